@@ -1,0 +1,12 @@
+#include "core/Station.h"
+
+namespace velk {
+
+Station::Station() : clock(&manualClock), speaker(&recordingSpeaker), waiter(&jumpWaiter) {}
+
+void Station::Sleep(double seconds) {
+  if (seconds < 0) seconds = 0;
+  waiter->WaitUntil(clock.Base()->WallSeconds() + seconds);
+}
+
+}  // namespace velk

@@ -1,0 +1,64 @@
+// The one object that holds everything the station knows: tables, settings,
+// view, buffers, and the platform services it talks through. Routines of
+// every subsystem take a Station& and work on it; there is no other mutable
+// global state, so a test builds a Station, feeds it, and inspects it.
+// `Station s;` is a valid start: it runs on in-memory doubles (a manual
+// clock, a recording speaker, no serial ports) until the program plugs in the
+// real ones.
+#pragma once
+
+#include <memory>
+
+#include "core/CoreState.h"
+#include "decode/DecodeState.h"
+#include "files/Settings.h"
+#include "map/MapState.h"
+#include "platform/Clock.h"
+#include "platform/Framebuffer.h"
+#include "platform/Keyboard.h"
+#include "platform/Serial.h"
+#include "platform/Speaker.h"
+#include "platform/StationDir.h"
+#include "platform/Waiter.h"
+#include "stations/Tables.h"
+#include "tnc/TncState.h"
+#include "traffic/TrafficState.h"
+
+namespace velk {
+
+struct Station {
+  Station();
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  // --- Platform services -------------------------------------------------
+  Framebuffer screen;
+  KeyQueue keys;
+  StationDir dir;
+  StationClock clock;                 // reads `manualClock` unless replaced
+  Speaker* speaker = nullptr;         // points at `recordingSpeaker` unless replaced
+  Waiter* waiter = nullptr;           // points at `jumpWaiter` unless replaced
+  std::unique_ptr<SerialPort> tncPort;      // channel 1, null when closed
+  std::unique_ptr<SerialPort> pointerPort;  // channel 2, null when closed
+
+  // The doubles a default Station runs on.
+  ManualClock manualClock;
+  RecordingSpeaker recordingSpeaker;
+  JumpWaiter jumpWaiter{manualClock};
+
+  // --- Station state, one block per subsystem ----------------------------
+  CoreState core;          // loop, timers, display geometry, prompts
+  TncState tnc;            // serial line assembly and TNC control
+  StationTables tables;    // Posits, Beacons, Headers, logs, shared indices
+  DecodeState decode;      // packet classification and decoding
+  TrafficState traffic;    // own packets, schedules, messages, objects
+  MapView map;             // map view, cursor, map cache
+  Settings cfg;            // settings saved in the configuration file
+
+  // Seconds since midnight on the station clock (BASIC's TIMER).
+  double Now() const { return clock.SecondsSinceMidnight(); }
+  // Sleeps (or lets simulated time pass) until input may wait or `seconds` pass.
+  void Sleep(double seconds);
+};
+
+}  // namespace velk

@@ -1,0 +1,12 @@
+// State of this subsystem, held inside the Station.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velk {
+
+struct DecodeState {
+};
+
+}  // namespace velk

@@ -1,0 +1,138 @@
+// The station's screen: a software framebuffer that behaves like the PC's
+// EGA/CGA graphics adapter as a BASIC program sees it. Two pages of 4-bit
+// pixels, text printed at row and column from a bitmap font, and the drawing
+// primitives the map, the symbols and every text screen are built from.
+// Everything is clipped to the screen; coordinates far off screen never fail.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+enum class VideoMode {
+  Ega350x16,  // 640 x 350, 16 colours, two pages (the normal mode)
+  Ega200x16,  // 640 x 200, 16 colours
+  Cga200x2,   // 640 x 200, 2 colours
+};
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+// The 16 standard EGA colours, index = colour number.
+extern const std::array<Rgb, 16> kEgaPalette;
+
+// A captured block of pixels (BASIC GET), placed back with exclusive-or.
+struct Sprite {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row-major colour numbers
+};
+
+// Flags for Circle: BASIC lets the start and end angles be omitted.
+inline constexpr double kFullCircle = -1e9;
+
+class Framebuffer {
+ public:
+  Framebuffer();
+
+  // Mode selection. Returns false when the mode is refused (RefuseMode lets a
+  // test play a display that lacks it); a refused mode leaves the old one.
+  bool SetMode(VideoMode mode);
+  void RefuseMode(VideoMode mode, bool refused = true);
+  VideoMode Mode() const { return mode_; }
+  int Width() const { return 640; }
+  int Height() const;        // 350 or 200
+  int Colours() const;       // 16 or 2
+
+  // Text layout: 25 rows (8 x 14 cells on 640 x 350, 8 x 8 on 640 x 200) or
+  // 43 rows (8 x 8 cells, 640 x 350 only). False when refused.
+  bool SetTextRows(int rows);
+  void RefuseTextRows(int rows, bool refused = true);
+  int TextRows() const { return textRows_; }
+  int CellHeight() const;    // pixel rows per text row
+
+  // Pages: drawing goes to the active page, the window shows the visible one.
+  // SetPages returns false when the mode has no second page or it is refused.
+  bool SetPages(int activePage, int visiblePage);
+  void RefuseSecondPage(bool refused = true);
+  int ActivePage() const { return activePage_; }
+  int VisiblePage() const { return visiblePage_; }
+  void CopyPage(int from, int to);
+
+  // Clears the active page (pixels and character shadow) to colour 0.
+  void Cls();
+
+  // Pixels. Point returns -1 off screen.
+  void PSet(int x, int y, int colour);
+  int Point(int x, int y) const;
+  int PixelOf(int page, int x, int y) const;
+
+  // Lines and boxes. style is BASIC's 16-bit line style: bit 15 first, a set
+  // bit draws a pixel; the pattern runs on along the line.
+  void Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = 0xFFFF);
+  void Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = 0xFFFF);
+  void FillBox(int x1, int y1, int x2, int y2, int colour);
+
+  // Circle, ellipse and arc. Angles in radians counter-clockwise from the
+  // positive x axis (kFullCircle for a whole circle); aspect < 1 squashes the
+  // vertical radius (ry = r * aspect), aspect > 1 the horizontal one
+  // (rx = r / aspect). aspect <= 0 means the screen's default aspect, which
+  // makes a round circle on the 640 x 350 screen.
+  void Circle(double x, double y, double radius, int colour,
+              double startAngle = kFullCircle, double endAngle = kFullCircle,
+              double aspect = 0);
+  double DefaultAspect() const;
+
+  // Flood fill from (x, y) with the fill colour up to pixels of the border colour.
+  void Paint(int x, int y, int fillColour, int borderColour);
+
+  // The turtle drawing-string language (u d l r e f g h, m, b, n, c, TA).
+  // The pen starts at the last point referenced by a primitive (SetPen sets it)
+  // and draws in `colour` until a c command changes it.
+  void Draw(std::string_view commands, int colour);
+  void SetPen(double x, double y) { penX_ = x; penY_ = y; }
+  double PenX() const { return penX_; }
+  double PenY() const { return penY_; }
+
+  // Capture a block (inclusive corners) and place it back with exclusive-or.
+  Sprite Get(int x1, int y1, int x2, int y2) const;
+  void PutXor(int x, int y, const Sprite& sprite);
+
+  // Text. Row and column are 1-based; text runs on past column 80 to the next
+  // row and is cut at the bottom. Bytes are PC character-set codes.
+  // Each cell written is kept in the character shadow.
+  void Print(int row, int column, std::string_view text, int foreground, int background = 0);
+  // The character shadow of the active page: one 80-character row, or all rows.
+  std::string TextRow(int row) const;
+  std::string TextDump() const;
+  // Shadow of the visible page, for screenshots and scripts.
+  std::string VisibleTextDump() const;
+
+  // Raw access to a page for the window and the PNG writer.
+  const std::vector<std::uint8_t>& PagePixels(int page) const { return pages_[page]; }
+
+  // Counts every change of the visible picture so a window redraws only when needed.
+  std::uint64_t Generation() const { return generation_; }
+
+ private:
+  void Touch() { ++generation_; }
+  void ResetPages();
+
+  VideoMode mode_ = VideoMode::Ega350x16;
+  bool refused_[3] = {false, false, false};
+  bool refused43_ = false;
+  bool refusedSecondPage_ = false;
+  int textRows_ = 25;
+  int activePage_ = 0;
+  int visiblePage_ = 0;
+  double penX_ = 0, penY_ = 0;
+  std::array<std::vector<std::uint8_t>, 2> pages_;
+  std::array<std::vector<char>, 2> shadow_;  // 80 x 43 cells per page
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace velk

@@ -1,0 +1,33 @@
+// Where the station sleeps. Every wait (the main loop between events, a menu
+// prompt waiting for its key, a pause while talking to the TNC) goes through
+// one Waiter, which returns when a key or serial byte may have arrived or the
+// deadline has passed. The real waiter sleeps in poll(); the headless script
+// waiter moves a simulated clock to the next event instead, so hours of
+// station time run in moments.
+#pragma once
+
+namespace velk {
+
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  // deadline is in wall seconds of the base clock (without the station's own
+  // offset). Returns early when input
+  // may be waiting. Must not spin: it sleeps or advances time.
+  virtual void WaitUntil(double deadlineWall) = 0;
+  // True once the run should end (the window was closed, a script said quit).
+  virtual bool QuitRequested() const { return false; }
+};
+
+// A waiter for tests that never sleeps: it just moves a manual clock to the deadline.
+class ManualClock;
+class JumpWaiter : public Waiter {
+ public:
+  explicit JumpWaiter(ManualClock& clock) : clock_(clock) {}
+  void WaitUntil(double deadlineWall) override;
+
+ private:
+  ManualClock& clock_;
+};
+
+}  // namespace velk
