@@ -1,0 +1,32 @@
+// The screen helpers every part of the station uses to talk to the operator:
+// the status box at the top right, the prompt line (second-last row), the
+// one-key menu prompt on the bottom row, and typed answers on the prompt line.
+// While a prompt waits, the station sleeps through its Waiter; no packet is
+// processed until the answer is in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// 20 characters at row 1, column 60, framed in the given colour; blank text clears it.
+void StatusBox(Station& s, std::string_view text, int colour);
+// Blanks the second-last text row, prints the text there, framed in the given colour.
+void PromptLine(Station& s, std::string_view text, int colour);
+// " " + prompt + " ? _" on the bottom row in a yellow frame; waits at most
+// 30 s for one key and returns it upper-cased ("" after 30 s or on Enter).
+// The answer is kept in s.core.cmdKey; the bottom row is blanked afterwards.
+std::string MenuPrompt(Station& s, std::string_view prompt);
+// A typed answer: the prompt on the prompt line in a yellow frame, then the
+// keys typed until Enter (Backspace takes the last one back). Returns the text
+// without the Enter. Waits as long as it takes.
+std::string InputPrompt(Station& s, std::string_view prompt);
+// Waits for any key and returns it.
+std::string WaitAnyKey(Station& s);
+// Reads one key, sleeping until one arrives or `seconds` pass; "" on time-out.
+std::string ReadKeyWithin(Station& s, double seconds);
+
+}  // namespace velk
