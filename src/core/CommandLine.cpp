@@ -1,0 +1,69 @@
+#include "core/CommandLine.h"
+
+#include <cstdlib>
+
+namespace velk {
+
+std::string Usage() {
+  return "usage: velk [/B | /EXT] [--home DIR] [--tnc SPEC] [--headless] [--script FILE]\n"
+         "            [--clock \"MM-DD-YYYY HH:MM:SS\"] [--tnc-log FILE] [--demo]\n"
+         "  /B            reload the backup at start-up\n"
+         "  /EXT          use the configuration file CFIGTK.EXT\n"
+         "  --home DIR    station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
+         "  --tnc SPEC    TNC link: DEVICE[:SPEED], tcp:HOST:PORT, sim:FILE, script or none\n"
+         "  --headless    no window; the screen lives in memory\n"
+         "  --script FILE run a timeline of keys, received lines, waits and captures\n"
+         "  --clock TEXT  start the (simulated) clock at this local date and time\n"
+         "  --tnc-log FILE  log every byte written to the TNC\n"
+         "  --demo        run on the simulated TNC with the bundled demo traffic\n";
+}
+
+ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  Options& o = r.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "--home") {
+      if (!value(o.home)) return r;
+    } else if (a == "--tnc") {
+      if (!value(o.tnc)) return r;
+    } else if (a == "--script") {
+      if (!value(o.script)) return r;
+    } else if (a == "--clock") {
+      if (!value(o.clock)) return r;
+    } else if (a == "--tnc-log") {
+      if (!value(o.tncLog)) return r;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (!a.empty() && a[0] == '/') {
+      if (!o.dosCommandLine.empty()) o.dosCommandLine += ' ';
+      o.dosCommandLine += a;
+    } else {
+      r.error = "unknown argument \"" + a + "\"";
+      return r;
+    }
+  }
+  if (!o.script.empty() && o.tnc.empty()) o.tnc = "script";
+  return r;
+}
+
+std::string DefaultHome(const Options& o) {
+  if (!o.home.empty()) return o.home;
+  if (const char* env = std::getenv("VELK_HOME"); env && *env) return env;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/velk";
+}
+
+}  // namespace velk

@@ -1,0 +1,34 @@
+// The program's command line: the DOS-style switches the station always had
+// ("/B" reloads the backup, "/MIR" picks a configuration file) and the options
+// of this platform (station directory, TNC link, headless runs, scripts).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velk {
+
+struct Options {
+  std::string dosCommandLine;  // the "/..." switches, as one text
+  std::string home;            // --home; empty: $VELK_HOME, else ~/.local/share/velk
+  std::string tnc;             // --tnc SPEC; empty: from the configuration
+  bool headless = false;
+  std::string script;          // --script FILE
+  std::string clock;           // --clock "MM-DD-YYYY HH:MM:SS"
+  std::string tncLog;          // --tnc-log FILE
+  bool demo = false;           // --demo: the bundled demonstration traffic
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+// The station directory the options name.
+std::string DefaultHome(const Options& o);
+
+}  // namespace velk

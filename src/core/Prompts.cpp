@@ -1,0 +1,93 @@
+#include "core/Prompts.h"
+
+#include <cctype>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kPromptColour = 14;  // yellow: the frame of every prompt that waits for the operator
+constexpr int kTextColour = 15;
+
+int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+
+std::string Upcase(std::string key) {
+  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return key;
+}
+
+}  // namespace
+
+void StatusBox(Station& s, std::string_view text, int colour) {
+  s.screen.Print(1, 60, Pad(text, 20), kTextColour, 0);
+  s.screen.Box(404, 0, 639, Y(s, 1), colour);
+}
+
+void PromptLine(Station& s, std::string_view text, int colour) {
+  const int row = s.core.textRows - 1;
+  s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
+  s.screen.Print(row, 1, Left(text, 80), kTextColour, 0);
+  s.screen.Box(0, Y(s, s.core.textRows - 2), 639, Y(s, s.core.textRows - 1) - 1, colour);
+}
+
+std::string ReadKeyWithin(Station& s, double seconds) {
+  Clock* base = s.clock.Base();
+  const double deadline = base->WallSeconds() + seconds;
+  for (;;) {
+    std::string key = s.keys.ReadKey();
+    if (!key.empty()) return key;
+    if (s.core.quit || s.waiter->QuitRequested()) return "";
+    if (base->WallSeconds() >= deadline) return "";
+    s.waiter->WaitUntil(deadline);
+  }
+}
+
+std::string MenuPrompt(Station& s, std::string_view prompt) {
+  const int row = s.core.textRows;
+  const std::string line = " " + std::string(prompt) + " ? _";
+  s.screen.Print(row, 1, Pad(line, 80), kTextColour, 0);
+  s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kPromptColour);
+  // FIXME: the pointing device may answer too once it is served.
+  std::string key = Upcase(ReadKeyWithin(s, 30));
+  if (key == "\r") key.clear();
+  s.core.cmdKey = key;
+  s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
+  s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, 0);
+  return key;
+}
+
+std::string InputPrompt(Station& s, std::string_view prompt) {
+  std::string answer;
+  const int row = s.core.textRows - 1;
+  auto show = [&] {
+    PromptLine(s, std::string(prompt) + answer + "_", kPromptColour);
+  };
+  show();
+  for (;;) {
+    const std::string key = ReadKeyWithin(s, 3600);
+    if (s.core.quit || s.waiter->QuitRequested()) break;
+    if (key.empty()) continue;
+    if (key == "\r") break;
+    if (key == "\b") {
+      if (!answer.empty()) answer.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+      if (prompt.size() + answer.size() < 79) answer += key;
+    }
+    show();
+  }
+  PromptLine(s, std::string(prompt) + answer, kPromptColour);
+  (void)row;
+  return answer;
+}
+
+std::string WaitAnyKey(Station& s) {
+  for (;;) {
+    std::string key = ReadKeyWithin(s, 3600);
+    if (!key.empty() || s.core.quit || s.waiter->QuitRequested()) return key;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,13 @@
+// The time stamps of received and own records, rebuilt from the clock on
+// every housekeeping pass.
+#pragma once
+
+namespace velk {
+
+struct Station;
+
+// Rebuilds stampNow, rxStamp and ownStamp from the station clock and returns
+// the hour they carry (used by the hourly tick).
+int MakeStamps(Station& s);
+
+}  // namespace velk

@@ -1,0 +1,88 @@
+#include "core/Script.h"
+
+#include <gtest/gtest.h>
+
+#include "core/CommandLine.h"
+#include "core/Station.h"
+
+namespace velk {
+
+TEST(Script, ParsesEveryCommand) {
+  const auto p = ParseScript(
+      "# a comment\n"
+      "key Enter\n"
+      "key F3\n"
+      "key Alt-X\n"
+      "type W1AW\\x0d\n"
+      "rx N0CALL>APRS: \\\\ok\n"
+      "wait 2.5\n"
+      "shot out.png\n"
+      "screen out.txt\n"
+      "\n"
+      "quit\n");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.commands.size(), 9u);
+  EXPECT_EQ(p.commands[0].text, "\r");
+  EXPECT_EQ(p.commands[1].text, std::string("\0\x3d", 2));
+  EXPECT_EQ(p.commands[2].text, std::string("\0\x2d", 2));
+  EXPECT_EQ(p.commands[3].text, "W1AW\r");
+  EXPECT_EQ(p.commands[4].text, "N0CALL>APRS: \\ok");
+  EXPECT_EQ(p.commands[5].seconds, 2.5);
+  EXPECT_EQ(p.commands[6].text, "out.png");
+  EXPECT_EQ(p.commands[8].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(Script, ReportsFaultsWithTheirLine) {
+  struct Row {
+    const char* script;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"key Enter\nkey Sideways\n", "line 2: unknown key name"},
+      {"jump 3\n", "line 1: unknown command"},
+      {"wait soon\n", "line 1: wait needs"},
+      {"wait -1\n", "line 1: wait needs"},
+      {"rx bad\\q\n", "line 1: bad escape"},
+      {"rx bad\\x4\n", "line 1: bad escape"},
+      {"shot\n", "line 1: shot needs"},
+  };
+  for (const Row& r : rows) {
+    const auto p = ParseScript(r.script);
+    EXPECT_EQ(p.error.rfind(r.error, 0), 0u) << r.script << " gave " << p.error;
+  }
+}
+
+TEST(Script, TimelineMovesTheSimulatedClock) {
+  Station s;
+  s.manualClock.Set(1000);
+  MemorySerial port;
+  auto p = ParseScript("key a\nrx one\nwait 3600\nkey b\n");
+  ASSERT_EQ(p.error, "");
+  ScriptWaiter w(s, s.manualClock, p.commands, &port, nullptr);
+  w.WaitUntil(5000);  // delivers the first moment's input at once
+  EXPECT_EQ(s.manualClock.WallSeconds(), 1000);
+  EXPECT_EQ(s.keys.ReadKey(), "a");
+  EXPECT_EQ(port.ReadAll(), "one\r");
+  w.WaitUntil(2000);  // the station's own deadline comes before the next event
+  EXPECT_EQ(s.manualClock.WallSeconds(), 2000);
+  EXPECT_TRUE(s.keys.Empty());
+  w.WaitUntil(1e9);  // jumps to the next event
+  EXPECT_EQ(s.manualClock.WallSeconds(), 4600);
+  EXPECT_EQ(s.keys.ReadKey(), "b");
+  EXPECT_FALSE(w.QuitRequested());
+  w.WaitUntil(1e9);  // nothing left: the run ends
+  EXPECT_TRUE(w.QuitRequested());
+}
+
+TEST(CommandLine, OptionsAndDosSwitches) {
+  auto r = ParseCommandLine({"/MIR", "--home", "/tmp/x", "--headless", "--script", "a.vs"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.dosCommandLine, "/MIR");
+  EXPECT_EQ(r.options.home, "/tmp/x");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.tnc, "script");  // a script feeds the TNC channel by default
+  EXPECT_NE(ParseCommandLine({"--home"}).error, "");
+  EXPECT_NE(ParseCommandLine({"extra"}).error, "");
+}
+
+}  // namespace velk
