@@ -7,6 +7,8 @@
 namespace velk {
 
 struct TrafficState {
+  int fixPending = 0;      // a radio-GPS fix is being assembled
+  int forceFileSave = 0;   // write the log even when logging is off
 };
 
 }  // namespace velk

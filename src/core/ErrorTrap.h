@@ -1,0 +1,47 @@
+// The station's one error trap. File, serial and memory errors anywhere in
+// the station are reported through it with the classic PC error numbers: it
+// shows a few characters at row 1, column 52 and the station goes on; only an
+// error that means the station's own state is broken ends the run, after a
+// diagnostic dump.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+namespace err {
+inline constexpr int Syntax = 2;
+inline constexpr int IllegalFunction = 5;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int BadFileNumber = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int DeviceIo = 57;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadFileName = 64;
+inline constexpr int CommOverflow = 69;
+inline constexpr int PathNotFound = 76;
+}  // namespace err
+
+// What the caller does after the trap has handled an error.
+enum class ErrorAction { Continue, Retry };
+
+// Thrown for an error that ends the run; RunStation catches it, shows the
+// dump and ends in order.
+struct FatalStationError : std::runtime_error {
+  explicit FatalStationError(int number)
+      : std::runtime_error("OOOPS! ERR number " + std::to_string(number)), errorNumber(number) {}
+  int errorNumber;
+};
+
+// Handles error `number` as the trap does: sets lastError, shows the message,
+// sounds the error tones, and says whether to retry or continue. Errors that
+// end the program throw FatalStationError.
+ErrorAction TrapError(Station& s, int number);
+
+// The text of the diagnostic dump shown before an orderly end.
+std::string DiagnosticDump(const Station& s, int number);
+
+}  // namespace velk

@@ -1,0 +1,27 @@
+// The whole station run: start-up in its fixed order, then the main loop,
+// turn after turn, until the quit command, the end of a script, or the
+// window closing.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// Start-up and the loop. Returns the process exit code.
+int RunStation(Station& s, const std::string& dosCommandLine);
+
+// Start-up alone (the steps before the loop), for tests.
+void StartStation(Station& s, const std::string& dosCommandLine);
+// One turn of the main loop; returns true when the turn did some work (a key,
+// a line from the TNC, a housekeeping pass), false when it found nothing.
+bool LoopTurn(Station& s);
+// Sleeps until the next timer of the loop is due or input may wait.
+void SleepUntilNextEvent(Station& s);
+// The periodic pass.
+void Housekeeping(Station& s);
+// The display test: chooses the best screen mode the display accepts.
+void DisplayTest(Station& s);
+
+}  // namespace velk
