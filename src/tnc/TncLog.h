@@ -1,0 +1,35 @@
+// A record of every byte the station writes to the TNC, for tests and for
+// the operator who wants to see the conversation: control characters are
+// shown as ^C and the like, and a new line follows each carriage return.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/Serial.h"
+
+namespace velk {
+
+// The printable form of bytes written to the TNC.
+std::string TncLogText(std::string_view bytes);
+
+// Wraps a port and appends what is written through it to a log file.
+class LoggedSerial : public SerialPort {
+ public:
+  LoggedSerial(std::unique_ptr<SerialPort> inner, std::FILE* log) : inner_(std::move(inner)), log_(log) {}
+  std::size_t BytesWaiting() override { return inner_->BytesWaiting(); }
+  std::string ReadAll() override { return inner_->ReadAll(); }
+  bool Write(std::string_view bytes) override;
+  int PollFd() const override { return inner_->PollFd(); }
+  LinkState State() const override { return inner_->State(); }
+  void Service(double wallSeconds) override { inner_->Service(wallSeconds); }
+  std::string Describe() const override { return inner_->Describe(); }
+  SerialPort& Inner() { return *inner_; }
+
+ private:
+  std::unique_ptr<SerialPort> inner_;
+  std::FILE* log_;
+};
+
+}  // namespace velk
