@@ -60,6 +60,8 @@ class StationClock {
   // Sets the minutes and seconds of the hour the clock shows now.
   void SetMinutesSeconds(int minutes, int seconds);
   void SetTimeOfDay(int hours, int minutes, int seconds);
+  // Makes the clock read `wallSeconds` now (a start time given on the command line).
+  void SetWall(double wallSeconds) { offset_ = wallSeconds - (base_ ? base_->WallSeconds() : 0); }
   double Offset() const { return offset_; }
 
  private:
