@@ -1,12 +1,36 @@
-// State of this subsystem, held inside the Station.
+// What the TNC link keeps between lines: the text received but not yet ended,
+// the view ring of recent raw lines, the line counter the channel-load display
+// reads, and the status label of the packet being handled.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "tnc/LineReader.h"
+
 namespace velk {
 
+inline constexpr int kViewRingSlots = 13;
+
 struct TncState {
+  LineBuffer rxBuffer;          // received text not yet ended by a carriage return
+  double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
+  std::string nextLine;         // a second line a decoder split off, processed next
+
+  // The 13 most recent raw lines; viewIndex is the slot written next (the oldest).
+  std::array<std::string, kViewRingSlots> viewRing;
+  int viewIndex = 0;
+
+  long packetCount = 0;         // lines received; the channel-load display resets it
+  std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...
+
+  // Hand-over from the NMEA decoder to the line loop: a waiting radio-GPS
+  // record that a newer fix displaced, and whether a course line completed
+  // the waiting record during the current line.
+  int flushFixStation = -1;
+  std::string flushFixRec;
+  int vtgMerged = 0;
 };
 
 }  // namespace velk

@@ -1,0 +1,79 @@
+#include "tnc/LineReader.h"
+
+#include <algorithm>
+
+#include "core/Station.h"
+
+namespace velk {
+
+namespace {
+constexpr double kSecondsPerDay = 86400;
+constexpr double kMinSleepSeconds = 0.001;
+}
+
+std::optional<std::string> LineBuffer::TakeLine() {
+  const std::size_t cr = pending.find('\r');
+  if (cr == std::string::npos) return std::nullopt;
+  std::string line = pending.substr(0, cr);
+  pending.erase(0, cr + 1);
+  return line;
+}
+
+std::string LineBuffer::TakeAll() {
+  std::string all;
+  all.swap(pending);
+  return all;
+}
+
+std::string StripLineNoise(std::string line) {
+  std::size_t drop = 0;
+  while (drop < line.size()) {
+    const auto c = static_cast<unsigned char>(line[drop]);
+    if (c >= 32 || c == 2) break;
+    ++drop;
+  }
+  line.erase(0, drop);
+  return line;
+}
+
+double SecondsSince(double start, double now) {
+  double elapsed = now - start;
+  // The clock restarts at midnight: a read begun just before it has not
+  // waited a day, it has waited the few seconds across the wrap.
+  if (elapsed < 0) elapsed += kSecondsPerDay;
+  return elapsed;
+}
+
+std::string ReadLine(Station& s, double timeoutSeconds) {
+  LineBuffer& rx = s.tnc.rxBuffer;
+  s.tnc.lineTimeout = timeoutSeconds;
+  const double start = s.Now();
+  std::string line;
+  for (;;) {
+    const double waited = SecondsSince(start, s.Now());
+    if (waited >= timeoutSeconds) {
+      line = rx.TakeAll();
+      break;
+    }
+    if (auto complete = rx.TakeLine()) {
+      line = std::move(*complete);
+      break;
+    }
+    if (s.tncPort && s.tncPort->BytesWaiting() > 0) {
+      const std::string bytes = s.tncPort->ReadAll();
+      if (!bytes.empty()) {
+        rx.Append(bytes);
+        continue;
+      }
+    }
+    // Nothing new: sleep until bytes may have arrived or the time is up. The
+    // floor keeps a waiter that moves simulated time from being asked for a
+    // step too small to change the clock.
+    s.Sleep(std::max(timeoutSeconds - waited, kMinSleepSeconds));
+  }
+  line = StripLineNoise(std::move(line));
+  s.core.key = line;
+  return line;
+}
+
+}  // namespace velk
