@@ -7,6 +7,7 @@
 namespace velk {
 
 struct MapView {
+  int bordersOn = 0;  // the border boxes and their legend use the bottom rows
 };
 
 }  // namespace velk

@@ -1,0 +1,47 @@
+#include "tnc/Ports.h"
+
+#include "core/Basic.h"
+#include "core/SettingsRow.h"
+#include "core/Station.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kFirstTransmitDelaySeconds = 2;
+
+bool NamesAPort(const std::string& name) {
+  const std::string n = Upper(RTrim(LTrim(name)));
+  return !n.empty() && n != "NONE";
+}
+
+int Speed(const std::string& baudText) { return static_cast<int>(Cint(Val(baudText))); }
+
+}  // namespace
+
+void OpenPorts(Station& s) {
+  // FIXME: remember the map centre and range as homeView once the map view holds them.
+
+  // The line parameters (no parity, 8 data bits, 1 stop bit, no handshake
+  // lines) and COM3/COM4 are the platform's business: OpenSerial maps every
+  // "COMn:" name to its device directly.
+  if (s.cfg.tncPortOn != 0) {
+    if (!s.tncPort && NamesAPort(s.cfg.tncPortName)) {
+      s.tncPort = OpenSerial(s.cfg.tncPortName, Speed(s.cfg.tncBaud));
+    }
+    if (s.tncPort) InitTnc(s);
+  }
+
+  if ((s.cfg.pointerOn != 0 || s.cfg.delormeMode != 0) && !s.pointerPort &&
+      NamesAPort(s.cfg.port2Name)) {
+    s.pointerPort = OpenSerial(s.cfg.port2Name, Speed(s.cfg.port2Baud));
+  }
+
+  const double now = s.Now();
+  s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
+  s.traffic.positNext = now + kFirstTransmitDelaySeconds;
+  SettingsRow(s);
+}
+
+}  // namespace velk

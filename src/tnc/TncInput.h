@@ -1,0 +1,22 @@
+// The TNC input loop: every line the TNC prints goes from here to the packet
+// decoder, and the position records the decoder leaves are posted to the
+// station tables. Also the packet line on the bottom row of the screen.
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// Called by the main loop when bytes wait on channel 1; handles every line
+// that is complete, and a partial one whose carriage return does not come.
+void TncInput(Station& s);
+// Handles one line: the view ring, the counter, the decoder, then the posting
+// of what the decoder produced, and any second line it split off.
+void ProcessTncLine(Station& s, std::string line);
+// Writes text on the bottom row from `column` (the raw packet at 6, the status
+// label at 2), unless the bottom row belongs to something else just now.
+void ShowPacketLine(Station& s, int column, std::string_view text);
+
+}  // namespace velk
