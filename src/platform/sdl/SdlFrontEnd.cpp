@@ -1,1 +1,46 @@
+// Opening and closing the desktop front end as one piece.
 #include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace velk {
+
+SdlFrontEnd::~SdlFrontEnd() {
+  waiter_.reset();
+  speaker_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue& keys, Clock* clock, int scale,
+                                             std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlFrontEnd> {
+    std::fprintf(stderr, "velk: no window (%s); running without one\n", why.c_str());
+    if (error) *error = why;
+    return nullptr;
+  };
+  // The station quits through its own quit path; SDL must not catch the
+  // terminal's Ctrl-C and turn it into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string why = std::string("no display: ") + SDL_GetError();
+    SDL_Quit();
+    return fail(why);
+  }
+  std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd());
+  std::string why;
+  front->window_ = SdlWindow::Create(screen, scale, &why);
+  if (!front->window_) {
+    front.reset();  // shuts SDL down again
+    return fail(why);
+  }
+  front->speaker_ = std::make_unique<SdlSpeaker>();
+  front->waiter_ = std::make_unique<SdlWaiter>(*front->window_, keys, clock);
+  front->window_->Present();
+  return front;
+}
+
+}  // namespace velk

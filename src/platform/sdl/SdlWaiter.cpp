@@ -1,0 +1,327 @@
+// The window's event loop as the station's waiter: keys, window events and
+// serial wake-ups, with no work while nothing happens.
+#include "platform/sdl/SdlWaiter.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "platform/KeyTranslate.h"
+#include "platform/Serial.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace velk {
+
+// Watches the serial descriptors in poll() on its own thread. When one turns
+// readable it pushes one SDL event and disarms until the main thread has come
+// back to wait (and so had its chance to read), which keeps bytes the station
+// leaves buffered from waking it over and over. A self-pipe wakes its poll
+// when the descriptors change or it must stop.
+class SerialWatcher {
+ public:
+  explicit SerialWatcher(std::uint32_t eventType) : eventType_(eventType) {
+    if (pipe(pipe_) != 0) {
+      pipe_[0] = pipe_[1] = -1;
+      return;
+    }
+    for (int fd : pipe_) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~SerialWatcher() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    Poke();
+    if (thread_.joinable()) thread_.join();
+    for (int fd : pipe_)
+      if (fd >= 0) close(fd);
+  }
+  SerialWatcher(const SerialWatcher&) = delete;
+  SerialWatcher& operator=(const SerialWatcher&) = delete;
+
+  bool Running() const { return thread_.joinable(); }
+
+  void SetFds(std::vector<int> fds) {
+    fds.erase(std::remove(fds.begin(), fds.end(), -1), fds.end());
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fds_ = std::move(fds);
+    }
+    cv_.notify_all();
+    Poke();
+  }
+
+  // The main thread is about to wait again: the next readable byte may wake it.
+  void Rearm() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (armed_) return;
+      armed_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  void Poke() {
+    if (pipe_[1] < 0) return;
+    const char b = 1;
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t n = write(pipe_[1], &b, 1);
+  }
+
+  void Run() {
+    std::vector<pollfd> polls;
+    for (;;) {
+      std::vector<int> fds;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        cv_.wait(lock, [this] { return stop_ || (armed_ && !fds_.empty()); });
+        if (stop_) return;
+        fds = fds_;
+      }
+      polls.clear();
+      for (int fd : fds) polls.push_back({fd, POLLIN, 0});
+      polls.push_back({pipe_[0], POLLIN, 0});
+      const int n = poll(polls.data(), polls.size(), -1);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        // Unexpected: back off instead of spinning on a broken poll.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        continue;
+      }
+      if (polls.back().revents) {
+        char buf[64];
+        while (read(pipe_[0], buf, sizeof buf) > 0) {
+        }
+      }
+      bool readable = false;
+      std::vector<int> dead;
+      for (std::size_t i = 0; i + 1 < polls.size(); ++i) {
+        if (polls[i].revents & POLLIN) readable = true;
+        else if (polls[i].revents & (POLLHUP | POLLERR | POLLNVAL)) dead.push_back(polls[i].fd);
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      // A hung-up descriptor would report itself forever; it is dropped until
+      // the ports are set again (the port reopens its device on its own).
+      for (int fd : dead) fds_.erase(std::remove(fds_.begin(), fds_.end(), fd), fds_.end());
+      if (readable && armed_ && !stop_) {
+        armed_ = false;
+        SDL_Event e{};
+        e.type = eventType_;
+        SDL_PushEvent(&e);
+      }
+    }
+  }
+
+  std::uint32_t eventType_;
+  int pipe_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<int> fds_;
+  bool armed_ = true;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+namespace {
+
+struct CapOfKeycode {
+  SDL_Keycode code;
+  KeyCap cap;
+};
+constexpr std::array<CapOfKeycode, 27> kCapsByKeycode = {{
+    {SDLK_RETURN, KeyCap::Enter},     {SDLK_RETURN2, KeyCap::Enter},   {SDLK_ESCAPE, KeyCap::Escape},
+    {SDLK_BACKSPACE, KeyCap::Backspace}, {SDLK_TAB, KeyCap::Tab},     {SDLK_UP, KeyCap::Up},
+    {SDLK_DOWN, KeyCap::Down},        {SDLK_LEFT, KeyCap::Left},       {SDLK_RIGHT, KeyCap::Right},
+    {SDLK_HOME, KeyCap::Home},        {SDLK_END, KeyCap::End},         {SDLK_PAGEUP, KeyCap::PgUp},
+    {SDLK_PAGEDOWN, KeyCap::PgDn},    {SDLK_INSERT, KeyCap::Insert},   {SDLK_DELETE, KeyCap::Delete},
+    {SDLK_F1, KeyCap::F1},            {SDLK_F2, KeyCap::F2},           {SDLK_F3, KeyCap::F3},
+    {SDLK_F4, KeyCap::F4},            {SDLK_F5, KeyCap::F5},           {SDLK_F6, KeyCap::F6},
+    {SDLK_F7, KeyCap::F7},            {SDLK_F8, KeyCap::F8},           {SDLK_F9, KeyCap::F9},
+    {SDLK_F10, KeyCap::F10},          {SDLK_F11, KeyCap::F11},         {SDLK_F12, KeyCap::F12},
+}};
+
+// Keypad keys by position, whatever the layout and NumLock make of them.
+struct CapOfScancode {
+  SDL_Scancode code;
+  KeyCap cap;
+};
+constexpr std::array<CapOfScancode, 12> kCapsByScancode = {{
+    {SDL_SCANCODE_KP_0, KeyCap::Kp0}, {SDL_SCANCODE_KP_1, KeyCap::Kp1}, {SDL_SCANCODE_KP_2, KeyCap::Kp2},
+    {SDL_SCANCODE_KP_3, KeyCap::Kp3}, {SDL_SCANCODE_KP_4, KeyCap::Kp4}, {SDL_SCANCODE_KP_5, KeyCap::Kp5},
+    {SDL_SCANCODE_KP_6, KeyCap::Kp6}, {SDL_SCANCODE_KP_7, KeyCap::Kp7}, {SDL_SCANCODE_KP_8, KeyCap::Kp8},
+    {SDL_SCANCODE_KP_9, KeyCap::Kp9}, {SDL_SCANCODE_KP_PERIOD, KeyCap::KpPeriod},
+    {SDL_SCANCODE_KP_ENTER, KeyCap::KpEnter},
+}};
+
+unsigned ModsOf(Uint16 mod) {
+  unsigned m = kModNone;
+  if (mod & KMOD_SHIFT) m |= kModShift;
+  if (mod & KMOD_CTRL) m |= kModCtrl;
+  if (mod & KMOD_LALT) m |= kModAlt;
+  if (mod & KMOD_NUM) m |= kModNumLock;
+  return m;
+}
+
+KeyPress PressOf(const SDL_Keysym& sym) {
+  KeyPress press;
+  press.mods = ModsOf(sym.mod);
+  for (const auto& row : kCapsByScancode)
+    if (row.code == sym.scancode) {
+      press.cap = row.cap;
+      return press;
+    }
+  for (const auto& row : kCapsByKeycode)
+    if (row.code == sym.sym) {
+      press.cap = row.cap;
+      return press;
+    }
+  if (sym.sym >= SDLK_a && sym.sym <= SDLK_z) {
+    press.cap = KeyCap::Letter;
+    press.letter = static_cast<char>('a' + (sym.sym - SDLK_a));
+  } else if (sym.sym >= SDLK_0 && sym.sym <= SDLK_9) {
+    press.cap = KeyCap::Digit;
+    press.letter = static_cast<char>('0' + (sym.sym - SDLK_0));
+  }
+  return press;
+}
+
+bool DriverHasOwnWait(const char* driver) {
+  if (!driver) return false;
+  for (const char* name : {"x11", "wayland", "windows", "cocoa"})
+    if (std::strcmp(driver, name) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+SdlWaiter::SdlWaiter(SdlWindow& window, KeyQueue& keys, Clock* clock)
+    : window_(window), keys_(keys), clock_(clock ? clock : &systemClock_) {
+  driverWaits_ = DriverHasOwnWait(SDL_GetCurrentVideoDriver());
+  SDL_AddEventWatch(&SdlWaiter::EventWatch, this);
+  SDL_StartTextInput();
+  const Uint32 type = SDL_RegisterEvents(1);
+  if (type != static_cast<Uint32>(-1)) {
+    serialEvent_ = type;
+    watcher_ = std::make_unique<SerialWatcher>(type);
+  }
+}
+
+SdlWaiter::~SdlWaiter() {
+  watcher_.reset();
+  SDL_DelEventWatch(&SdlWaiter::EventWatch, this);
+}
+
+int SdlWaiter::EventWatch(void* self, SDL_Event*) {
+  auto* waiter = static_cast<SdlWaiter*>(self);
+  {
+    std::lock_guard<std::mutex> lock(waiter->pendingMutex_);
+    waiter->pending_ = true;
+  }
+  waiter->pendingCv_.notify_all();
+  return 0;
+}
+
+void SdlWaiter::SetSerialFds(std::vector<int> fds) {
+  if (watcher_) watcher_->SetFds(std::move(fds));
+}
+
+void SdlWaiter::WatchPorts(const SerialPort* tnc, const SerialPort* pointer) {
+  std::vector<int> fds;
+  for (const SerialPort* port : {tnc, pointer})
+    if (port && port->PollFd() >= 0) fds.push_back(port->PollFd());
+  SetSerialFds(std::move(fds));
+}
+
+bool SdlWaiter::Handle(const SDL_Event& event) {
+  if (serialEvent_ != 0 && event.type == serialEvent_) {
+    ++serialWakeups_;
+    return true;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return true;
+    case SDL_KEYDOWN: {
+      const KeyPress press = PressOf(event.key.keysym);
+      lastKeyMods_ = press.mods;
+      std::string key = TranslateKeyPress(press);
+      if (key.empty()) return false;
+      keys_.Push(std::move(key));
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      // Text that a Ctrl or Alt key press produced was taken as that key already.
+      if (TextSuppressedBy(lastKeyMods_)) return false;
+      const std::string bytes = TextToPcBytes(event.text.text);
+      if (bytes.empty()) return false;
+      keys_.PushText(bytes);
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          window_.Invalidate();
+          window_.Present();
+          break;
+        default:
+          break;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool SdlWaiter::PumpEvents() {
+  {
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    pending_ = false;
+  }
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) input = Handle(event) || input;
+  return input || quit_;
+}
+
+bool SdlWaiter::WaitForEvent(SDL_Event& event, double seconds) {
+  const int ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 1000.0));
+  if (driverWaits_) return SDL_WaitEventTimeout(&event, ms) == 1;
+  // These drivers get events only when something pushes them, which the
+  // event watch reports; no polling is needed in between.
+  {
+    std::unique_lock<std::mutex> lock(pendingMutex_);
+    pendingCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_; });
+    pending_ = false;
+  }
+  return SDL_PollEvent(&event) == 1;
+}
+
+void SdlWaiter::WaitUntil(double deadlineWall) {
+  if (watcher_) watcher_->Rearm();
+  window_.Present();
+  for (;;) {
+    if (PumpEvents()) return;
+    const double remaining = deadlineWall - clock_->WallSeconds();
+    if (remaining <= 0) return;
+    SDL_Event event;
+    if (WaitForEvent(event, remaining) && (Handle(event) || quit_)) return;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,73 @@
+// The main loop's sleep while the window is open. One wait shows the picture
+// if it changed and then sleeps until the deadline, a key, a window event or
+// a byte on a serial port, whichever comes first. Keys are translated into
+// the station's key queue on the way; closing the window asks the station to
+// quit. Serial descriptors are watched by a small thread that wakes the wait
+// once per wait, so bytes left buffered never make the loop spin.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Waiter.h"
+
+union SDL_Event;
+
+namespace velk {
+
+class SdlWindow;
+class SerialPort;
+class SerialWatcher;
+
+class SdlWaiter : public Waiter {
+ public:
+  // clock is the base clock the deadlines are read on (a SystemClock when null).
+  SdlWaiter(SdlWindow& window, KeyQueue& keys, Clock* clock);
+  ~SdlWaiter() override;
+  SdlWaiter(const SdlWaiter&) = delete;
+  SdlWaiter& operator=(const SdlWaiter&) = delete;
+
+  void WaitUntil(double deadlineWall) override;
+  bool QuitRequested() const override { return quit_; }
+
+  // The descriptors to watch for received bytes (replaces the previous set;
+  // -1 entries are ignored). Call again whenever a port is opened or closed.
+  void SetSerialFds(std::vector<int> fds);
+  void WatchPorts(const SerialPort* tnc, const SerialPort* pointer);
+
+  // Handles every event already queued without sleeping; true when input
+  // (a key, serial data, quit) arrived.
+  bool PumpEvents();
+
+  // Wake-ups from the serial watcher so far (tests).
+  int SerialWakeups() const { return serialWakeups_; }
+
+ private:
+  bool Handle(const SDL_Event& event);
+  // Sleeps up to `seconds` or until an event is queued; true when one was taken into `event`.
+  bool WaitForEvent(SDL_Event& event, double seconds);
+  static int EventWatch(void* self, SDL_Event* event);
+
+  SdlWindow& window_;
+  KeyQueue& keys_;
+  SystemClock systemClock_;
+  Clock* clock_;
+  bool quit_ = false;
+  unsigned lastKeyMods_ = 0;
+  std::uint32_t serialEvent_ = 0;
+  int serialWakeups_ = 0;
+  // Drivers without a wait of their own (offscreen, dummy) are woken through
+  // an event watch instead of being polled.
+  bool driverWaits_ = true;
+  std::mutex pendingMutex_;
+  std::condition_variable pendingCv_;
+  bool pending_ = false;
+  std::unique_ptr<SerialWatcher> watcher_;
+};
+
+}  // namespace velk

@@ -1,0 +1,127 @@
+// The desktop window that shows the station's framebuffer.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+namespace velk {
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const Framebuffer& screen, int scale, std::string* error) {
+  auto fail = [&](const char* what) -> std::unique_ptr<SdlWindow> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, kBaseWidth, kBaseHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kBaseWidth, kBaseHeight};
+    // Leave room for the window frame and title bar.
+    scale = ChooseScale(usable.w - 16, usable.h - 48);
+  }
+  std::unique_ptr<SdlWindow> w(new SdlWindow(screen));
+  w->window_ = SDL_CreateWindow("VELK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBaseWidth * scale,
+                                kBaseHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) return fail("cannot open the window");
+  SDL_SetWindowMinimumSize(w->window_, kBaseWidth / 4, kBaseHeight / 4);
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) return fail("cannot draw in the window");
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+std::uint32_t SdlWindow::WindowId() const { return SDL_GetWindowID(window_); }
+
+void SdlWindow::OutputSize(int& width, int& height) const {
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+}
+
+PictureRect SdlWindow::Placement() const {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  return FitPicture(w, h);
+}
+
+void SdlWindow::Resize(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+  dirty_ = true;
+}
+
+// Converts the visible page to true colour in the texture.
+bool SdlWindow::Upload() {
+  const int height = screen_.Height();
+  const int width = screen_.Width();
+  const int page = screen_.VisiblePage();
+  if (width <= 0 || height <= 0 || page < 0 || page > 1) return false;
+  const std::vector<std::uint8_t>& pixels = screen_.PagePixels(page);
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  if (pixels.size() < count) return false;
+  if (!texture_ || textureHeight_ != height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // Nearest-neighbour: the PC's pixels stay sharp blocks at every size.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) {
+      textureHeight_ = 0;
+      return false;
+    }
+    textureHeight_ = height;
+  }
+  argb_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Rgb& c = kEgaPalette[pixels[i] & 0x0F];
+    argb_[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  }
+  SDL_UpdateTexture(texture_, nullptr, argb_.data(), width * 4);
+  return true;
+}
+
+void SdlWindow::Draw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const PictureRect r = Placement();
+  if (texture_ && r.w > 0) {
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+}
+
+bool SdlWindow::Present() {
+  const std::uint64_t generation = screen_.Generation();
+  const int page = screen_.VisiblePage();
+  const bool changed = !uploaded_ || generation != lastGeneration_ || page != lastPage_ ||
+                       textureHeight_ != screen_.Height();
+  if (!changed && !dirty_) return false;
+  if (changed) {
+    uploaded_ = Upload();
+    lastGeneration_ = generation;
+    lastPage_ = page;
+  }
+  Draw();
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+  return true;
+}
+
+WindowPixels SdlWindow::ReadBack() {
+  Present();
+  // Read from a freshly drawn frame: after RenderPresent the back buffer's
+  // contents are undefined on accelerated renderers.
+  Draw();
+  WindowPixels out;
+  OutputSize(out.width, out.height);
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(out.width) * out.height);
+  if (out.width <= 0 || out.height <= 0 ||
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), out.width * 4) != 0) {
+    return {};
+  }
+  SDL_RenderPresent(renderer_);
+  out.rgb.resize(argb.size());
+  for (std::size_t i = 0; i < argb.size(); ++i) out.rgb[i] = argb[i] & 0xFFFFFF;
+  return out;
+}
+
+}  // namespace velk
