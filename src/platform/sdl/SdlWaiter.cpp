@@ -223,7 +223,10 @@ SdlWaiter::~SdlWaiter() {
   SDL_DelEventWatch(&SdlWaiter::EventWatch, this);
 }
 
-int SdlWaiter::EventWatch(void* self, SDL_Event*) {
+int SdlWaiter::EventWatch(void* self, SDL_Event* event) {
+  // Every pump queues a sentinel marking where it stopped; taking that for
+  // news would wake the wait at once after each pump, forever.
+  if (event && event->type == SDL_POLLSENTINEL) return 0;
   auto* waiter = static_cast<SdlWaiter*>(self);
   {
     std::lock_guard<std::mutex> lock(waiter->pendingMutex_);

@@ -1,0 +1,326 @@
+// The front end under SDL's dummy video driver: no display is needed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace velk {
+
+namespace {
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Printable(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key) out += "<" + std::to_string(c) + ">";
+  return out;
+}
+
+std::uint32_t RgbOf(int colour) {
+  const Rgb& c = kEgaPalette[colour];
+  return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+void PushKey(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void PushText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+class SdlFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    front = OpenSdlFrontEnd(screen, keys, &clock, 1, &error);
+    ASSERT_NE(front, nullptr) << error;
+  }
+  void TearDown() override { front.reset(); }
+
+  // Fills the left half with one colour, the right half with another, and
+  // the bottom half of both with a third and fourth.
+  void DrawQuadrants(int topLeft, int topRight, int bottomLeft, int bottomRight) {
+    const int h = screen.Height();
+    screen.FillBox(0, 0, 319, h / 2 - 1, topLeft);
+    screen.FillBox(320, 0, 639, h / 2 - 1, topRight);
+    screen.FillBox(0, h / 2, 319, h - 1, bottomLeft);
+    screen.FillBox(320, h / 2, 639, h - 1, bottomRight);
+  }
+
+  Framebuffer screen;
+  KeyQueue keys;
+  SystemClock clock;
+  std::unique_ptr<SdlFrontEnd> front;
+};
+
+}  // namespace
+
+TEST_F(SdlFrontEndTest, WindowIsTitledAndFourByThree) {
+  SDL_Window* w = SDL_GetWindowFromID(front->Window().WindowId());
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "VELK");
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+  int width = 0, height = 0;
+  front->Window().OutputSize(width, height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_EQ(front->Window().Placement(), (PictureRect{0, 0, 640, 480}));
+}
+
+TEST_F(SdlFrontEndTest, PicturesOfBothScreenModesFillTheSameFourByThreeShape) {
+  struct Row {
+    const char* name;
+    VideoMode mode;
+  };
+  const Row rows[] = {{"640 x 350", VideoMode::Ega350x16}, {"640 x 200", VideoMode::Ega200x16}};
+  for (const Row& row : rows) {
+    ASSERT_TRUE(screen.SetMode(row.mode)) << row.name;
+    DrawQuadrants(1, 4, 14, 15);
+    const WindowPixels shot = front->Window().ReadBack();
+    ASSERT_EQ(shot.width, 640) << row.name;
+    ASSERT_EQ(shot.height, 480) << row.name;
+    // The framebuffer's middle row lands exactly on the window's middle row:
+    // the picture is stretched to the full 480 rows, not shown at 350 or 200.
+    EXPECT_EQ(shot.At(0, 0), RgbOf(1)) << row.name;
+    EXPECT_EQ(shot.At(319, 239), RgbOf(1)) << row.name;
+    EXPECT_EQ(shot.At(320, 239), RgbOf(4)) << row.name;
+    EXPECT_EQ(shot.At(319, 240), RgbOf(14)) << row.name;
+    EXPECT_EQ(shot.At(639, 479), RgbOf(15)) << row.name;
+  }
+}
+
+TEST_F(SdlFrontEndTest, NearestNeighbourKeepsSinglePixelsSharp) {
+  screen.PSet(10, 10, 15);
+  const WindowPixels shot = front->Window().ReadBack();
+  // Row 10 of 350 covers window rows 14 and 15 (10.3 to 11.7 scaled by 480/350).
+  int white = 0, other = 0;
+  for (int y = 12; y <= 17; ++y) {
+    const std::uint32_t p = shot.At(10, y);
+    if (p == RgbOf(15)) ++white;
+    else if (p != RgbOf(0)) ++other;
+  }
+  EXPECT_GE(white, 1);
+  EXPECT_EQ(other, 0) << "scaling blended colours";
+}
+
+TEST_F(SdlFrontEndTest, RedrawsOnlyWhenThePictureChangedOrTheWindowAsks) {
+  SdlWindow& window = front->Window();
+  window.Present();
+  EXPECT_FALSE(window.Present()) << "unchanged picture drawn again";
+  screen.PSet(1, 1, 3);
+  EXPECT_TRUE(window.Present()) << "changed picture not drawn";
+  EXPECT_FALSE(window.Present());
+  window.Invalidate();
+  EXPECT_TRUE(window.Present()) << "exposed window not drawn";
+  EXPECT_FALSE(window.Present());
+}
+
+TEST_F(SdlFrontEndTest, ShowsTheVisiblePageOnly) {
+  ASSERT_TRUE(screen.SetPages(1, 0));
+  screen.FillBox(0, 0, 639, 349, 2);  // drawn on the hidden page
+  EXPECT_EQ(front->Window().ReadBack().At(100, 100), RgbOf(0));
+  ASSERT_TRUE(screen.SetPages(1, 1));
+  EXPECT_EQ(front->Window().ReadBack().At(100, 100), RgbOf(2));
+}
+
+TEST_F(SdlFrontEndTest, ResizedWindowLetterboxesTheFourByThreePicture) {
+  screen.FillBox(0, 0, 639, 349, 9);
+  front->Window().Resize(1000, 480);
+  front->Waiter().PumpEvents();
+  int width = 0, height = 0;
+  front->Window().OutputSize(width, height);
+  ASSERT_EQ(width, 1000);
+  ASSERT_EQ(height, 480);
+  const WindowPixels shot = front->Window().ReadBack();
+  ASSERT_EQ(shot.width, 1000);
+  EXPECT_EQ(shot.At(179, 240), RgbOf(0)) << "left bar";
+  EXPECT_EQ(shot.At(180, 240), RgbOf(9)) << "picture starts";
+  EXPECT_EQ(shot.At(819, 240), RgbOf(9)) << "picture ends";
+  EXPECT_EQ(shot.At(820, 240), RgbOf(0)) << "right bar";
+}
+
+TEST_F(SdlFrontEndTest, KeyEventsBecomeStationKeys) {
+  struct Row {
+    const char* name;
+    std::function<void()> push;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"typed letter", [] { PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_NONE); PushText("a"); }, "a"},
+      {"shifted letter by its text", [] { PushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT); PushText("A"); }, "A"},
+      {"layout character", [] { PushText("#"); }, "#"},
+      {"non-ascii text", [] { PushText("\xC3\xA9"); }, "\x82"},
+      {"enter", [] { PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE); }, "\r"},
+      {"esc", [] { PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE); }, "\x1b"},
+      {"backspace", [] { PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); }, "\b"},
+      {"tab", [] { PushKey(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE); }, "\t"},
+      {"ctrl-c without its text", [] { PushKey(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL); PushText("c"); }, "\x03"},
+      {"alt-s without its text", [] { PushKey(SDLK_s, SDL_SCANCODE_S, KMOD_LALT); PushText("s"); },
+       AltKey('S')},
+      {"text after alt is released", [] {
+         PushKey(SDLK_s, SDL_SCANCODE_S, KMOD_LALT);
+         PushKey(SDLK_s, SDL_SCANCODE_S, KMOD_NONE);
+         PushText("s");
+       }, AltKey('S') + "s"},
+      {"up", [] { PushKey(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE); }, ExtendedKey(scan::Up)},
+      {"ctrl-pgup", [] { PushKey(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_RCTRL); }, ExtendedKey(132)},
+      {"ctrl-pgdn", [] { PushKey(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_LCTRL); }, ExtendedKey(118)},
+      {"f7", [] { PushKey(SDLK_F7, SDL_SCANCODE_F7, KMOD_NONE); }, ExtendedKey(scan::F7)},
+      {"keypad 8 without numlock", [] { PushKey(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE); }, ExtendedKey(scan::Up)},
+      {"keypad 8 with numlock types its digit",
+       [] { PushKey(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM); PushText("8"); }, "8"},
+      {"shift key alone", [] { PushKey(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT); }, ""},
+  };
+  for (const Row& row : rows) {
+    keys.Clear();
+    row.push();
+    front->Waiter().WaitUntil(0);  // a deadline in the past: take what waits, do not sleep
+    std::string got;
+    for (std::string k = keys.ReadKey(); !k.empty(); k = keys.ReadKey()) got += k;
+    EXPECT_EQ(Printable(got), Printable(row.expected)) << row.name;
+  }
+}
+
+TEST_F(SdlFrontEndTest, ClosingTheWindowAsksToQuitAndEndsTheWait) {
+  EXPECT_FALSE(front->Waiter().QuitRequested());
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  });
+  const double start = SteadySeconds();
+  front->Waiter().WaitUntil(clock.WallSeconds() + 10);
+  const double waited = SteadySeconds() - start;
+  closer.join();
+  EXPECT_TRUE(front->Waiter().QuitRequested());
+  EXPECT_LT(waited, 2.0);
+}
+
+TEST_F(SdlFrontEndTest, KeyFromAnotherThreadEndsTheWaitEarly) {
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PushText("q");
+  });
+  const double start = SteadySeconds();
+  front->Waiter().WaitUntil(clock.WallSeconds() + 10);
+  const double waited = SteadySeconds() - start;
+  typist.join();
+  EXPECT_EQ(keys.ReadKey(), "q");
+  EXPECT_LT(waited, 2.0);
+}
+
+TEST_F(SdlFrontEndTest, IdleWaitReturnsAtTheDeadlineWithoutUsingTheProcessor) {
+  const double cpuBefore = CpuSeconds();
+  const double start = SteadySeconds();
+  const double deadline = clock.WallSeconds() + 2.0;
+  // The main loop waits in slices until its next timer; so does this.
+  while (clock.WallSeconds() < deadline) front->Waiter().WaitUntil(deadline);
+  const double waited = SteadySeconds() - start;
+  const double cpu = CpuSeconds() - cpuBefore;
+  EXPECT_GE(waited, 1.99);
+  EXPECT_LT(waited, 2.5);
+  EXPECT_LT(cpu, 0.05) << "the idle wait is spinning";
+}
+
+TEST_F(SdlFrontEndTest, SerialBytesWakeTheWaitOncePerWait) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  SdlWaiter& waiter = front->Waiter();
+  waiter.SetSerialFds({-1, fds[0]});
+
+  std::thread tnc([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+  });
+  double start = SteadySeconds();
+  waiter.WaitUntil(clock.WallSeconds() + 10);
+  double waited = SteadySeconds() - start;
+  tnc.join();
+  EXPECT_LT(waited, 2.0) << "serial byte did not wake the wait";
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+
+  // The byte stays unread: the watcher must not keep reporting it until the
+  // station comes back to wait.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  waiter.PumpEvents();
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+
+  // Once read, an idle wait runs to its deadline.
+  char c;
+  ASSERT_EQ(read(fds[0], &c, 1), 1);
+  const double cpuBefore = CpuSeconds();
+  start = SteadySeconds();
+  const double deadline = clock.WallSeconds() + 0.5;
+  while (clock.WallSeconds() < deadline) waiter.WaitUntil(deadline);
+  waited = SteadySeconds() - start;
+  EXPECT_GE(waited, 0.49);
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+
+  // A port whose other end went away reports a hang-up forever; it must not
+  // make the wait spin either.
+  close(fds[1]);
+  const double hupDeadline = clock.WallSeconds() + 0.5;
+  while (clock.WallSeconds() < hupDeadline) waiter.WaitUntil(hupDeadline);
+  EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+  waiter.SetSerialFds({});
+  close(fds[0]);
+}
+
+TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
+  SdlSpeaker& speaker = front->Speaker();
+  if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  speaker.Tone(1000, 18.2);  // one second
+  speaker.Bell();
+  EXPECT_GT(speaker.QueuedBytes(), 0u);
+}
+
+TEST(SdlSpeaker, StaysSilentWithoutAnAudioDevice) {
+  setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+  SdlSpeaker speaker;
+  EXPECT_FALSE(speaker.HasAudio());
+  speaker.Tone(800, 5);
+  speaker.Bell();
+  EXPECT_EQ(speaker.QueuedBytes(), 0u);
+  SDL_Quit();
+}
+
+TEST(SdlOpen, NoDisplayGivesNoFrontEndAndAReason) {
+  setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+  Framebuffer screen;
+  KeyQueue keys;
+  std::string error;
+  EXPECT_EQ(OpenSdlFrontEnd(screen, keys, nullptr, 0, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace velk
