@@ -1,0 +1,137 @@
+// Posting a decoded position into the tables (filter, store, track history,
+// redraws) and the hourly ageing of the heard log.
+#include <cmath>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "stations/Hooks.h"
+#include "stations/Tables.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kCoarseThreshold = 0.04;  // DDMM.mm units: about 80 yards
+constexpr double kFineThreshold = 0.005;   // about 30 feet
+constexpr double kBeamLifeSeconds = 10800;
+constexpr std::string_view kBeamCanceledText = "Beam heading canceled after 3 hours";
+
+bool MapShown(const Station& s) { return s.core.screenMode == "MAP" || s.core.twoPages != 0; }
+
+bool PositsListShown(const Station& s) {
+  return s.core.screenMode.rfind("POSITS", 0) == 0 || s.core.twoPages != 0;
+}
+
+// A report with these characters among its type, time and position columns
+// was damaged on the way.
+bool CorruptedPosition(std::string_view record) {
+  for (int c = 18; c <= 43; ++c) {
+    const char ch = Col(record, c);
+    if (ch == '%' || ch == '&') return true;
+  }
+  return false;
+}
+
+void AppendTrack(Station& s, const std::string& record) {
+  StationTables& t = s.tables;
+  if (t.trackCount >= kTrackSaveAt) SaveFullHistory(s);
+  // When the save could not empty the history (a disk error, or no history
+  // file yet), the oldest move is dropped so the table never overflows.
+  while (t.trackCount >= kTrackSaveAt) {
+    for (int i = 1; i < t.trackCount && i + 1 < kTrackSlots; ++i) {
+      t.TrackHistory[static_cast<std::size_t>(i)] = t.TrackHistory[static_cast<std::size_t>(i + 1)];
+    }
+    --t.trackCount;
+  }
+  if (t.trackCount < 0) t.trackCount = 0;
+  ++t.trackCount;
+  t.TrackHistory[static_cast<std::size_t>(t.trackCount)] = record;
+}
+
+}  // namespace
+
+double PositionFilter(Station& s, std::string_view newRecord) {
+  StationTables& t = s.tables;
+  if (t.curPosit < 0 || t.curPosit >= kPositSlots) return kMoved;
+  const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)];
+  double result = t.finePosFilter != 0 ? kFineThreshold : kCoarseThreshold;
+  const char symbol = Col(newRecord, 44);
+  if (t.finePosFilter != 0 && (symbol == '_' || symbol == 'W' || symbol == '\\')) result = kMoved;
+  if (result != kMoved) {
+    if (std::fabs(Val(Mid(newRecord, 26, 7)) - Val(Mid(stored, 26, 7))) > result) {
+      result = kMoved;
+    } else if (std::fabs(Val(Mid(newRecord, 35, 8)) - Val(Mid(stored, 35, 8))) > result) {
+      result = kMoved;
+    } else if (RTrim(Mid(newRecord, 52)) != RTrim(Mid(stored, 52))) {
+      // Both sides trimmed: the stored record is blank-padded to 80 columns.
+      result = kMoved;
+    }
+  }
+  if (t.alarmPosit == t.curPosit && result == kMoved) t.alarmDue = -1;
+  return result;
+}
+
+void UpdatePosit(Station& s) {
+  StationTables& t = s.tables;
+  // A record that cannot be posted is not pending any more either.
+  s.decode.positPending = 0;
+  const int i = t.curPosit;
+  if (i < 0 || i > t.positCount || i >= kPositSlots) return;
+  const std::string record = Pad(t.newPosit, kPositWidth);
+  if (CorruptedPosition(record)) return;
+
+  const double result = PositionFilter(s, record);
+  if (MapShown(s)) EraseStation(s, i);
+
+  std::string& stored = t.Posits[static_cast<std::size_t>(i)];
+  const char storedType = Col(stored, 18);
+  // In MASTER and SLAVE mode received reports never overwrite own uplinked objects.
+  if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) stored = record;
+
+  if (result == kMoved) AppendTrack(s, stored);
+  if (MapShown(s)) RedrawStation(s, i);
+  if (PositsListShown(s)) RewriteListLine(s, i);
+}
+
+void HourTick(Station& s) {
+  StationTables& t = s.tables;
+  if (t.hourSlot < 0) t.hourSlot = 0;
+  if (t.hourSlot > kHourSlotTop) t.hourSlot = kHourSlotTop;
+  ++t.hourSlot;
+  auto& log = t.HeardLog;
+  log[static_cast<std::size_t>(t.hourSlot)][0] = static_cast<std::int16_t>(Val(Mid(t.stampNow, 3, 2)));
+  if (t.hourSlot > kHourSlotTop) {
+    // Slot 25 is never written, so slot 24 comes out empty and the current
+    // hour lands in slot 23 with its counts at 0.
+    const int lastBeacon = std::min(t.beaconCount, kHeardColumns - 1);
+    for (int c = 1; c <= kHourSlots - 2; ++c) {
+      for (int e = 0; e <= lastBeacon; ++e) {
+        log[static_cast<std::size_t>(c)][static_cast<std::size_t>(e)] =
+            log[static_cast<std::size_t>(c + 1)][static_cast<std::size_t>(e)];
+      }
+    }
+    --t.hourSlot;
+  }
+
+  if (t.beamSetTime != 0 && std::fabs(s.Now() - t.beamSetTime) > kBeamLifeSeconds) {
+    SetMid(t.Posits[0], 45, kBeamCanceledText);
+    t.beamSetTime = 0;
+  }
+
+  // Time line of the traffic monitor: two time lines in a row at most, the
+  // newer one replaced on each later tick.
+  if (t.mailIdx < 0) t.mailIdx = 0;
+  if (t.mailIdx > 0) {
+    const bool twoTimeLines = t.mailIdx <= kMailRingTop &&
+                              Col(t.mailRing[static_cast<std::size_t>(t.mailIdx)], 6) == '*' &&
+                              Col(t.mailRing[static_cast<std::size_t>(t.mailIdx - 1)], 6) == '*';
+    if (!twoTimeLines) ++t.mailIdx;
+  } else {
+    t.mailIdx = 1;
+  }
+  if (t.mailIdx > kMailRingTop) t.mailIdx = 1;
+  t.mailRing[static_cast<std::size_t>(t.mailIdx)] =
+      Pad("TIME * TICK:" + Left(s.clock.DateText(), 10) + " " + Left(s.clock.TimeText(), 8), 80);
+}
+
+}  // namespace velk
