@@ -25,6 +25,14 @@ std::string LineBuffer::TakeAll() {
   return all;
 }
 
+bool LineBuffer::HasText() const {
+  for (char ch : pending) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 32 || c == 2) return true;
+  }
+  return false;
+}
+
 std::string StripLineNoise(std::string line) {
   std::size_t drop = 0;
   while (drop < line.size()) {

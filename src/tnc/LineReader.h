@@ -20,6 +20,8 @@ struct LineBuffer {
 
   void Append(std::string_view bytes) { pending.append(bytes); }
   bool HasLine() const { return pending.find('\r') != std::string::npos; }
+  // True when the buffer holds the start of a line, not only line noise.
+  bool HasText() const;
   // The text before the first carriage return; the buffer keeps what follows
   // it. Nothing when no carriage return has arrived yet.
   std::optional<std::string> TakeLine();

@@ -62,9 +62,12 @@ void ProcessTncLine(Station& s, std::string line) {
 }
 
 void TncInput(Station& s) {
-  // Lines already complete in the buffer are handled too, not left for the
-  // next burst of bytes: the last packet before a quiet spell shows at once.
-  while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || s.tnc.rxBuffer.HasLine())) {
+  // Lines already complete in the buffer, and a line whose end is still on
+  // its way, are handled too, not left for the next burst of bytes: the last
+  // packet before a quiet spell shows at once. A buffer holding only the line
+  // feed after a carriage return is not worth a wait; the next line drops it.
+  const LineBuffer& rx = s.tnc.rxBuffer;
+  while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.decode.positPending = 0;
     s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;

@@ -1,0 +1,142 @@
+#include "tnc/LineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Station.h"
+#include "TncTestDoubles.h"
+
+namespace velk {
+namespace {
+
+using testing::ArrivalWaiter;
+using testing::FedPort;
+
+std::vector<std::string> Drain(LineBuffer& buffer) {
+  std::vector<std::string> lines;
+  while (auto line = buffer.TakeLine()) lines.push_back(*line);
+  return lines;
+}
+
+TEST(LineBuffer, SplitAtEveryByteAssemblesTheSameLines) {
+  const std::string input = "N0CALL>VELK:!4903.50N/07201.75W-Hi\r\nW1AW-9>BEACON,RELAY*:beacon\r\r\x02X\rtail";
+  const std::vector<std::string> expected = {"N0CALL>VELK:!4903.50N/07201.75W-Hi", "\nW1AW-9>BEACON,RELAY*:beacon", "",
+                                             "\x02X"};
+  for (std::size_t split = 0; split <= input.size(); ++split) {
+    LineBuffer buffer;
+    buffer.Append(input.substr(0, split));
+    std::vector<std::string> lines = Drain(buffer);
+    buffer.Append(input.substr(split));
+    for (auto& l : Drain(buffer)) lines.push_back(l);
+    EXPECT_EQ(lines, expected) << "split at byte " << split;
+    EXPECT_EQ(buffer.pending, "tail") << "split at byte " << split;
+    EXPECT_EQ(buffer.TakeAll(), "tail");
+    EXPECT_TRUE(buffer.pending.empty());
+  }
+}
+
+TEST(LineNoise, StripsControlCharactersFromTheStartOnly) {
+  struct Row {
+    const char* name;
+    std::string input, expected;
+  };
+  const Row rows[] = {
+      {"line feed after the return", "\nK1ABC>VELK:x", "K1ABC>VELK:x"},
+      {"several noise bytes", std::string("\x00\x1b\n\x7fK", 5), "\x7fK"},
+      {"STX opens a data block and is kept", "\x02" "ABC", "\x02" "ABC"},
+      {"noise before STX goes, STX stays", "\n\x01\x02" "ABC", "\x02" "ABC"},
+      {"only noise", "\r\n\x01", ""},
+      {"empty", "", ""},
+      {"leading blank is not noise", " ABC", " ABC"},
+      {"a byte above 127 is not noise", "\xC4" "ABC", "\xC4" "ABC"},
+      {"control characters inside stay", "A\x01" "B\n", "A\x01" "B\n"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(StripLineNoise(row.input), row.expected) << row.name;
+}
+
+TEST(LineTime, SecondsSinceAcrossMidnight) {
+  EXPECT_DOUBLE_EQ(SecondsSince(100, 100.5), 0.5);
+  EXPECT_DOUBLE_EQ(SecondsSince(86399.5, 0.25), 0.75);
+  EXPECT_DOUBLE_EQ(SecondsSince(0, 0), 0);
+}
+
+constexpr double kStart = 1000;
+
+class ReadLineTest : public ::testing::Test {
+ protected:
+  ReadLineTest() {
+    s.manualClock.Set(kStart);
+    auto owned = std::make_unique<FedPort>();
+    port = owned.get();
+    s.tncPort = std::move(owned);
+  }
+  // A fresh waiter whose arrivals go to the station's port.
+  ArrivalWaiter& Arrivals() {
+    waiter_ = std::make_unique<ArrivalWaiter>(s.manualClock, *port);
+    s.waiter = waiter_.get();
+    return *waiter_;
+  }
+  double Elapsed() const { return s.manualClock.WallSeconds() - kStart; }
+
+  Station s;
+  FedPort* port = nullptr;
+
+ private:
+  std::unique_ptr<ArrivalWaiter> waiter_;
+};
+
+TEST_F(ReadLineTest, AssemblesALineAcrossReadsAndTimesOut) {
+  struct Row {
+    const char* name;
+    std::string first;                      // waiting when the read starts
+    std::vector<ArrivalWaiter::Arrival> later;  // wall seconds from the start
+    double timeout;
+    std::string expectedLine, expectedLeft;
+    double expectedElapsed;
+  };
+  const Row rows[] = {
+      {"whole line at once", "K1ABC>VELK:hi\r", {}, 1, "K1ABC>VELK:hi", "", 0},
+      {"split across two reads", "K1ABC>VE", {{0.3, "LK:hi\rW2"}}, 1, "K1ABC>VELK:hi", "W2", 0.3},
+      {"return then line feed", "A\r\nB\r", {}, 1, "A", "\nB\r", 0},
+      {"no return within 1 s gives the partial text", "K1ABC>VELK:par", {{0.4, "tial"}}, 1,
+       "K1ABC>VELK:partial", "", 1},
+      {"nothing at all gives an empty line", "", {}, 1, "", "", 1},
+      {"the long read waits 4 s", "AB", {{2.5, "C\r"}}, 4, "ABC", "", 2.5},
+      {"a late return misses the short read", "AB", {{2.5, "C\r"}}, 1, "AB", "", 1},
+      {"noise at the start is dropped", "\n\x01" "K1ABC>VELK:x\r", {}, 1, "K1ABC>VELK:x", "", 0},
+  };
+  for (const Row& row : rows) {
+    s.manualClock.Set(kStart);
+    s.tnc.rxBuffer = {};
+    port->rx = row.first;
+    ArrivalWaiter& w = Arrivals();
+    for (const auto& a : row.later) w.At(kStart + a.wallSeconds, a.bytes);
+    const std::string line = ReadLine(s, row.timeout);
+    EXPECT_EQ(line, row.expectedLine) << row.name;
+    EXPECT_EQ(s.core.key, row.expectedLine) << row.name;
+    EXPECT_EQ(s.tnc.rxBuffer.pending, row.expectedLeft) << row.name;
+    EXPECT_NEAR(Elapsed(), row.expectedElapsed, 1e-6) << row.name;
+    EXPECT_LT(w.waits, 10) << row.name << ": the read must sleep, not spin";
+  }
+}
+
+TEST_F(ReadLineTest, ALineThatSpansMidnightIsNotCutShort) {
+  // 0.4 s before midnight of the clock's first day.
+  s.manualClock.Set(86400 - 0.4);
+  port->rx = "K1ABC>VELK:across";
+  Arrivals().At(86400 + 0.3, " midnight\r");
+  EXPECT_EQ(ReadLine(s, 1), "K1ABC>VELK:across midnight");
+  EXPECT_TRUE(s.tnc.rxBuffer.pending.empty());
+}
+
+TEST_F(ReadLineTest, WithoutAPortTheReadTimesOutOnTheBuffer) {
+  Arrivals();
+  const std::unique_ptr<SerialPort> unplugged = std::move(s.tncPort);
+  s.tnc.rxBuffer.pending = "held";
+  EXPECT_EQ(ReadLine(s, 1), "held");
+  EXPECT_NEAR(Elapsed(), 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace velk

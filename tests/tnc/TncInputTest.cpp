@@ -1,0 +1,222 @@
+#include "tnc/TncInput.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Station.h"
+#include "tnc/Ports.h"
+#include "TncTestDoubles.h"
+
+namespace velk {
+namespace {
+
+using testing::ArrivalWaiter;
+using testing::FedPort;
+
+constexpr double kStart = 5000;
+
+class TncInputTest : public ::testing::Test {
+ protected:
+  TncInputTest() {
+    s.manualClock.Set(kStart);
+    auto owned = std::make_unique<FedPort>();
+    port = owned.get();
+    s.tncPort = std::move(owned);
+    waiter = std::make_unique<ArrivalWaiter>(s.manualClock, *port);
+    s.waiter = waiter.get();
+  }
+  // The lines received so far, oldest first, as the view ring holds them.
+  std::vector<std::string> RingLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < kViewRingSlots; ++i) {
+      const std::string& slot = s.tnc.viewRing[static_cast<std::size_t>((s.tnc.viewIndex + i) % kViewRingSlots)];
+      if (!slot.empty()) lines.push_back(slot);
+    }
+    return lines;
+  }
+  std::string BottomRow() const { return s.screen.TextRow(s.core.textRows); }
+
+  Station s;
+  FedPort* port = nullptr;
+  std::unique_ptr<ArrivalWaiter> waiter;
+};
+
+TEST_F(TncInputTest, SplitAtEveryByteProcessesTheSameLines) {
+  const std::string input = "N0CALL>VELK:!4903.50N/07201.75W-Hi\r\nW1AW-9>BEACON,RELAY*:beacon text\r\nK2XY>ID:x\r";
+  const std::vector<std::string> expected = {"N0CALL>VELK:!4903.50N/07201.75W-Hi", "W1AW-9>BEACON,RELAY*:beacon text",
+                                             "K2XY>ID:x"};
+  for (std::size_t split = 0; split <= input.size(); ++split) {
+    Station fresh;
+    fresh.manualClock.Set(kStart);
+    auto owned = std::make_unique<FedPort>();
+    FedPort& p = *owned;
+    fresh.tncPort = std::move(owned);
+    ArrivalWaiter w(fresh.manualClock, p);
+    fresh.waiter = &w;
+    // The rest comes 0.2 s later, well inside the read's time-out.
+    p.rx = input.substr(0, split);
+    w.At(kStart + 0.2, input.substr(split));
+    TncInput(fresh);
+    if (!w.arrivals.empty()) {  // the first part held only whole lines
+      p.rx += w.arrivals.front().bytes;
+      w.arrivals.clear();
+      TncInput(fresh);
+    }
+    std::vector<std::string> lines(fresh.tnc.viewRing.begin(), fresh.tnc.viewRing.begin() + fresh.tnc.viewIndex);
+    EXPECT_EQ(lines, expected) << "split at byte " << split;
+    EXPECT_EQ(fresh.tnc.packetCount, 3) << "split at byte " << split;
+    EXPECT_TRUE(fresh.tnc.rxBuffer.pending.empty()) << "split at byte " << split;
+  }
+}
+
+TEST_F(TncInputTest, EveryCompleteLineIsHandledInOneCall) {
+  port->rx = "K1AAA>VELK:one\rK1BBB>VELK:two\rK1CCC>VELK:thr";
+  waiter->At(kStart + 0.5, "ee\r");
+  TncInput(s);
+  EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1AAA>VELK:one", "K1BBB>VELK:two", "K1CCC>VELK:three"}));
+  EXPECT_EQ(s.tnc.packetCount, 3);
+  EXPECT_DOUBLE_EQ(s.core.lastRxTime, kStart + 0.5);
+  EXPECT_EQ(s.tnc.statusLabel, "Hrd:");
+}
+
+TEST_F(TncInputTest, TheLineFeedAfterTheLastLineCostsNoWait) {
+  port->rx = "K1ABC>VELK:one\r\n";
+  TncInput(s);
+  EXPECT_EQ(RingLines(), std::vector<std::string>{"K1ABC>VELK:one"});
+  EXPECT_EQ(s.tnc.packetCount, 1);
+  EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), kStart);
+  // The next line drops it.
+  port->rx = "K1ABC>VELK:two\r";
+  TncInput(s);
+  EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1ABC>VELK:one", "K1ABC>VELK:two"}));
+}
+
+TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
+  port->rx = "K1ABC>VELK:no return";
+  TncInput(s);
+  EXPECT_EQ(RingLines(), std::vector<std::string>{"K1ABC>VELK:no return"});
+  EXPECT_EQ(s.tnc.packetCount, 1);
+  EXPECT_DOUBLE_EQ(s.core.lastRxTime, kStart + 1);
+  EXPECT_TRUE(s.tnc.rxBuffer.pending.empty());
+}
+
+TEST_F(TncInputTest, ClearsTheFlagsOfThePreviousLine) {
+  s.decode.positPending = -1;
+  s.decode.bcnPending = -1;
+  s.tnc.vtgMerged = -1;
+  s.tnc.flushFixStation = 4;
+  s.tnc.statusLabel = "VLK:";
+  port->rx = "K1ABC>VELK:x\r";
+  TncInput(s);
+  EXPECT_EQ(s.decode.positPending, 0);
+  EXPECT_EQ(s.decode.bcnPending, 0);
+  EXPECT_EQ(s.tnc.vtgMerged, 0);
+  EXPECT_EQ(s.tnc.flushFixStation, -1);
+}
+
+TEST_F(TncInputTest, ThirteenLinesWrapTheViewRing) {
+  for (int i = 1; i <= 14; ++i) port->rx += "K1ABC>VELK:line " + std::to_string(i) + "\r";
+  TncInput(s);
+  EXPECT_EQ(s.tnc.packetCount, 14);
+  // Line 14 overwrote the oldest slot, so slot 0 holds it and slot 1 (the
+  // next to be written) holds line 2, now the oldest.
+  EXPECT_EQ(s.tnc.viewRing[0], "K1ABC>VELK:line 14");
+  EXPECT_EQ(s.tnc.viewIndex, 1);
+  const std::vector<std::string> lines = RingLines();
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines.front(), "K1ABC>VELK:line 2");
+  EXPECT_EQ(lines.back(), "K1ABC>VELK:line 14");
+}
+
+TEST_F(TncInputTest, ASecondLineSplitOffIsProcessedNext) {
+  s.tnc.nextLine = "K1ABC>VELK:second";
+  ProcessTncLine(s, "K1ABC>VELK:first");
+  EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1ABC>VELK:first", "K1ABC>VELK:second"}));
+  EXPECT_EQ(s.tnc.packetCount, 2);
+  EXPECT_TRUE(s.tnc.nextLine.empty());
+}
+
+TEST_F(TncInputTest, NoPortNoWork) {
+  s.tncPort.reset();
+  TncInput(s);
+  EXPECT_EQ(s.tnc.packetCount, 0);
+  EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), kStart);
+}
+
+TEST_F(TncInputTest, BottomRowShowsThePacketFromColumnSix) {
+  const std::string longText(100, 'x');
+  struct Row {
+    const char* name;
+    std::string received;  // one line from the TNC
+    std::string expected;  // the whole bottom row afterwards
+  };
+  const Row rows[] = {
+      {"a packet", "K1ABC>VELK:hello\r", std::string(5, ' ') + "K1ABC>VELK:hello" + std::string(59, ' ')},
+      {"cut after 74 characters, column 80 stays blank", longText + "\r", std::string(5, ' ') + std::string(74, 'x') + " "},
+      {"a TNC prompt glued to the front goes", "cmd:K1ABC>VELK:hello\r",
+       std::string(5, ' ') + "K1ABC>VELK:hello" + std::string(59, ' ')},
+      {"12 characters or fewer are not shown", "K1ABC>VELK:x\r", std::string(80, ' ')},
+  };
+  for (const Row& row : rows) {
+    s.screen.Print(s.core.textRows, 1, std::string(80, ' '), 15, 0);
+    port->rx = row.received;
+    TncInput(s);
+    EXPECT_EQ(BottomRow(), row.expected) << row.name;
+  }
+}
+
+TEST_F(TncInputTest, PacketLineRules) {
+  const std::string before = "BEFORE" + std::string(74, '.');
+  struct Row {
+    const char* name;
+    int column;
+    std::string text;
+    int junkFilter, hookedLine, bordersOn;
+    std::string screenMode;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"column 6 blanks the row first", 6, "PKT", 0, -1, 0, "MAP", std::string(5, ' ') + "PKT" + std::string(72, ' ')},
+      {"column 2 writes over what is there", 2, "Hrd:", 0, -1, 0, "MAP", "BHrd:" + before.substr(5)},
+      {"junk filter hides control characters", 6, "K1ABC>VELK:\x01x", -1, -1, 0, "MAP",
+       std::string(5, ' ') + "Embedded Ctrl-Chars.  Packet not displayed" + std::string(33, ' ')},
+      {"junk filter lets clean text through", 6, "PKT", -1, -1, 0, "MAP", std::string(5, ' ') + "PKT" + std::string(72, ' ')},
+      {"nothing while a line is hooked", 6, "PKT", 0, 3, 0, "MAP", before},
+      {"nothing in VIEW mode", 6, "PKT", 0, -1, 0, "VIEW", before},
+      {"nothing while the borders are shown", 6, "PKT", 0, -1, -1, "MAP", before},
+  };
+  for (const Row& row : rows) {
+    s.screen.Print(s.core.textRows, 1, before, 15, 0);
+    s.cfg.junkFilter = row.junkFilter;
+    s.core.hookedLine = row.hookedLine;
+    s.map.bordersOn = row.bordersOn;
+    s.core.screenMode = row.screenMode;
+    ShowPacketLine(s, row.column, row.text);
+    EXPECT_EQ(BottomRow(), row.expected) << row.name;
+  }
+}
+
+TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
+  s.cfg.tncPortOn = -1;
+  s.cfg.tncPortName = "COM1:";
+  s.cfg.pointerOn = -1;
+  s.cfg.port2Name = "NONE";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort.get(), port);
+  EXPECT_EQ(s.pointerPort, nullptr);
+  EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
+  EXPECT_DOUBLE_EQ(s.traffic.positNext, kStart + 2);
+}
+
+TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
+  s.tncPort.reset();
+  s.cfg.tncPortOn = 0;
+  s.cfg.tncPortName = "NONE";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort, nullptr);
+  EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
+}
+
+}  // namespace
+}  // namespace velk
