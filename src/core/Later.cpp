@@ -6,10 +6,6 @@ namespace velk {
 void DispatchKey(Station&) {}
 void GoToStation(Station&, int) {}
 void ShowNewUserHelp(Station&) {}
-void SelectAndDraw(Station&) {}
-void plotcur(Station&) {}
-void ReadPointer(Station&) {}
-void BuildCursorSprite(Station&) {}
 void ShowPositsList(Station&) {}
 void ShowLatestBeacons(Station&) {}
 void TransmitService(Station&) {}

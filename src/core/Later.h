@@ -14,12 +14,6 @@ void DispatchKey(Station& s);
 void GoToStation(Station& s, int posit);
 void ShowNewUserHelp(Station& s);
 
-// Map.
-void SelectAndDraw(Station& s);
-void plotcur(Station& s);
-void ReadPointer(Station& s);
-void BuildCursorSprite(Station& s);
-
 // Lists.
 void ShowPositsList(Station& s);
 void ShowLatestBeacons(Station& s);

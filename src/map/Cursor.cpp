@@ -1,0 +1,304 @@
+// The map cursor, its readout, and the commands that move the view.
+#include "map/Cursor.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "map/MapDraw.h"
+#include "map/MapList.h"
+#include "map/Projection.h"
+#include "platform/Keyboard.h"
+
+namespace velk {
+
+namespace {
+
+// The cursor sprite is only put inside the drawable map area, clear of the
+// frame lines, so it never leaves a trace on them.
+bool InMapArea(const Station& s, double x, double y) {
+  return x > 4 && x < 635 && y > 3 && y < 343 * s.core.vertFactor;
+}
+
+void PutCursor(Station& s, double x, double y) {
+  s.screen.PutXor(ToPixel(x) - 4, ToPixel(y) - 3, s.map.cursorSprite);
+}
+
+// One coordinate as degrees and minutes with two decimals.
+std::string DegMin(double value, int degreeDigits) {
+  const double a = std::fabs(value);
+  long hundredths = std::lround(std::fmod(a, 1000.0) * 6000.0);
+  const long degrees = hundredths / 6000;
+  hundredths -= degrees * 6000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*ld%02ld.%02ld", degreeDigits, degrees, hundredths / 100,
+                hundredths % 100);
+  return text;
+}
+
+}  // namespace
+
+void BuildCursorSprite(Station& s) {
+  Framebuffer& fb = s.screen;
+  MapPageScope page(s);
+  // The corner block is saved and put back so the capture leaves no mark.
+  const Sprite under = fb.Get(0, 0, 8, 6);
+  fb.FillBox(0, 0, 8, 6, 0);
+  fb.Circle(4, 3, 4, 14);
+  s.map.cursorSprite = fb.Get(0, 0, 8, 6);
+  fb.FillBox(0, 0, 8, 6, 0);
+  fb.PutXor(0, 0, under);
+}
+
+std::string PositionText(double lat, double lon) {
+  return DegMin(lat, 2) + (lat < 0 ? "S" : "N") + "/" + DegMin(lon, 3) + (lon < 0 ? "E" : "W");
+}
+
+void plotcur(Station& s) {
+  MapView& v = s.map;
+  if (v.cursorSprite.width == 0) BuildCursorSprite(s);
+  const bool drawn = MapPageShowable(s);
+  {
+    MapPageScope page(s);
+    if (drawn && InMapArea(s, v.cursorX, v.cursorY)) PutCursor(s, v.cursorX, v.cursorY);
+    double x = (v.mapCentreLon - v.cursorLon) * v.pxPerDegLat * v.lonFactor + 320;
+    double y = v.pxPerDegLat * (v.mapCentreLat - v.cursorLat) * s.core.vertFactor + s.core.centreY;
+    if (v.view3D) {
+      const ScreenPoint p = Persp3D(s, x, y);
+      x = p.x;
+      y = p.y;
+    }
+    if (!std::isfinite(x)) x = 0;
+    if (!std::isfinite(y)) y = 0;
+    if (drawn) {
+      v.cursorX = x;
+      v.cursorY = y;
+      if (InMapArea(s, x, y)) PutCursor(s, x, y);
+    } else {
+      // Nothing was put, so nothing may be erased next time.
+      v.cursorX = 0;
+      v.cursorY = 0;
+    }
+  }
+  v.cursorText = PositionText(v.cursorLat, v.cursorLon);
+  if (std::fabs(s.Now() - s.core.lastKeyTime) > 0.15) {
+    if (drawn) DrawReadout(s);
+    s.core.readoutPending = false;
+  } else {
+    s.core.readoutPending = true;
+  }
+}
+
+void DrawReadout(Station& s) {
+  MapView& v = s.map;
+  Framebuffer& fb = s.screen;
+  MapPageScope page(s);
+  double d = v.viewRange;
+  if (v.metricUnits) d = v.viewRange > 4 ? Int(v.viewRange * 1.875048) : v.viewRange * 2;
+  const std::string latText = Mid(v.cursorText, 1, Instr(v.cursorText, "/") - 1);
+  const std::string lonText = Mid(v.cursorText, Instr(v.cursorText, "/") + 1);
+  const int fg = v.foreground, bg = v.background;
+  fb.Print(1, 1, " Rng" + Right("  " + Str(d), 4) + (v.metricUnits ? " Kmetrs " : " Nmiles "), fg, bg);
+  fb.Print(2, 1, " Lat  " + Left(latText, 2) + " " + Right(latText, 6), fg, bg);
+  fb.Print(3, 1, " Lon " + Left(lonText, 3) + " " + Right(lonText, 6), fg, bg);
+  fb.Box(0, 0, 123, ToPixel(3 * s.core.RowHeight()), 12);
+}
+
+void StepCursor(Station& s, double dx, double dy) {
+  MapView& v = s.map;
+  v.cursorLat -= dy / v.cursorStep;
+  v.cursorLon -= dx / v.cursorStep;
+  plotcur(s);
+}
+
+void ZoomRecentre(Station& s, double factor) {
+  MapView& v = s.map;
+  v.viewRange *= factor;
+  v.mapCentreLat = v.cursorLat;
+  v.mapCentreLon = v.cursorLon;
+  SelectAndDraw(s);
+}
+
+void CursorToCentre(Station& s) {
+  s.map.cursorLat = s.map.mapCentreLat;
+  s.map.cursorLon = s.map.mapCentreLon;
+  plotcur(s);
+}
+
+bool FitAllOver(MapView& v, const std::vector<GeoPoint>& positions) {
+  double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+  bool any = false;
+  for (const GeoPoint& p : positions) {
+    if (p.lat == 0 || p.lon == 0 || !std::isfinite(p.lat) || !std::isfinite(p.lon)) continue;
+    any = true;
+    minLat = std::fmin(minLat, p.lat);
+    maxLat = std::fmax(maxLat, p.lat);
+    minLon = std::fmin(minLon, p.lon);
+    maxLon = std::fmax(maxLon, p.lon);
+  }
+  // With nothing to fit the starting bounds would put the centre at 180
+  // degrees latitude; the view stays as it is instead.
+  if (!any) return false;
+  const double hLat = std::fabs(maxLat - minLat) / 2;
+  const double hLon = std::fabs(maxLon - minLon) / 2;
+  const double b = hLat * 1.3 >= hLon ? 1 + hLat * 60 : hLon * 36 + 1;
+  v.viewRange = std::pow(2.0, Int(std::log(b) / std::log(2.0)) + 1);
+  v.mapCentreLat = minLat + hLat;
+  v.mapCentreLon = minLon + hLon;
+  return true;
+}
+
+void FitAll(Station& s) {
+  std::vector<GeoPoint> positions;
+  const StationTables& t = s.tables;
+  for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
+    const DecodedPosit d = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    positions.push_back({d.lat, d.lon});
+  }
+  FitAllOver(s.map, positions);
+  SelectAndDraw(s);
+}
+
+bool RecallHotView(Station& s, int digit) {
+  if (digit < 0 || digit > 10) return false;
+  const HotView& h = s.map.hotViews[static_cast<std::size_t>(digit)];
+  if (h.lat == 0) return false;
+  s.map.mapCentreLat = h.lat;
+  s.map.mapCentreLon = h.lon;
+  s.map.viewRange = h.range;
+  SelectAndDraw(s);
+  return true;
+}
+
+void StoreHotView(Station& s) {
+  const std::string answer = MenuPrompt(s, "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9");
+  const double n = Val(answer);
+  if (n != 3 && n != 5 && n != 7 && n != 9) return;
+  HotView& h = s.map.hotViews[static_cast<std::size_t>(n)];
+  h.lat = s.map.mapCentreLat;
+  h.lon = s.map.mapCentreLon;
+  h.range = s.map.viewRange;
+}
+
+void RecallHomeView(Station& s) {
+  MapView& v = s.map;
+  v.mapCentreLat = v.homeView.lat;
+  v.mapCentreLon = v.homeView.lon;
+  v.viewRange = v.homeView.range;
+  SelectAndDraw(s);
+}
+
+void TakeConfiguredView(Station& s, double lat, double lon, double range) {
+  MapView& v = s.map;
+  v.mapCentreLat = lat;
+  v.mapCentreLon = lon;
+  v.viewRange = range > 0 ? range : kMaxRange;
+  v.centreConfigured = !(lat == 0 && lon == 0);
+  v.homeView = {lat, lon, v.viewRange};
+}
+
+namespace {
+
+double ZoomBarFactor(double x) {
+  if (x < 224) return 1.0 / 32;
+  if (x <= 248) return 1.0 / 16;
+  if (x <= 272) return 1.0 / 8;
+  if (x <= 296) return 1.0 / 4;
+  if (x <= 320) return 1.0 / 2;
+  if (x <= 344) return 1;
+  if (x <= 368) return 2;
+  if (x <= 392) return 4;
+  if (x <= 416) return 8;
+  if (x <= 440) return 16;
+  return 32;
+}
+
+constexpr const char* kZoomBarText = "ZOOM .1 .2 .5  1  2  4  8  16";
+
+void ZoomBarBox(Station& s, int colour) {
+  const double vf = s.core.vertFactor;
+  s.screen.Box(194, ToPixel(154 * vf), 448, ToPixel(168 * vf), colour);
+}
+
+}  // namespace
+
+void ReadPointer(Station& s) {
+  MapView& v = s.map;
+  if (!s.pointerPort) return;
+  if (v.pointerFlush) {
+    s.pointerPort->ReadAll();
+    v.pointerBuffer.clear();
+    v.pointerFlush = false;
+    return;
+  }
+  v.pointerBuffer += s.pointerPort->ReadAll();
+  std::string& buf = v.pointerBuffer;
+  std::size_t i = 0;
+  const auto next = [&]() { return static_cast<unsigned char>(buf[i++]); };
+  while (buf.size() - i > 2) {
+    const int b = next();
+    if (b < 192) continue;
+    int e = b - 192;
+    std::string command;
+    if (e >= 32) {
+      e -= 32;
+      command = "\r";
+      v.pointerFlush = true;
+      const bool onMap = s.core.screenMode == "MAP";
+      if (v.zoomBarShown) {
+        v.zoomBarShown = false;
+        MapPageScope page(s);
+        s.screen.Print(s.core.textRows / 2, 27, std::string(29, ' '), v.foreground, v.background);
+        ZoomBarBox(s, 0);
+        v.viewRange *= ZoomBarFactor(v.cursorX);
+        v.cursorLat = v.zoomSavedLat;
+        v.cursorLon = v.zoomSavedLon;
+        command = ExtendedKey(scan::Home);
+      } else if (onMap && v.cursorX < 104 && v.cursorY < 42 * s.core.vertFactor) {
+        command = "P";
+      }
+    }
+    if (e >= 16) {
+      e -= 16;
+      v.pointerFlush = true;
+      if (s.core.screenMode != "MAP") {
+        command = ExtendedKey(scan::Home);
+      } else if (!v.zoomBarShown) {
+        v.zoomBarShown = true;
+        MapPageScope page(s);
+        s.screen.Print(s.core.textRows / 2, 27, kZoomBarText, 14, v.background);
+        ZoomBarBox(s, 14);
+        v.zoomSavedLat = v.cursorLat;
+        v.zoomSavedLon = v.cursorLon;
+        if (MapPageShowable(s) && v.cursorX > 4 && v.cursorX < 635 && v.cursorY > 3 &&
+            v.cursorY < 343 * s.core.vertFactor) {
+          PutCursor(s, v.cursorX, v.cursorY);
+          // Erased once; the next plotcur must not put it back there.
+          v.cursorX = 0;
+          v.cursorY = 0;
+        }
+      }
+    }
+    const int dyHigh = (e >= 8 ? 128 : 0) + ((e & 7) >= 4 ? 64 : 0);
+    const int dxHigh = 64 * (e & 3);
+    int dx = 0, dy = 0;
+    if (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 128) dx = next() - 128 + dxHigh;
+    if (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 128) dy = next() - 128 + dyHigh;
+    if (dx > 127) dx -= 256;
+    if (dy > 127) dy -= 256;
+    if (!command.empty()) {
+      s.core.key = command;
+      dx = 0;
+      dy = 0;
+    }
+    if (dx != 0 || dy != 0) StepCursor(s, dx, dy);
+    if (!command.empty()) break;
+  }
+  buf.erase(0, i);
+  // After a button the rest is flushed on the next call, as the device
+  // repeats the packet while the button is held.
+}
+
+}  // namespace velk

@@ -1,0 +1,470 @@
+// Drawing the map screen from a cached map, and the map's menus.
+#include "map/MapDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "map/Cursor.h"
+#include "map/MapList.h"
+#include "map/Plot.h"
+#include "map/Projection.h"
+#include "map/Symbols.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::uint16_t kSolid = 0xFFFF;
+constexpr std::uint16_t kDashed = 0x00FF;
+
+int BottomRow(const Station& s) { return s.core.textRows; }
+
+// Clips a segment to a window a little larger than the screen, so points far
+// off screen (a deep zoom puts them millions of pixels away) keep the
+// direction of their line and never overflow the primitives' integers.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
+  constexpr double lo = -2000, hiX = 2640, hiY = 2350;
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - lo, hiX - x1, y1 - lo, hiY - y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  const double ox = x1, oy = y1;
+  x1 = ox + t0 * dx;
+  y1 = oy + t0 * dy;
+  x2 = ox + t1 * dx;
+  y2 = oy + t1 * dy;
+  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+}
+
+void ClippedLine(Framebuffer& fb, double x1, double y1, double x2, double y2, int colour,
+                 std::uint16_t style) {
+  if (!ClipSegment(x1, y1, x2, y2)) return;
+  fb.Line(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), colour, style);
+}
+
+const MapSlot& SlotToDraw(const Station& s) {
+  const MapView& v = s.map;
+  const int slot = v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown;
+  return v.slots[static_cast<std::size_t>(std::clamp(slot, 0, kMapSlots - 1))];
+}
+
+bool FeatureHidden(const MapFeatures& f, int code) {
+  if ((code == 4 || code == 7 || code == 12) && f.roads == 0) return true;
+  if (code == 3 && f.water == 0) return true;
+  if (code == 6 && f.borders == 0) return true;
+  return false;
+}
+
+// The vector walk. Returns false when a key stopped it.
+bool DrawVectors(Station& s, const MapSlot& slot, double kx, double ky, double x0, double y0) {
+  MapView& v = s.map;
+  Framebuffer& fb = s.screen;
+  const auto screenPoint = [&](const MapPoint& p) {
+    ScreenPoint sp{p.x * kx + x0, p.y * ky + y0};
+    if (v.view3D) sp = Persp3D(s, sp.x, sp.y);
+    return sp;
+  };
+  bool pen = false;
+  int colour = 15;
+  std::uint16_t style = kSolid;
+  ScreenPoint prev;
+  const std::size_t n = slot.points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const MapPoint& p = slot.points[i];
+    if (p.x == 0) {
+      const int code = p.y;
+      pen = !FeatureHidden(v.feat, code);
+      colour = code;
+      if (code > 8 && (v.feat.dim != 0 || v.bordersOn != 0)) colour = code - 8;
+      colour &= 15;  // a code from a file is a colour number only in its low bits
+      style = colour == 8 ? kDashed : kSolid;
+      if (i + 1 < n) {
+        ++i;
+        prev = screenPoint(slot.points[i]);
+        if (pen && std::fabs(prev.x) < 1e6 && std::fabs(prev.y) < 1e6)
+          fb.PSet(ToPixel(prev.x), ToPixel(prev.y), colour);
+      }
+      // The operator never waits for a whole map: a key stops it here and
+      // becomes the next command.
+      std::string key = s.keys.ReadKey();
+      if (!key.empty()) {
+        s.core.pushedKey = key;
+        return false;
+      }
+      continue;
+    }
+    const ScreenPoint cur = screenPoint(p);
+    if (pen) ClippedLine(fb, prev.x, prev.y, cur.x, cur.y, colour, style);
+    prev = cur;
+  }
+  return true;
+}
+
+void BottomBox(Station& s, int x1, int colour) {
+  const double rh = s.core.RowHeight();
+  s.screen.Box(x1, ToPixel(rh * (s.core.textRows - 1)), 639, ToPixel(rh * s.core.textRows - 1),
+               colour);
+}
+
+}  // namespace
+
+int MapPage(const Station& s) { return s.core.twoPages ? 1 : 0; }
+
+bool MapPageShowable(const Station& s) {
+  return s.core.twoPages != 0 || s.core.screenMode == "MAP";
+}
+
+MapPageScope::MapPageScope(Station& s) : s_(s), oldActive_(s.screen.ActivePage()) {
+  s_.screen.SetPages(MapPage(s_), s_.screen.VisiblePage());
+}
+
+MapPageScope::~MapPageScope() { s_.screen.SetPages(oldActive_, s_.screen.VisiblePage()); }
+
+void PltLines(Station& s) {
+  MapView& v = s.map;
+  Framebuffer& fb = s.screen;
+  if (v.drawMode == 0) {
+    fb.SetPages(MapPage(s), MapPage(s));
+    fb.Cls();
+    if (v.background != 0) fb.FillBox(0, 0, 639, fb.Height() - 1, v.background);
+    v.cursorX = 0;
+    v.cursorY = 0;
+    s.core.screenMode = "MAP";
+    s.core.mapPageValid = true;
+  }
+  MapPageScope page(s);
+  const int slotIndex = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
+  MapSlot& slot = v.slots[static_cast<std::size_t>(slotIndex)];
+  RecomputeScale(s);
+  const double scale = slot.scale > 0 ? slot.scale : 1;
+  const double ky = v.pxPerDegLat / scale;
+  const double kx = ky * v.lonFactor;
+  // The origin is taken without the limits of Xval/Yval: a map corner far off
+  // screen must not drag the whole map with it.
+  const double x0 = (v.mapCentreLon - slot.refLon) * v.pxPerDegLat * v.lonFactor + 320;
+  const double y0 = (v.mapCentreLat - slot.refLat) * v.pxPerDegLat * s.core.vertFactor + s.core.centreY;
+
+  fb.Print(1, 54, "  Drawing  " + slot.name, v.foreground, v.background);
+  DrawMapLabels(s);
+  const bool vectors = v.feat.all != 0 && v.drawMode != 1 && !(320 / scale > v.viewRange);
+  if (vectors && std::isfinite(x0) && std::isfinite(y0)) DrawVectors(s, slot, kx, ky, x0, y0);
+  v.drawMode = 0;
+  slot.useCount += 1;
+
+  ScaleBar(s);
+  FeaturesOffLine(s);
+  ShowBorders(s);
+  TrackMemoryLine(s);
+  if (v.lockedSlot >= 0)
+    fb.Box(1, 1, 639, ToPixel(s.core.RowHeight() * (s.core.textRows - 1)), 15);
+}
+
+void DrawMapLabels(Station& s) {
+  MapView& v = s.map;
+  if (v.feat.labels == 0) return;
+  MapPageScope page(s);
+  const MapSlot& slot = SlotToDraw(s);
+  for (const MapLabel& label : slot.labels) {
+    double x = Xval(s, label.lon);
+    double y = Yval(s, label.lat);
+    if (v.view3D) {
+      const ScreenPoint p = Persp3D(s, x, y);
+      x = p.x;
+      y = p.y;
+      if (y < 238 * s.core.vertFactor) continue;
+    }
+    if (label.maxRange >= v.viewRange) WriteLabel(s, x, y, label.name, 0);
+  }
+}
+
+void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset) {
+  std::string shown(text);
+  if (!shown.empty() && shown[0] == '$') {
+    const char symbol = Col(shown, 2);
+    const char c = Col(shown, 3);
+    int colour = 15;
+    if (c >= '0' && c <= '9') colour = c - '0';
+    else if (c >= 'A') colour = static_cast<unsigned char>(c) - 55;
+    colour = std::clamp(colour, 0, 15);
+    DrawSymbol(s, symbol, 0, 0, x, y, colour);
+    shown = Mid(shown, 4);
+  }
+  const double rh = s.core.RowHeight();
+  const double len = static_cast<double>(shown.size());
+  if (!(2 * rh < y && y < rh * (s.core.textRows - 1))) return;
+  if (!(len * 8 + 8 < x && x < 632)) return;
+  const long row = Cint(y / rh - rowOffset);
+  const long column = Cint(x / 8 - len);
+  if (row < 1 || column < 1) return;
+  s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, s.map.foreground,
+                 s.map.background);
+}
+
+void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view name,
+              bool hierarchyPass) {
+  MapView& v = s.map;
+  Framebuffer& fb = s.screen;
+  const double bigR = v.viewRange;
+  const ScreenPoint c = ProjectPoint(s, lat, lon);
+  if (!hierarchyPass && range * 2 > bigR && bigR > range / 2) {
+    const int colour = range >= bigR ? 14 : 15;
+    const int x = ToPixel(c.x), y = ToPixel(c.y);
+    fb.Line(x - 3, y, x + 3, y, colour);
+    fb.Line(x, y - 3, x, y + 3, colour);
+  }
+  if (v.bordersOn == 0) return;
+  if (v.altScale < 1) v.altScale = 1;
+  if (v.altScale > bigR / 2) v.altScale = bigR / 2;
+  const double vf = s.core.vertFactor;
+  const double hh = range * v.pxPerDegLat * vf / 60;
+  const double hw = hh / (vf * 400) * 640 * v.cosLat;
+  int colour = 8;
+  if (range > 0) colour = static_cast<int>(Int(std::log(range) / std::log(2.0) + 0.00001)) + 8;
+  if (colour < 8) colour = 8;
+  if (colour > 15) colour -= 7;
+  colour = std::clamp(colour, 0, 15);
+  if (!(range > v.altScale)) return;
+  double x1 = c.x - hw, y1 = c.y - hh, x2 = c.x + hw, y2 = c.y + hh;
+  const auto pin = [](double& a) { a = std::clamp(a, -30000.0, 30000.0); };
+  pin(x1), pin(y1), pin(x2), pin(y2);
+  if (hierarchyPass) {
+    if (range < 4096) fb.FillBox(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), colour);
+    return;
+  }
+  fb.Box(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), range > 4 * v.altScale ? 0 : colour);
+  if (range > bigR / 4) WriteLabel(s, c.x + hw, c.y + hh, RTrim(name), 1);
+}
+
+void ShowBorders(Station& s) {
+  MapView& v = s.map;
+  if (v.view3D) {
+    AltitudeBar(s);
+    return;
+  }
+  MapPageScope page(s);
+  if (v.hierarchyOn != 0)
+    for (int i = 1; i <= v.mapCount; ++i) {
+      const MapListEntry& e = v.maps[static_cast<std::size_t>(i)];
+      MapBrdrs(s, e.lon, e.lat, e.range, e.name, true);
+    }
+  for (int i = 1; i <= v.mapCount; ++i) {
+    const MapListEntry& e = v.maps[static_cast<std::size_t>(i)];
+    MapBrdrs(s, e.lon, e.lat, e.range, e.name, false);
+  }
+  if (v.bordersOn == 0) return;
+  const int rows = s.core.textRows;
+  s.screen.Print(rows - 1, 1,
+                 Pad(" Showing BORDERS of all MAPS in  MAPLIST." + Mid(v.mapListName, 9) +
+                         "  file with ranges of about" + Str(Int(v.altScale)) + "mi.",
+                     80),
+                 v.foreground, v.background);
+  s.screen.Print(rows, 1,
+                 Pad(" Use SPACE BAR to cancel.  Use F3 to see smaller maps and F4 to see larger maps.", 80),
+                 v.foreground, v.background);
+  const double rh = s.core.RowHeight();
+  s.screen.Box(0, ToPixel(rh * (rows - 2)), 639, ToPixel(rh * rows - 1), 14);
+}
+
+std::string FormatThousands(double value) {
+  long n = std::lround(value);
+  const bool negative = n < 0;
+  if (negative) n = -n;
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
+    out += digits[k];
+  }
+  if (negative) out = "-" + out;
+  if (out.size() < 9) out = std::string(9 - out.size(), ' ') + out;
+  return out;
+}
+
+void AltitudeBar(Station& s) {
+  MapView& v = s.map;
+  Framebuffer& fb = s.screen;
+  MapPageScope page(s);
+  fb.FillBox(568, 14, 640, 340, 8);
+  fb.Print(3, 74, "ALT(ft)", 15, 8);
+  fb.Print(21, 72, "     000", 15, 8);
+  fb.Print(23, 73, "F3/F4 to", 15, 8);
+  fb.Print(24, 73, " change ", 15, 8);
+  const double rh = s.core.RowHeight();
+  for (int i = 0; i <= 4; ++i) {
+    const double value = i * v.altScale * 1000;
+    if (!(value < 9999999)) continue;
+    const long row = Cint(294 / rh - i * 56 / rh);
+    if (row < 1) continue;
+    fb.Print(static_cast<int>(row), 72, FormatThousands(value), 15, 8);
+  }
+}
+
+void ChangeAltScale(Station& s, double factor) {
+  s.map.altScale *= factor;
+  if (s.map.view3D) AltitudeBar(s);
+  else ShowBorders(s);
+}
+
+void ScaleBar(Station& s) {
+  MapView& v = s.map;
+  const int row = BottomRow(s);
+  const std::string text =
+      v.metricUnits ? "|<--" + Left(WriteNum(v.viewRange * 1.609), 5) + " Kilometers -->"
+                    : "|<--" + Left(WriteNum(v.viewRange), 5) + " Statute Mi -->";
+  s.screen.Print(row, 16, text, v.foreground, v.background);
+  s.screen.Print(row, 40, "|", v.foreground, v.background);
+  const double vf = s.core.vertFactor;
+  s.screen.Box(120, ToPixel(348 * vf), 320, ToPixel(349 * vf), 14);
+}
+
+void FeaturesOffLine(Station& s) {
+  const MapFeatures& f = s.map.feat;
+  std::string letters;
+  if (f.all == 0) letters += "A ";
+  if (f.borders == 0) letters += "B ";
+  if (f.calls == 0) letters += "C ";
+  if (f.headings == 0) letters += "H ";
+  if (f.labels == 0) letters += "L ";
+  if (f.roads == 0) letters += "R ";
+  if (f.water == 0) letters += "W ";
+  if (letters.empty()) return;
+  s.screen.Print(1, 18, " Features OFF = " + letters, s.map.foreground, s.map.background);
+  s.screen.Box(136, 0, 384, ToPixel(s.core.RowHeight() - 1), 14);
+}
+
+void TrackMemoryLine(Station& s) {
+  s.screen.Print(BottomRow(s), 54, "Track Memory is" + PrintNum(Int(s.map.trackRecords / 2.0)) + "% full.",
+                 s.map.foreground, s.map.background);
+  BottomBox(s, 416, 4);
+}
+
+int FeaturesMenu(Station& s) {
+  MapView& v = s.map;
+  MapFeatures& f = v.feat;
+  const std::string key =
+      MenuPrompt(s, "FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint");
+  s.screen.Print(1, 18, std::string(32, ' '), v.foreground, v.background);
+  s.screen.Print(s.core.textRows, 1, std::string(80, ' '), v.foreground, v.background);
+  if (key.empty()) return 0;
+  int result = 1;
+  switch (key[0]) {
+    case 'D': f.dim = ~f.dim; break;
+    case 'W': f.water = ~f.water; break;
+    case 'R': f.roads = ~f.roads; break;
+    case 'B': f.borders = ~f.borders; break;
+    case 'C':
+      f.calls = ~f.calls;
+      if (f.calls != 0) result = 2;
+      break;
+    case 'H':
+      f.headings = ~f.headings;
+      if (f.headings != 0) result = 2;
+      break;
+    case 'L':
+      f.labels = ~f.labels;
+      if (f.labels != 0) result = 3;
+      break;
+    case 'T':
+      if (s.core.videoMode == "CGA") break;
+      f.tint = ~f.tint;
+      v.foreground = f.tint != 0 ? 8 : 15;
+      v.background = f.tint != 0 ? 15 : 0;
+      break;
+    case 'A':
+      f.all = ~f.all;
+      if (f.all != 0) {
+        f.water = f.roads = f.borders = f.calls = f.labels = f.headings = -1;
+        f.dim = 0;
+      } else {
+        f.water = f.roads = f.labels = 0;
+      }
+      break;
+    default: break;
+  }
+  return result;
+}
+
+void MAPcmds(Station& s) {
+  const std::string key =
+      MenuPrompt(s, "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which");
+  if (key.empty()) return;
+  MapView& v = s.map;
+  switch (key[0]) {
+    case 'A': Altmap(s); break;
+    case 'B':
+      v.bordersOn = -1;
+      v.hierarchyOn = 0;
+      ShowBorders(s);
+      break;
+    case 'C': Chng(s); break;
+    case 'F':
+      switch (FeaturesMenu(s)) {
+        case 1: SelectAndDraw(s); break;
+        case 2: {
+          MapPageScope page(s);
+          PlotAllStations(s);
+          break;
+        }
+        case 3: DrawMapLabels(s); break;
+        default: break;
+      }
+      break;
+    case 'H':
+      v.bordersOn = -1;
+      v.hierarchyOn = -1;
+      ShowBorders(s);
+      break;
+    case 'L': Lock(s); break;
+    case 'O': Overlay(s); break;
+    case 'P':
+      // FIXME: the PLOTS menu (CAP grid, grid squares, PHG and range rings) lands with those plots.
+      break;
+    case 'S': StoreHotView(s); break;
+    case 'W': Which(s); break;
+    default: break;
+  }
+}
+
+std::string StatusLineText(const StatusLineFields& f) {
+  std::string t;
+  t += f.xmt ? " XMT " : " xmt ";
+  t += f.log ? "| LOG " : "| log ";
+  t += f.uplinks ? "| UP " : "| up ";
+  t += f.deadReckoning ? "| DR " : "| dr ";
+  t += f.positionFilter ? "| pfl " : "| PFL ";
+  if (f.otherFilterOff) t += "| OTHR ";
+  else t += f.special ? "|*SPCL*" : "| BCNS ";
+  t += f.gridInTo ? "|GRDinTO" : "| noGRD ";
+  t += f.fade ? "| FADE " : "| fade ";
+  t += "|" + Pad(Mid(f.statusText, 2, 15), 15) + "| F1 for HELP! ";
+  return t;
+}
+
+void StatusLine(Station& s) {
+  StatusLineFields f;
+  // FIXME: the remaining fields follow the CONTROLS and FILTERS settings once they land.
+  f.xmt = s.cfg.tncPortOn != 0;
+  const int row = s.core.textRows - 1;
+  s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
+  const double rh = s.core.RowHeight();
+  s.screen.Box(0, ToPixel(rh * (row - 1)), 639, ToPixel(rh * row - 1), 12);
+}
+
+}  // namespace velk

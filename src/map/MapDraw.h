@@ -1,0 +1,76 @@
+// Drawing the map screen: the vectors and labels of a cached map, the foot
+// lines (scale bar, track memory, status line), the notices at the top, the
+// border boxes of the listed maps, the altitude bar of the 3-D view, and the
+// FEATURES and MAPcmds menus.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// The page the map is drawn on: 1 when the display has two pages, else 0.
+int MapPage(const Station& s);
+// Whether drawing on the map page now lands on a map: always with two pages,
+// with one only while the map is on screen.
+bool MapPageShowable(const Station& s);
+
+// Makes the map page the drawing page for as long as it lives, leaving the
+// visible page alone.
+class MapPageScope {
+ public:
+  explicit MapPageScope(Station& s);
+  ~MapPageScope();
+  MapPageScope(const MapPageScope&) = delete;
+  MapPageScope& operator=(const MapPageScope&) = delete;
+
+ private:
+  Station& s_;
+  int oldActive_;
+};
+
+// Draws the slot chosen for the view (or the locked slot), as drawMode says.
+void PltLines(Station& s);
+void DrawMapLabels(Station& s);
+// Writes a label so that it ends just left of the point; a leading "$" draws
+// a symbol at the point first. rowOffset moves the text up by rows.
+void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset);
+
+// The centre mark and, while borders are shown, the box of one listed map.
+void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view name,
+              bool hierarchyPass);
+void ShowBorders(Station& s);
+void AltitudeBar(Station& s);
+// F3 and F4: halve or double altScale, then the borders or the altitude bar again.
+void ChangeAltScale(Station& s, double factor);
+
+void ScaleBar(Station& s);
+void FeaturesOffLine(Station& s);
+void TrackMemoryLine(Station& s);
+
+// 0 nothing to redraw, 1 the map, 2 the stations, 3 the labels.
+int FeaturesMenu(Station& s);
+void MAPcmds(Station& s);
+
+// What the status line shows, one field per setting.
+struct StatusLineFields {
+  bool xmt = true;
+  bool log = true;
+  bool uplinks = true;
+  bool deadReckoning = false;
+  bool positionFilter = false;
+  bool special = false;
+  bool otherFilterOff = false;
+  bool gridInTo = true;
+  bool fade = true;
+  std::string statusText;
+};
+std::string StatusLineText(const StatusLineFields& f);
+void StatusLine(Station& s);
+
+// PRINT USING "#,###,###".
+std::string FormatThousands(double value);
+
+}  // namespace velk

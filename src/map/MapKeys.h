@@ -1,0 +1,15 @@
+// The map screen's cursor and view keys.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// Handles one key of the map screen: cursor steps, Esc, the zoom and view
+// keys, the stored views, F3/F4, F7 and Y. Returns false for any other key
+// (and for the cursor keys while a list, not the map, is on screen).
+bool MapKey(Station& s, const std::string& key);
+
+}  // namespace velk

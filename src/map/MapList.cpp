@@ -1,0 +1,258 @@
+// The map list, the map cache and the redraw sequence of the map screen.
+#include "map/MapList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "map/Cursor.h"
+#include "map/MapDraw.h"
+#include "map/MapFile.h"
+#include "map/Plot.h"
+#include "map/Projection.h"
+
+namespace velk {
+
+namespace {
+
+void ShowCentred(Station& s, int row, int column, const std::string& text) {
+  s.screen.Print(row, column, text, s.map.foreground, s.map.background);
+}
+
+// A message that ends the run: the station cannot draw without its maps.
+void EndRun(Station& s, const std::string& text) {
+  s.screen.Cls();
+  ShowCentred(s, s.core.textRows / 2, 1, text);
+  s.core.quit = true;
+}
+
+void BottomNotice(Station& s, const std::string& text, int colour) {
+  const int rows = s.core.textRows;
+  const double rh = s.core.RowHeight();
+  MapPageScope page(s);
+  s.screen.Print(rows, 1, Pad(text, 80), s.map.foreground, s.map.background);
+  s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), colour);
+}
+
+int SlotHolding(const MapView& v, const std::string& name) {
+  if (RTrim(name).empty()) return -1;
+  for (int k = 0; k < kMapSlots; ++k)
+    if (v.slots[static_cast<std::size_t>(k)].name == name) return k;
+  return -1;
+}
+
+}  // namespace
+
+void ReadMapList(Station& s) {
+  MapView& v = s.map;
+  if (!Upper(v.mapListName).starts_with("MAPLIST")) v.mapListName = "MAPLIST.USA";
+  if (!s.dir.Exists(v.mapListName)) {
+    if (!v.centreConfigured) {
+      EndRun(s, "Can't run without " + v.mapListName + " file!");
+      return;
+    }
+    s.screen.Cls();
+    ShowCentred(s, s.core.textRows / 2, 30, "FILE NOT FOUND");
+    v.mapListName = "MAPLIST.USA";
+    return;
+  }
+  const std::optional<std::string> text = s.dir.ReadFile(v.mapListName);
+  if (!text) {
+    s.screen.Cls();
+    ShowCentred(s, s.core.textRows / 2, 20, "Can't find MAPS or MAPS directory");
+    return;
+  }
+  const MapListDecode decoded = DecodeMapList(*text);
+  const MapList& list = decoded.list;
+  v.listDefault = {list.defaultLat, list.defaultLon, list.defaultRange};
+  v.newUserHintExtra = list.newUserHint;
+  if (!list.ssidSymbols.empty()) v.ssidSymbols = list.ssidSymbols;
+  v.maps.assign(1, MapListEntry{});
+  for (const MapListEntry& e : list.entries) {
+    if (static_cast<int>(v.maps.size()) > kMaxMapListEntries) break;
+    v.maps.push_back(e);
+  }
+  v.mapCount = static_cast<int>(v.maps.size()) - 1;
+  v.hotViews[1] = v.listDefault;
+
+  if (v.mapCount + 1 >= kMapListWarnEntries + 1) {
+    const double rows = s.core.textRows;
+    s.screen.Cls();
+    ShowCentred(s, static_cast<int>(Cint(0.48 * rows)), 25, "Too many MAPS in MAPLIST.map file");
+    ShowCentred(s, static_cast<int>(Cint(0.56 * rows)), 16,
+                "Remove mapnames for maps you dont need from the file.");
+    s.Sleep(4);
+  }
+
+  v.cursorLat = v.listDefault.lat;
+  v.cursorLon = v.listDefault.lon;
+  plotcur(s);
+  if (!v.centreConfigured) {
+    v.mapCentreLat = v.listDefault.lat;
+    v.mapCentreLon = v.listDefault.lon;
+    v.viewRange = v.listDefault.range;
+  } else {
+    // The cursor now sits on the list default: Home redraws there, Esc
+    // takes it back to the configured centre.
+    BottomNotice(s, " Hit HOME to redraw map at new MAPLIST default  or ESC to return cursor here. ", 14);
+  }
+  v.viewRange = RoundRangeDown(v.viewRange);
+}
+
+void SelectMap(Station& s) {
+  MapView& v = s.map;
+  if (v.lockedSlot >= 0) return;
+  const double r = v.viewRange;
+  v.selectedMap = 1;
+  v.altMap = 1;
+  for (int i = 1; i <= v.mapCount; ++i) {
+    const MapListEntry& e = v.maps[static_cast<std::size_t>(i)];
+    if (std::fabs(v.mapCentreLon - e.lon) * 60 * v.cosLat + r < e.range &&
+        std::fabs(v.mapCentreLat - e.lat) * 60 + r < e.range) {
+      v.altMap = v.selectedMap;
+      v.selectedMap = i;
+    }
+  }
+}
+
+void SelectAndDraw(Station& s) {
+  MapView& v = s.map;
+  UpdateCosLat(v);
+  SelectMap(s);
+  DrawSelected(s);
+}
+
+void DrawSelected(Station& s) {
+  MapView& v = s.map;
+  if (v.lockedSlot < 0) {
+    const int entry = std::clamp(v.selectedMap, 0, v.mapCount);
+    const std::string name = v.maps[static_cast<std::size_t>(entry)].name;
+    const int held = SlotHolding(v, name);
+    if (held >= 0) v.slotShown = held;
+    else LoadMap(s, entry);
+    if (!v.everLoaded) {
+      EndRun(s, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???");
+      return;
+    }
+  }
+  LimitRange(s);
+  if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
+  PltLines(s);
+  v.cursorLat = v.mapCentreLat;
+  v.cursorLon = v.mapCentreLon;
+  plotcur(s);
+  // FIXME: the DF plots are drawn here once direction finding lands.
+  if (s.core.pushedKey.empty() && s.keys.Empty()) {
+    MapPageScope page(s);
+    PlotAllStations(s);
+  }
+  // FIXME: the hooked station, the new-user hint box and the SHOW JUST banner
+  // are redrawn here once the lists and the filter land.
+  if (v.view3D) AltitudeBar(s);
+}
+
+int ChooseSlot(Station& s) {
+  MapView& v = s.map;
+  if (v.nextSlot >= 0 && v.nextSlot < kMapSlots) return v.nextSlot;
+  double least = 9999;
+  int chosen = 0;
+  for (int k = 0; k < kMapSlots; ++k) {
+    if (v.slots[static_cast<std::size_t>(k)].useCount < least) {
+      least = v.slots[static_cast<std::size_t>(k)].useCount;
+      chosen = k;
+    }
+  }
+  v.nextSlot = chosen;
+  for (MapSlot& slot : v.slots) slot.useCount = 1;
+  return chosen;
+}
+
+std::string MapFilePath(const std::string& entryName) {
+  const std::string name = RTrim(entryName);
+  if (Col(name, 2) == ':' || name.starts_with('\\') || name.starts_with("..")) return name;
+  return "MAPS\\" + name;
+}
+
+bool LoadMap(Station& s, int entry) {
+  MapView& v = s.map;
+  if (entry < 1 || entry > v.mapCount) {
+    v.slotShown = 0;
+    return false;
+  }
+  const MapListEntry& e = v.maps[static_cast<std::size_t>(entry)];
+  BottomNotice(s, "   ******   LOADING  NEW  MAP  (" + RTrim(e.name) + ")  INTO  ON-LINE  MEMORY   ******   ",
+               12);
+  const std::string path = MapFilePath(e.name);
+  if (!s.dir.Exists(path)) {
+    s.core.lastError = err::FileNotFound;
+    s.Sleep(1);
+    v.slotShown = 0;
+    return false;
+  }
+  const std::optional<std::string> text = s.dir.ReadFile(path);
+  if (!text) {
+    BottomNotice(s, "Maps or MAPS directory not found!", 12);
+    v.slotShown = 0;
+    return false;
+  }
+  const int k = ChooseSlot(s);
+  MapFileDecode decoded = DecodeMapFile(*text, s.core.vertFactor);
+  MapSlot& slot = v.slots[static_cast<std::size_t>(k)];
+  slot.refLat = decoded.map.refLat;
+  slot.refLon = decoded.map.refLon;
+  // A scale of 0 would make every point infinitely far; one unit per degree
+  // keeps such a map harmless.
+  slot.scale = decoded.map.scale > 0 ? decoded.map.scale : 1;
+  slot.points = std::move(decoded.map.points);
+  slot.labels = std::move(decoded.map.labels);
+  slot.name = e.name;
+  v.everLoaded = true;
+  v.slotShown = k;
+  v.nextSlot = k + 1;
+  return true;
+}
+
+void Chng(Station& s) {
+  MapView& v = s.map;
+  const std::string answer =
+      InputPrompt(s, "Current MAPLIST is " + v.mapListName + ".  Enter another extension");
+  if (!answer.empty() && answer.size() <= 3) v.mapListName = "MAPLIST." + Pad(Upper(answer), 3);
+  ReadMapList(s);
+}
+
+namespace {
+
+void SwapAndDraw(Station& s, int drawMode) {
+  MapView& v = s.map;
+  // FIXME: switch the SHOW JUST filter off here once it lands.
+  std::swap(v.selectedMap, v.altMap);
+  v.drawMode = drawMode;
+  DrawSelected(s);
+}
+
+}  // namespace
+
+void Altmap(Station& s) { SwapAndDraw(s, 0); }
+
+void Overlay(Station& s) { SwapAndDraw(s, 99); }
+
+void Lock(Station& s) {
+  MapView& v = s.map;
+  const int colour = v.lockedSlot < 0 ? 15 : 0;
+  v.lockedSlot = v.lockedSlot < 0 ? v.slotShown : -1;
+  MapPageScope page(s);
+  s.screen.Box(1, 1, 639, ToPixel(336 * s.core.vertFactor), colour);
+}
+
+void Which(Station& s) {
+  const MapView& v = s.map;
+  const int slot = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
+  MapPageScope page(s);
+  s.screen.Print(1, 54, "  Drawing  " + v.slots[static_cast<std::size_t>(slot)].name, v.foreground,
+                 v.background);
+}
+
+}  // namespace velk

@@ -1,0 +1,41 @@
+// The map list and the map cache: which map covers the view, the four decoded
+// maps kept in memory, loading a map file into a slot, and the redraw
+// sequence that ties choosing, loading and drawing together.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// Reads the map list named by mapListName: head, entries, the list default
+// (also hot view 1) and, for a new user, the view itself.
+void ReadMapList(Station& s);
+
+// Chooses the last list entry whose area holds the whole view; the entry
+// before it becomes altMap. Skipped while a slot is locked.
+void SelectMap(Station& s);
+// The full redraw after any change of centre or range.
+void SelectAndDraw(Station& s);
+// The redraw from the point where the map to show is known (Altmap and
+// Overlay swap the selection and come in here).
+void DrawSelected(Station& s);
+
+// The slot LoadMap fills next: nextSlot while slots are still free, else the
+// least-used one (all use counts then start again at 1).
+int ChooseSlot(Station& s);
+// Loads list entry `entry` into a slot. Returns false when the file could
+// not be read (the view then falls back to slot 0).
+bool LoadMap(Station& s, int entry);
+// "MAPS\" + name, unless the name carries its own drive or directory.
+std::string MapFilePath(const std::string& entryName);
+
+// The MAPcmds commands of the map list.
+void Chng(Station& s);
+void Altmap(Station& s);
+void Overlay(Station& s);
+void Lock(Station& s);
+void Which(Station& s);
+
+}  // namespace velk
