@@ -223,6 +223,14 @@ TEST_F(SdlFrontEndTest, ClosingTheWindowAsksToQuitAndEndsTheWait) {
   closer.join();
   EXPECT_TRUE(front->Waiter().QuitRequested());
   EXPECT_LT(waited, 2.0);
+
+  // The station may still wait for the quit confirmation: later waits sleep.
+  const double cpuBefore = CpuSeconds();
+  const double deadline = clock.WallSeconds() + 0.3;
+  front->Waiter().WaitUntil(deadline);
+  EXPECT_GE(clock.WallSeconds(), deadline - 0.01) << "a wait after the close returned at once";
+  EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
+  EXPECT_TRUE(front->Waiter().QuitRequested());
 }
 
 TEST_F(SdlFrontEndTest, KeyFromAnotherThreadEndsTheWaitEarly) {
@@ -285,15 +293,48 @@ TEST_F(SdlFrontEndTest, SerialBytesWakeTheWaitOncePerWait) {
   EXPECT_GE(waited, 0.49);
   EXPECT_EQ(waiter.SerialWakeups(), 1);
 
-  // A port whose other end went away reports a hang-up forever; it must not
-  // make the wait spin either.
+  // A port whose other end went away reports a hang-up forever: its last
+  // bytes wake the wait once, then it must not make the wait spin.
+  ASSERT_EQ(write(fds[1], "yz", 2), 2);
   close(fds[1]);
   const double hupDeadline = clock.WallSeconds() + 0.5;
   while (clock.WallSeconds() < hupDeadline) waiter.WaitUntil(hupDeadline);
   EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
-  EXPECT_EQ(waiter.SerialWakeups(), 1);
+  EXPECT_EQ(waiter.SerialWakeups(), 2);
   waiter.SetSerialFds({});
   close(fds[0]);
+}
+
+TEST_F(SdlFrontEndTest, SerialDescriptorsAreFollowedAtEveryWait) {
+  int first[2], second[2];
+  ASSERT_EQ(pipe(first), 0);
+  ASSERT_EQ(pipe(second), 0);
+  int current = first[0];
+  SdlWaiter& waiter = front->Waiter();
+  waiter.SetSerialFdSource([&current] { return std::vector<int>{current}; });
+
+  // The port reopened on another descriptor: bytes there wake the wait.
+  current = second[0];
+  std::thread tnc([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(write(second[1], "x", 1), 1);
+  });
+  const double start = SteadySeconds();
+  waiter.WaitUntil(clock.WallSeconds() + 10);
+  tnc.join();
+  EXPECT_LT(SteadySeconds() - start, 2.0);
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+
+  // The old descriptor is no longer watched.
+  char c;
+  ASSERT_EQ(read(second[0], &c, 1), 1);
+  ASSERT_EQ(write(first[1], "x", 1), 1);
+  const double deadline = clock.WallSeconds() + 0.3;
+  while (clock.WallSeconds() < deadline) waiter.WaitUntil(deadline);
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+  waiter.SetSerialFdSource(nullptr);
+  waiter.SetSerialFds({});
+  for (int fd : {first[0], first[1], second[0], second[1]}) close(fd);
 }
 
 TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
@@ -302,6 +343,8 @@ TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
   speaker.Tone(1000, 18.2);  // one second
   speaker.Bell();
   EXPECT_GT(speaker.QueuedBytes(), 0u);
+  speaker.Tone(1000, 0);  // a tone of no length stops the sound
+  EXPECT_EQ(speaker.QueuedBytes(), 0u);
 }
 
 TEST(SdlSpeaker, StaysSilentWithoutAnAudioDevice) {

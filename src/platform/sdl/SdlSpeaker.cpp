@@ -62,7 +62,14 @@ void SdlSpeaker::Play(double frequencyHz, double seconds) {
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
-void SdlSpeaker::Tone(double frequencyHz, double ticks) { Play(frequencyHz, ticks / kTicksPerSecond); }
+void SdlSpeaker::Tone(double frequencyHz, double ticks) {
+  // As with BASIC's SOUND, a tone of no length silences what is still playing.
+  if (!(ticks > 0)) {
+    if (device_ != 0) SDL_ClearQueuedAudio(device_);
+    return;
+  }
+  Play(frequencyHz, ticks / kTicksPerSecond);
+}
 
 void SdlSpeaker::Bell() { Play(kBellHz, kBellSeconds); }
 

@@ -52,10 +52,14 @@ class SerialWatcher {
 
   bool Running() const { return thread_.joinable(); }
 
+  // Setting the same descriptors again changes nothing; in particular a
+  // descriptor dropped after a hang-up stays dropped until the set changes.
   void SetFds(std::vector<int> fds) {
     fds.erase(std::remove(fds.begin(), fds.end(), -1), fds.end());
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (fds == requested_) return;
+      requested_ = fds;
       fds_ = std::move(fds);
     }
     cv_.notify_all();
@@ -109,11 +113,12 @@ class SerialWatcher {
       std::vector<int> dead;
       for (std::size_t i = 0; i + 1 < polls.size(); ++i) {
         if (polls[i].revents & POLLIN) readable = true;
-        else if (polls[i].revents & (POLLHUP | POLLERR | POLLNVAL)) dead.push_back(polls[i].fd);
+        if (polls[i].revents & (POLLHUP | POLLERR | POLLNVAL)) dead.push_back(polls[i].fd);
       }
       std::lock_guard<std::mutex> lock(mutex_);
-      // A hung-up descriptor would report itself forever; it is dropped until
-      // the ports are set again (the port reopens its device on its own).
+      // A hung-up descriptor would report itself forever; after one last
+      // wake-up (for bytes that came before the hang-up) it is dropped until
+      // the set of ports changes.
       for (int fd : dead) fds_.erase(std::remove(fds_.begin(), fds_.end(), fd), fds_.end());
       if (readable && armed_ && !stop_) {
         armed_ = false;
@@ -128,7 +133,8 @@ class SerialWatcher {
   int pipe_[2] = {-1, -1};
   std::mutex mutex_;
   std::condition_variable cv_;
-  std::vector<int> fds_;
+  std::vector<int> requested_;  // as last set
+  std::vector<int> fds_;        // as watched: requested_ less hung-up ones
   bool armed_ = true;
   bool stop_ = false;
   std::thread thread_;
@@ -240,11 +246,16 @@ void SdlWaiter::SetSerialFds(std::vector<int> fds) {
   if (watcher_) watcher_->SetFds(std::move(fds));
 }
 
-void SdlWaiter::WatchPorts(const SerialPort* tnc, const SerialPort* pointer) {
-  std::vector<int> fds;
-  for (const SerialPort* port : {tnc, pointer})
-    if (port && port->PollFd() >= 0) fds.push_back(port->PollFd());
-  SetSerialFds(std::move(fds));
+void SdlWaiter::SetSerialFdSource(std::function<std::vector<int>()> source) { fdSource_ = std::move(source); }
+
+void SdlWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc,
+                                  const std::unique_ptr<SerialPort>& pointer) {
+  SetSerialFdSource([&tnc, &pointer] {
+    std::vector<int> fds;
+    for (const auto* port : {&tnc, &pointer})
+      if (*port && (*port)->State() == LinkState::Up && (*port)->PollFd() >= 0) fds.push_back((*port)->PollFd());
+    return fds;
+  });
 }
 
 bool SdlWaiter::Handle(const SDL_Event& event) {
@@ -254,6 +265,8 @@ bool SdlWaiter::Handle(const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_QUIT:
+      // Ends this wait once; later waits sleep as usual, so the station's
+      // quit confirmation can wait for its answer without spinning.
       quit_ = true;
       return true;
     case SDL_KEYDOWN: {
@@ -299,7 +312,7 @@ bool SdlWaiter::PumpEvents() {
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) input = Handle(event) || input;
-  return input || quit_;
+  return input;
 }
 
 bool SdlWaiter::WaitForEvent(SDL_Event& event, double seconds) {
@@ -316,6 +329,7 @@ bool SdlWaiter::WaitForEvent(SDL_Event& event, double seconds) {
 }
 
 void SdlWaiter::WaitUntil(double deadlineWall) {
+  if (fdSource_) SetSerialFds(fdSource_());
   if (watcher_) watcher_->Rearm();
   window_.Present();
   for (;;) {
@@ -323,7 +337,7 @@ void SdlWaiter::WaitUntil(double deadlineWall) {
     const double remaining = deadlineWall - clock_->WallSeconds();
     if (remaining <= 0) return;
     SDL_Event event;
-    if (WaitForEvent(event, remaining) && (Handle(event) || quit_)) return;
+    if (WaitForEvent(event, remaining) && Handle(event)) return;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -36,12 +37,16 @@ class SdlWaiter : public Waiter {
   bool QuitRequested() const override { return quit_; }
 
   // The descriptors to watch for received bytes (replaces the previous set;
-  // -1 entries are ignored). Call again whenever a port is opened or closed.
+  // -1 entries are ignored).
   void SetSerialFds(std::vector<int> fds);
-  void WatchPorts(const SerialPort* tnc, const SerialPort* pointer);
+  // Asked for the descriptors at every wait, so ports that open, drop or
+  // reopen are followed without telling the waiter.
+  void SetSerialFdSource(std::function<std::vector<int>()> source);
+  // Watches the station's two ports while their links are up.
+  void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer);
 
   // Handles every event already queued without sleeping; true when input
-  // (a key, serial data, quit) arrived.
+  // (a key, serial data, the window's close) arrived.
   bool PumpEvents();
 
   // Wake-ups from the serial watcher so far (tests).
@@ -67,6 +72,7 @@ class SdlWaiter : public Waiter {
   std::mutex pendingMutex_;
   std::condition_variable pendingCv_;
   bool pending_ = false;
+  std::function<std::vector<int>()> fdSource_;
   std::unique_ptr<SerialWatcher> watcher_;
 };
 
