@@ -300,7 +300,10 @@ TEST_F(SdlFrontEndTest, SerialBytesWakeTheWaitOncePerWait) {
   const double hupDeadline = clock.WallSeconds() + 0.5;
   while (clock.WallSeconds() < hupDeadline) waiter.WaitUntil(hupDeadline);
   EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
-  EXPECT_EQ(waiter.SerialWakeups(), 2);
+  // One wake-up for the bytes, and one more when the watcher saw them before
+  // the hang-up and again with it (the test never reads them); then none.
+  EXPECT_GE(waiter.SerialWakeups(), 2);
+  EXPECT_LE(waiter.SerialWakeups(), 3);
   waiter.SetSerialFds({});
   close(fds[0]);
 }
