@@ -3,6 +3,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/DoRcvPkt.h"
+#include "stations/Tables.h"
 #include "tnc/LineReader.h"
 
 namespace velk {
@@ -25,15 +26,31 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
   tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
 }
 
-// Posts what the decoder produced, oldest first: a displaced radio-GPS record,
-// a radio-GPS record its course line completed, then the packet's own report.
-void PostDecodedPositions(Station& s, int decodedPosit) {
-  (void)s;
-  (void)decodedPosit;
-  // FIXME: posting waits for UpdatePosit of the station tables.
+void Post(Station& s, int posit, const std::string& record) {
+  s.tables.curPosit = posit;
+  s.tables.newPosit = record;
+  UpdatePosit(s);
 }
 
 }  // namespace
+
+void PostDecodedPositions(Station& s, int decodedPosit) {
+  // UpdatePosit clears the pending flag, so the packet's own report is
+  // noted before an earlier record is posted and would wipe it.
+  const bool reportPending = s.decode.positPending != 0;
+  if (s.tnc.flushFixStation != -1) {
+    const int displaced = s.tnc.flushFixStation;
+    s.tnc.flushFixStation = -1;
+    Post(s, displaced, s.tnc.flushFixRec);
+  }
+  if (s.tnc.vtgMerged != 0) {
+    Post(s, s.tables.pendingFixStation, s.tnc.pendingFixRec);
+    s.tables.pendingFixStation = -1;
+    s.traffic.fixPending = 0;
+    s.core.pendingFixTime = 0;
+  }
+  if (reportPending && decodedPosit != -1) Post(s, decodedPosit, s.decode.positRecord);
+}
 
 void ShowPacketLine(Station& s, int column, std::string_view text) {
   // The bottom row belongs to the hooked station's commands, the view mode
@@ -53,8 +70,7 @@ void ProcessTncLine(Station& s, std::string line) {
     s.tnc.flushFixStation = -1;
     ++s.tnc.packetCount;
     DoRcvPkt(s);
-    // FIXME: read the station the decoder left once the tables hold curPosit.
-    PostDecodedPositions(s, -1);
+    PostDecodedPositions(s, s.tables.curPosit);
     if (s.tnc.nextLine.empty()) break;
     line = std::move(s.tnc.nextLine);
     s.tnc.nextLine.clear();

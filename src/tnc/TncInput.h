@@ -15,6 +15,11 @@ void TncInput(Station& s);
 // Handles one line: the view ring, the counter, the decoder, then the posting
 // of what the decoder produced, and any second line it split off.
 void ProcessTncLine(Station& s, std::string line);
+// Posts what the decoder produced for the current line, in this order: a
+// radio-GPS record a newer fix displaced, a radio-GPS record its course line
+// completed, then the packet's own report for the station the decoder left
+// in `decodedPosit` (-1 none).
+void PostDecodedPositions(Station& s, int decodedPosit);
 // Writes text on the bottom row from `column` (the raw packet at 6, the status
 // label at 2), unless the bottom row belongs to something else just now.
 void ShowPacketLine(Station& s, int column, std::string_view text);

@@ -26,10 +26,12 @@ struct TncState {
   std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...
 
   // Hand-over from the NMEA decoder to the line loop: a waiting radio-GPS
-  // record that a newer fix displaced, and whether a course line completed
-  // the waiting record during the current line.
+  // record that a newer fix displaced, the record that waits for its course
+  // line (for the station s.tables.pendingFixStation), and whether a course
+  // line completed the waiting record during the current line.
   int flushFixStation = -1;
   std::string flushFixRec;
+  std::string pendingFixRec;
   int vtgMerged = 0;
 };
 

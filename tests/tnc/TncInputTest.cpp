@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Station.h"
+#include "stations/Tables.h"
 #include "tnc/Ports.h"
 #include "TncTestDoubles.h"
 
@@ -194,6 +195,66 @@ TEST_F(TncInputTest, PacketLineRules) {
     s.core.screenMode = row.screenMode;
     ShowPacketLine(s, row.column, row.text);
     EXPECT_EQ(BottomRow(), row.expected) << row.name;
+  }
+}
+
+// A position record of `call` at latitude `lat` (DDMM.mm).
+std::string PositAt(const char* call, const char* lat) {
+  std::string record = NewPositRecord(Call10(call), "221000 ");
+  SetField(record, PositLayout::lat, lat);
+  return record;
+}
+
+TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
+  struct Row {
+    const char* name;
+    bool flush, merged, report;
+    int decodedPosit;
+    std::vector<std::string> expectedTrack;  // the latitudes appended, in order
+  };
+  const Row rows[] = {
+      {"all three, oldest first", true, true, true, 1, {"4000.00", "4100.00", "4200.00"}},
+      {"a displaced record does not hide the packet's own report", true, false, true, 1, {"4000.00", "4200.00"}},
+      {"course line completed the waiting record", false, true, false, 1, {"4100.00"}},
+      {"the report needs the station the decoder left", false, false, true, -1, {}},
+      {"nothing pending", false, false, false, 1, {}},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    AddPosit(t, Call10("K1AAA"));
+    AddPosit(t, Call10("K1BBB"));
+    ASSERT_EQ(t.tables.positCount, 2);
+    if (row.flush) {
+      t.tnc.flushFixStation = 1;
+      t.tnc.flushFixRec = PositAt("K1AAA", "4000.00");
+    }
+    if (row.merged) {
+      t.tnc.vtgMerged = -1;
+      t.tables.pendingFixStation = 2;
+      t.tnc.pendingFixRec = PositAt("K1BBB", "4100.00");
+      t.traffic.fixPending = -1;
+      t.core.pendingFixTime = 1234;
+    }
+    t.decode.positPending = row.report ? -1 : 0;
+    t.decode.positRecord = PositAt("K1AAA", "4200.00");
+
+    PostDecodedPositions(t, row.decodedPosit);
+
+    std::vector<std::string> track;
+    for (int i = 1; i <= t.tables.trackCount; ++i) {
+      track.push_back(FieldText(t.tables.TrackHistory[static_cast<std::size_t>(i)], PositLayout::lat));
+    }
+    EXPECT_EQ(track, row.expectedTrack) << row.name;
+    EXPECT_EQ(t.tnc.flushFixStation, -1) << row.name;
+    if (row.merged) {
+      EXPECT_EQ(t.tables.pendingFixStation, -1) << row.name;
+      EXPECT_EQ(t.traffic.fixPending, 0) << row.name;
+      EXPECT_EQ(t.core.pendingFixTime, 0) << row.name;
+      EXPECT_EQ(FieldText(t.tables.Posits[2], PositLayout::lat), "4100.00") << row.name;
+    }
+    if (row.report && row.decodedPosit == 1) {
+      EXPECT_EQ(FieldText(t.tables.Posits[1], PositLayout::lat), "4200.00") << row.name << ": the newest report wins";
+    }
   }
 }
 
