@@ -1,0 +1,496 @@
+// The configuration file and the new-user dialogue. The 45 lines of the file
+// are laid out once, in ConfigLayout; the reader and the writer both walk
+// that one layout, so a line can never be written in one shape and read in
+// another.
+#include "files/Config.h"
+
+#include <cctype>
+#include <cmath>
+#include <optional>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Prompts.h"
+#include "core/SettingsRow.h"
+#include "core/Stamps.h"
+#include "core/Station.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kKeysDiscardedAtStart = 20;
+constexpr int kNoticeColour = 12;
+constexpr int kPromptColour = 14;
+constexpr int kTextColour = 15;
+constexpr std::string_view kSuspendNotice =
+    " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
+constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
+constexpr std::string_view kDefaultPath = " VIA RELAY";
+// The hot views the file keeps, in file order (lines 42-45).
+constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
+
+enum class Style { Printed, Data };
+
+// A text as one line of the file: a line end inside it would split the line
+// and shift every line after it, so line ends become blanks.
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+// Walks the 45 lines of the file. V provides Begin/End around each line and
+// one call per item: Record (a whole-line fixed-width record, trailing blanks
+// dropped on writing), WholeText (a whole line kept as it is), Text, Num,
+// Flag (a -1/0 flag or other small integer), Whole (an integer) and Comment
+// (a text written after a number and ignored when read).
+template <class V>
+void ConfigLayout(Station& s, V& v) {
+  Settings& c = s.cfg;
+  v.Begin(1, Style::Printed), v.Record(s.tables.Posits[0], kPositWidth), v.End();
+  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0], kBeaconWidth), v.End();
+  v.Begin(3, Style::Printed), v.Text(c.mapListName), v.End();
+  v.Begin(4, Style::Data), v.Text(c.tncPortName), v.Text(c.linkKind), v.End();
+  v.Begin(5, Style::Data), v.Flag(c.aeaTnc), v.Flag(c.beaconInMinutes), v.End();
+  v.Begin(6, Style::Data), v.Flag(c.tncPortOn), v.Text(c.tncBaud), v.Flag(c.fixedRate), v.End();
+  v.Begin(7, Style::Data), v.Num(c.mapCentreLat), v.Num(c.mapCentreLon), v.Num(c.viewRange), v.End();
+  v.Begin(8, Style::Printed), v.Num(c.maxInterval), v.Comment(kMaxIntervalText), v.End();
+  v.Begin(9, Style::Printed), v.WholeText(c.unprotoPath), v.End();
+  v.Begin(10, Style::Data), v.Text(c.reservedText10), v.Flag(c.hfMode), v.End();
+  v.Begin(11, Style::Data), v.Flag(c.ownGps1), v.Text(c.port2Name), v.End();
+  v.Begin(12, Style::Data), v.Flag(c.ownGps2), v.Num(c.reserved12), v.Text(c.port2Baud), v.End();
+  v.Begin(13, Style::Data), v.Num(c.reserved13[0]), v.Num(c.reserved13[1]), v.Flag(c.weatherLetters),
+      v.End();
+  v.Begin(14, Style::Data), v.Num(c.vhfBeamwidth), v.Num(c.uhfBeamwidth), v.End();
+  v.Begin(15, Style::Data), v.Flag(c.streetsMode), v.Flag(c.delormeMode), v.End();
+  v.Begin(16, Style::Data), v.Flag(c.gridMode), v.Flag(c.spaceMode), v.End();
+  v.Begin(17, Style::Data), v.Num(c.displayPeriod), v.Num(c.positPeriod), v.End();
+  v.Begin(18, Style::Data), v.Num(c.reserved18), v.Flag(c.arnavMode), v.End();
+  v.Begin(19, Style::Data);
+  for (double& x : c.reserved19) v.Num(x);
+  v.End();
+  v.Begin(20, Style::Data), v.Num(c.timeZone), v.Flag(c.pcClockZulu), v.Flag(c.otherFilter), v.End();
+  v.Begin(21, Style::Data), v.Flag(c.soundOff), v.Flag(c.screenSaver), v.End();
+  v.Begin(22, Style::Data), v.Num(c.beamAz), v.Num(c.beamEl), v.Flag(c.logOn), v.End();
+  v.Begin(23, Style::Data), v.Num(c.reserved23[0]), v.Num(c.reserved23[1]), v.End();
+  v.Begin(24, Style::Data), v.Flag(c.amtorMode), v.Num(c.reserved24), v.Num(c.groundLevel), v.End();
+  v.Begin(25, Style::Data);
+  for (double& x : c.reserved25) v.Num(x);
+  v.End();
+  v.Begin(26, Style::Data), v.Text(c.reservedText26), v.Flag(c.textRowsMax), v.End();
+  v.Begin(27, Style::Printed), v.Flag(c.pointerOn), v.End();
+  v.Begin(28, Style::Data), v.Flag(s.tables.stationMode), v.Whole(c.netSavePeriod), v.Text(c.netPath),
+      v.End();
+  v.Begin(29, Style::Data), v.Num(c.ownLat), v.Num(c.ownLon), v.End();
+  for (int i = 0; i < kPathNameCount; ++i) {
+    v.Begin(30 + i, Style::Printed), v.Record(c.pathNames[static_cast<std::size_t>(i)], kPathNameWidth),
+        v.End();
+  }
+  int line = 42;
+  for (int digit : kSavedViewDigits) {
+    StoredView& h = c.HotViews[static_cast<std::size_t>(digit)];
+    v.Begin(line++, Style::Data), v.Num(h.lat), v.Num(h.lon), v.Num(h.range), v.End();
+  }
+}
+
+// Builds the file text.
+class ConfigWriter {
+ public:
+  void Begin(int, Style style) {
+    style_ = style;
+    data_ = DataLine();
+    printed_ = PrintLine();
+  }
+  void End() {
+    text_ += style_ == Style::Data ? data_.Line() : printed_.Line();
+    text_ += "\r\n";
+  }
+  void Record(std::string& record, int) { printed_.Text(OneLine(RTrim(record))); }
+  void WholeText(std::string& text) { printed_.Text(OneLine(text)); }
+  void Text(std::string& text) {
+    if (style_ == Style::Data) {
+      data_.Text(OneLine(text));
+    } else {
+      printed_.Text(OneLine(text));
+    }
+  }
+  void Num(double& x) {
+    if (style_ == Style::Data) {
+      data_.Num(x);
+    } else {
+      printed_.Num(x);
+    }
+  }
+  void Flag(int& x) {
+    double d = x;
+    Num(d);
+  }
+  void Whole(long& x) {
+    double d = static_cast<double>(x);
+    Num(d);
+  }
+  void Comment(std::string_view text) { printed_.Text(text); }
+  const std::string& Contents() const { return text_; }
+
+ private:
+  Style style_ = Style::Data;
+  DataLine data_;
+  PrintLine printed_;
+  std::string text_;
+};
+
+// Reads the file text line by line. Each item line is split into items on
+// its own, so a line with an item missing cannot pull the next line's items
+// in. At the first fault reading stops: what was read before stays, every
+// later setting keeps the value it had.
+class ConfigReader {
+ public:
+  explicit ConfigReader(std::string_view contents) : lines_(SplitLines(contents)) {
+    // A final line end leaves an empty last piece; it is not a line.
+    if (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
+  }
+
+  void Begin(int number, Style) {
+    if (stopped()) return;
+    line_ = number;
+    if (number > static_cast<int>(lines_.size())) {
+      Stop("The file ends before line " + std::to_string(number));
+      return;
+    }
+    items_.emplace(Current());
+  }
+  void End() {
+    if (!stopped()) linesRead_ = line_;
+  }
+  void Record(std::string& record, int width) {
+    if (stopped()) return;
+    record = Pad(Current(), width);
+  }
+  void WholeText(std::string& text) {
+    if (stopped()) return;
+    text = Current();
+  }
+  void Text(std::string& text) {
+    if (stopped()) return;
+    std::string t = items_->Text();
+    if (!items_->ok()) return Missing();
+    text = t;
+  }
+  void Num(double& x) {
+    std::optional<double> d = NextNumber();
+    if (d) x = Single(*d);
+  }
+  // Flags and small integers: BASIC integers, so they must fit 16 bits.
+  void Flag(int& x) {
+    std::optional<double> d = NextNumber();
+    if (!d) return;
+    if (std::fabs(*d) > 32767) return WrongKind();
+    x = static_cast<int>(Cint(*d));
+  }
+  void Whole(long& x) {
+    std::optional<double> d = NextNumber();
+    if (!d) return;
+    if (std::fabs(*d) > 2147483647.0) return WrongKind();
+    x = Cint(*d);
+  }
+  void Comment(std::string_view) {
+    if (stopped() || items_->AtEnd()) return;
+    items_->Text();  // read back and ignored; the line may also end without it
+  }
+
+  int LinesRead() const { return linesRead_; }
+  const ConfigProblem& Problem() const { return problem_; }
+
+ private:
+  bool stopped() const { return !problem_.ok(); }
+  const std::string& Current() const { return lines_[static_cast<std::size_t>(line_ - 1)]; }
+  void Stop(std::string detail) {
+    problem_.errorNumber = err::InputPastEnd;
+    problem_.line = line_;
+    problem_.detail = std::move(detail);
+  }
+  void Missing() { Stop("An item is missing on line " + std::to_string(line_)); }
+  void WrongKind() { Stop("An item of the wrong kind is on line " + std::to_string(line_)); }
+
+  std::optional<double> NextNumber() {
+    if (stopped()) return std::nullopt;
+    if (items_->AtEnd()) {
+      Missing();
+      return std::nullopt;
+    }
+    const double d = items_->Num();
+    if (!items_->ok() || !std::isfinite(d)) {
+      WrongKind();
+      return std::nullopt;
+    }
+    return d;
+  }
+
+  std::vector<std::string> lines_;
+  std::optional<ItemReader> items_;
+  int line_ = 0;
+  int linesRead_ = 0;
+  ConfigProblem problem_;
+};
+
+bool IsFileNameCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (std::isalnum(u)) return true;
+  // The punctuation DOS allows in a name, less anything a path or the
+  // host shell could take as a separator or a pattern.
+  return std::string_view("_-$#&@!%^~'(){}").find(c) != std::string_view::npos;
+}
+
+// Whether a typed answer starts as a number does ("-5", "+3", ".5", "40").
+bool LooksNumeric(std::string_view answer) {
+  const std::string a = LTrim(answer);
+  if (a.empty()) return false;
+  std::size_t i = (a[0] == '-' || a[0] == '+') ? 1 : 0;
+  if (i < a.size() && a[i] == '.') ++i;
+  return i < a.size() && std::isdigit(static_cast<unsigned char>(a[i]));
+}
+
+// The typed answer of a prompt, or its default when empty.
+std::string AnswerOr(Station& s, std::string_view prompt, std::string_view fallback) {
+  std::string answer = RTrim(LTrim(InputPrompt(s, prompt)));
+  return answer.empty() ? std::string(fallback) : answer;
+}
+
+}  // namespace
+
+std::optional<std::string> CleanConfigExt(std::string_view answer) {
+  std::string a = LTrim(answer);
+  if (!a.empty() && a[0] == '/') a.erase(0, 1);
+  a = RTrim(Left(a, 3));
+  if (a.empty()) return std::string(kDefaultConfigExt);
+  for (char c : a) {
+    if (!IsFileNameCharacter(c)) return std::nullopt;
+  }
+  return Pad(Upper(a), 3);
+}
+
+ConfigCommand ParseConfigCommand(std::string_view commandLine) {
+  ConfigCommand cmd;
+  const std::string line = Upper(commandLine);
+  // "/B" on its own asks for the reload; any other "/" switch names the
+  // extension. Both may be given ("/B /MIR").
+  bool extSeen = false;
+  for (int slash = Instr(line, "/"); slash > 0; slash = Instr(slash + 1, line, "/")) {
+    const char next = Col(line, slash + 2);
+    if (Col(line, slash + 1) == 'B' && (next == ' ' || next == '/')) {
+      cmd.reloadBackup = true;
+      continue;
+    }
+    if (extSeen) continue;
+    extSeen = true;
+    std::string word = Mid(line, slash + 1, 3);
+    // The switch ends at a blank or at the next switch.
+    const std::size_t cut = word.find_first_of(" /");
+    if (cut != std::string::npos) word.resize(cut);
+    if (std::optional<std::string> ext = CleanConfigExt(word)) {
+      cmd.ext = *ext;
+    } else {
+      cmd.problem = "Configuration extension " + word + " refused; using VLK";
+    }
+  }
+  return cmd;
+}
+
+void LoadConfigDefaults(Station& s, std::string_view commandLine) {
+  // Keys typed while the station was starting are not meant for its prompts.
+  for (int i = 0; i < kKeysDiscardedAtStart && !s.keys.Empty(); ++i) s.keys.ReadKey();
+
+  s.cfg = Settings{};
+  const ConfigCommand cmd = ParseConfigCommand(commandLine);
+  s.cfg.configExt = cmd.ext;
+  s.cfg.configFileName = std::string(kConfigBaseName) + cmd.ext;
+  s.cfg.reloadBackup = cmd.reloadBackup ? -1 : 0;
+  s.core.reloadAtStart = cmd.reloadBackup;
+  if (!cmd.problem.empty()) {
+    s.cfg.lastProblem = {err::BadFileName, 0, cmd.problem};
+  }
+
+  // Settings whose home is another part of the station.
+  s.tables.finePosFilter = 0;
+  s.tables.alarmPosit = -1;
+  s.tables.alarmDue = 0;
+  s.tables.trackPosit = -1;
+  s.core.hookedLine = -1;
+  s.core.ownGps1 = s.cfg.ownGps1;
+  s.core.soundOff = s.cfg.soundOff;
+
+  MakeStamps(s);
+  const int row = s.core.textRows;
+  const double h = s.core.RowHeight();
+  s.screen.Print(row, 1, Pad(kSuspendNotice, 80), kTextColour, 0);
+  s.screen.Box(0, static_cast<int>(h * (row - 1)), 639, static_cast<int>(h * row) - 1, kNoticeColour);
+}
+
+std::string ConfigFileText(Station& s) {
+  CollectMapSettings(s);
+  s.cfg.textRowsMax = s.core.textRowsMax;
+  ConfigWriter w;
+  ConfigLayout(s, w);
+  return w.Contents();
+}
+
+ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
+  ConfigReader r(contents);
+  ConfigLayout(s, r);
+  const int read = r.LinesRead();
+  if (read >= 1) {
+    SetField(s.tables.Posits[0], PositLayout::rxTime, s.tables.stampNow);
+    s.cfg.ownCall = Pad(Mid(s.tables.Posits[0], 1, 9), 9);
+  }
+  if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = "MAPLIST.USA";
+  ApplyMapSettings(s);
+  s.core.ownGps1 = s.cfg.ownGps1;
+  s.core.soundOff = s.cfg.soundOff;
+  // FIXME: hand a read problem to TrapError once start-up reports through the error trap.
+  return r.Problem();
+}
+
+bool ReadConfig(Station& s) {
+  const std::optional<std::string> contents = s.dir.ReadFile(s.cfg.configFileName);
+  if (!contents) return false;
+  s.cfg.lastProblem = ReadConfigText(s, *contents);
+  return true;
+}
+
+void NewUserSetup(Station& s) {
+  Settings& c = s.cfg;
+
+  std::string call = Upper(RTrim(LTrim(InputPrompt(s, "Enter your radio CALLSIGN ?  "))));
+  if (call.size() < 3) call = "NOCALL";
+  call = Pad(call, 9);
+  c.ownCall = call;
+
+  c.tncBaud = "9600";
+  c.linkKind = "TNC";
+  c.unprotoPath = std::string(kDefaultPath);
+
+  for (;;) {
+    const std::string port = AnswerOr(s, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");
+    if (std::toupper(static_cast<unsigned char>(port[0])) == 'N') {
+      c.tncPortOn = 0;
+      c.tncPortName = "NONE";
+      c.xmtEnabled = 0;
+      break;
+    }
+    // Only the four PC ports exist; anything else is asked again.
+    if (port.size() == 1 && port[0] >= '1' && port[0] <= '4') {
+      c.tncPortOn = -1;
+      c.tncPortName = "COM" + port + ":";
+      c.tncBaud = AnswerOr(s, "TNC baud rate (9600)", c.tncBaud);
+      const std::string kind = AnswerOr(s, "Type of TNC (AEA or TAPR)", "TAPR");
+      c.aeaTnc = std::toupper(static_cast<unsigned char>(kind[0])) == 'A' ? -1 : 0;
+      break;
+    }
+  }
+
+  c.timeZone = -5;
+  c.pcClockZulu = 0;
+  const std::string zone = AnswerOr(s, "PC clock in (Z)ulu or (L)ocal? (L)", "L");
+  if (std::toupper(static_cast<unsigned char>(zone[0])) == 'Z') c.pcClockZulu = -1;
+  const std::string hours = AnswerOr(s, "Enter Time Zone (-5 if EST, -8 if PST etc)", "");
+  if (LooksNumeric(hours)) {
+    const double tz = Val(hours);
+    if (tz > -12 && tz < 12) c.timeZone = Single(tz);
+  }
+
+  c.port2Name = "NONE";
+  s.core.screenMode = "MAP";
+  s.core.readoutPending = true;
+
+  // The stamps follow the clock setting just chosen.
+  MakeStamps(s);
+  const std::string head = call + " " + s.tables.rxStamp + s.tables.ownStamp;
+  s.tables.Posits[0] = Pad(head + "0000.00N/00000.00W/NewUser", kPositWidth);
+  s.tables.Beacons[0] =
+      Pad(head + "VELK " + std::string(kVersionText) + " on line.", kBeaconWidth);
+
+  c.mapCentreLat = 0;
+  c.mapCentreLon = 0;
+  c.viewRange = 8192;
+  s.map.mapCentreLat = 0;
+  s.map.mapCentreLon = 0;
+  s.map.viewRange = 8192;
+  c.queryCount = 0;
+
+  // An answer that is no number keeps the default, as an empty one does.
+  const std::string vhf = AnswerOr(s, "Enter VHF antenna beamwidth in degrees (40)", "40");
+  c.vhfBeamwidth = LooksNumeric(vhf) ? Single(Val(vhf)) : 40;
+  const std::string uhf = AnswerOr(s, "Enter UHF antenna beamwidth in degrees (30)", "30");
+  c.uhfBeamwidth = LooksNumeric(uhf) ? Single(Val(uhf)) : 30;
+}
+
+ConfigProblem SaveConfig(Station& s) {
+  const int rows = s.core.textRows;
+  const double h = s.core.RowHeight();
+  s.screen.Print(rows - 1, 1,
+                 Pad(" You may specify a 3 char extension to your CFIG filename so that when you", 80),
+                 kTextColour, 0);
+  s.screen.Print(rows, 1,
+                 Pad(" invoke Zenitor from DOS, you can use a /XXX switch to choose a CFIG file.", 80),
+                 kTextColour, 0);
+  s.screen.Box(0, static_cast<int>(h * (rows - 2)), 639, static_cast<int>(h * rows) - 1, kPromptColour);
+
+  std::optional<std::string> ext;
+  for (;;) {
+    ext = CleanConfigExt(InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (VLK)"));
+    if (ext) break;
+    PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);
+    s.Sleep(1);
+  }
+  const std::string& name = s.cfg.configFileName;
+  const std::size_t dot = name.find('.');
+  const std::string base = dot == std::string::npos ? std::string(kConfigBaseName) : name.substr(0, dot + 1);
+  s.cfg.configExt = *ext;
+  s.cfg.configFileName = base + *ext;
+
+  s.screen.Print(rows - 2, 1, Pad(" Saving Config to " + s.cfg.configFileName + "...", 80), kTextColour, 0);
+
+  ConfigProblem result;
+  if (!s.dir.WriteFile(s.cfg.configFileName, ConfigFileText(s))) {
+    // FIXME: report through TrapError once the error trap shows file errors.
+    result = {err::DeviceIo, 0, "Cannot write " + s.cfg.configFileName};
+  }
+  s.cfg.lastProblem = result;
+  SettingsRow(s);
+  return result;
+}
+
+void ApplyMapSettings(Station& s) {
+  const Settings& c = s.cfg;
+  s.map.mapListName = c.mapListName;
+  s.map.mapCentreLat = c.mapCentreLat;
+  s.map.mapCentreLon = c.mapCentreLon;
+  s.map.viewRange = c.viewRange;
+  for (int digit : kSavedViewDigits) {
+    const StoredView& from = c.HotViews[static_cast<std::size_t>(digit)];
+    HotView& to = s.map.hotViews[static_cast<std::size_t>(digit)];
+    to.lat = from.lat;
+    to.lon = from.lon;
+    to.range = from.range;
+  }
+}
+
+void CollectMapSettings(Station& s) {
+  Settings& c = s.cfg;
+  c.mapListName = s.map.mapListName;
+  c.mapCentreLat = s.map.mapCentreLat;
+  c.mapCentreLon = s.map.mapCentreLon;
+  c.viewRange = s.map.viewRange;
+  for (int digit : kSavedViewDigits) {
+    const HotView& from = s.map.hotViews[static_cast<std::size_t>(digit)];
+    StoredView& to = c.HotViews[static_cast<std::size_t>(digit)];
+    to.lat = from.lat;
+    to.lon = from.lon;
+    to.range = from.range;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,62 @@
+// The configuration file: the settings, the own station's two records, the
+// named digipeater paths and the stored map views, kept in one 45-line text
+// file per use ("\CFIGTK.VLK", "\CFIGTK.MIR", ...) in the station directory.
+// Also the first-run dialogue that sets a new user up when there is no file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/Settings.h"
+
+namespace velk {
+
+struct Station;
+
+inline constexpr std::string_view kVersionText = "0.4";
+inline constexpr std::string_view kConfigBaseName = "\\CFIGTK.";
+inline constexpr std::string_view kDefaultConfigExt = "VLK";
+
+// What the command line asks of the configuration.
+struct ConfigCommand {
+  std::string ext = "VLK";   // three characters, blank-padded
+  bool reloadBackup = false; // "/B"
+  std::string problem;       // set when an extension was refused (default kept)
+};
+ConfigCommand ParseConfigCommand(std::string_view commandLine);
+
+// A configuration extension typed by the operator or given on the command
+// line: a leading "/" dropped, the first three characters upper-cased and
+// blank-padded to three ("VLK" when empty). nullopt when it holds a character
+// that is not part of a plain file name, so it cannot reach another directory.
+std::optional<std::string> CleanConfigExt(std::string_view answer);
+
+// Every setting to its default, the file name from the command line, the
+// time stamps, and the notice that prompts suspend packet processing.
+void LoadConfigDefaults(Station& s, std::string_view commandLine);
+
+// Reads the configuration file when it exists; returns whether it existed.
+// A file that ends early or holds an item of the wrong kind keeps the values
+// read before the fault; the fault is left in s.cfg.lastProblem.
+bool ReadConfig(Station& s);
+
+// The first-run dialogue: callsign, TNC port, clock, antennas.
+void NewUserSetup(Station& s);
+
+// SETUP "SAVE": asks for the extension, then writes the file. The outcome is
+// also left in s.cfg.lastProblem.
+ConfigProblem SaveConfig(Station& s);
+
+// The 45 lines of the file as they would be saved now, with CR LF endings.
+std::string ConfigFileText(Station& s);
+// Reads a file's text into the station (what ReadConfig does after opening it).
+ConfigProblem ReadConfigText(Station& s, std::string_view contents);
+
+// FIXME: until the map view reads its part of the file itself, the settings
+// carry it: Apply copies the file's map items into Station::map, Collect
+// takes the current view back before a save.
+void ApplyMapSettings(Station& s);
+void CollectMapSettings(Station& s);
+
+}  // namespace velk
