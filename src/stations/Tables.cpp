@@ -130,7 +130,11 @@ bool DeletePosit(Station& s, int index) {
   };
   fix(t.trackPosit);
   fix(t.alarmPosit);
-  if (t.pendingFixStation > index) {
+  // A radio-GPS fix waiting for the deleted station is dropped: posting it
+  // at the same index would overwrite the station that moved up into it.
+  if (t.pendingFixStation == index) {
+    t.pendingFixStation = -1;
+  } else if (t.pendingFixStation > index) {
     --t.pendingFixStation;
     if (t.pendingFixStation == 0) t.pendingFixStation = -1;
   }

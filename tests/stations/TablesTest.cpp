@@ -1,0 +1,607 @@
+#include "stations/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+
+namespace velk {
+namespace {
+
+constexpr const char* kRx = "141530 ";
+
+// A positioned record as a decoder would finish it.
+std::string Report(std::string_view call, std::string_view lat, char ns, std::string_view lon, char ew,
+                   char symbol = '>', std::string_view comment = "") {
+  std::string r = NewPositRecord(Call10(call), kRx);
+  SetMid(r, 18, "!");
+  SetField(r, PositLayout::lat, lat);
+  SetField(r, PositLayout::latHemi, std::string(1, ns));
+  SetField(r, PositLayout::lon, lon);
+  SetField(r, PositLayout::lonHemi, std::string(1, ew));
+  SetField(r, PositLayout::symCode, std::string(1, symbol));
+  SetField(r, PositLayout::comment, comment);
+  return r;
+}
+
+class TablesTest : public ::testing::Test {
+ protected:
+  TablesTest() {
+    s.tables.rxStamp = kRx;
+    s.tables.stampNow = "141530";
+    s.tables.Posits[0] = NewPositRecord(Call10("N0CALL"), kRx);
+    s.tables.Beacons[0] = NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon");
+  }
+  // Adds stations S1, S2, ... to Posits.
+  void AddPosits(int n) {
+    for (int i = 1; i <= n; ++i) AddPosit(s, Call10("S" + std::to_string(i)));
+  }
+  void AddBeacons(int n) {
+    for (int i = 1; i <= n; ++i) AddBeacon(s, Call10("B" + std::to_string(i)));
+  }
+  std::string CallAt(const std::vector<std::string>& table, int i) {
+    return RTrim(Left(table[static_cast<std::size_t>(i)], 10));
+  }
+  Station s;
+};
+
+TEST(TableLayouts, NewRecordsHaveTheirColumns) {
+  const std::string p = NewPositRecord(Call10("W1AW-9"), kRx);
+  ASSERT_EQ(p.size(), 80u);
+  EXPECT_EQ(RTrim(p), "W1AW-9    141530 @******/0000.00N/00000.00W/000/000");
+  struct Row {
+    const char* name;
+    Field field;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"call", PositLayout::call, "W1AW-9    "},    {"rx time", PositLayout::rxTime, "141530"},
+      {"rx stamp", PositLayout::rxStamp, kRx},      {"type", PositLayout::type, "@"},
+      {"packet time", PositLayout::pktTime, "******"}, {"zone", PositLayout::pktZone, "/"},
+      {"lat", PositLayout::lat, "0000.00"},         {"N/S", PositLayout::latHemi, "N"},
+      {"table", PositLayout::symTable, "/"},        {"lon", PositLayout::lon, "00000.00"},
+      {"E/W", PositLayout::lonHemi, "W"},           {"symbol", PositLayout::symCode, "/"},
+      {"course", PositLayout::course, "000/000"},   {"comment", PositLayout::comment, std::string(29, ' ')},
+  };
+  for (const auto& r : rows) EXPECT_EQ(FieldText(p, r.field), r.expected) << r.name;
+
+  const std::string b = NewBeaconRecord(Call10("W1AW"), kRx, ">hello");
+  ASSERT_EQ(b.size(), 150u);
+  EXPECT_EQ(FieldText(b, BeaconLayout::text).substr(0, 6), ">hello");
+  EXPECT_EQ(NewBeaconRecord(Call10("W1AW"), kRx, std::string(200, 'x')).size(), 150u);
+
+  const std::string h = NewHeaderRecord('*', "W1AW>APRS,WIDE2-2:");
+  ASSERT_EQ(h.size(), 80u);
+  EXPECT_EQ(RTrim(h), "*W1AW>APRS,WIDE2-2:");
+  EXPECT_EQ(NewHeaderRecord(' ', std::string(100, 'h')).size(), 80u);
+
+  std::string cut = p;
+  SetField(cut, PositLayout::comment, std::string(40, 'c'));
+  EXPECT_EQ(cut.size(), 80u) << "a field write never grows the record";
+  EXPECT_EQ(FieldText("short", PositLayout::lat), "") << "missing columns read as empty";
+}
+
+TEST(TableLayouts, DecodePositSignsAndColumns) {
+  struct Row {
+    const char* name;
+    std::string record;
+    double lat, lon;
+    char type, symbol;
+  };
+  const Row rows[] = {
+      {"north west", Report("A", "4230.00", 'N', "07115.00", 'W', '>'), 42.5, 71.25, '!', '>'},
+      {"south east", Report("A", "3352.20", 'S', "15112.60", 'E', '-'), -(33 + 52.2 / 60), -(151 + 12.6 / 60), '!', '-'},
+      {"lower-case hemispheres", Report("A", "0030.00", 's', "00030.00", 'e'), -0.5, -0.5, '!', '>'},
+      {"new record", NewPositRecord(Call10("A"), kRx), 0, 0, '@', '/'},
+      {"short record", Left(Report("A", "4230.00", 'N', "07115.00", 'W'), 27), 42, 0, '!', ' '},
+      {"empty", "", 0, 0, ' ', ' '},
+  };
+  for (const auto& r : rows) {
+    const DecodedPosit d = DecodePosit(r.record);
+    EXPECT_NEAR(d.lat, r.lat, 1e-9) << r.name;
+    EXPECT_NEAR(d.lon, r.lon, 1e-9) << r.name;
+    EXPECT_EQ(d.type, r.type) << r.name;
+    EXPECT_EQ(d.symbol, r.symbol) << r.name;
+  }
+}
+
+TEST_F(TablesTest, FindPositSearchesTheOwnRecordAndAllTenColumns) {
+  AddPosits(3);
+  AddPosit(s, Call10("W1AW-1"));
+  struct Row {
+    const char* name;
+    std::string call;
+    int expected;
+  };
+  const Row rows[] = {
+      {"own station", Call10("N0CALL"), 0},
+      {"first other", Call10("S1"), 1},
+      {"last", Call10("W1AW-1"), 4},
+      {"prefix of a call", Call10("W1AW"), -1},
+      {"absent", Call10("K9XYZ"), -1},
+      {"unpadded key", "S2", 2},
+  };
+  for (const auto& r : rows) {
+    s.tables.curPosit = 99;
+    FindPosit(s, r.call);
+    EXPECT_EQ(s.tables.curPosit, r.expected) << r.name;
+  }
+  // A stale record beyond the count is not a station any more.
+  s.tables.Posits[10] = NewPositRecord(Call10("GHOST"), kRx);
+  FindPosit(s, Call10("GHOST"));
+  EXPECT_EQ(s.tables.curPosit, -1);
+}
+
+TEST_F(TablesTest, AddPositStoresANewRecord) {
+  AddPosit(s, Call10("W1AW"));
+  EXPECT_EQ(s.tables.positCount, 1);
+  EXPECT_EQ(s.tables.curPosit, 1);
+  EXPECT_EQ(s.tables.Posits[1], NewPositRecord(Call10("W1AW"), kRx));
+  EXPECT_EQ(s.tables.objNext[1], 0);
+  EXPECT_EQ(s.tables.objPeriod[1], 8);
+  EXPECT_EQ(s.tnc.statusLabel, "Add:");
+}
+
+TEST_F(TablesTest, AddingThe79thPositionDropsEntryOne) {
+  AddPosits(78);
+  s.tables.objPeriod[2] = 33;
+  s.tables.positMark[2] = -1;
+  s.tables.trackPosit = 1;
+  s.tables.alarmPosit = 40;
+  AddPosit(s, Call10("NEWEST"));
+  EXPECT_EQ(s.tables.positCount, 78);
+  EXPECT_EQ(s.tables.curPosit, 78);
+  EXPECT_EQ(CallAt(s.tables.Posits, 1), "S2");
+  EXPECT_EQ(CallAt(s.tables.Posits, 77), "S78");
+  EXPECT_EQ(CallAt(s.tables.Posits, 78), "NEWEST");
+  EXPECT_EQ(CallAt(s.tables.Posits, 0), "N0CALL");
+  EXPECT_EQ(s.tables.objPeriod[1], 33) << "parallel arrays move with the records";
+  EXPECT_EQ(s.tables.positMark[1], -1);
+  EXPECT_EQ(s.tables.trackPosit, -1) << "the evicted station was tracked";
+  EXPECT_EQ(s.tables.alarmPosit, 39);
+  for (int k = 0; k < 100; ++k) AddPosit(s, Call10("X" + std::to_string(k)));
+  EXPECT_EQ(s.tables.positCount, 78) << "the count never passes 78";
+  EXPECT_EQ(CallAt(s.tables.Posits, 78), "X99");
+}
+
+TEST_F(TablesTest, DeletePositFixesTheSharedIndices) {
+  struct Row {
+    const char* name;
+    int deleted;
+    int track, alarm, pending;
+    int trackAfter, alarmAfter, pendingAfter;
+  };
+  const Row rows[] = {
+      {"deleting the tracked station", 3, 3, -1, -1, -1, -1, -1},
+      {"deleting before the tracked station", 2, 3, -1, -1, 2, -1, -1},
+      {"deleting after it leaves it", 4, 3, -1, -1, 3, -1, -1},
+      {"deleting the alarm station", 2, -1, 2, -1, -1, -1, -1},
+      {"alarm station behind moves down", 1, -1, 5, -1, -1, 4, -1},
+      {"pending fix behind moves down", 2, -1, -1, 4, -1, -1, 3},
+      {"pending fix of the deleted station is dropped", 2, -1, -1, 2, -1, -1, -1},
+      {"pending fix at index 1 deleted", 1, -1, -1, 1, -1, -1, -1},
+      {"pending fix before the deleted index stays", 3, -1, -1, 2, -1, -1, 2},
+      {"pending fix 2 at delete 1 moves to 1", 1, -1, -1, 2, -1, -1, 1},
+  };
+  for (const auto& r : rows) {
+    Station fresh;
+    fresh.tables.rxStamp = kRx;
+    for (int i = 1; i <= 5; ++i) AddPosit(fresh, Call10("S" + std::to_string(i)));
+    fresh.tables.trackPosit = r.track;
+    fresh.tables.alarmPosit = r.alarm;
+    fresh.tables.pendingFixStation = r.pending;
+    fresh.core.hookedLine = 4;
+    EXPECT_TRUE(DeletePosit(fresh, r.deleted)) << r.name;
+    EXPECT_EQ(fresh.tables.positCount, 4) << r.name;
+    EXPECT_EQ(fresh.tables.trackPosit, r.trackAfter) << r.name;
+    EXPECT_EQ(fresh.tables.alarmPosit, r.alarmAfter) << r.name;
+    EXPECT_EQ(fresh.tables.pendingFixStation, r.pendingAfter) << r.name;
+    EXPECT_EQ(fresh.core.hookedLine, -1) << r.name << ": the hook is released";
+  }
+}
+
+TEST_F(TablesTest, DeletePositShiftsRecordsAndClearsTheLastRow) {
+  AddPosits(4);
+  s.tables.objNext[3] = 500;
+  s.tables.positMark[4] = -1;
+  ASSERT_TRUE(DeletePosit(s, 2));
+  EXPECT_EQ(CallAt(s.tables.Posits, 1), "S1");
+  EXPECT_EQ(CallAt(s.tables.Posits, 2), "S3");
+  EXPECT_EQ(CallAt(s.tables.Posits, 3), "S4");
+  EXPECT_EQ(s.tables.objNext[2], 500);
+  EXPECT_EQ(s.tables.positMark[3], -1);
+  EXPECT_EQ(RTrim(s.tables.Posits[4]), "");
+  EXPECT_EQ(s.tables.positMark[4], 0);
+  FindPosit(s, Call10("S4"));
+  EXPECT_EQ(s.tables.curPosit, 3);
+}
+
+TEST_F(TablesTest, DeletePositRefusesOutOfRangeIndices) {
+  AddPosits(2);
+  for (int i : {-1, 0, 3, 500}) {
+    EXPECT_FALSE(DeletePosit(s, i)) << i;
+    EXPECT_EQ(s.tables.positCount, 2) << i;
+  }
+  EXPECT_EQ(CallAt(s.tables.Posits, 0), "N0CALL") << "the own record is never deleted";
+}
+
+TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
+  AddPosits(3);
+  SetMid(s.tables.Posits[2], 18, "+");
+  const double before = s.Now();
+  EXPECT_FALSE(DeletePosit(s, 2));
+  EXPECT_EQ(s.tables.positCount, 3);
+  EXPECT_EQ(s.recordingSpeaker.bells, 1);
+  EXPECT_NEAR(s.Now() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
+
+  SetMid(s.tables.Posits[1], 18, "+");
+  EXPECT_TRUE(DeletePosit(s, 1)) << "index 1 is the eviction slot";
+  EXPECT_EQ(s.tables.positCount, 2);
+  EXPECT_EQ(CallAt(s.tables.Posits, 1), "S2");
+  SetMid(s.tables.Posits[2], 18, "_");
+  EXPECT_TRUE(DeletePosit(s, 2)) << "a killed own object may be deleted";
+}
+
+TEST_F(TablesTest, FindAndAddBeacon) {
+  AddBeacons(2);
+  EXPECT_EQ(s.tables.beaconCount, 2);
+  EXPECT_EQ(s.tables.curBeacon, 2);
+  EXPECT_EQ(s.tables.Beacons[2], NewBeaconRecord(Call10("B2"), kRx, "NEW"));
+  EXPECT_EQ(s.tables.Headers[2], std::string(80, ' '));
+  EXPECT_EQ(s.tnc.statusLabel, "Add:");
+  FindBeacon(s, Call10("N0CALL"));
+  EXPECT_EQ(s.tables.curBeacon, 0);
+  FindBeacon(s, Call10("B1"));
+  EXPECT_EQ(s.tables.curBeacon, 1);
+  FindBeacon(s, Call10("B3"));
+  EXPECT_EQ(s.tables.curBeacon, -1);
+}
+
+TEST_F(TablesTest, AddingThe79thBeaconDropsEntryOneWithItsCounts) {
+  s.tables.hourSlot = 2;
+  AddBeacons(78);
+  for (int i = 1; i <= 78; ++i) {
+    s.tables.Headers[static_cast<std::size_t>(i)] = NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:");
+    s.tables.HeardLog[1][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    s.tables.HeardLog[2][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+  }
+  AddBeacon(s, Call10("NEWEST"));
+  EXPECT_EQ(s.tables.beaconCount, 78);
+  EXPECT_EQ(s.tables.curBeacon, 78);
+  EXPECT_EQ(CallAt(s.tables.Beacons, 1), "B2");
+  EXPECT_EQ(CallAt(s.tables.Beacons, 77), "B78");
+  EXPECT_EQ(CallAt(s.tables.Beacons, 78), "NEWEST");
+  EXPECT_EQ(RTrim(s.tables.Headers[1]), "*B2>APRS:");
+  EXPECT_EQ(s.tables.Headers[78], std::string(80, ' '));
+  EXPECT_EQ(s.tables.HeardLog[1][1], 2);
+  EXPECT_EQ(s.tables.HeardLog[2][77], 79);
+  EXPECT_EQ(s.tables.HeardLog[1][78], 0) << "the new station starts uncounted";
+  EXPECT_EQ(s.tables.HeardLog[2][78], 0);
+}
+
+TEST_F(TablesTest, DeleteBeaconMovesLaterEntriesDown) {
+  s.tables.hourSlot = 1;
+  AddBeacons(4);
+  for (int i = 1; i <= 4; ++i) s.tables.HeardLog[1][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(10 * i);
+  s.tables.Headers[3] = NewHeaderRecord('.', "B3>APRS:");
+  AddPosit(s, Call10("B2"));
+  s.tables.beaconPageStart = 4;
+  s.tables.curBeacon = 2;
+  DeleteBeacon(s);
+  EXPECT_EQ(s.tables.beaconCount, 3);
+  EXPECT_EQ(CallAt(s.tables.Beacons, 2), "B3");
+  EXPECT_EQ(CallAt(s.tables.Beacons, 3), "B4");
+  EXPECT_EQ(RTrim(s.tables.Headers[2]), ".B3>APRS:");
+  EXPECT_EQ(s.tables.HeardLog[1][2], 30);
+  EXPECT_EQ(s.tables.HeardLog[1][3], 40);
+  EXPECT_EQ(s.tables.beaconPageStart, 3) << "the page start stays within the count";
+  FindPosit(s, Call10("B2"));
+  EXPECT_EQ(s.tables.curPosit, 1) << "the station's position stays";
+  // A station added afterwards does not inherit the counts left in the vacated row.
+  AddBeacon(s, Call10("B5"));
+  EXPECT_EQ(s.tables.HeardLog[1][4], 0);
+
+  for (int bad : {-1, 0, 9}) {
+    s.tables.curBeacon = bad;
+    DeleteBeacon(s);
+    EXPECT_EQ(s.tables.beaconCount, 4) << bad;
+  }
+}
+
+TEST_F(TablesTest, AppendAllScrollsAndAsksForALogSave) {
+  for (int i = 1; i <= 79; ++i) AppendAll(s, "L" + std::to_string(i));
+  EXPECT_EQ(s.tables.allCount, 79);
+  EXPECT_EQ(s.tables.logSaveDue, 0);
+  EXPECT_EQ(s.tables.AllLog[5].size(), 150u);
+
+  struct Row {
+    const char* name;
+    int markLine;  // 0: empty mark, -1: a line not near the top
+    int expectedDue;
+  };
+  const Row rows[] = {
+      {"no log saved yet", 0, -1},
+      {"saved up to line 1", 1, -1},
+      {"saved up to line 2", 2, -1},
+      {"saved further down", -1, 0},
+  };
+  for (const auto& r : rows) {
+    StationTables t = s.tables;
+    Station fresh;
+    fresh.tables = t;
+    fresh.tables.logSaveDue = 0;
+    fresh.tables.logMark = r.markLine == 0    ? std::string()
+                           : r.markLine > 0   ? fresh.tables.AllLog[static_cast<std::size_t>(r.markLine)]
+                                              : fresh.tables.AllLog[40];
+    AppendAll(fresh, "NEWEST");
+    EXPECT_EQ(fresh.tables.logSaveDue, r.expectedDue) << r.name;
+    EXPECT_EQ(fresh.tables.allCount, 79) << r.name;
+    EXPECT_EQ(RTrim(fresh.tables.AllLog[1]), "L2") << r.name;
+    EXPECT_EQ(RTrim(fresh.tables.AllLog[78]), "L79") << r.name;
+    EXPECT_EQ(RTrim(fresh.tables.AllLog[79]), "NEWEST") << r.name;
+  }
+}
+
+TEST_F(TablesTest, PositionFilterThresholds) {
+  const std::string base = Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "comment");
+  struct Row {
+    const char* name;
+    int fine;
+    std::string next;
+    double expected;
+  };
+  const Row rows[] = {
+      {"unchanged", 0, base, 0.04},
+      {"lat within 80 yards", 0, Report("W1AW", "4230.03", 'N', "07115.00", 'W', '>', "comment"), 0.04},
+      {"lat moved", 0, Report("W1AW", "4230.05", 'N', "07115.00", 'W', '>', "comment"), kMoved},
+      {"lon moved", 0, Report("W1AW", "4230.00", 'N', "07115.10", 'W', '>', "comment"), kMoved},
+      {"comment changed only", 0, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "other"), kMoved},
+      {"comment with trailing blank", 0, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "comment "), 0.04},
+      {"weather coarse filter", 0, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '_', "comment"), 0.04},
+      {"fine unchanged", -1, base, 0.005},
+      {"fine small move", -1, Report("W1AW", "4230.01", 'N', "07115.00", 'W', '>', "comment"), kMoved},
+      {"fine weather always moves", -1, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '_', "comment"), kMoved},
+      {"fine W symbol", -1, Report("W1AW", "4230.00", 'N', "07115.00", 'W', 'W', "comment"), kMoved},
+      {"fine backslash symbol", -1, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '\\', "comment"), kMoved},
+  };
+  AddPosit(s, Call10("W1AW"));
+  s.tables.Posits[1] = base;
+  for (const auto& r : rows) {
+    s.tables.finePosFilter = r.fine;
+    s.tables.curPosit = 1;
+    EXPECT_DOUBLE_EQ(PositionFilter(s, r.next), r.expected) << r.name;
+    EXPECT_EQ(s.tables.alarmDue, 0) << r.name << ": no alarm station set";
+  }
+  s.tables.finePosFilter = 0;
+  s.tables.alarmPosit = 1;
+  PositionFilter(s, base);
+  EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm station did not move";
+  PositionFilter(s, rows[2].next);
+  EXPECT_EQ(s.tables.alarmDue, -1) << "the alarm station moved";
+}
+
+TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
+  AddPosit(s, Call10("W1AW"));
+  s.decode.positPending = -1;
+  s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
+  UpdatePosit(s);
+  EXPECT_EQ(s.decode.positPending, 0);
+  EXPECT_EQ(s.tables.Posits[1], s.tables.newPosit);
+  ASSERT_EQ(s.tables.trackCount, 1);
+  EXPECT_EQ(s.tables.TrackHistory[1], s.tables.newPosit);
+
+  // The same position again is stored but is no move.
+  std::string again = s.tables.newPosit;
+  SetField(again, PositLayout::rxTime, "141600");
+  s.tables.newPosit = again;
+  UpdatePosit(s);
+  EXPECT_EQ(FieldText(s.tables.Posits[1], PositLayout::rxTime), "141600");
+  EXPECT_EQ(s.tables.trackCount, 1);
+
+  // A changed comment alone counts as moved.
+  s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "new comment");
+  UpdatePosit(s);
+  EXPECT_EQ(s.tables.trackCount, 2);
+  EXPECT_EQ(RTrim(FieldText(s.tables.TrackHistory[2], PositLayout::comment)), "new comment");
+}
+
+TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
+  AddPosit(s, Call10("W1AW"));
+  const std::string stored = s.tables.Posits[1];
+  struct Row {
+    const char* name;
+    int column;
+    char ch;
+    bool dropped;
+  };
+  const Row rows[] = {
+      {"percent in latitude", 30, '%', true},
+      {"ampersand in type column", 18, '&', true},
+      {"percent at column 43", 43, '%', true},
+      {"ampersand in the course", 44 + 2, '&', false},
+      {"percent in the comment", 60, '%', false},
+      {"percent before column 18", 17, '%', false},
+  };
+  for (const auto& r : rows) {
+    s.tables.Posits[1] = stored;
+    s.tables.trackCount = 0;
+    s.tables.curPosit = 1;
+    std::string rec = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
+    rec[static_cast<std::size_t>(r.column - 1)] = r.ch;
+    s.tables.newPosit = rec;
+    UpdatePosit(s);
+    EXPECT_EQ(s.tables.Posits[1] == stored, r.dropped) << r.name;
+    EXPECT_EQ(s.tables.trackCount, r.dropped ? 0 : 1) << r.name;
+  }
+  for (int bad : {-1, 2, 500}) {
+    s.tables.curPosit = bad;
+    s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
+    UpdatePosit(s);
+    EXPECT_EQ(s.tables.positCount, 1) << bad;
+  }
+  // A short record from a decoder is stored padded to 80 columns.
+  s.tables.curPosit = 1;
+  s.tables.newPosit = Left(Report("W1AW", "4231.00", 'N', "07115.00", 'W'), 44);
+  UpdatePosit(s);
+  EXPECT_EQ(s.tables.Posits[1].size(), 80u);
+}
+
+TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
+  struct Row {
+    const char* name;
+    int mode;
+    char storedType;
+    bool overwritten;
+  };
+  const Row rows[] = {
+      {"normal mode overwrites an uplinked object", 0, '+', true},
+      {"master keeps an uplinked object", 1, '+', false},
+      {"slave keeps a killed own object", -1, '_', false},
+      {"master overwrites a received object", 1, '*', true},
+  };
+  for (const auto& r : rows) {
+    Station fresh;
+    fresh.tables.rxStamp = kRx;
+    AddPosit(fresh, Call10("OBJ"));
+    std::string own = Report("OBJ", "4000.00", 'N', "07000.00", 'W');
+    own[17] = r.storedType;
+    fresh.tables.Posits[1] = own;
+    fresh.tables.stationMode = r.mode;
+    fresh.tables.curPosit = 1;
+    fresh.tables.newPosit = Report("OBJ", "4100.00", 'N', "07000.00", 'W');
+    UpdatePosit(fresh);
+    EXPECT_EQ(fresh.tables.Posits[1] == fresh.tables.newPosit, r.overwritten) << r.name;
+    ASSERT_EQ(fresh.tables.trackCount, 1) << r.name;
+    EXPECT_EQ(fresh.tables.TrackHistory[1], fresh.tables.Posits[1])
+        << r.name << ": the history gets the record as it is stored";
+  }
+}
+
+TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
+  AddPosit(s, Call10("W1AW"));
+  s.tables.trackCount = kTrackSaveAt;
+  for (int i = 1; i <= kTrackSaveAt; ++i) {
+    s.tables.TrackHistory[static_cast<std::size_t>(i)] = Pad("T" + std::to_string(i), 80);
+  }
+  // With no history file to save to, the oldest move gives way.
+  for (int k = 0; k < 5; ++k) {
+    s.tables.curPosit = 1;
+    s.tables.newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
+    UpdatePosit(s);
+    EXPECT_EQ(s.tables.trackCount, kTrackSaveAt) << k;
+  }
+  EXPECT_EQ(RTrim(s.tables.TrackHistory[1]), "T6");
+  EXPECT_EQ(s.tables.TrackHistory[kTrackSaveAt], s.tables.Posits[1]);
+}
+
+TEST_F(TablesTest, HourTicksKeepTheLast23Hours) {
+  s.tables.beaconCount = 2;
+  for (int tick = 0; tick < 30; ++tick) {
+    const int hour = tick % 24;
+    char stamp[7];
+    std::snprintf(stamp, sizeof stamp, "14%02d00", hour);
+    s.tables.stampNow = stamp;
+    HourTick(s);
+    const auto slot = static_cast<std::size_t>(s.tables.hourSlot);
+    EXPECT_EQ(s.tables.HeardLog[slot][0], hour) << "tick " << tick;
+    EXPECT_EQ(s.tables.HeardLog[slot][1], 0) << "tick " << tick << ": the new hour starts at 0";
+    s.tables.HeardLog[slot][1] = static_cast<std::int16_t>(tick + 1);
+    EXPECT_EQ(s.tables.hourSlot, std::min(tick + 1, 23)) << "tick " << tick;
+  }
+  // The 30th tick (hour 5) is in slot 23, the one before in slot 22, ...
+  EXPECT_EQ(s.tables.HeardLog[23][1], 30);
+  EXPECT_EQ(s.tables.HeardLog[22][1], 29);
+  EXPECT_EQ(s.tables.HeardLog[22][0], 4);
+  EXPECT_EQ(s.tables.HeardLog[1][1], 8) << "the oldest kept hour is 22 ticks back";
+  EXPECT_EQ(s.tables.HeardLog[24][0], 0) << "slot 24 comes out empty";
+}
+
+TEST_F(TablesTest, HourTickCountsStayCappedThroughCountHeard) {
+  HourTick(s);
+  s.tables.beaconCount = 1;
+  for (int k = 0; k < 150; ++k) CountHeard(s.tables, 1);
+  EXPECT_EQ(s.tables.HeardLog[1][1], 99);
+  CountHeard(s.tables, 0);
+  CountHeard(s.tables, 500);
+  EXPECT_EQ(s.tables.HeardLog[1][0], 15) << "the hour column is not a count";
+}
+
+TEST_F(TablesTest, HourTickCancelsAnOldBeamHeading) {
+  const std::string own = s.tables.Posits[0];
+  s.manualClock.Set(20000);
+  s.tables.beamSetTime = s.Now() - 10000;
+  HourTick(s);
+  EXPECT_EQ(s.tables.Posits[0], own);
+  EXPECT_NE(s.tables.beamSetTime, 0);
+  s.tables.beamSetTime = s.Now() - 10801;
+  HourTick(s);
+  EXPECT_EQ(s.tables.beamSetTime, 0);
+  EXPECT_EQ(RTrim(Mid(s.tables.Posits[0], 45)), "Beam heading canceled after 3 hours");
+  EXPECT_EQ(s.tables.Posits[0].size(), 80u);
+}
+
+TEST_F(TablesTest, HourTicksLeaveAtMostTwoTimeLinesInARow) {
+  double wall = 0;
+  ASSERT_TRUE(ParseClockText("07-04-2026 13:00:00", wall));
+  s.manualClock.Set(wall);
+  const std::string timeLine = Pad("TIME * TICK:" + s.clock.DateText() + " " + s.clock.TimeText(), 80);
+  EXPECT_EQ(RTrim(timeLine), "TIME * TICK:07-04-2026 13:00:00");
+
+  HourTick(s);
+  EXPECT_EQ(s.tables.mailIdx, 1) << "an empty monitor starts at line 1";
+  EXPECT_EQ(s.tables.mailRing[1], timeLine);
+
+  s.tables.mailIdx = 3;
+  s.tables.mailRing[3] = Pad("W1AW>K1ABC  hello there", 80);
+  HourTick(s);
+  EXPECT_EQ(s.tables.mailIdx, 4) << "the first tick after traffic stays";
+  HourTick(s);
+  EXPECT_EQ(s.tables.mailIdx, 5);
+  HourTick(s);
+  EXPECT_EQ(s.tables.mailIdx, 5) << "a third time line replaces the newest";
+  EXPECT_EQ(RTrim(s.tables.mailRing[3]), "W1AW>K1ABC  hello there");
+
+  s.tables.mailIdx = 23;
+  s.tables.mailRing[23] = Pad("traffic", 80);
+  HourTick(s);
+  EXPECT_EQ(s.tables.mailIdx, 1) << "the ring wraps past 23";
+  EXPECT_EQ(s.tables.mailRing[0], std::string(80, ' '));
+}
+
+TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
+  AddPosits(5);
+  AddBeacons(4);
+  HourTick(s);
+  CountHeard(s.tables, 2);
+  for (int i = 0; i < 10; ++i) AppendAll(s, "line");
+  s.tables.mailIdx = 2;
+  s.tables.mailRing[2] = Pad("traffic", 80);
+  s.tables.positMark[3] = -1;
+  s.tables.alarmPosit = 2;
+  s.tables.trackPosit = 3;
+  const std::string ownPosit = s.tables.Posits[0];
+  const std::string ownBeacon = s.tables.Beacons[0];
+  ClearAll(s);
+  EXPECT_EQ(s.tables.positCount, 0);
+  EXPECT_EQ(s.tables.beaconCount, 0);
+  EXPECT_EQ(s.tables.allCount, 0);
+  EXPECT_EQ(s.tables.hourSlot, 0);
+  EXPECT_EQ(s.tables.mailIdx, 0);
+  EXPECT_EQ(s.tables.alarmPosit, -1);
+  EXPECT_EQ(s.tables.trackPosit, -1);
+  EXPECT_EQ(s.core.cmdKey, "L");
+  EXPECT_EQ(s.tables.Posits[0], ownPosit);
+  EXPECT_EQ(s.tables.Beacons[0], ownBeacon);
+  EXPECT_EQ(RTrim(s.tables.Posits[3]), "");
+  EXPECT_EQ(s.tables.positMark[3], 0);
+  EXPECT_EQ(RTrim(s.tables.Beacons[2]), "");
+  EXPECT_EQ(s.tables.HeardLog[1][2], 0);
+  EXPECT_EQ(RTrim(s.tables.mailRing[2]), "");
+  FindPosit(s, Call10("N0CALL"));
+  EXPECT_EQ(s.tables.curPosit, 0);
+}
+
+}  // namespace
+}  // namespace velk
