@@ -21,7 +21,8 @@ int Speed(const std::string& baudText) { return static_cast<int>(Cint(Val(baudTe
 }  // namespace
 
 void OpenPorts(Station& s) {
-  // FIXME: remember the map centre and range as homeView once the map view holds them.
+  // The End key brings the operator back to the view the station started with.
+  s.map.homeView = {s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange};
 
   // The line parameters (no parity, 8 data bits, 1 stop bit, no handshake
   // lines) and COM3/COM4 are the platform's business: OpenSerial maps every
@@ -41,6 +42,10 @@ void OpenPorts(Station& s) {
   const double now = s.Now();
   s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
   s.traffic.positNext = now + kFirstTransmitDelaySeconds;
+  if (s.core.videoMode == "VGA" || s.core.videoMode == "EGA") {
+    s.map.foreground = 15;
+    s.map.background = 0;
+  }
   SettingsRow(s);
 }
 

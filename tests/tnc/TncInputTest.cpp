@@ -157,6 +157,8 @@ TEST_F(TncInputTest, BottomRowShowsThePacketFromColumnSix) {
       {"cut after 74 characters, column 80 stays blank", longText + "\r", std::string(5, ' ') + std::string(74, 'x') + " "},
       {"a TNC prompt glued to the front goes", "cmd:K1ABC>VELK:hello\r",
        std::string(5, ' ') + "K1ABC>VELK:hello" + std::string(59, ' ')},
+      {"mailbox output and repeated prompts go", "pms:cmd:cmd:K1ABC>VELK:hello\r",
+       std::string(5, ' ') + "K1ABC>VELK:hello" + std::string(59, ' ')},
       {"12 characters or fewer are not shown", "K1ABC>VELK:x\r", std::string(80, ' ')},
   };
   for (const Row& row : rows) {
@@ -263,7 +265,13 @@ TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
   s.cfg.tncPortName = "COM1:";
   s.cfg.pointerOn = -1;
   s.cfg.port2Name = "NONE";
+  s.map.mapCentreLat = 45.5;
+  s.map.mapCentreLon = 122.6;
+  s.map.viewRange = 64;
   OpenPorts(s);
+  EXPECT_DOUBLE_EQ(s.map.homeView.lat, 45.5);
+  EXPECT_DOUBLE_EQ(s.map.homeView.lon, 122.6);
+  EXPECT_DOUBLE_EQ(s.map.homeView.range, 64);
   EXPECT_EQ(s.tncPort.get(), port);
   EXPECT_EQ(s.pointerPort, nullptr);
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
