@@ -22,9 +22,9 @@ std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue
     if (error) *error = why;
     return nullptr;
   };
-  // The station quits through its own quit path; SDL must not catch the
-  // terminal's Ctrl-C and turn it into a window close.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL's own signal handlers stay on: an interrupt or terminate signal
+  // arrives as a window close, so the station quits through its quit path
+  // (TNC restored, backup saved) instead of dying where it stands.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string why = std::string("no display: ") + SDL_GetError();
     SDL_Quit();
