@@ -30,6 +30,8 @@ void OpenPorts(Station& s) {
   if (s.cfg.tncPortOn != 0) {
     if (!s.tncPort && NamesAPort(s.cfg.tncPortName)) {
       s.tncPort = OpenSerial(s.cfg.tncPortName, Speed(s.cfg.tncBaud));
+      // FIXME: a name the platform cannot open leaves the link closed without
+      // a word; it should reach the error trap as a bad name once the trap lands.
     }
     if (s.tncPort) InitTnc(s);
   }
