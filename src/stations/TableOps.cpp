@@ -1,5 +1,6 @@
 // Posting a decoded position into the tables (filter, store, track history,
 // redraws) and the hourly ageing of the heard log.
+#include <algorithm>
 #include <cmath>
 
 #include "core/Basic.h"
@@ -75,6 +76,7 @@ void UpdatePosit(Station& s) {
   StationTables& t = s.tables;
   // A record that cannot be posted is not pending any more either.
   s.decode.positPending = 0;
+  ClampCounts(t);
   const int i = t.curPosit;
   if (i < 0 || i > t.positCount || i >= kPositSlots) return;
   const std::string record = Pad(t.newPosit, kPositWidth);
@@ -95,8 +97,7 @@ void UpdatePosit(Station& s) {
 
 void HourTick(Station& s) {
   StationTables& t = s.tables;
-  if (t.hourSlot < 0) t.hourSlot = 0;
-  if (t.hourSlot > kHourSlotTop) t.hourSlot = kHourSlotTop;
+  ClampCounts(t);
   ++t.hourSlot;
   auto& log = t.HeardLog;
   log[static_cast<std::size_t>(t.hourSlot)][0] = static_cast<std::int16_t>(Val(Mid(t.stampNow, 3, 2)));

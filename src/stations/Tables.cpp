@@ -22,6 +22,14 @@ bool CallMatches(std::string_view record, std::string_view call10) {
 
 }  // namespace
 
+void ClampCounts(StationTables& t) {
+  t.positCount = std::clamp(t.positCount, 0, maxPosits);
+  t.beaconCount = std::clamp(t.beaconCount, 0, maxBeacons - 1);
+  t.allCount = std::clamp(t.allCount, 0, kAllLogTop - 1);
+  t.trackCount = std::clamp(t.trackCount, 0, kTrackSaveAt);
+  t.hourSlot = std::clamp(t.hourSlot, 0, kHourSlotTop);
+}
+
 std::string FieldText(std::string_view record, Field f) { return Mid(record, f.column, f.width); }
 
 void SetField(std::string& record, Field f, std::string_view text) {
@@ -83,6 +91,7 @@ void FindBeacon(Station& s, std::string_view call10) {
 
 void AddPosit(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
+  ClampCounts(t);
   s.tnc.statusLabel = "Add:";
   ++t.positCount;
   if (t.positCount >= maxPosits) {
@@ -99,6 +108,7 @@ void AddPosit(Station& s, std::string_view call10) {
 
 bool DeletePosit(Station& s, int index) {
   StationTables& t = s.tables;
+  ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
   const auto i = static_cast<std::size_t>(index);
   // A deleted own object would stay on every other station's screen; only
@@ -162,6 +172,7 @@ void ShiftBeaconsDown(StationTables& t, int from, int to) {
 
 void AddBeacon(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
+  ClampCounts(t);
   s.tnc.statusLabel = "Add:";
   ++t.beaconCount;
   if (t.beaconCount >= maxBeacons) {
@@ -181,6 +192,7 @@ void AddBeacon(Station& s, std::string_view call10) {
 
 void DeleteBeacon(Station& s) {
   StationTables& t = s.tables;
+  ClampCounts(t);
   const int c = t.curBeacon;
   if (c < 1 || c > t.beaconCount) return;
   --t.beaconCount;
@@ -193,6 +205,7 @@ void DeleteBeacon(Station& s) {
 
 void AppendAll(Station& s, std::string_view line) {
   StationTables& t = s.tables;
+  ClampCounts(t);
   ++t.allCount;
   if (t.allCount >= kAllLogTop) {
     if (t.AllLog[1] == t.logMark || t.AllLog[2] == t.logMark || t.logMark.empty()) t.logSaveDue = -1;

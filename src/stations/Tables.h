@@ -205,6 +205,9 @@ void HourTick(Station& s);
 // and the heard counts.
 void ClearAll(Station& s);
 
+// Brings counts read from outside (a backup file) back into the tables'
+// ranges, so no operation indexes past a table. Every operation calls it.
+void ClampCounts(StationTables& t);
 // The own callsign: Posits[0] columns 1-9 without trailing blanks.
 std::string OwnCall(const StationTables& t);
 // Counts a packet of Beacons[index] in the current hour (capped at 99).

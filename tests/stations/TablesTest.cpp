@@ -570,6 +570,37 @@ TEST_F(TablesTest, HourTicksLeaveAtMostTwoTimeLinesInARow) {
   EXPECT_EQ(s.tables.mailRing[0], std::string(80, ' '));
 }
 
+TEST_F(TablesTest, CountsFromOutsideNeverIndexPastATable) {
+  struct Row {
+    const char* name;
+    int value;
+  };
+  const Row rows[] = {{"negative", -5}, {"far too large", 5000}};
+  for (const auto& r : rows) {
+    Station fresh;
+    fresh.tables.positCount = r.value;
+    fresh.tables.beaconCount = r.value;
+    fresh.tables.allCount = r.value;
+    fresh.tables.trackCount = r.value;
+    fresh.tables.hourSlot = r.value;
+    AddPosit(fresh, Call10("A"));
+    DeletePosit(fresh, 1);
+    AddBeacon(fresh, Call10("B"));
+    fresh.tables.curBeacon = 1;
+    DeleteBeacon(fresh);
+    AppendAll(fresh, "line");
+    fresh.tables.curPosit = 0;
+    fresh.tables.newPosit = Report("A", "4230.00", 'N', "07115.00", 'W');
+    UpdatePosit(fresh);
+    HourTick(fresh);
+    EXPECT_LE(fresh.tables.positCount, 78) << r.name;
+    EXPECT_LE(fresh.tables.beaconCount, 78) << r.name;
+    EXPECT_LE(fresh.tables.allCount, 79) << r.name;
+    EXPECT_LE(fresh.tables.trackCount, kTrackSaveAt) << r.name;
+    EXPECT_LE(fresh.tables.hourSlot, 23) << r.name;
+  }
+}
+
 TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   AddPosits(5);
   AddBeacons(4);
