@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/Serial.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace velk {
@@ -338,6 +339,51 @@ TEST_F(SdlFrontEndTest, SerialDescriptorsAreFollowedAtEveryWait) {
   waiter.SetSerialFdSource(nullptr);
   waiter.SetSerialFds({});
   for (int fd : {first[0], first[1], second[0], second[1]}) close(fd);
+}
+
+// A port on a pipe whose link state the test sets.
+class PipePort : public SerialPort {
+ public:
+  explicit PipePort(int fd) : fd_(fd) {}
+  std::size_t BytesWaiting() override { return 0; }
+  std::string ReadAll() override { return ""; }
+  bool Write(std::string_view) override { return true; }
+  int PollFd() const override { return fd_; }
+  LinkState State() const override { return state; }
+  std::string Describe() const override { return "pipe"; }
+  LinkState state = LinkState::Up;
+
+ private:
+  int fd_;
+};
+
+TEST_F(SdlFrontEndTest, StationPortsAreWatchedWhileTheirLinksAreUp) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::unique_ptr<SerialPort> tnc = std::make_unique<PipePort>(fds[0]);
+  std::unique_ptr<SerialPort> pointer;  // channel 2 closed
+  auto& port = static_cast<PipePort&>(*tnc);
+  SdlWaiter& waiter = front->Waiter();
+  waiter.WatchStationPorts(tnc, pointer);
+  auto waitBriefly = [&] {
+    const double deadline = clock.WallSeconds() + 0.3;
+    while (clock.WallSeconds() < deadline) waiter.WaitUntil(deadline);
+  };
+
+  port.state = LinkState::Down;
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  waitBriefly();
+  EXPECT_EQ(waiter.SerialWakeups(), 0) << "a port whose link is down was watched";
+
+  // The link came back on the same descriptor: watched again.
+  port.state = LinkState::Up;
+  waiter.WaitUntil(clock.WallSeconds() + 5);
+  EXPECT_EQ(waiter.SerialWakeups(), 1);
+
+  waiter.SetSerialFdSource(nullptr);
+  waiter.SetSerialFds({});
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
