@@ -33,7 +33,6 @@ struct CoreState {
   int hookedLine = -1;             // Posits index of the hooked list line, -1 none
   bool readoutPending = false;     // the cursor readout waits to be redrawn
   bool mapPageValid = false;       // the map page holds the current map
-  bool reloadAtStart = false;      // the command line asked for the backup reload
 
   bool screenSaved = false;        // the screen saver blanked the screen
   double lastChannelLoad = 0;      // clock time of the last channel-load display
@@ -44,9 +43,6 @@ struct CoreState {
   // Error trap.
   int lastError = 0;               // number of the last trapped error, 0 none
   std::string traceText;           // the routine running now ("In DoRcvPkt", ...)
-  // FIXME: these two mirror settings until the error trap reads them from the settings.
-  int ownGps1 = 0;
-  int soundOff = 0;
 
   // Pixel rows of one text row: 14 or 8 times vertFactor.
   double RowHeight() const { return (textRows == 43 ? 8.0 : 14.0) * vertFactor; }

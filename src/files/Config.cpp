@@ -308,7 +308,6 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine) {
   s.cfg.configExt = cmd.ext;
   s.cfg.configFileName = std::string(kConfigBaseName) + cmd.ext;
   s.cfg.reloadBackup = cmd.reloadBackup ? -1 : 0;
-  s.core.reloadAtStart = cmd.reloadBackup;
   if (!cmd.problem.empty()) {
     s.cfg.lastProblem = {err::BadFileName, 0, cmd.problem};
   }
@@ -319,8 +318,6 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine) {
   s.tables.alarmDue = 0;
   s.tables.trackPosit = -1;
   s.core.hookedLine = -1;
-  s.core.ownGps1 = s.cfg.ownGps1;
-  s.core.soundOff = s.cfg.soundOff;
 
   MakeStamps(s);
   const int row = s.core.textRows;
@@ -347,8 +344,6 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   }
   if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = "MAPLIST.USA";
   ApplyMapSettings(s);
-  s.core.ownGps1 = s.cfg.ownGps1;
-  s.core.soundOff = s.cfg.soundOff;
   // FIXME: hand a read problem to TrapError once start-up reports through the error trap.
   return r.Problem();
 }

@@ -1,0 +1,73 @@
+#include "core/ErrorTrap.h"
+
+#include "core/Station.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kErrorColour = 12;
+
+void Show(Station& s, const std::string& text) {
+  s.screen.Print(1, 52, text, kErrorColour, 0);
+}
+
+}  // namespace
+
+ErrorAction TrapError(Station& s, int number) {
+  s.core.lastError = number;
+  switch (number) {
+    case err::DeviceIo:
+      Show(s, "  I/O-glitch-");
+      return ErrorAction::Retry;
+    case err::CommOverflow:
+      if (s.cfg.ownGps1 != -1) Show(s, " Comm-buffer-overflow");
+      if (s.core.traceText == "TNCcomms") {
+        s.core.traceText.clear();
+        return ErrorAction::Continue;
+      }
+      return ErrorAction::Retry;
+    default:
+      break;
+  }
+  if (!s.cfg.soundOff) {
+    s.speaker->Tone(800, 3);
+    s.speaker->Tone(400, 3);
+  }
+  switch (number) {
+    case err::FileNotFound:
+      Show(s, s.core.errFileName + "-NotFound");
+      return ErrorAction::Continue;
+    case err::BadFileNumber:
+      Show(s, s.core.errFileName + "-Bad#");
+      return ErrorAction::Continue;
+    case err::BadFileName:
+      Show(s, s.core.errFileName + "-BadName");
+      return ErrorAction::Continue;
+    case err::InputPastEnd:
+      return ErrorAction::Continue;
+    case err::PathNotFound:
+      Show(s, "ERROR! Check your VELK SUBDIRECTORIES");
+      return ErrorAction::Continue;
+    case err::Syntax:
+      Show(s, "SYNTAX-error");
+      throw FatalStationError(number);
+    default:
+      throw FatalStationError(number);
+  }
+}
+
+std::string DiagnosticDump(const Station& s, int number) {
+  std::string out = "\n***\n";
+  if (number == err::OutOfMemory) {
+    out += "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...\n";
+  } else {
+    out += "LM,PM: " + std::to_string(s.tables.curBeacon) + " " + std::to_string(s.tables.curPosit) + "\n";
+    out += "A$ " + s.core.key + "\n";
+    out += "ES$ " + s.core.traceText + "\n";
+  }
+  out += "OOOPS! ERR number " + std::to_string(number) + "  Hit ENTER to return to DOS\n";
+  return out;
+}
+
+}  // namespace velk

@@ -1,0 +1,124 @@
+// The main loop and its periodic housekeeping pass. One thread: each turn
+// serves the timers, the TNC, the pointing device and the keyboard, then the
+// loop sleeps until the next of them can have something to do.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Later.h"
+#include "core/Random.h"
+#include "core/RunStation.h"
+#include "core/Stamps.h"
+#include "core/Station.h"
+#include "map/Cursor.h"
+#include "map/MapList.h"
+#include "stations/Tables.h"
+#include "tnc/TncInput.h"
+
+namespace velk {
+
+namespace {
+
+// The housekeeping test fires when the clock is more than this far from the
+// last pass (either way, so that it also fires after midnight).
+constexpr double kHousekeepingSeconds = 4.5;
+constexpr double kFixDelaySeconds = 2.3;
+constexpr double kReadoutDelaySeconds = 0.1;
+// Bytes that must wait before the TNC buffer is served.
+constexpr std::size_t kTncThreshold = 9;
+
+bool TncReady(Station& s) {
+  return s.cfg.tncPortOn && s.tncPort && s.cfg.linkKind == "TNC" &&
+         s.tncPort->BytesWaiting() > kTncThreshold;
+}
+
+}  // namespace
+
+void Housekeeping(Station& s) {
+  CoreState& c = s.core;
+  const double now = s.Now();
+  c.nextHousekeeping = now + Rnd(c.random);
+  const int hour = MakeStamps(s);
+  Randomize(c.random, now);
+  if (now - c.lastRxTime > 9) s.traffic.fixPending = 0;
+  NetSave(s);
+  if (hour != s.tables.HeardLog[s.tables.hourSlot][0]) HourTick(s);
+  // FIXME: the alarm beeps and GoToStation come with the station commands.
+  if (s.cfg.screenSaver && std::fabs(now - c.lastKeyTime) > 300 && !c.screenSaved) {
+    s.screen.Cls();
+    s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
+    c.screenSaved = true;
+  }
+  TransmitService(s);
+  ShowTransmitStatus(s);
+  if (s.tables.logSaveDue) {
+    s.tables.logSaveDue = 0;
+    s.traffic.forceFileSave = 0;
+    SaveLog(s);
+  }
+  if (std::fabs(now - c.lastChannelLoad) > 15) {
+    c.lastChannelLoad = now;
+    ChannelLoad(s);
+  }
+  // FIXME: fade display, space-contact burst and the satellite pass come with their subsystems.
+  // Serial links that dropped try to come back.
+  const double wall = s.clock.Wall();
+  if (s.tncPort) s.tncPort->Service(wall);
+  if (s.pointerPort) s.pointerPort->Service(wall);
+}
+
+bool LoopTurn(Station& s) {
+  CoreState& c = s.core;
+  bool worked = false;
+  c.lastError = 0;
+  const double now = s.Now();
+  if (std::fabs(now - c.nextHousekeeping) > kHousekeepingSeconds) {
+    Housekeeping(s);
+    worked = true;
+  }
+  if (c.pendingFixTime != 0 && s.Now() - c.pendingFixTime > kFixDelaySeconds) {
+    PostPendingFix(s);
+    c.pendingFixTime = 0;
+    worked = true;
+  }
+  if (TncReady(s)) {
+    TncInput(s);
+    worked = true;
+  }
+  c.key.clear();
+  if (s.cfg.pointerOn && s.pointerPort && s.pointerPort->BytesWaiting() > 2) {
+    ReadPointer(s);
+    worked = true;
+  }
+  // FIXME: the fast orbit preview runs the satellite tracker here.
+  if (c.key.empty()) c.key = s.keys.ReadKey();
+  if (!c.pushedKey.empty()) {
+    c.key = c.pushedKey;
+    c.pushedKey.clear();
+  }
+  if (c.readoutPending && std::fabs(s.Now() - c.lastKeyTime) > kReadoutDelaySeconds) plotcur(s);
+  if (!c.key.empty()) {
+    if (c.screenSaved) {
+      // Any key brings the display back.
+      c.screenSaved = false;
+      c.lastKeyTime = s.Now();
+      SelectAndDraw(s);
+    }
+    DispatchKey(s);
+    worked = true;
+  }
+  return worked;
+}
+
+void SleepUntilNextEvent(Station& s) {
+  const CoreState& c = s.core;
+  const double now = s.Now();
+  // The next housekeeping pass, measured as the loop's test measures it.
+  double delay = c.nextHousekeeping + kHousekeepingSeconds - now + 0.001;
+  if (c.pendingFixTime != 0) delay = std::min(delay, c.pendingFixTime + kFixDelaySeconds - now + 0.001);
+  if (c.readoutPending) delay = std::min(delay, c.lastKeyTime + kReadoutDelaySeconds - now + 0.001);
+  // Never sleep past a few seconds: the clock may wrap at midnight.
+  delay = std::clamp(delay, 0.0, 5.0);
+  s.Sleep(delay);
+}
+
+}  // namespace velk

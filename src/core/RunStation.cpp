@@ -1,0 +1,98 @@
+// Start-up in its fixed order, then the main loop until the run ends.
+#include "core/RunStation.h"
+
+#include <cstdio>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Later.h"
+#include "core/Prompts.h"
+#include "core/Stamps.h"
+#include "core/Station.h"
+#include "files/Config.h"
+#include "map/Cursor.h"
+#include "map/MapList.h"
+#include "stations/Tables.h"
+#include "tnc/Ports.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+// The horizon table: four numbers a line, the rest of the line skipped.
+void ReadHorizon(Station& s) {
+  const auto text = s.dir.ReadFile("SYSTEM\\HORIZON.DAT");
+  if (!text) return;  // a missing horizon file is not an error
+  auto& h = s.core.horizon;
+  int entry = 1;
+  for (const std::string& line : SplitLines(*text)) {
+    if (entry > 200) break;  // the table holds 200 entries; the rest is ignored
+    double v[4] = {0, 0, 0, 0};
+    if (std::sscanf(line.c_str(), " %lf , %lf , %lf , %lf", &v[0], &v[1], &v[2], &v[3]) != 4 &&
+        std::sscanf(line.c_str(), " %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4)
+      continue;
+    for (int k = 0; k < 4; ++k) h[k][entry] = v[k];
+    ++entry;
+  }
+}
+
+}  // namespace
+
+void StartStation(Station& s, const std::string& dosCommandLine) {
+  CoreState& c = s.core;
+  // 1. Program defaults; 2. the tables are allocated by their constructors.
+  c.videoMode = "VGA";
+  c.screenMode = "OTHR";
+  c.textRows = 25;
+  // 3-4. Display test.
+  DisplayTest(s);
+  // 5. The map cursor sprite.
+  BuildCursorSprite(s);
+  // 7. Command line and configuration defaults.
+  LoadConfigDefaults(s, dosCommandLine);
+  // 8. The remaining defaults.
+  s.tables.hourSlot = 0;
+  // 9. The settings file, or the new-user sequence on a first run.
+  if (!ReadConfig(s)) {
+    NewUserSetup(s);
+    ShowNewUserHelp(s);
+    PromptLine(s, "Hit any key to continue....", 14);
+    WaitAnyKey(s);
+  }
+  // 10-12. Map list, backup reload, first picture.
+  if (s.cfg.reloadBackup) {
+    ReloadBackup(s, s.cfg.netPath + "BACKUP.TRK");
+  }
+  if (s.cfg.ownGps1 || s.cfg.ownGps2) {
+    SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00");
+    ShowPositsList(s);
+    c.mapPageValid = false;
+  } else if (!s.cfg.reloadBackup) {
+    SelectAndDraw(s);
+  }
+  // 13. Ports and the TNC.
+  c.hookedLine = -1;
+  OpenPorts(s);
+  Pause(s, 0.02);
+  if (s.tncPort) s.tncPort->ReadAll();
+  // 14. Horizon table.
+  ReadHorizon(s);
+  // 15.
+  c.errFileName = "COMM";
+}
+
+int RunStation(Station& s, const std::string& dosCommandLine) {
+  try {
+    StartStation(s, dosCommandLine);
+    while (!s.core.quit && !s.waiter->QuitRequested()) {
+      if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
+    }
+  } catch (const FatalStationError& e) {
+    std::fputs(DiagnosticDump(s, e.errorNumber).c_str(), stderr);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace velk
