@@ -1,0 +1,124 @@
+// The map generator's logic: which maps the station ships (the whole world,
+// continents, regions, US states), what each one holds (coasts, borders,
+// state and county lines, city labels), and turning boundary data into map
+// files and the map list. The program in tools/ only reads the sources and
+// writes the results.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "map/MapFile.h"
+#include "map/MapGenTopo.h"
+
+namespace velk {
+
+// Feature codes (screen colours) of the generated lines.
+inline constexpr int kCoastCode = 11;   // light cyan, dims to cyan
+inline constexpr int kBorderCode = 6;   // country borders, switched by Borders
+inline constexpr int kStateCode = 13;   // state lines, dims to magenta
+inline constexpr int kCountyCode = 8;   // county lines, dashed
+
+// What a generated map may use of a slot, leaving room to spare.
+inline constexpr int kGenPointBudget = kMaxMapPoints * 3 / 4;
+inline constexpr int kGenLabelBudget = kMaxMapLabels * 3 / 4;
+// The list must stay below the count at which the station complains.
+inline constexpr int kGenMaxMaps = kMapListWarnEntries - 1;
+
+inline constexpr std::string_view kMapListFileName = "MAPLIST.TRK";
+
+struct City {
+  std::string name;  // ASCII form
+  double lat = 0;    // north positive
+  double lon = 0;    // EAST positive, as the source has it
+  double pop = 0;
+};
+
+struct CitiesRead {
+  std::vector<City> cities;
+  std::string error;
+};
+// A JSON array of objects with city_ascii (or city), lat, lng and pop.
+CitiesRead ParseCities(std::string_view json);
+
+enum class Detail { Coarse, Medium, Fine };
+
+// A continent or region, by its bounds in east-positive degrees.
+struct RegionDef {
+  std::string file;
+  std::string title;
+  int level = 1;
+  GeoBox box;
+};
+const std::vector<RegionDef>& StandardRegions();
+
+struct MapSpec {
+  std::string file;
+  std::string title;
+  int level = 0;           // 0 world, 1 continent, 2 region, 3 state
+  double centreLat = 0;
+  double centreLon = 0;    // EAST positive
+  double range = 0;        // half side of the covered square, minutes
+  GeoBox data;             // area whose lines and labels the map holds
+  Detail detail = Detail::Fine;
+  bool stateLines = false;
+  bool countyLines = false;
+};
+
+MapSpec WorldSpec();
+// A map covering the box, with margins so the screen is filled.
+MapSpec SpecForBox(const std::string& file, const std::string& title, int level,
+                   const GeoBox& cover);
+
+struct StateArea {
+  std::string file;
+  std::string title;
+  GeoBox box;
+};
+// One area per state or territory of the "states" object, named by postal code.
+std::vector<StateArea> StateAreas(const Topology& us);
+
+// The whole hierarchy in list order: the world first, then larger areas
+// before the more detailed maps inside them.
+std::vector<MapSpec> PlanMaps(const std::vector<RegionDef>& regions,
+                              const std::vector<StateArea>& states);
+
+struct MapSources {
+  const Topology* countries[3] = {nullptr, nullptr, nullptr};  // by Detail
+  const Topology* us = nullptr;  // with "states" and "counties" objects
+  std::vector<City> cities;
+};
+
+// Power of two from 1 to 8192 that grows with the population: the largest
+// cities stay labelled on the whole-world view.
+double LabelMaxRange(double pop);
+// The largest cities inside the box, at most maxCount, without repeats of a
+// name close by.
+std::vector<MapLabel> ChooseLabels(const std::vector<City>& cities, const GeoBox& box,
+                                   int maxCount);
+
+// Removes points closer than tolerance to the line through their neighbours
+// (Douglas-Peucker); the ends are always kept.
+std::vector<LonLat> Simplify(const std::vector<LonLat>& line, double tolerance, double cosLat);
+// The parts of a polyline inside the box.
+std::vector<std::vector<LonLat>> ClipToBox(const std::vector<LonLat>& line, const GeoBox& box);
+
+struct BuiltMap {
+  MapFileData data;
+  std::string text;
+  int polylines = 0;
+  double toleranceDegrees = 0;
+  std::string error;
+};
+BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources);
+
+struct GeneratedMaps {
+  std::string listText;
+  std::vector<std::pair<std::string, BuiltMap>> maps;  // file name, map
+  std::string error;
+};
+GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>& specs);
+
+}  // namespace velk
