@@ -49,7 +49,9 @@ int SlotHolding(const MapView& v, const std::string& name) {
 void ReadMapList(Station& s) {
   MapView& v = s.map;
   if (!Upper(v.mapListName).starts_with("MAPLIST")) v.mapListName = "MAPLIST.USA";
-  if (!s.dir.Exists(v.mapListName)) {
+  // DOS ignores the blanks that pad a short extension.
+  const std::string fileName = RTrim(v.mapListName);
+  if (!s.dir.Exists(fileName)) {
     if (!v.centreConfigured) {
       EndRun(s, "Can't run without " + v.mapListName + " file!");
       return;
@@ -59,7 +61,7 @@ void ReadMapList(Station& s) {
     v.mapListName = "MAPLIST.USA";
     return;
   }
-  const std::optional<std::string> text = s.dir.ReadFile(v.mapListName);
+  const std::optional<std::string> text = s.dir.ReadFile(fileName);
   if (!text) {
     s.screen.Cls();
     ShowCentred(s, s.core.textRows / 2, 20, "Can't find MAPS or MAPS directory");

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "map/MapDraw.h"
+#include "map/Projection.h"
+#include "platform/Keyboard.h"
+
+namespace velk {
+namespace {
+
+// A view where one map unit is one pixel on both axes: centre (40 N, 100 W),
+// range 100, and cosLat chosen so that lonFactor is 1. The map's corner
+// (41 N, 101 W) lands at (220, 75), so the unit point (X, Y) is at
+// (220 + X, 75 + Y).
+class MapDrawFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.manualClock.Set(1000);
+    MapView& v = s.map;
+    v.mapCentreLat = v.cursorLat = 40;
+    v.mapCentreLon = v.cursorLon = 100;
+    v.viewRange = 100;
+    v.cosLat = 1 / 1.3714286;
+    MapSlot& slot = v.slots[0];
+    slot.name = "TEST.MAP    ";
+    slot.refLat = 41;
+    slot.refLon = 101;
+    slot.scale = 100;
+  }
+  // A polyline of `code` along map row y from x = 10 to x = 60.
+  void AddLine(int code, int y) {
+    auto& p = s.map.slots[0].points;
+    p.push_back({0, code});
+    p.push_back({10, y});
+    p.push_back({60, y});
+  }
+  int At(int x, int y) const { return s.screen.Point(x, y); }
+  Station s;
+};
+
+TEST_F(MapDrawFixture, PolylinesTakeTheirFeatureColoursAndStyles) {
+  AddLine(2, 10);
+  AddLine(12, 20);
+  AddLine(8, 30);
+  AddLine(3, 40);
+  AddLine(14, 50);
+  struct Row {
+    const char* name;
+    int dim, water, roads;
+    int green, road, water3, yellow;
+  };
+  const Row rows[] = {
+      {"all on", 0, -1, -1, 2, 12, 3, 14},
+      {"dim", -1, -1, -1, 2, 4, 3, 6},
+      {"water off", 0, 0, -1, 2, 12, 0, 14},
+      {"roads off", 0, -1, 0, 2, 0, 3, 14},
+  };
+  for (const Row& r : rows) {
+    s.map.feat.dim = r.dim;
+    s.map.feat.water = r.water;
+    s.map.feat.roads = r.roads;
+    PltLines(s);
+    EXPECT_EQ(At(230, 85), r.green) << r.name << ": start pixel";
+    EXPECT_EQ(At(255, 85), r.green) << r.name;
+    EXPECT_EQ(At(280, 85), r.green) << r.name;
+    EXPECT_EQ(At(255, 95), r.road) << r.name;
+    EXPECT_EQ(At(255, 115), r.water3) << r.name;
+    EXPECT_EQ(At(255, 125), r.yellow) << r.name;
+    EXPECT_EQ(At(285, 85), 0) << r.name << ": nothing past the end";
+    // Code 8 is dashed and never dimmed.
+    std::set<int> dashed;
+    for (int x = 231; x < 280; ++x) dashed.insert(At(x, 105));
+    EXPECT_EQ(dashed, (std::set<int>{0, 8})) << r.name;
+  }
+  EXPECT_EQ(s.map.slots[0].useCount, 4) << "each drawing counts";
+  EXPECT_EQ(s.map.drawMode, 0);
+  EXPECT_TRUE(s.core.mapPageValid);
+}
+
+TEST_F(MapDrawFixture, AKeyStopsTheDrawingAndIsKept) {
+  AddLine(2, 10);
+  AddLine(2, 20);
+  s.keys.Push("Q");
+  PltLines(s);
+  EXPECT_EQ(s.core.pushedKey, "Q");
+  EXPECT_TRUE(s.keys.Empty());
+  EXPECT_EQ(At(230, 85), 2) << "the start point is drawn before the poll";
+  EXPECT_EQ(At(255, 85), 0);
+  EXPECT_EQ(At(255, 95), 0);
+  EXPECT_NE(s.screen.TextRow(25).find("Statute Mi"), std::string::npos) << "the foot is still drawn";
+}
+
+TEST_F(MapDrawFixture, CoarseMapsAreNotDrawnWhenZoomedTooFar) {
+  struct Row {
+    const char* name;
+    double scale, range;
+    bool drawn;
+  };
+  const Row rows[] = {
+      {"scale 10 at range 16", 10, 16, false},
+      {"scale 10 at range 32", 10, 32, true},
+      {"scale 100 at range 4", 100, 4, true},
+      {"scale 100 at range 2", 100, 2, false},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    t.map.viewRange = r.range;
+    t.map.slots[0].scale = r.scale;
+    // One short line through the centre of the screen.
+    t.map.slots[0].refLat = 0;
+    t.map.slots[0].refLon = 0;
+    t.map.slots[0].points = {{0, 15}, {1, 0}, {2, 0}};
+    PltLines(t);
+    int lit = 0;
+    for (int x = 300; x <= 360; ++x) lit += t.screen.Point(x, 175) == 15;
+    EXPECT_EQ(lit > 0, r.drawn) << r.name;
+  }
+}
+
+TEST_F(MapDrawFixture, DrawModesDecideWhatIsClearedAndDrawn) {
+  AddLine(2, 10);
+  s.screen.PSet(5, 200, 9);
+  s.map.drawMode = 1;
+  PltLines(s);
+  EXPECT_EQ(At(5, 200), 9) << "mode 1 keeps the screen";
+  EXPECT_EQ(At(255, 85), 0) << "mode 1 draws no vectors";
+  EXPECT_EQ(s.map.drawMode, 0);
+  s.map.drawMode = 99;
+  PltLines(s);
+  EXPECT_EQ(At(5, 200), 9) << "mode 99 keeps the screen";
+  EXPECT_EQ(At(255, 85), 2);
+  PltLines(s);
+  EXPECT_EQ(At(5, 200), 0) << "mode 0 clears";
+  s.map.feat.all = 0;
+  PltLines(s);
+  EXPECT_EQ(At(255, 85), 0) << "All off draws no vectors";
+  EXPECT_NE(s.screen.TextRow(1).find(" Features OFF = A "), std::string::npos);
+}
+
+TEST_F(MapDrawFixture, FarPointsKeepTheDirectionOfTheirLine) {
+  // A line from far left to far right through the middle row, its ends far
+  // outside any integer the screen knows.
+  s.map.viewRange = 0.125;
+  s.map.slots[0].scale = 2400;
+  s.map.slots[0].refLat = 40;
+  s.map.slots[0].refLon = 102;
+  s.map.slots[0].points = {{0, 5}, {1, 0}, {3600, 0}};
+  PltLines(s);
+  EXPECT_EQ(At(0, 175), 5);
+  EXPECT_EQ(At(320, 175), 5);
+  EXPECT_EQ(At(639, 175), 5);
+}
+
+TEST_F(MapDrawFixture, LabelsShowUpToTheirRange) {
+  s.map.slots[0].labels = {
+      {"ABC", 40, 100, 8},
+      {"$/9HOME", 40 - 100.0 / 100 * 0.7, 100, 100},
+      {"TOPROW", 40 + 1.6, 100, 100},
+  };
+  struct Row {
+    const char* name;
+    double range;
+    bool abc;
+  };
+  const Row rows[] = {{"at its range", 8, true}, {"beyond its range", 16, false}};
+  for (const Row& r : rows) {
+    s.map.viewRange = r.range;
+    s.screen.Cls();
+    DrawMapLabels(s);
+    // At (320, 175): row CINT(12.5) = 12, ending just left of column 40.
+    EXPECT_EQ(s.screen.TextRow(12).substr(36, 3) == "ABC", r.abc) << r.name;
+  }
+  s.map.viewRange = 100;
+  RecomputeScale(s);
+  s.screen.Cls();
+  DrawMapLabels(s);
+  // The symbol label at y = 245: row CINT(17.5) = 18, name without "$/9".
+  EXPECT_EQ(s.screen.TextRow(18).substr(35, 4), "HOME");
+  EXPECT_EQ(s.screen.TextDump().find("TOPROW"), std::string::npos) << "no label in the top rows";
+  s.map.feat.labels = 0;
+  s.screen.Cls();
+  DrawMapLabels(s);
+  EXPECT_EQ(s.screen.TextDump().find("HOME"), std::string::npos);
+}
+
+TEST_F(MapDrawFixture, LabelWriterKeepsTextOnScreen) {
+  struct Row {
+    const char* name;
+    double x, y;
+    bool written;
+  };
+  const Row rows[] = {
+      {"middle", 320, 175, true},
+      {"too close to the left", 40, 175, false},
+      {"right edge", 632, 175, false},
+      {"top rows", 320, 28, false},
+      {"bottom row", 320, 336, false},
+      {"off screen", -1e9, 1e9, false},
+  };
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    WriteLabel(s, r.x, r.y, "NAME", 0);
+    EXPECT_EQ(s.screen.TextDump().find("NAME") != std::string::npos, r.written) << r.name;
+  }
+  s.screen.Cls();
+  WriteLabel(s, 320, 175, "$", 0);  // a bare dollar sign must not read past its end
+  WriteLabel(s, 320, 175, "$x", 0);
+}
+
+TEST_F(MapDrawFixture, BorderBoxesTakeTheColourOfTheirSize) {
+  struct Row {
+    const char* name;
+    double range;
+    int colour;
+  };
+  const Row rows[] = {{"64", 64, 14}, {"256", 256, 9}, {"4096", 4096, 13}, {"1", 1, 8}};
+  for (const Row& r : rows) {
+    Station t;
+    t.map.viewRange = 8192;
+    RecomputeScale(t);
+    t.map.bordersOn = -1;
+    t.map.altScale = r.range / 2;
+    MapBrdrs(t, 0, 0, r.range, "", false);
+    std::set<int> colours;
+    for (auto p : t.screen.PagePixels(0)) colours.insert(p);
+    EXPECT_EQ(colours, (std::set<int>{0, r.colour})) << r.name;
+  }
+  // Larger maps than four steps up are outlined in black; smaller than the
+  // size threshold are left out.
+  Station t;
+  t.map.viewRange = 8192;
+  RecomputeScale(t);
+  t.map.bordersOn = -1;
+  t.map.altScale = 64;
+  t.screen.FillBox(0, 0, 639, 349, 1);
+  MapBrdrs(t, 0, 0, 4096, "", false);
+  MapBrdrs(t, 0, 0, 32, "", false);
+  std::set<int> colours;
+  for (auto p : t.screen.PagePixels(0)) colours.insert(p);
+  EXPECT_EQ(colours, (std::set<int>{0, 1}));
+}
+
+TEST_F(MapDrawFixture, BordersAccumulateAsTheSizeChanges) {
+  MapView& v = s.map;
+  v.viewRange = 8192;
+  RecomputeScale(s);
+  v.mapCount = 2;
+  v.maps = {MapListEntry{}, MapListEntry{"BIG.MAP     ", 40, 100, 2048, ""},
+            MapListEntry{"SMALL.MAP   ", 40, 100, 200, ""}};
+  v.mapListName = "MAPLIST.USA";
+  v.bordersOn = -1;
+  v.altScale = 256;
+  ShowBorders(s);
+  EXPECT_NE(s.screen.TextRow(24).find("Showing BORDERS of all MAPS in  MAPLIST.USA  file with ranges of about 256 mi."),
+            std::string::npos);
+  EXPECT_NE(s.screen.TextRow(25).find("Use SPACE BAR to cancel."), std::string::npos);
+  const auto first = s.screen.PagePixels(0);
+  ChangeAltScale(s, 0.5);
+  EXPECT_EQ(v.altScale, 128);
+  const auto second = s.screen.PagePixels(0);
+  int kept = 0, lit = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (first[i] == 0 || i / 640 > 300) continue;
+    ++lit;
+    kept += second[i] == first[i];
+  }
+  EXPECT_GT(lit, 0);
+  EXPECT_EQ(kept, lit) << "the earlier boxes stay on screen";
+}
+
+TEST_F(MapDrawFixture, FootLinesAndNotices) {
+  struct Row {
+    const char* name;
+    int metric;
+    double range;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"statute", 0, 16, "|<--16 Statute Mi -->   |"},
+      {"metric", 1, 16, "|<--25.74 Kilometers -->|"},
+      {"small range", 0, 0.125, "|<--.125 Statute Mi -->  |"},
+  };
+  for (const Row& r : rows) {
+    s.map.metricUnits = r.metric;
+    s.map.viewRange = r.range;
+    s.screen.Cls();
+    ScaleBar(s);
+    EXPECT_EQ(s.screen.TextRow(25).substr(15, std::string(r.text).size()), r.text) << r.name;
+  }
+  s.map.trackRecords = 101;
+  TrackMemoryLine(s);
+  EXPECT_EQ(s.screen.TextRow(25).substr(53, 25), "Track Memory is 50 % full");
+  EXPECT_EQ(At(416, 340), 4);
+}
+
+TEST_F(MapDrawFixture, AltitudeBarCountsThousandsOfFeet) {
+  s.map.view3D = true;
+  s.map.altScale = 1;
+  ShowBorders(s);
+  EXPECT_EQ(s.screen.TextRow(3).substr(73, 7), "ALT(ft)");
+  EXPECT_EQ(s.screen.TextRow(21).substr(71, 9), "        0");
+  EXPECT_EQ(s.screen.TextRow(17).substr(71, 9), "    1,000");
+  EXPECT_EQ(s.screen.TextRow(5).substr(71, 9), "    4,000");
+  EXPECT_EQ(At(600, 200), 8);
+  ChangeAltScale(s, 4096);
+  EXPECT_EQ(s.screen.TextRow(17).substr(71, 9), "4,096,000");
+  EXPECT_EQ(s.screen.TextRow(9).substr(71, 9), "4,096,000") << "12,288,000 is too wide and not written";
+}
+
+TEST_F(MapDrawFixture, FeaturesMenuSwitchesAndSaysWhatToRedraw) {
+  struct Row {
+    const char* name;
+    const char* keys;
+    int result;
+    MapFeatures after;
+  };
+  MapFeatures on;
+  MapFeatures allOff = on;
+  allOff.all = allOff.water = allOff.roads = allOff.labels = 0;
+  MapFeatures noCalls = on;
+  noCalls.calls = 0;
+  MapFeatures dim = on;
+  dim.dim = -1;
+  MapFeatures tint = on;
+  tint.tint = -1;
+  const Row rows[] = {
+      {"no key", "", 0, on},
+      {"unknown key", "Z", 1, on},
+      {"dim", "D", 1, dim},
+      {"all off", "A", 1, allOff},
+      {"all off and on again", "AA", 1, on},
+      {"calls off", "C", 1, noCalls},
+      {"calls back on", "CC", 2, on},
+      {"labels back on", "LL", 3, on},
+      {"headings back on", "HH", 2, on},
+      {"tint", "T", 1, tint},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    int result = -1;
+    const std::string keys = r.keys;
+    if (keys.empty()) result = FeaturesMenu(t);
+    for (char k : keys) {
+      t.keys.Push(std::string(1, k));
+      result = FeaturesMenu(t);
+    }
+    const MapFeatures& f = t.map.feat;
+    EXPECT_EQ(result, r.result) << r.name;
+    EXPECT_EQ(f.all, r.after.all) << r.name;
+    EXPECT_EQ(f.borders, r.after.borders) << r.name;
+    EXPECT_EQ(f.calls, r.after.calls) << r.name;
+    EXPECT_EQ(f.dim, r.after.dim) << r.name;
+    EXPECT_EQ(f.headings, r.after.headings) << r.name;
+    EXPECT_EQ(f.labels, r.after.labels) << r.name;
+    EXPECT_EQ(f.roads, r.after.roads) << r.name;
+    EXPECT_EQ(f.water, r.after.water) << r.name;
+    EXPECT_EQ(f.tint, r.after.tint) << r.name;
+  }
+  // All back on also switches Dim off; borders keep their state when All goes off.
+  Station t;
+  t.map.feat.dim = -1;
+  t.map.feat.borders = 0;
+  t.keys.Push("A");
+  FeaturesMenu(t);
+  EXPECT_EQ(t.map.feat.borders, 0);
+  t.keys.Push("A");
+  FeaturesMenu(t);
+  EXPECT_EQ(t.map.feat.dim, 0);
+  EXPECT_EQ(t.map.feat.borders, -1);
+  // The tint is refused on the CGA screen.
+  Station cga;
+  cga.core.videoMode = "CGA";
+  cga.keys.Push("T");
+  FeaturesMenu(cga);
+  EXPECT_EQ(cga.map.feat.tint, 0);
+  EXPECT_EQ(cga.map.foreground, 15);
+}
+
+TEST(MapDrawTest, StatusLineShowsEachSetting) {
+  StatusLineFields f;
+  f.statusText = "XMy station text here";
+  EXPECT_EQ(StatusLineText(f),
+            " XMT | LOG | UP | dr | PFL | BCNS |GRDinTO| FADE |My station text| F1 for HELP! ");
+  f.xmt = f.log = f.uplinks = f.gridInTo = f.fade = false;
+  f.deadReckoning = f.positionFilter = f.special = true;
+  f.statusText = "";
+  EXPECT_EQ(StatusLineText(f), " xmt | log | up | DR | pfl |*SPCL*| noGRD | fade |" + std::string(15, ' ') +
+                                   "| F1 for HELP! ");
+  f.otherFilterOff = true;
+  EXPECT_NE(StatusLineText(f).find("| OTHR "), std::string::npos);
+}
+
+TEST(MapDrawTest, ThousandsAreGrouped) {
+  struct Row {
+    double value;
+    const char* text;
+  };
+  const Row rows[] = {{0, "        0"}, {999, "      999"}, {1000, "    1,000"}, {9999998, "9,999,998"}};
+  for (const Row& r : rows) EXPECT_EQ(FormatThousands(r.value), r.text) << r.value;
+}
+
+}  // namespace
+}  // namespace velk
