@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Generates the world maps into data/generated/MAPS after the build:
+#   bash tools/setup.d/maps-post.sh BUILD_DIR
+# Skips the work when the maps are newer than the data and the generator.
+# Without a build directory (the pre-build pass over setup.d) it does nothing.
+set -euo pipefail
+[ "$#" -ge 1 ] || exit 0
+BUILD_DIR="$1"
+cd "$(dirname "$0")/../.."
+
+CACHE=data/npm-cache/node_modules
+OUT=data/generated/MAPS
+GEN="$BUILD_DIR/velk_mapgen"
+
+bash tools/setup.d/maps.sh
+if [ ! -x "$GEN" ]; then
+  cmake --build "$BUILD_DIR" --target velk_mapgen -j "$(nproc)"
+fi
+
+# The map list is written last, so its time stamp is that of a finished run.
+STAMP="$OUT/MAPLIST.TRK"
+if [ -f "$STAMP" ]; then
+  newer=$(find "$GEN" "$CACHE/world-atlas" "$CACHE/us-atlas" "$CACHE/city-timezones" \
+               -newer "$STAMP" -print -quit)
+  if [ -z "$newer" ]; then
+    echo "maps-post.sh: maps in $OUT are up to date"
+    exit 0
+  fi
+fi
+mkdir -p "$OUT"
+"$GEN" "$CACHE" "$OUT" | tail -n 1
