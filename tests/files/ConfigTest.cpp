@@ -1,0 +1,567 @@
+// The configuration file: defaults, the exact lines written, the save-read
+// round trip, the command-line and save-prompt extensions, damaged files and
+// the new-user dialogue driven from the key queue.
+#include "files/Config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Station.h"
+#include "platform/StationDir.h"
+#include "platform/Waiter.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Jumps the manual clock like the default waiter, and ends the run once the
+// queued keys are used up, so a dialogue that asks more than the test typed
+// returns instead of waiting for ever.
+class DryWaiter : public Waiter {
+ public:
+  DryWaiter(ManualClock& clock, const KeyQueue& keys) : jump_(clock), keys_(keys) {}
+  void WaitUntil(double deadlineWall) override { jump_.WaitUntil(deadlineWall); }
+  bool QuitRequested() const override { return keys_.Empty(); }
+
+ private:
+  JumpWaiter jump_;
+  const KeyQueue& keys_;
+};
+
+// 14 March 2024, 21:30 local.
+constexpr double kStartWall = 1710451800;
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("velk-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  // A station on the manual clock with its home in the test directory.
+  std::unique_ptr<Station> NewStation() {
+    auto s = std::make_unique<Station>();
+    s->manualClock.Set(kStartWall);
+    s->dir.SetHome(home_);
+    waiters_.push_back(std::make_unique<DryWaiter>(s->manualClock, s->keys));
+    s->waiter = waiters_.back().get();
+    return s;
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  static std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+  }
+
+  std::string ReadHostFile(const std::string& name) const {
+    std::ifstream in(home_ / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  void WriteHostFile(const std::string& name, const std::string& contents) const {
+    std::ofstream out(home_ / name, std::ios::binary);
+    out << contents;
+  }
+
+  // Saves s under the extension typed at the prompt.
+  static ConfigProblem SaveAs(Station& s, const std::string& answer) {
+    s.keys.PushText(answer);
+    s.keys.Push("\r");
+    return SaveConfig(s);
+  }
+
+  fs::path home_;
+  std::vector<std::unique_ptr<DryWaiter>> waiters_;
+};
+
+TEST_F(ConfigTest, DefaultsAndTheStartUpNotice) {
+  auto s = NewStation();
+  for (int i = 0; i < 25; ++i) s->keys.Push("x");
+  s->cfg.maxInterval = 77;  // stale values from before are replaced
+  s->tables.trackPosit = 4;
+  LoadConfigDefaults(*s, "");
+
+  int left = 0;
+  while (!s->keys.ReadKey().empty()) ++left;
+  EXPECT_EQ(left, 5) << "only 20 waiting keys are discarded";
+
+  const Settings& c = s->cfg;
+  EXPECT_EQ(c.configFileName, "\\CFIGTK.VLK");
+  EXPECT_EQ(c.reloadBackup, 0);
+  EXPECT_EQ(c.beaconInterval, 120);
+  EXPECT_EQ(c.positInterval, 30);
+  EXPECT_EQ(c.maxInterval, 1200);
+  EXPECT_EQ(c.positPeriod, 540);
+  EXPECT_EQ(c.displayPeriod, 30);
+  EXPECT_EQ(c.xmtEnabled, -1);
+  EXPECT_EQ(c.uplinksEnabled, -1);
+  EXPECT_EQ(c.logOn, -1);
+  EXPECT_EQ(c.unprotoPath, " VIA RELAY");
+  EXPECT_EQ(c.tncPath, " VIA RELAY");
+  EXPECT_EQ(c.hfMode, 0);
+  EXPECT_EQ(c.ignoreMode, 0);
+  EXPECT_EQ(c.otherFilter, 0);
+  EXPECT_EQ(c.gridInToFilter, -1);
+  EXPECT_EQ(c.fadeOn, -1);
+  EXPECT_EQ(c.beamAz, 180);
+  EXPECT_EQ(c.beamEl, 16);
+  EXPECT_EQ(c.timeZone, -5);
+  EXPECT_EQ(c.ssidSymbols, "aBfbYX's>SOjRkv");
+  EXPECT_EQ(c.queryText, "?VELK?");
+  EXPECT_EQ(c.mapListName, "MAPLIST.TRK");
+  EXPECT_EQ(c.linkKind, "TNC");
+  EXPECT_EQ(c.tncBaud, "9600");
+  ASSERT_EQ(c.pathNames.size(), 12u);
+  for (const std::string& p : c.pathNames) EXPECT_EQ(RTrim(p), "*");
+  EXPECT_EQ(c.reserved25, (std::array<double, 6>{999, -99, 99, 99, 0, 1024}));
+  EXPECT_EQ(s->tables.finePosFilter, 0);
+  EXPECT_EQ(s->tables.trackPosit, -1);
+  EXPECT_EQ(s->tables.alarmPosit, -1);
+  EXPECT_EQ(s->core.hookedLine, -1);
+
+  EXPECT_EQ(s->tables.stampNow, "142130");
+  EXPECT_EQ(s->screen.TextRow(s->core.textRows),
+            Pad(" **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**", 80));
+}
+
+TEST_F(ConfigTest, CommandLineChoosesTheFile) {
+  struct Row {
+    const char* name;
+    const char* commandLine;
+    const char* fileName;
+    bool reload;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"empty", "", "\\CFIGTK.VLK", false, false},
+      {"backup reload", "/B", "\\CFIGTK.VLK", true, false},
+      {"backup reload lower case", "/b", "\\CFIGTK.VLK", true, false},
+      {"extension", "/MIR", "\\CFIGTK.MIR", false, false},
+      {"lower-case extension", "/mir", "\\CFIGTK.MIR", false, false},
+      {"longer switch keeps three", "/STSX", "\\CFIGTK.STS", false, false},
+      {"two letters padded", "/ST", "\\CFIGTK.ST ", false, false},
+      {"extension starting with B", "/BAK", "\\CFIGTK.BAK", false, false},
+      {"reload and extension", "/B /MIR", "\\CFIGTK.MIR", true, false},
+      {"extension and reload", "/MIR /B", "\\CFIGTK.MIR", true, false},
+      {"only the first extension", "/MIR /STS", "\\CFIGTK.MIR", false, false},
+      {"climbing out refused", "/..", "\\CFIGTK.VLK", false, true},
+      {"directory refused", "/A\\B", "\\CFIGTK.VLK", false, true},
+      {"slash alone", "/", "\\CFIGTK.VLK", false, false},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, row.commandLine);
+    EXPECT_EQ(s->cfg.configFileName, row.fileName) << row.name;
+    EXPECT_EQ(s->cfg.reloadBackup != 0, row.reload) << row.name;
+    EXPECT_EQ(!s->cfg.lastProblem.ok(), row.refused) << row.name;
+  }
+}
+
+TEST_F(ConfigTest, DefaultFileLines) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  const std::string text = ConfigFileText(*s);
+  ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 45u);
+  struct Row {
+    int line;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {3, "MAPLIST.TRK"},
+      {4, "\"NONE\",\"TNC\""},
+      {6, "0,\"9600\",0"},
+      {7, "0,0,8192"},
+      {8, " 1200 , Maximum time period between packets"},
+      {9, " VIA RELAY"},
+      {10, "\"\",0"},
+      {11, "0,\"NONE\""},
+      {12, "0,0,\"\""},
+      {14, "40,30"},
+      {17, "30,540"},
+      {19, "0,0,0,0,0"},
+      {20, "-5,0,0"},
+      {22, "180,16,-1"},
+      {25, "999,-99,99,99,0,1024"},
+      {26, "\"\",25"},
+      {27, " 0 "},
+      {28, "0,0,\"\""},
+      {29, "0,0"},
+      {30, "*"},
+      {41, "*"},
+      {42, "0,0,0"},
+      {45, "0,0,0"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(row.line - 1)], row.expected) << "line " << row.line;
+  }
+}
+
+TEST_F(ConfigTest, SaveAndReadGiveBackTheSameFile) {
+  auto a = NewStation();
+  LoadConfigDefaults(*a, "");
+  a->tables.Posits[0] = Pad("W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington", 80);
+  a->tables.Beacons[0] = Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150);
+  Settings& c = a->cfg;
+  c.tncPortOn = -1;
+  c.tncPortName = "COM2:";
+  c.tncBaud = "1200";
+  c.aeaTnc = -1;
+  c.maxInterval = 1800;
+  c.unprotoPath = " VIA WIDE1-1,WIDE2-1";
+  c.reservedText10 = "kept, as read";
+  c.reserved12 = 3.5;
+  c.reserved19 = {1, 2, 3, 4, 5};
+  c.reserved25 = {998, -98.5, 7, 6, 1, 2048};
+  c.reservedText26 = "x";
+  c.hfMode = -1;
+  c.timeZone = -8;
+  c.beamAz = 270.25;
+  c.groundLevel = 120;
+  c.pointerOn = -1;
+  a->tables.stationMode = 1;
+  c.netSavePeriod = 300;
+  c.netPath = "NET\\";
+  c.ownLat = 41.75;
+  c.ownLon = 72.6666667;
+  c.pathNames[0] = Pad("WI VIA WIDE1-1,WIDE2-1", 64);
+  c.pathNames[11] = Pad("RL VIA RELAY", 64);
+  a->map.mapCentreLat = 41.5;
+  a->map.mapCentreLon = 72.25;
+  a->map.viewRange = 64;
+  a->map.hotViews[5] = {39.0, 77.0, 128};
+  a->map.hotViews[9] = {-33.5, -151.0, 16};
+  a->core.textRowsMax = 43;
+
+  ASSERT_TRUE(SaveAs(*a, "").ok());
+  const std::string saved = ReadHostFile("CFIGTK.VLK");
+  ASSERT_EQ(Lines(saved).size(), 45u);
+  EXPECT_EQ(Lines(saved)[0], "W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington");
+  EXPECT_EQ(Lines(saved)[27], "1,300,\"NET\\\"");
+
+  auto b = NewStation();
+  LoadConfigDefaults(*b, "");
+  b->core.textRowsMax = 43;
+  ASSERT_TRUE(ReadConfig(*b));
+  EXPECT_TRUE(b->cfg.lastProblem.ok()) << b->cfg.lastProblem.detail;
+  EXPECT_EQ(ConfigFileText(*b), saved);
+
+  EXPECT_EQ(b->cfg.ownCall, "W1AW     ");
+  EXPECT_EQ(b->cfg.reservedText10, "kept, as read");
+  EXPECT_EQ(b->tables.stationMode, 1);
+  EXPECT_EQ(b->map.viewRange, 64);
+  EXPECT_EQ(b->map.hotViews[9].lat, -33.5);
+  EXPECT_EQ(b->cfg.textRowsMax, 43);
+}
+
+TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
+  auto a = NewStation();
+  LoadConfigDefaults(*a, "");
+  a->tables.Posits[0] = Pad("K2XYZ     010000 @010000/4000.00N/07400.00W-", 80);
+  a->map.mapListName = "OTHER.LST";
+  ASSERT_TRUE(SaveAs(*a, "").ok());
+
+  auto b = NewStation();
+  b->manualClock.Advance(3600);
+  LoadConfigDefaults(*b, "");
+  ASSERT_TRUE(ReadConfig(*b));
+  EXPECT_EQ(Mid(b->tables.Posits[0], 1, 24), "K2XYZ     142230 @010000");
+  EXPECT_EQ(b->cfg.ownCall, "K2XYZ    ");
+  EXPECT_EQ(b->cfg.mapListName, "MAPLIST.USA");
+  EXPECT_EQ(b->map.mapListName, "MAPLIST.USA");
+}
+
+TEST_F(ConfigTest, SaveExtensions) {
+  struct Row {
+    const char* name;
+    const char* answer;
+    const char* hostFile;
+  };
+  const Row rows[] = {
+      {"empty answer", "", "CFIGTK.VLK"},
+      {"slash and STS", "/STS", "CFIGTK.STS"},
+      {"two letters", "ST", "CFIGTK.ST "},
+      {"longer answer cut", "MIRROR", "CFIGTK.MIR"},
+      {"lower case", "mir", "CFIGTK.MIR"},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    ASSERT_TRUE(SaveAs(*s, row.answer).ok()) << row.name;
+    EXPECT_TRUE(fs::exists(home_ / row.hostFile)) << row.name;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1) << row.name << ": no other file is left behind";
+    EXPECT_EQ(s->cfg.configFileName, std::string("\\") + row.hostFile) << row.name;
+  }
+}
+
+TEST_F(ConfigTest, RefusedExtensionIsAskedAgain) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  s->keys.PushText("..\\");
+  s->keys.Push("\r");
+  s->keys.PushText("STS");
+  s->keys.Push("\r");
+  ASSERT_TRUE(SaveConfig(*s).ok());
+  EXPECT_TRUE(fs::exists(home_ / "CFIGTK.STS"));
+  EXPECT_EQ(s->cfg.configFileName, "\\CFIGTK.STS");
+}
+
+TEST_F(ConfigTest, ExtensionFileIsReadOnlyWhenTheCommandLineNamesIt) {
+  auto a = NewStation();
+  LoadConfigDefaults(*a, "");
+  a->cfg.beamAz = 90;
+  ASSERT_TRUE(SaveAs(*a, "MIR").ok());
+
+  auto plain = NewStation();
+  LoadConfigDefaults(*plain, "");
+  EXPECT_FALSE(ReadConfig(*plain));
+  EXPECT_EQ(plain->cfg.beamAz, 180);
+
+  auto mir = NewStation();
+  LoadConfigDefaults(*mir, "/MIR");
+  EXPECT_TRUE(ReadConfig(*mir));
+  EXPECT_EQ(mir->cfg.beamAz, 90);
+
+  // The saved name keeps the extension it was read with unless another is typed.
+  mir->keys.PushText("MIR");
+  mir->keys.Push("\r");
+  EXPECT_TRUE(SaveConfig(*mir).ok());
+  EXPECT_EQ(mir->cfg.configFileName, "\\CFIGTK.MIR");
+}
+
+TEST_F(ConfigTest, HandEditedMaxIntervalAndSlaveLine) {
+  auto a = NewStation();
+  LoadConfigDefaults(*a, "");
+  a->tables.stationMode = -1;
+  a->cfg.netSavePeriod = 60;
+  ASSERT_TRUE(SaveAs(*a, "").ok());
+  std::vector<std::string> lines = Lines(ReadHostFile("CFIGTK.VLK"));
+  EXPECT_EQ(lines[27], "-1,60,\"\"");
+
+  struct Row {
+    const char* name;
+    const char* line8;
+    double expected;
+  };
+  const Row rows[] = {
+      {"number replaced", " 900 , Maximum time period between packets", 900},
+      {"comment dropped", " 900 ", 900},
+      {"no blanks", "900,x", 900},
+  };
+  for (const Row& row : rows) {
+    lines[7] = row.line8;
+    WriteHostFile("CFIGTK.VLK", Join(lines));
+    auto b = NewStation();
+    LoadConfigDefaults(*b, "");
+    ASSERT_TRUE(ReadConfig(*b)) << row.name;
+    EXPECT_TRUE(b->cfg.lastProblem.ok()) << row.name << ": " << b->cfg.lastProblem.detail;
+    EXPECT_EQ(b->cfg.maxInterval, row.expected) << row.name;
+    EXPECT_EQ(b->tables.stationMode, -1) << row.name;
+    EXPECT_EQ(b->cfg.netSavePeriod, 60) << row.name;
+  }
+}
+
+// A file that ends early or holds a wrong item: everything before the fault
+// is taken, everything after keeps its default, and the fault is reported.
+TEST_F(ConfigTest, DamagedFilesKeepWhatWasReadBeforeTheFault) {
+  auto a = NewStation();
+  LoadConfigDefaults(*a, "");
+  a->cfg.tncBaud = "4800";           // line 6
+  a->cfg.vhfBeamwidth = 50;          // line 14
+  a->cfg.positPeriod = 600;          // line 17
+  a->cfg.beamAz = 200;               // line 22
+  a->cfg.beamEl = 20;                // line 22
+  a->cfg.ownLat = 12.5;              // line 29
+  a->map.hotViews[9] = {1, 2, 3};    // line 45
+  ASSERT_TRUE(SaveAs(*a, "").ok());
+  const std::vector<std::string> good = Lines(ReadHostFile("CFIGTK.VLK"));
+
+  struct Row {
+    const char* name;
+    int cutAfter;       // keep this many lines (0: all)
+    int editLine;       // 1-based line replaced by editText (0: none)
+    const char* editText;
+    int faultLine;      // line the problem names, 0 for no problem
+    double positPeriod;
+    double beamAz;
+    double beamEl;
+    double ownLat;
+    double hot9;
+  };
+  const Row rows[] = {
+      {"intact", 0, 0, "", 0, 600, 200, 20, 12.5, 1},
+      {"ends after line 20", 20, 0, "", 21, 600, 180, 16, 0, 0},
+      {"ends after line 44", 44, 0, "", 45, 600, 200, 20, 12.5, 0},
+      {"text where a number belongs", 0, 14, "\"forty\",30", 14, 540, 180, 16, 0, 0},
+      {"wrong item inside a line", 0, 22, "200,\"up\",-1", 22, 600, 200, 16, 0, 0},
+      {"item missing at the line end", 0, 22, "200,20", 22, 600, 200, 20, 0, 0},
+      {"flag out of range", 0, 21, "99999,0", 21, 600, 180, 16, 0, 0},
+      {"number too large", 0, 29, "1E+999,2", 29, 600, 200, 20, 0, 0},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> lines = good;
+    if (row.cutAfter > 0) lines.resize(static_cast<std::size_t>(row.cutAfter));
+    if (row.editLine > 0) lines[static_cast<std::size_t>(row.editLine - 1)] = row.editText;
+    WriteHostFile("CFIGTK.VLK", Join(lines));
+
+    auto b = NewStation();
+    LoadConfigDefaults(*b, "");
+    ASSERT_TRUE(ReadConfig(*b)) << row.name;
+    const ConfigProblem& p = b->cfg.lastProblem;
+    if (row.faultLine == 0) {
+      EXPECT_TRUE(p.ok()) << row.name << ": " << p.detail;
+    } else {
+      EXPECT_EQ(p.errorNumber, err::InputPastEnd) << row.name;
+      EXPECT_EQ(p.line, row.faultLine) << row.name << ": " << p.detail;
+      EXPECT_FALSE(p.detail.empty()) << row.name;
+    }
+    EXPECT_EQ(b->cfg.tncBaud, "4800") << row.name;
+    EXPECT_EQ(b->cfg.positPeriod, row.positPeriod) << row.name;
+    EXPECT_EQ(b->cfg.beamAz, row.beamAz) << row.name;
+    EXPECT_EQ(b->cfg.beamEl, row.beamEl) << row.name;
+    EXPECT_EQ(b->cfg.ownLat, row.ownLat) << row.name;
+    EXPECT_EQ(b->map.hotViews[9].lat, row.hot9) << row.name;
+  }
+}
+
+TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
+  const std::string long80(5000, 'A');
+  const std::vector<std::string> inputs = {
+      "",
+      "\r\n",
+      "\n\n\n\n\n\n\n\n\n\n\n\n",
+      std::string(1, '\0') + "\xff\xfe,,,\"\r\n\"",
+      long80 + "\r\n" + long80 + "\r\n" + long80,
+      "a\rb\rc\rd\r\"unterminated\r\n1,2,3",
+  };
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    const ConfigProblem p = ReadConfigText(*s, inputs[i]);
+    EXPECT_FALSE(p.ok()) << "input " << i;
+    EXPECT_EQ(s->tables.Posits[0].size(), 80u) << "input " << i;
+    EXPECT_EQ(s->tables.Beacons[0].size(), 150u) << "input " << i;
+    EXPECT_EQ(Lines(ConfigFileText(*s)).size(), 45u) << "input " << i;
+  }
+}
+
+TEST_F(ConfigTest, LineBreaksInsideItemsCannotShiftTheFile) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  s->tables.Beacons[0] = Pad("ME        142130 @142130/two\r\nlines", 150);
+  s->cfg.netPath = "A\nB";
+  s->cfg.unprotoPath = " VIA\rRELAY";
+  EXPECT_EQ(Lines(ConfigFileText(*s)).size(), 45u);
+}
+
+TEST_F(ConfigTest, NewUserDialogue) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> answers;  // each typed and ended with Enter
+    const char* call;
+    const char* portName;
+    int portOn;
+    int xmt;
+    int aea;
+    const char* baud;
+    int zulu;
+    double timeZone;
+    double vhf;
+    double uhf;
+  };
+  const Row rows[] = {
+      {"all defaults", {"w1aw", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600", 0, -5, 40,
+       30},
+      {"AEA on COM2, UTC clock",
+       {"n0call", "2", "1200", "aea", "z", "-8", "45", "35"},
+       "N0CALL   ", "COM2:", -1, -1, -1, "1200", -1, -8, 45, 35},
+      {"no TNC, short call",
+       {"ab", "none", "L", "3", "x", "20"},
+       "NOCALL   ", "NONE", 0, 0, 0, "9600", 0, 3, 40, 20},
+      {"port asked again, zone out of range",
+       {"ka1bcdefghij", "7", "com", "4", "", "tapr", "", "12", "", ""},
+       "KA1BCDEFG", "COM4:", -1, -1, 0, "9600", 0, -5, 40, 30},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    for (const std::string& a : row.answers) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    const Settings& c = s->cfg;
+    EXPECT_TRUE(s->keys.Empty()) << row.name << ": every answer was asked for";
+    EXPECT_EQ(c.ownCall, row.call) << row.name;
+    EXPECT_EQ(c.tncPortName, row.portName) << row.name;
+    EXPECT_EQ(c.tncPortOn, row.portOn) << row.name;
+    EXPECT_EQ(c.xmtEnabled, row.xmt) << row.name;
+    EXPECT_EQ(c.aeaTnc, row.aea) << row.name;
+    EXPECT_EQ(c.tncBaud, row.baud) << row.name;
+    EXPECT_EQ(c.pcClockZulu, row.zulu) << row.name;
+    EXPECT_EQ(c.timeZone, row.timeZone) << row.name;
+    EXPECT_EQ(c.vhfBeamwidth, row.vhf) << row.name;
+    EXPECT_EQ(c.uhfBeamwidth, row.uhf) << row.name;
+    EXPECT_EQ(c.port2Name, "NONE") << row.name;
+    EXPECT_EQ(c.linkKind, "TNC") << row.name;
+    EXPECT_EQ(c.unprotoPath, " VIA RELAY") << row.name;
+    EXPECT_EQ(s->core.screenMode, "MAP") << row.name;
+    EXPECT_EQ(s->map.viewRange, 8192) << row.name;
+
+    const std::string zone = row.zulu ? "z" : "/";
+    const std::string head = std::string(row.call) + " 142130 @142130" + zone;
+    EXPECT_EQ(s->tables.Posits[0], Pad(head + "0000.00N/00000.00W/NewUser", 80)) << row.name;
+    EXPECT_EQ(s->tables.Beacons[0], Pad(head + "VELK 0.4 on line.", 150)) << row.name;
+  }
+}
+
+// The dialogue asks on the prompt line, and a headless run whose keys run
+// out ends it with the defaults instead of waiting for ever.
+TEST_F(ConfigTest, NewUserDialogueEndsWhenTheKeysRunOut) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  for (const char* a : {"W1AW", "", "", "", "", ""}) {
+    s->keys.PushText(a);
+    s->keys.Push("\r");
+  }
+  NewUserSetup(*s);
+  EXPECT_EQ(s->cfg.ownCall, "W1AW     ");
+  EXPECT_EQ(s->cfg.vhfBeamwidth, 40);
+  EXPECT_EQ(s->cfg.uhfBeamwidth, 30);
+  EXPECT_EQ(RTrim(s->screen.TextRow(s->core.textRows - 1)), "Enter UHF antenna beamwidth in degrees (30)");
+}
+
+}  // namespace
+}  // namespace velk
