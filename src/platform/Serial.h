@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,27 @@ struct ComDeviceMap {
 };
 std::unique_ptr<SerialPort> OpenSerial(const std::string& spec, int speed,
                                        const ComDeviceMap& map = {});
+
+// A port specification taken apart. `speed` is the device's baud rate (the
+// ":SPEED" suffix wins over the configured one); a TCP bridge has none.
+struct SerialSpec {
+  enum class Kind { Device, Tcp };
+  Kind kind = Kind::Device;
+  std::string name;    // as the operator wrote it, for Describe
+  std::string device;  // host device path
+  int speed = 0;
+  std::string host;    // TCP: host name or address ("[::1]" written without brackets here)
+  int port = 0;        // TCP: 1..65535
+};
+// nullopt when the specification is malformed: an unknown name, a relative
+// device path, a speed that no serial line runs at, a TCP port out of range.
+std::optional<SerialSpec> ParseSerialSpec(const std::string& spec, int speed, const ComDeviceMap& map = {});
+// The usual line speeds, 300 to 115200 baud.
+bool IsSupportedBaud(int speed);
+// Opens the link a parsed specification names (never null: a device that is
+// missing now is a port whose link is down and comes back by itself).
+std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
+// Seconds between attempts to bring a dropped link back.
+inline constexpr double kSerialRetrySeconds = 3;
 
 }  // namespace velk

@@ -21,8 +21,12 @@ class StationDir {
   void SetHome(std::filesystem::path home) { home_ = std::move(home); }
 
   // The host path for a DOS name: existing components are matched without
-  // regard to case, missing ones keep the given spelling. nullopt when the
-  // name leaves the station directory or is empty.
+  // regard to case, missing ones keep the given spelling. A drive letter
+  // ("C:") is dropped and a leading "\" means the station directory itself;
+  // an empty home means the working directory. ".." may climb back within the
+  // home but never above it. nullopt when the name leaves the station
+  // directory (by "..", a host path starting with "/", or a symbolic link
+  // that points outside or nowhere), holds control characters, or is empty.
   std::optional<std::filesystem::path> Resolve(std::string_view dosName) const;
 
   bool Exists(std::string_view dosName) const;
@@ -37,9 +41,24 @@ class StationDir {
   // "BAKS\*.TRK" or "*.*", sorted.
   std::vector<std::string> List(std::string_view dosPattern) const;
 
+  // The classic error number of the last operation that failed (0 after one
+  // that succeeded): 53 file not found, 76 path not found, 64 bad file name,
+  // 57 device I/O error. The error trap shows them as it always has.
+  int LastError() const { return lastError_; }
+
  private:
+  bool Fail(int number) const {
+    lastError_ = number;
+    return false;
+  }
+
   std::filesystem::path home_;
+  mutable int lastError_ = 0;
 };
+
+// DOS wildcard match of one name component: "*" any run, "?" one character,
+// without regard to case; "*.*" matches every name, with or without a dot.
+bool DosMatch(std::string_view pattern, std::string_view name);
 
 // Splits a file's contents into lines, accepting CR LF, LF or CR endings.
 std::vector<std::string> SplitLines(std::string_view contents);

@@ -1,0 +1,309 @@
+// The real serial links: a termios device (a serial port or a USB adapter)
+// and a TCP connection to a serial-to-network bridge. Both are non-blocking
+// descriptors behind one port that buffers what it reads, reports a dropped
+// link as down instead of failing the station, and reopens it by itself.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/Serial.h"
+
+namespace velk {
+
+namespace {
+
+// More than a whole TNC screenful; past this the bytes wait in the system
+// until the station reads what it has.
+constexpr std::size_t kMaxBufferedBytes = 64 * 1024;
+// A connect to a bridge that neither accepts nor refuses is given up after this.
+constexpr double kConnectTimeoutSeconds = 5;
+// Base budget for one Write to drain; slow lines get the time their bytes need on top.
+constexpr double kWriteBudgetSeconds = 1;
+
+speed_t BaudConstant(int speed) {
+  switch (speed) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+  }
+}
+
+std::string ErrorText(int number) { return std::strerror(number); }
+
+class LinkPort : public SerialPort {
+ public:
+  explicit LinkPort(SerialSpec spec) : spec_(std::move(spec)) { Open(); }
+  ~LinkPort() override { Close(); }
+  LinkPort(const LinkPort&) = delete;
+  LinkPort& operator=(const LinkPort&) = delete;
+
+  std::size_t BytesWaiting() override {
+    Pull();
+    return buffer_.size();
+  }
+
+  std::string ReadAll() override {
+    Pull();
+    std::string bytes;
+    bytes.swap(buffer_);
+    return bytes;
+  }
+
+  bool Write(std::string_view bytes) override;
+
+  int PollFd() const override { return state_ == LinkState::Up ? fd_ : -1; }
+  LinkState State() const override { return state_; }
+  void Service(double wallSeconds) override;
+  std::string Describe() const override;
+
+ private:
+  void Open();
+  bool OpenDevice();
+  bool OpenTcp();
+  void Close();
+  void Drop(int errorNumber);
+  void Pull();
+  void FinishConnect(double wallSeconds);
+  bool WaitWritable(std::chrono::steady_clock::time_point deadline);
+
+  SerialSpec spec_;
+  int fd_ = -1;
+  LinkState state_ = LinkState::Down;
+  bool connecting_ = false;       // TCP connect under way
+  double connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
+  double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
+  int lastErrno_ = 0;
+  std::string buffer_;
+};
+
+void LinkPort::Open() {
+  lastErrno_ = 0;
+  const bool opened = spec_.kind == SerialSpec::Kind::Tcp ? OpenTcp() : OpenDevice();
+  if (!opened) {
+    if (lastErrno_ == 0) lastErrno_ = EIO;
+    Close();
+    state_ = LinkState::Down;
+  }
+}
+
+bool LinkPort::OpenDevice() {
+  fd_ = ::open(spec_.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    lastErrno_ = errno;
+    return false;
+  }
+  termios tio{};
+  if (::tcgetattr(fd_, &tio) != 0) {
+    lastErrno_ = errno;  // not a terminal: a file or a directory named by mistake
+    return false;
+  }
+  // Raw 8N1 without any handshake lines: the TNC talks plain bytes.
+  ::cfmakeraw(&tio);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CSIZE | CRTSCTS);
+  tio.c_cflag |= CS8 | CLOCAL | CREAD;
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  // One byte satisfies a read, so a read that returns nothing means the line
+  // hung up rather than "no data yet" (which is EAGAIN on this descriptor).
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  ::cfsetispeed(&tio, BaudConstant(spec_.speed));
+  ::cfsetospeed(&tio, BaudConstant(spec_.speed));
+  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+    lastErrno_ = errno;
+    return false;
+  }
+  ::tcflush(fd_, TCIFLUSH);
+  state_ = LinkState::Up;
+  return true;
+}
+
+bool LinkPort::OpenTcp() {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(spec_.port);
+  // FIXME: a host name is looked up with a blocking call; bridges are usually
+  // given as addresses or local names, which answer at once.
+  if (::getaddrinfo(spec_.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+    lastErrno_ = EHOSTUNREACH;
+    return false;
+  }
+  bool started = false;
+  for (addrinfo* ai = found; ai && !started; ai = ai->ai_next) {
+    fd_ = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+    if (fd_ < 0) {
+      lastErrno_ = errno;
+      continue;
+    }
+    const int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (::connect(fd_, ai->ai_addr, ai->ai_addrlen) == 0) {
+      state_ = LinkState::Up;
+      started = true;
+    } else if (errno == EINPROGRESS) {
+      connecting_ = true;
+      started = true;
+    } else {
+      lastErrno_ = errno;
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ::freeaddrinfo(found);
+  return started;
+}
+
+void LinkPort::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  connecting_ = false;
+  connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
+}
+
+void LinkPort::Drop(int errorNumber) {
+  lastErrno_ = errorNumber;
+  Close();
+  state_ = LinkState::Down;
+}
+
+void LinkPort::Pull() {
+  if (state_ != LinkState::Up) return;
+  char chunk[4096];
+  while (buffer_.size() < kMaxBufferedBytes) {
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) {
+      Drop(ECONNRESET);  // the bridge closed or the device hung up
+      return;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) Drop(errno);
+    return;
+  }
+}
+
+bool LinkPort::WaitWritable(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  pollfd p{fd_, POLLOUT, 0};
+  const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) return false;
+  if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+    // Let the next write find out why; it will drop the link.
+    return !(p.revents & POLLNVAL);
+  }
+  return true;
+}
+
+bool LinkPort::Write(std::string_view bytes) {
+  if (state_ != LinkState::Up) return false;
+  const bool socket = spec_.kind == SerialSpec::Kind::Tcp;
+  // A slow line needs about ten bit times per byte; the wait is bounded so a
+  // stuck device cannot hold the station.
+  const double lineSeconds = socket || spec_.speed <= 0 ? 0 : 10.0 * static_cast<double>(bytes.size()) / spec_.speed;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<long>(std::ceil((kWriteBudgetSeconds + lineSeconds) * 1000)));
+  while (!bytes.empty()) {
+    const ssize_t n = socket ? ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                             : ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitWritable(deadline)) {
+        lastErrno_ = ETIMEDOUT;  // the link stays up; this write did not get through
+        return false;
+      }
+      continue;
+    }
+    Drop(n < 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+void LinkPort::FinishConnect(double wallSeconds) {
+  if (std::isnan(connectStartWall_)) connectStartWall_ = wallSeconds;
+  pollfd p{fd_, POLLOUT, 0};
+  if (::poll(&p, 1, 0) > 0) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+    if (error != 0) {
+      Drop(error);
+      return;
+    }
+    connecting_ = false;
+    connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
+    state_ = LinkState::Up;
+    lastErrno_ = 0;
+    return;
+  }
+  if (std::fabs(wallSeconds - connectStartWall_) >= kConnectTimeoutSeconds) Drop(ETIMEDOUT);
+}
+
+void LinkPort::Service(double wallSeconds) {
+  if (connecting_) {
+    FinishConnect(wallSeconds);
+    return;
+  }
+  if (state_ == LinkState::Up) {
+    // A hang-up shows here even while the station is not reading.
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Pull();
+    return;
+  }
+  // The clock going back (midnight on a wall of seconds since midnight, or a
+  // reset) must not stop the retries.
+  if (wallSeconds - lastAttemptWall_ < kSerialRetrySeconds && wallSeconds >= lastAttemptWall_) return;
+  lastAttemptWall_ = wallSeconds;
+  Open();
+  if (connecting_) FinishConnect(wallSeconds);
+}
+
+std::string LinkPort::Describe() const {
+  std::string text = spec_.name;
+  if (spec_.kind == SerialSpec::Kind::Device) {
+    if (spec_.name != spec_.device) text += " (" + spec_.device + ")";
+    text += " " + std::to_string(spec_.speed) + " baud";
+  }
+  if (state_ == LinkState::Up) return text + " up";
+  if (connecting_) return text + " connecting";
+  text += " down";
+  if (lastErrno_ != 0) text += ": " + ErrorText(lastErrno_);
+  return text + ", retrying";
+}
+
+}  // namespace
+
+std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec) { return std::make_unique<LinkPort>(spec); }
+
+}  // namespace velk
