@@ -1,6 +1,7 @@
 #include "tnc/Ports.h"
 
 #include "core/Basic.h"
+#include "core/ErrorTrap.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "tnc/TncControl.h"
@@ -18,6 +19,19 @@ bool NamesAPort(const std::string& name) {
 
 int Speed(const std::string& baudText) { return static_cast<int>(Cint(Val(baudText))); }
 
+// Opens one channel; a name the platform cannot use is reported like any bad
+// file name ("COM9:-BadName") and the channel stays closed.
+std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, const std::string& baudText) {
+  std::unique_ptr<SerialPort> port = OpenSerial(name, Speed(baudText));
+  if (!port) {
+    const std::string fileName = s.core.errFileName;
+    s.core.errFileName = RTrim(LTrim(name));
+    TrapError(s, err::BadFileName);
+    s.core.errFileName = fileName;
+  }
+  return port;
+}
+
 }  // namespace
 
 void OpenPorts(Station& s) {
@@ -29,16 +43,14 @@ void OpenPorts(Station& s) {
   // "COMn:" name to its device directly.
   if (s.cfg.tncPortOn != 0) {
     if (!s.tncPort && NamesAPort(s.cfg.tncPortName)) {
-      s.tncPort = OpenSerial(s.cfg.tncPortName, Speed(s.cfg.tncBaud));
-      // FIXME: a name the platform cannot open leaves the link closed without
-      // a word; it should reach the error trap as a bad name once the trap lands.
+      s.tncPort = OpenChannel(s, s.cfg.tncPortName, s.cfg.tncBaud);
     }
     if (s.tncPort) InitTnc(s);
   }
 
   if ((s.cfg.pointerOn != 0 || s.cfg.delormeMode != 0) && !s.pointerPort &&
       NamesAPort(s.cfg.port2Name)) {
-    s.pointerPort = OpenSerial(s.cfg.port2Name, Speed(s.cfg.port2Baud));
+    s.pointerPort = OpenChannel(s, s.cfg.port2Name, s.cfg.port2Baud);
   }
 
   const double now = s.Now();

@@ -278,6 +278,19 @@ TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
   EXPECT_DOUBLE_EQ(s.traffic.positNext, kStart + 2);
 }
 
+TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
+  s.tncPort.reset();
+  s.cfg.tncPortOn = -1;
+  s.cfg.tncPortName = "COM9:";
+  s.cfg.soundOff = -1;
+  s.core.errFileName = "MAPLIST.VLK";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort, nullptr);
+  EXPECT_NE(s.screen.TextRow(1).find("COM9:-BadName"), std::string::npos) << s.screen.TextRow(1);
+  EXPECT_EQ(s.core.errFileName, "MAPLIST.VLK");
+  EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
+}
+
 TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   s.tncPort.reset();
   s.cfg.tncPortOn = 0;
