@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Font.h"
+
 namespace velk {
 
 enum class VideoMode {
@@ -66,6 +68,10 @@ class Framebuffer {
   // Clears the active page (pixels and character shadow) to colour 0.
   void Cls();
 
+  // Colour numbers are taken modulo 16; on the two-colour screen every
+  // colour but 0 is drawn as 15 (white), so pictures stay visible there.
+  int ScreenColour(int colour) const;
+
   // Pixels. Point returns -1 off screen.
   void PSet(int x, int y, int colour);
   int Point(int x, int y) const;
@@ -111,6 +117,15 @@ class Framebuffer {
   std::string TextDump() const;
   // Shadow of the visible page, for screenshots and scripts.
   std::string VisibleTextDump() const;
+  // Shadow of one page, one 80-character row (empty for a row outside the layout).
+  std::string PageTextRow(int page, int row) const;
+
+  // The console fonts text is drawn with; SetFonts replaces them (a test can
+  // give none to play a system without the font files). FontMissing is true
+  // when the font of the current layout could not be read: text then still
+  // goes into the shadow and its cells are left blank.
+  void SetFonts(ScreenFonts fonts) { fonts_ = std::move(fonts); }
+  bool FontMissing() const { return CellFont() == nullptr; }
 
   // Raw access to a page for the window and the PNG writer.
   const std::vector<std::uint8_t>& PagePixels(int page) const { return pages_[page]; }
@@ -120,7 +135,18 @@ class Framebuffer {
 
  private:
   void Touch() { ++generation_; }
+  // Marks a change of the active page: the picture changed only when it is shown.
+  void TouchActive() { if (activePage_ == visiblePage_) ++generation_; }
   void ResetPages();
+  void ClearShadow(int page);
+  const Font* CellFont() const;
+  // Writes a pixel of an already normalised colour on the active page, clipped.
+  void Plot(int x, int y, int colour) {
+    if (x >= 0 && y >= 0 && x < 640 && y < Height()) pages_[activePage_][y * 640 + x] = static_cast<std::uint8_t>(colour);
+  }
+  void HLine(int x1, int x2, int y, int colour);
+  // Draws a clipped line; the style pattern starts at bit 15 at (x1, y1).
+  void StyledLine(long x1, long y1, long x2, long y2, int colour, std::uint16_t style);
 
   VideoMode mode_ = VideoMode::Ega350x16;
   bool refused_[3] = {false, false, false};
@@ -133,6 +159,7 @@ class Framebuffer {
   std::array<std::vector<std::uint8_t>, 2> pages_;
   std::array<std::vector<char>, 2> shadow_;  // 80 x 43 cells per page
   std::uint64_t generation_ = 0;
+  ScreenFonts fonts_;
 };
 
 }  // namespace velk
