@@ -199,6 +199,10 @@ void TakeConfiguredView(Station& s, double lat, double lon, double range) {
   v.homeView = {lat, lon, v.viewRange};
 }
 
+void TakeConfiguredView(Station& s) {
+  TakeConfiguredView(s, s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange);
+}
+
 namespace {
 
 double ZoomBarFactor(double x) {

@@ -48,6 +48,8 @@ void RecallHomeView(Station& s);
 // Start-up: the configured centre and range become the view and the home
 // view (after the configuration is read, before the map list).
 void TakeConfiguredView(Station& s, double lat, double lon, double range);
+// The same for the view the configuration file already put into s.map.
+void TakeConfiguredView(Station& s);
 
 // The pointing device: reads the waiting packets and turns them into cursor
 // motion and command keys (left in s.core.key for the loop to dispatch).

@@ -137,6 +137,20 @@ MapPageScope::MapPageScope(Station& s) : s_(s), oldActive_(s.screen.ActivePage()
 
 MapPageScope::~MapPageScope() { s_.screen.SetPages(oldActive_, s_.screen.VisiblePage()); }
 
+void ShowMap(Station& s) {
+  s.map.bordersOn = 0;
+  s.map.hierarchyOn = 0;
+  // FIXME: the PHG and range-ring plots and the SHOW JUST filter are cleared
+  // here once they land.
+  Framebuffer& fb = s.screen;
+  if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s)) {
+    fb.SetPages(fb.ActivePage(), MapPage(s));
+    s.core.screenMode = "MAP";
+    return;
+  }
+  SelectAndDraw(s);
+}
+
 void PltLines(Station& s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;

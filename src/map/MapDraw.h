@@ -31,6 +31,10 @@ class MapPageScope {
   int oldActive_;
 };
 
+// Space: the border display ends and the map comes back, by showing the map
+// page again while it still holds the map, else by drawing it anew.
+void ShowMap(Station& s);
+
 // Draws the slot chosen for the view (or the locked slot), as drawMode says.
 void PltLines(Station& s);
 void DrawMapLabels(Station& s);

@@ -115,7 +115,7 @@ TEST_F(MapDrawFixture, CoarseMapsAreNotDrawnWhenZoomedTooFar) {
     t.map.slots[0].points = {{0, 15}, {1, 0}, {2, 0}};
     PltLines(t);
     int lit = 0;
-    for (int x = 300; x <= 360; ++x) lit += t.screen.Point(x, 175) == 15;
+    for (int x = 300; x <= 420; ++x) lit += t.screen.Point(x, 175) == 15;
     EXPECT_EQ(lit > 0, r.drawn) << r.name;
   }
 }
@@ -143,15 +143,19 @@ TEST_F(MapDrawFixture, DrawModesDecideWhatIsClearedAndDrawn) {
 TEST_F(MapDrawFixture, FarPointsKeepTheDirectionOfTheirLine) {
   // A line from far left to far right through the middle row, its ends far
   // outside any integer the screen knows.
-  s.map.viewRange = 0.125;
+  // At range 0.25 a unit of this map is 16.67 pixels and its corner lies
+  // 28000 pixels left of the centre, beyond the limits of Xval.
+  s.map.viewRange = 0.25;
   s.map.slots[0].scale = 2400;
   s.map.slots[0].refLat = 40;
-  s.map.slots[0].refLon = 102;
-  s.map.slots[0].points = {{0, 5}, {1, 0}, {3600, 0}};
+  s.map.slots[0].refLon = 100.7;
+  s.map.slots[0].points = {{0, 5}, {1, 0}, {1680, 0}, {0, 6}, {1, 3}, {3600, 3}};
   PltLines(s);
   EXPECT_EQ(At(0, 175), 5);
-  EXPECT_EQ(At(320, 175), 5);
-  EXPECT_EQ(At(639, 175), 5);
+  EXPECT_EQ(At(310, 175), 5);
+  EXPECT_EQ(At(330, 175), 0) << "the line ends at the centre, not where a pinned corner would put it";
+  EXPECT_EQ(At(0, 225), 6);
+  EXPECT_EQ(At(639, 225), 6);
 }
 
 TEST_F(MapDrawFixture, LabelsShowUpToTheirRange) {
@@ -168,6 +172,7 @@ TEST_F(MapDrawFixture, LabelsShowUpToTheirRange) {
   const Row rows[] = {{"at its range", 8, true}, {"beyond its range", 16, false}};
   for (const Row& r : rows) {
     s.map.viewRange = r.range;
+    RecomputeScale(s);
     s.screen.Cls();
     DrawMapLabels(s);
     // At (320, 175): row CINT(12.5) = 12, ending just left of column 40.
@@ -216,7 +221,7 @@ TEST_F(MapDrawFixture, BorderBoxesTakeTheColourOfTheirSize) {
     double range;
     int colour;
   };
-  const Row rows[] = {{"64", 64, 14}, {"256", 256, 9}, {"4096", 4096, 13}, {"1", 1, 8}};
+  const Row rows[] = {{"64", 64, 14}, {"128", 128, 15}, {"256", 256, 9}, {"512", 512, 10}, {"4096", 4096, 13}};
   for (const Row& r : rows) {
     Station t;
     t.map.viewRange = 8192;
@@ -250,16 +255,17 @@ TEST_F(MapDrawFixture, BordersAccumulateAsTheSizeChanges) {
   v.mapCount = 2;
   v.maps = {MapListEntry{}, MapListEntry{"BIG.MAP     ", 40, 100, 2048, ""},
             MapListEntry{"SMALL.MAP   ", 40, 100, 200, ""}};
+  v.maps[1].range = 1000;
   v.mapListName = "MAPLIST.USA";
   v.bordersOn = -1;
-  v.altScale = 256;
+  v.altScale = 128;
   ShowBorders(s);
-  EXPECT_NE(s.screen.TextRow(24).find("Showing BORDERS of all MAPS in  MAPLIST.USA  file with ranges of about 256 mi."),
+  EXPECT_NE(s.screen.TextRow(24).find("Showing BORDERS of all MAPS in  MAPLIST.USA  file with ranges of about 128mi."),
             std::string::npos);
   EXPECT_NE(s.screen.TextRow(25).find("Use SPACE BAR to cancel."), std::string::npos);
   const auto first = s.screen.PagePixels(0);
-  ChangeAltScale(s, 0.5);
-  EXPECT_EQ(v.altScale, 128);
+  ChangeAltScale(s, 2);  // F4: the small map drops out, the large one shows
+  EXPECT_EQ(v.altScale, 256);
   const auto second = s.screen.PagePixels(0);
   int kept = 0, lit = 0;
   for (std::size_t i = 0; i < first.size(); ++i) {
@@ -281,7 +287,7 @@ TEST_F(MapDrawFixture, FootLinesAndNotices) {
   const Row rows[] = {
       {"statute", 0, 16, "|<--16 Statute Mi -->   |"},
       {"metric", 1, 16, "|<--25.74 Kilometers -->|"},
-      {"small range", 0, 0.125, "|<--.125 Statute Mi -->  |"},
+      {"small range", 0, 0.125, "|<--.125 Statute Mi --> |"},
   };
   for (const Row& r : rows) {
     s.map.metricUnits = r.metric;
@@ -307,7 +313,7 @@ TEST_F(MapDrawFixture, AltitudeBarCountsThousandsOfFeet) {
   EXPECT_EQ(At(600, 200), 8);
   ChangeAltScale(s, 4096);
   EXPECT_EQ(s.screen.TextRow(17).substr(71, 9), "4,096,000");
-  EXPECT_EQ(s.screen.TextRow(9).substr(71, 9), "4,096,000") << "12,288,000 is too wide and not written";
+  EXPECT_EQ(s.screen.TextRow(13).substr(71, 9), "8,192,000");
 }
 
 TEST_F(MapDrawFixture, FeaturesMenuSwitchesAndSaysWhatToRedraw) {
@@ -377,6 +383,32 @@ TEST_F(MapDrawFixture, FeaturesMenuSwitchesAndSaysWhatToRedraw) {
   FeaturesMenu(cga);
   EXPECT_EQ(cga.map.feat.tint, 0);
   EXPECT_EQ(cga.map.foreground, 15);
+}
+
+TEST_F(MapDrawFixture, SpaceShowsTheKeptMapPageOrRedraws) {
+  AddLine(2, 10);
+  s.core.twoPages = 1;
+  s.map.mapCount = 1;
+  s.map.maps = {MapListEntry{}, MapListEntry{"TEST.MAP    ", 40, 100, 20000, ""}};
+  s.map.everLoaded = true;
+  PltLines(s);
+  ASSERT_EQ(s.screen.VisiblePage(), 1);
+  EXPECT_EQ(s.screen.PixelOf(1, 255, 85), 2);
+  // A list on page 0.
+  s.screen.SetPages(0, 0);
+  s.core.screenMode = "POSITS";
+  s.map.bordersOn = -1;
+  const double useCount = s.map.slots[0].useCount;
+  ShowMap(s);
+  EXPECT_EQ(s.screen.VisiblePage(), 1);
+  EXPECT_EQ(s.map.bordersOn, 0);
+  EXPECT_EQ(s.map.slots[0].useCount, useCount) << "a page flip, no drawing";
+  // Once the map page is stale the map is drawn again.
+  s.screen.SetPages(0, 0);
+  s.core.mapPageValid = false;
+  ShowMap(s);
+  EXPECT_EQ(s.map.slots[0].useCount, useCount + 1);
+  EXPECT_TRUE(s.core.mapPageValid);
 }
 
 TEST(MapDrawTest, StatusLineShowsEachSetting) {

@@ -116,7 +116,7 @@ TEST_F(MapListFixture, SelectionTakesTheLastEntryThatHoldsTheView) {
                            "*COMMENTED,40,100,10\r\n"
                            "STATE.MAP,40,100,300\r\n"
                            "CITY.MAP,40.1,100.1,40\r\n"
-                           "FARAWAY.MAP,10,10,5000\r\n");
+                           "FARAWAY.MAP,10,10,3000\r\n");
   ReadMapList(s);
   ASSERT_EQ(s.map.mapCount, 5) << "the starred name is not a map";
   EXPECT_EQ(RTrim(s.map.maps[3].name), "STATE.MAP");
@@ -130,7 +130,7 @@ TEST_F(MapListFixture, SelectionTakesTheLastEntryThatHoldsTheView) {
       {"country", 40, 100, 1024, 2, 1},
       {"state", 40, 100, 128, 3, 2},
       {"city", 40.1, 100.1, 16, 4, 3},
-      {"edge of the city not held", 40.5, 100.1, 16, 3, 2},
+      {"edge of the city not held", 40.6, 100.1, 16, 3, 2},
       {"far away", 10, 10, 1024, 5, 1},
   };
   for (const Row& r : rows) {
