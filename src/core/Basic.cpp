@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace velk {
@@ -112,8 +113,10 @@ std::string NumberText(std::string_view s, std::size_t i, std::size_t& end) {
   return text;
 }
 
-// Value of the decimal number at the start of s; `end` tells where it stopped.
-double ScanNumber(std::string_view s, std::size_t& end) {
+// Value of the decimal number at the start of s; `end` tells where it
+// stopped, `overflow` whether the number lies beyond the machine's range.
+double ScanNumber(std::string_view s, std::size_t& end, bool& overflow) {
+  overflow = false;
   std::size_t i = 0;
   while (i < s.size() && IsValSkip(s[i])) ++i;
   if (i + 1 < s.size() && s[i] == '&') {
@@ -125,7 +128,15 @@ double ScanNumber(std::string_view s, std::size_t& end) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   // A number beyond the range of the machine is no number the station can use.
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0;
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone then; strtod tells underflow (a
+    // value too small to hold, read as 0) from overflow.
+    if (std::fabs(std::strtod(text.c_str(), nullptr)) < 1) return 0;
+  }
+  if (result.ec != std::errc() || !std::isfinite(value)) {
+    overflow = true;
+    return 0;
+  }
   return value;
 }
 
@@ -201,7 +212,8 @@ int Instr(int start, std::string_view s, std::string_view what) {
 
 double Val(std::string_view s) {
   std::size_t end = 0;
-  return ScanNumber(s, end);
+  bool overflow = false;
+  return ScanNumber(s, end, overflow);
 }
 
 double Int(double x) { return std::floor(x); }
@@ -365,7 +377,12 @@ double ItemReader::Num() {
   SkipSeparator(data_, pos_);
   if (token.empty()) return 0;  // an empty item reads as 0
   std::size_t end = 0;
-  const double value = ScanNumber(token, end);
+  bool overflow = false;
+  const double value = ScanNumber(token, end, overflow);
+  if (overflow) {
+    ok_ = false;
+    return 0;
+  }
   const bool radix = token.size() > 1 && token[0] == '&';
   if (!radix && end != token.size()) {
     ok_ = false;

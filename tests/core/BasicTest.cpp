@@ -134,6 +134,7 @@ TEST(BasicNumbers, ValReadsTheNumberAtTheStart) {
       {"exponent sign without digits", "1e+", 1},
       {"exponent leading zeros", "1E0002", 100},
       {"huge exponent", "9E999", 0},
+      {"tiny exponent", "9E-999", 0},
       {"hex", "&H1F", 31},
       {"hex lower", "&hff", 255},
       {"hex 16 bit negative", "&HFFFF", -1},
@@ -313,6 +314,8 @@ TEST(BasicLines, ItemReaderNumbers) {
       {"not a number", "abc", {0}, false},
       {"number with junk", "12x", {0}, false},
       {"sign only", "-", {0}, false},
+      {"beyond the range of any number", "1E+999", {0}, false},
+      {"too small to hold reads as 0", "1E-999", {0}, true},
   };
   for (const auto& r : rows) {
     ItemReader in(r.input);
