@@ -18,7 +18,8 @@ std::string Right(std::string_view s, int count);
 // The 1-based column `position` of s as one character, or a blank when past the end.
 char Col(std::string_view s, int position);
 // Writes text into s at 1-based position p (MID$ statement): s keeps its
-// length; characters past its end are not written.
+// length; characters that would land before column 1 or past its end are
+// not written.
 void SetMid(std::string& s, int position, std::string_view text);
 // LEFT$(text + SPACE$(width), width): blank-padded or cut to width.
 std::string Pad(std::string_view text, int width);
@@ -30,7 +31,9 @@ int Instr(int start, std::string_view s, std::string_view what);
 inline int Instr(std::string_view s, std::string_view what) { return Instr(1, s, what); }
 
 // VAL: the value of the number at the start of s; leading blanks (and blanks
-// inside the number, as BASIC allows) skipped; 0 when there is none.
+// inside the number, as BASIC allows) skipped; an exponent may be written
+// E or D; "&H" and "&O" read hexadecimal and octal. 0 when there is none,
+// or when the number lies beyond the range of a double.
 double Val(std::string_view s);
 // INT: largest whole number not above x.
 double Int(double x);
