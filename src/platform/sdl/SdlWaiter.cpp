@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 
 #include "platform/KeyTranslate.h"
@@ -203,9 +204,9 @@ KeyPress PressOf(const SDL_Keysym& sym) {
   return press;
 }
 
-bool DriverHasOwnWait(const char* driver) {
+bool DriverIsOneOf(const char* driver, std::initializer_list<const char*> names) {
   if (!driver) return false;
-  for (const char* name : {"x11", "wayland", "windows", "cocoa"})
+  for (const char* name : names)
     if (std::strcmp(driver, name) == 0) return true;
   return false;
 }
@@ -214,7 +215,10 @@ bool DriverHasOwnWait(const char* driver) {
 
 SdlWaiter::SdlWaiter(SdlWindow& window, KeyQueue& keys, Clock* clock)
     : window_(window), keys_(keys), clock_(clock ? clock : &systemClock_) {
-  driverWaits_ = DriverHasOwnWait(SDL_GetCurrentVideoDriver());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (DriverIsOneOf(driver, {"x11", "wayland", "windows", "cocoa"})) waitStyle_ = WaitStyle::Driver;
+  else if (DriverIsOneOf(driver, {"dummy", "offscreen"})) waitStyle_ = WaitStyle::Pushed;
+  else waitStyle_ = WaitStyle::Sliced;
   SDL_AddEventWatch(&SdlWaiter::EventWatch, this);
   SDL_StartTextInput();
   const Uint32 type = SDL_RegisterEvents(1);
@@ -316,10 +320,11 @@ bool SdlWaiter::PumpEvents() {
 }
 
 bool SdlWaiter::WaitForEvent(SDL_Event& event, double seconds) {
-  const int ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 1000.0));
-  if (driverWaits_) return SDL_WaitEventTimeout(&event, ms) == 1;
-  // These drivers get events only when something pushes them, which the
-  // event watch reports; no polling is needed in between.
+  const double longestMs = waitStyle_ == WaitStyle::Sliced ? 50.0 : 1000.0;
+  const int ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, longestMs));
+  if (waitStyle_ == WaitStyle::Driver) return SDL_WaitEventTimeout(&event, ms) == 1;
+  // Pushed events (keys from tests, serial wake-ups, signals) are reported
+  // by the event watch, so there is nothing to poll in between.
   {
     std::unique_lock<std::mutex> lock(pendingMutex_);
     pendingCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_; });
@@ -329,8 +334,10 @@ bool SdlWaiter::WaitForEvent(SDL_Event& event, double seconds) {
 }
 
 void SdlWaiter::WaitUntil(double deadlineWall) {
-  if (fdSource_) SetSerialFds(fdSource_());
+  // Arm before updating the descriptors: the other order could let the
+  // watcher fire on the new set, be re-armed, and fire twice for one wait.
   if (watcher_) watcher_->Rearm();
+  if (fdSource_) SetSerialFds(fdSource_());
   window_.Present();
   for (;;) {
     if (PumpEvents()) return;

@@ -66,9 +66,12 @@ class SdlWaiter : public Waiter {
   unsigned lastKeyMods_ = 0;
   std::uint32_t serialEvent_ = 0;
   int serialWakeups_ = 0;
-  // Drivers without a wait of their own (offscreen, dummy) are woken through
-  // an event watch instead of being polled.
-  bool driverWaits_ = true;
+  // How a wait sleeps: in the video driver's own wait (desktop drivers); on
+  // the event watch alone where events only come from SDL_PushEvent
+  // (offscreen, dummy); or, for drivers that must be pumped to see input
+  // and cannot wait, on the event watch in short slices.
+  enum class WaitStyle { Driver, Pushed, Sliced };
+  WaitStyle waitStyle_ = WaitStyle::Driver;
   std::mutex pendingMutex_;
   std::condition_variable pendingCv_;
   bool pending_ = false;
