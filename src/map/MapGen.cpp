@@ -182,7 +182,6 @@ CitiesRead ParseCities(std::string_view text) {
       if (!c.contains(key)) return std::nullopt;
       const Json& v = c[key];
       if (v.is_number()) return v.get<double>();
-      if (v.is_string()) return Val(v.get<std::string>());
       return std::nullopt;
     };
     std::string name;
