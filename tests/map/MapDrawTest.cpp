@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
+#include "map/MapList.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
 
@@ -409,6 +413,44 @@ TEST_F(MapDrawFixture, SpaceShowsTheKeptMapPageOrRedraws) {
   ShowMap(s);
   EXPECT_EQ(s.map.slots[0].useCount, useCount + 1);
   EXPECT_TRUE(s.core.mapPageValid);
+}
+
+TEST(MapDrawTest, PlainMapFileIsDrawnWhereItsPointsLie) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / "velk-mapdraw-plain";
+  fs::remove_all(home);
+  fs::create_directories(home / "MAPS");
+  std::ofstream(home / "MAPLIST.TST", std::ios::binary)
+      << "40 ,lat\r\n100 ,lon\r\n100 ,range\r\n0 ,\r\n* BEGIN *\r\nPLAIN.MAP,40,100,3000\r\n";
+  std::ofstream(home / "MAPS" / "PLAIN.MAP", std::ios::binary)
+      << "41 ,lat\r\n101 ,lon\r\n100 ,units per degree\r\n0 ,\r\n0 ,\r\n0 ,\r\n0 ,\r\nPlain\r\n"
+         "0,0\r\n2 ,green\r\n10,10\r\n60,10\r\n60,60\r\n"
+         "0,0\r\n13 ,magenta\r\n10,100\r\n60,100\r\n"
+         "0,-1\r\n0 ,labels follow\r\nCITY,40,100,64\r\nTOWN,40,100,32\r\n";
+  Station s;
+  s.dir.SetHome(home);
+  s.manualClock.Set(1000);
+  s.map.mapListName = "MAPLIST.TST";
+  ReadMapList(s);
+  SelectAndDraw(s);
+  ASSERT_FALSE(s.core.quit);
+  // The list's range 100 is taken down to 64, so a unit is 1.5625 pixels and
+  // the map's corner lies 100 units up and left of the centre.
+  ASSERT_EQ(s.map.viewRange, 64);
+  const double ky = 1.5625, kx = ky * s.map.lonFactor;
+  const auto px = [&](double x) { return static_cast<int>(std::lround(320 + (x - 100) * kx)); };
+  const auto py = [&](double y) { return static_cast<int>(std::lround(175 + (y - 100) * ky)); };
+  EXPECT_EQ(s.screen.Point(px(35), py(10)), 2);
+  EXPECT_EQ(s.screen.Point(px(60), py(35)), 2) << "the polyline turns down";
+  EXPECT_EQ(s.screen.Point(px(35), py(100)), 13);
+  EXPECT_EQ(s.screen.Point(px(35), py(20)), 0);
+  EXPECT_EQ(s.screen.Point(px(80), py(10)), 0);
+  EXPECT_EQ(s.screen.TextRow(12).substr(35, 4), "CITY");
+  EXPECT_EQ(s.screen.TextDump().find("TOWN"), std::string::npos) << "range 100 is beyond 32";
+  EXPECT_EQ(s.screen.TextRow(1).find("  Drawing  PLAIN.MAP"), 53u);
+  EXPECT_EQ(s.map.slots[0].useCount, 1);
+  EXPECT_EQ(s.core.screenMode, "MAP");
+  fs::remove_all(home);
 }
 
 TEST(MapDrawTest, StatusLineShowsEachSetting) {
