@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/Basic.h"
@@ -222,7 +223,8 @@ class ConfigReader {
       return std::nullopt;
     }
     const double d = items_->Num();
-    if (!items_->ok() || !std::isfinite(d)) {
+    // A value beyond single precision is no number this file can hold.
+    if (!items_->ok() || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
       WrongKind();
       return std::nullopt;
     }
@@ -451,7 +453,8 @@ ConfigProblem SaveConfig(Station& s) {
   ConfigProblem result;
   if (!s.dir.WriteFile(s.cfg.configFileName, ConfigFileText(s))) {
     // FIXME: report through TrapError once the error trap shows file errors.
-    result = {err::DeviceIo, 0, "Cannot write " + s.cfg.configFileName};
+    const int number = s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
+    result = {number, 0, "Cannot write " + s.cfg.configFileName};
   }
   s.cfg.lastProblem = result;
   SettingsRow(s);

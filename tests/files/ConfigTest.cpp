@@ -300,17 +300,19 @@ TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
 }
 
 TEST_F(ConfigTest, SaveExtensions) {
+  // As on DOS, the host file drops the blank that pads a short extension.
   struct Row {
     const char* name;
     const char* answer;
+    const char* dosName;
     const char* hostFile;
   };
   const Row rows[] = {
-      {"empty answer", "", "CFIGTK.VLK"},
-      {"slash and STS", "/STS", "CFIGTK.STS"},
-      {"two letters", "ST", "CFIGTK.ST "},
-      {"longer answer cut", "MIRROR", "CFIGTK.MIR"},
-      {"lower case", "mir", "CFIGTK.MIR"},
+      {"empty answer", "", "\\CFIGTK.VLK", "CFIGTK.VLK"},
+      {"slash and STS", "/STS", "\\CFIGTK.STS", "CFIGTK.STS"},
+      {"two letters", "ST", "\\CFIGTK.ST ", "CFIGTK.ST"},
+      {"longer answer cut", "MIRROR", "\\CFIGTK.MIR", "CFIGTK.MIR"},
+      {"lower case", "mir", "\\CFIGTK.MIR", "CFIGTK.MIR"},
   };
   for (const Row& row : rows) {
     fs::remove_all(home_);
@@ -322,7 +324,12 @@ TEST_F(ConfigTest, SaveExtensions) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1) << row.name << ": no other file is left behind";
-    EXPECT_EQ(s->cfg.configFileName, std::string("\\") + row.hostFile) << row.name;
+    EXPECT_EQ(s->cfg.configFileName, row.dosName) << row.name;
+    auto next = NewStation();
+    std::string typed = row.answer;
+    if (!typed.empty() && typed[0] == '/') typed.erase(0, 1);
+    LoadConfigDefaults(*next, "/" + typed);
+    EXPECT_TRUE(row.answer[0] == 0 || ReadConfig(*next)) << row.name << ": read back with the same switch";
   }
 }
 
@@ -428,7 +435,7 @@ TEST_F(ConfigTest, DamagedFilesKeepWhatWasReadBeforeTheFault) {
       {"wrong item inside a line", 0, 22, "200,\"up\",-1", 22, 600, 200, 16, 0, 0},
       {"item missing at the line end", 0, 22, "200,20", 22, 600, 200, 20, 0, 0},
       {"flag out of range", 0, 21, "99999,0", 21, 600, 180, 16, 0, 0},
-      {"number too large", 0, 29, "1E+999,2", 29, 600, 200, 20, 0, 0},
+      {"number beyond single precision", 0, 29, "1E+39,2", 29, 600, 200, 20, 0, 0},
   };
   for (const Row& row : rows) {
     std::vector<std::string> lines = good;
