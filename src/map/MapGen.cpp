@@ -468,10 +468,10 @@ BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources) {
     q.maxX = 32767;
     q.maxY = 32767;
   }
-  map.refLat = box.north;
-  map.refLon = -box.west;
+  map.refLat = box.north + 0.0;
+  map.refLon = -box.west + 0.0;
   map.scale = q.scale;
-  map.spare = {box.south, -box.east, spec.range, 0};
+  map.spare = {box.south + 0.0, -box.east + 0.0, spec.range, 0};
   map.headComments = {" reference latitude, north-west corner",
                       " reference longitude, west positive",
                       " map units per degree",
