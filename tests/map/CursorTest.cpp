@@ -203,6 +203,34 @@ TEST(CursorTest, FitAllTakesAPowerOfTwoAroundAllStations) {
   }
 }
 
+TEST_F(CursorFixture, SaveStoresTheViewInAnOddDigit) {
+  struct Row {
+    const char* name;
+    const char* answer;
+    int digit;
+  };
+  const Row rows[] = {{"five", "5", 5}, {"nine", "9", 9}, {"four is refused", "4", -1},
+                      {"one is the list's", "1", -1}, {"no answer", "", -1}};
+  for (const Row& r : rows) {
+    Station t;
+    t.map.mapCentreLat = 12;
+    t.map.mapCentreLon = 34;
+    t.map.viewRange = 256;
+    if (*r.answer) t.keys.Push(r.answer);
+    StoreHotView(t);
+    for (int d = 0; d <= 10; ++d) {
+      const HotView& h = t.map.hotViews[static_cast<std::size_t>(d)];
+      if (d == r.digit) {
+        EXPECT_EQ(h.lat, 12) << r.name;
+        EXPECT_EQ(h.lon, 34) << r.name;
+        EXPECT_EQ(h.range, 256) << r.name;
+      } else {
+        EXPECT_EQ(h.lat, 0) << r.name << " digit " << d;
+      }
+    }
+  }
+}
+
 TEST_F(CursorFixture, PointerMovesTheCursorAndShowsTheZoomBar) {
   auto port = std::make_unique<MemorySerial>();
   MemorySerial* p = port.get();

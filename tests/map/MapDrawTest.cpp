@@ -252,6 +252,35 @@ TEST_F(MapDrawFixture, BorderBoxesTakeTheColourOfTheirSize) {
   EXPECT_EQ(colours, (std::set<int>{0, 1}));
 }
 
+TEST_F(MapDrawFixture, HierarchyPassFillsTheSmallerMaps) {
+  struct Row {
+    const char* name;
+    double range;
+    int centre;
+  };
+  const Row rows[] = {{"small map filled", 512, 10}, {"whole-world map left open", 4096, 0}};
+  for (const Row& r : rows) {
+    Station t;
+    t.map.viewRange = 8192;
+    RecomputeScale(t);
+    t.map.bordersOn = -1;
+    t.map.altScale = 128;
+    MapBrdrs(t, 0, 0, r.range, "", true);
+    EXPECT_EQ(t.screen.Point(320, 175), r.centre) << r.name;
+  }
+}
+
+TEST_F(MapDrawFixture, TiltedViewHidesLabelsNearTheHorizon) {
+  s.map.view3D = true;
+  s.map.viewRange = 100;
+  RecomputeScale(s);
+  s.map.slots[0].labels = {{"NEAR", 40, 100, 100}, {"FAR", 80, 100, 100}};
+  DrawMapLabels(s);
+  // The centre goes to y = 291.7: row CINT(20.8) = 21.
+  EXPECT_EQ(s.screen.TextRow(21).substr(35, 4), "NEAR");
+  EXPECT_EQ(s.screen.TextDump().find("FAR"), std::string::npos);
+}
+
 TEST_F(MapDrawFixture, BordersAccumulateAsTheSizeChanges) {
   MapView& v = s.map;
   v.viewRange = 8192;
