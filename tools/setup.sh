@@ -21,9 +21,20 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # Optional data generation steps (maps and the like) hook in here.
-for step in tools/setup.d/*.sh; do
-  [ -e "$step" ] && bash "$step"
-done
+# VELK_SKIP_DATA=1 skips them (the test build needs none of them).
+if [ "${VELK_SKIP_DATA:-0}" != 1 ]; then
+  for step in tools/setup.d/*.sh; do
+    case "$step" in *-post.sh) continue ;; esac
+    [ -e "$step" ] && bash "$step"
+  done
+fi
 
 cmake -S . -B "$BUILD_DIR" "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
+
+# Steps that need the built programs (the world maps are made by our own generator).
+if [ "${VELK_SKIP_DATA:-0}" != 1 ]; then
+  for step in tools/setup.d/*-post.sh; do
+    [ -e "$step" ] && bash "$step" "$BUILD_DIR"
+  done
+fi

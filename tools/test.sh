@@ -2,7 +2,7 @@
 # Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh build-asan -DVELK_SANITIZE=ON -DVELK_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
+VELK_SKIP_DATA=1 bash tools/setup.sh build-asan -DVELK_SANITIZE=ON -DVELK_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan

@@ -1,7 +1,155 @@
-// velk: the station program.
+// velk: the station program. Chooses the platform pieces (window or
+// headless, real or simulated clock, the TNC link, a script) and runs the station.
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-  std::puts("velk: not yet runnable");
-  return 0;
+#include "core/CommandLine.h"
+#include "core/RunStation.h"
+#include "core/Script.h"
+#include "core/Station.h"
+#include "files/Home.h"
+#include "platform/Clock.h"
+#include "platform/PollWaiter.h"
+#include "platform/Png.h"
+#include "platform/Serial.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "tnc/TncLog.h"
+
+using namespace velk;
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedOptions parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "velk: %s\n%s", parsed.error.c_str(), Usage().c_str());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+
+  auto station = std::make_unique<Station>();
+  Station& s = *station;
+
+  const std::string home = DefaultHome(o);
+  if (const std::string e = PrepareHome(home, ShippedDataDirs()); !e.empty()) {
+    std::fprintf(stderr, "velk: %s\n", e.c_str());
+    return 1;
+  }
+  s.dir.SetHome(home);
+
+  // The clock: simulated for scripts (every run the same), real otherwise.
+  SystemClock systemClock;
+  const bool simulated = !o.script.empty();
+  if (!o.clock.empty()) {
+    double wall = 0;
+    if (!ParseClockText(o.clock, wall)) {
+      std::fprintf(stderr, "velk: --clock wants \"MM-DD-YYYY HH:MM:SS\", not \"%s\"\n", o.clock.c_str());
+      return 2;
+    }
+    if (simulated) {
+      s.manualClock.Set(wall);
+    } else {
+      s.clock.SetBase(&systemClock);
+      s.clock.SetWall(wall);
+    }
+  }
+  if (simulated) {
+    if (o.clock.empty()) s.manualClock.Set(systemClock.WallSeconds());
+  } else {
+    s.clock.SetBase(&systemClock);
+  }
+
+  // The TNC link.
+  MemorySerial* scriptPort = nullptr;
+  std::unique_ptr<SerialPort> tnc;
+  if (o.tnc == "script") {
+    auto mem = std::make_unique<MemorySerial>();
+    scriptPort = mem.get();
+    tnc = std::move(mem);
+  } else if (o.tnc == "none") {
+    // no TNC
+  } else if (!o.tnc.empty()) {
+    tnc = OpenSerial(o.tnc, 9600);
+    if (!tnc) {
+      std::fprintf(stderr, "velk: cannot understand --tnc %s\n", o.tnc.c_str());
+      return 2;
+    }
+  }
+  std::FILE* tncLog = nullptr;
+  if (!o.tncLog.empty()) {
+    tncLog = std::fopen(o.tncLog.c_str(), "w");
+    if (!tncLog) {
+      std::fprintf(stderr, "velk: cannot write %s\n", o.tncLog.c_str());
+      return 1;
+    }
+    if (tnc) tnc = std::make_unique<LoggedSerial>(std::move(tnc), tncLog);
+  }
+  s.tncPort = std::move(tnc);
+
+  // Where the station sleeps.
+  std::unique_ptr<ScriptWaiter> scriptWaiter;
+  std::unique_ptr<PollWaiter> pollWaiter;
+  std::unique_ptr<SdlFrontEnd> window;
+  if (simulated) {
+    std::string text;
+    if (!ReadWholeFile(o.script, text)) {
+      std::fprintf(stderr, "velk: cannot read script %s\n", o.script.c_str());
+      return 1;
+    }
+    ScriptParse script = ParseScript(text);
+    if (!script.error.empty()) {
+      std::fprintf(stderr, "velk: %s: %s\n", o.script.c_str(), script.error.c_str());
+      return 2;
+    }
+    scriptWaiter = std::make_unique<ScriptWaiter>(
+        s, s.manualClock, std::move(script.commands), scriptPort,
+        [&s](const std::string& path) {
+          std::string error;
+          if (!WritePng(s.screen, path, -1, &error)) return error.empty() ? "cannot write " + path : error;
+          return std::string();
+        });
+    s.waiter = scriptWaiter.get();
+  }
+  if (!o.headless) {
+    window = OpenSdlFrontEnd(s.screen, s.keys, s.clock.Base());
+    if (!window) std::fprintf(stderr, "velk: no window could be opened; running headless\n");
+  }
+  if (!simulated) {
+    if (window) {
+      window->Waiter().WatchStationPorts(s.tncPort, s.pointerPort);
+      s.waiter = &window->Waiter();
+    } else {
+      pollWaiter = std::make_unique<PollWaiter>(s.clock.Base());
+      pollWaiter->WatchStationPorts(s.tncPort, s.pointerPort);
+      s.waiter = pollWaiter.get();
+    }
+  }
+  if (window) s.speaker = &window->Speaker();
+
+  const int rc = RunStation(s, o.dosCommandLine);
+  if (scriptWaiter) {
+    for (const std::string& e : scriptWaiter->Errors()) std::fprintf(stderr, "velk: %s\n", e.c_str());
+    if (!scriptWaiter->Errors().empty() && rc == 0) return 1;
+  }
+  if (tncLog) std::fclose(tncLog);
+  return rc;
 }

@@ -1,0 +1,84 @@
+// End-to-end runs of the real program on headless scripts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+class E2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("velk-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  // Runs the station on a script; extra arguments follow.
+  RunResult RunScript(const std::string& script, const std::string& extra = "") {
+    {
+      std::ofstream out(Path("run.vs"));
+      out << script;
+    }
+    const std::string cmd = std::string(VELK_BINARY) + " --headless --home " + Path("home").string() +
+                            " --clock \"03-14-2025 21:30:00\" --script " + Path("run.vs").string() + " " +
+                            extra + " > " + Path("out.txt").string() + " 2>&1";
+    RunResult r;
+    const int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = Read("out.txt");
+    return r;
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(E2e, ScreenDumpAndShotOfTheStartScreen) {
+  const RunResult r = RunScript("screen " + Path("a.txt").string() + "\nshot " + Path("a.png").string() + "\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string dump = Read("a.txt");
+  EXPECT_NE(dump.find("Enter your radio CALLSIGN"), std::string::npos) << dump;
+  EXPECT_TRUE(fs::exists(Path("a.png")));
+}
+
+TEST_F(E2e, AnHourOfWaitingTakesUnderASecond) {
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = RunScript("type N0CALL\nkey Enter\nwait 3600\nquit\n");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_LT(seconds, 5.0);  // generous for sanitizer builds; plain builds take a fraction of this
+}
+
+TEST_F(E2e, ScriptErrorsAreReported) {
+  const RunResult r = RunScript("key Sideways\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("line 1: unknown key name"), std::string::npos) << r.output;
+}
+
+}  // namespace
