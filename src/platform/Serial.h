@@ -83,4 +83,46 @@ std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
 // Seconds between attempts to bring a dropped link back.
 inline constexpr double kSerialRetrySeconds = 3;
 
+// One end of a byte stream on a descriptor (an accepted TCP connection), for
+// programs and tests that play the far side of a link.
+class FdStream {
+ public:
+  explicit FdStream(int fd) : fd_(fd) {}
+  ~FdStream() { Close(); }
+  FdStream(const FdStream&) = delete;
+  FdStream& operator=(const FdStream&) = delete;
+
+  // All bytes or false (closed, or not through within a second).
+  bool Write(std::string_view bytes);
+  // Waits up to `timeoutSeconds` for the first byte, then takes what is ready.
+  // Empty on time-out or when the other side closed.
+  std::string Read(double timeoutSeconds);
+  std::string ReadExactly(std::size_t wanted, double timeoutSeconds);
+  void Close();
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A listening TCP socket such as a serial-to-network bridge offers; by
+// default on the loopback address only.
+class TcpListener {
+ public:
+  // port 0 picks a free one. nullptr when the address cannot be bound.
+  static std::unique_ptr<TcpListener> Listen(int port, const std::string& address = "127.0.0.1");
+  ~TcpListener();
+  TcpListener(const TcpListener&) = delete;
+  TcpListener& operator=(const TcpListener&) = delete;
+
+  int Port() const { return port_; }
+  // The next connection, waiting up to `timeoutSeconds`; nullptr when none came.
+  std::unique_ptr<FdStream> Accept(double timeoutSeconds);
+
+ private:
+  TcpListener() = default;
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 }  // namespace velk

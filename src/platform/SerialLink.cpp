@@ -29,8 +29,8 @@ namespace {
 constexpr std::size_t kMaxBufferedBytes = 64 * 1024;
 // A connect to a bridge that neither accepts nor refuses is given up after this.
 constexpr double kConnectTimeoutSeconds = 5;
-// Base budget for one Write to drain; slow lines get the time their bytes need on top.
-constexpr double kWriteBudgetSeconds = 1;
+// A Write gives up when the line has taken no byte for this long.
+constexpr double kWriteStallSeconds = 1;
 
 speed_t BaudConstant(int speed) {
   switch (speed) {
@@ -224,16 +224,17 @@ bool LinkPort::WaitWritable(std::chrono::steady_clock::time_point deadline) {
 bool LinkPort::Write(std::string_view bytes) {
   if (state_ != LinkState::Up) return false;
   const bool socket = spec_.kind == SerialSpec::Kind::Tcp;
-  // A slow line needs about ten bit times per byte; the wait is bounded so a
-  // stuck device cannot hold the station.
-  const double lineSeconds = socket || spec_.speed <= 0 ? 0 : 10.0 * static_cast<double>(bytes.size()) / spec_.speed;
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<long>(std::ceil((kWriteBudgetSeconds + lineSeconds) * 1000)));
+  // A slow line drains its buffer at its own pace, so the wait is measured
+  // from the last progress: a line that takes nothing for a while is stuck,
+  // and the station must not hang on it.
+  const auto stall = std::chrono::milliseconds(static_cast<long>(kWriteStallSeconds * 1000));
+  auto deadline = std::chrono::steady_clock::now() + stall;
   while (!bytes.empty()) {
     const ssize_t n = socket ? ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)
                              : ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      deadline = std::chrono::steady_clock::now() + stall;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

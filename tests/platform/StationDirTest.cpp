@@ -1,0 +1,200 @@
+#include "platform/StationDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace velk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StationDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "velk-dir-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root_ = fs::canonical(tmpl);
+    home_ = root_ / "home";
+    fs::create_directories(home_ / "BAKS");
+    fs::create_directories(home_ / "SYSTEM");
+    fs::create_directories(root_ / "outside");
+    Put(home_ / "SYSTEM" / "initTAPR.tnc", "MYCALL\r\n");
+    Put(root_ / "outside" / "secret.txt", "secret");
+    dir_.SetHome(home_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void Put(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+  }
+
+  fs::path root_, home_;
+  StationDir dir_;
+};
+
+TEST_F(StationDirTest, ResolvesDosNames) {
+  struct Row {
+    const char* name;
+    std::string input;
+    std::optional<fs::path> expected;  // relative to home; nullopt = refused
+  };
+  const Row rows[] = {
+      {"root file", "\\CFIGTK.VLK", fs::path("CFIGTK.VLK")},
+      {"existing case kept on disk", "system\\INITtapr.TNC", fs::path("SYSTEM/initTAPR.tnc")},
+      {"new file keeps spelling", "BAKS\\Freq145.bk", fs::path("BAKS/Freq145.bk")},
+      {"missing dir keeps spelling", "New\\Sub\\x.txt", fs::path("New/Sub/x.txt")},
+      {"forward slashes", "baks/x.trk", fs::path("BAKS/x.trk")},
+      {"drive dropped", "C:\\SYSTEM\\initTAPR.tnc", fs::path("SYSTEM/initTAPR.tnc")},
+      {"drive without separator", "c:BAKS\\A", fs::path("BAKS/A")},
+      {"doubled separators and dots", "BAKS\\\\.\\A", fs::path("BAKS/A")},
+      {"dot-dot inside", "BAKS\\..\\SYSTEM\\initTAPR.tnc", fs::path("SYSTEM/initTAPR.tnc")},
+      {"blanks trimmed", "  BAKS\\A  ", fs::path("BAKS/A")},
+      {"home itself", "\\", fs::path()},
+      {"climbs out", "..\\outside\\secret.txt", std::nullopt},
+      {"climbs out later", "BAKS\\..\\..\\outside", std::nullopt},
+      {"host absolute path", "/etc/passwd", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"blank", "   ", std::nullopt},
+      {"control character", "BAKS\\A\nB", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    const std::optional<fs::path> got = dir_.Resolve(row.input);
+    if (!row.expected) {
+      EXPECT_FALSE(got) << row.name << ": " << got.value_or("").string();
+      continue;
+    }
+    ASSERT_TRUE(got) << row.name;
+    EXPECT_EQ(fs::weakly_canonical(*got), fs::weakly_canonical(home_ / *row.expected)) << row.name;
+  }
+}
+
+TEST_F(StationDirTest, SymlinksMustStayInside) {
+  fs::create_directory_symlink(root_ / "outside", home_ / "OUT");
+  fs::create_symlink(root_ / "outside" / "nothing-yet", home_ / "DANGLE");
+  fs::create_directory_symlink(home_ / "BAKS", home_ / "BACKUPS");
+  EXPECT_FALSE(dir_.Resolve("OUT\\secret.txt"));
+  EXPECT_FALSE(dir_.Resolve("out\\NEW.TXT"));
+  EXPECT_FALSE(dir_.Resolve("DANGLE"));
+  EXPECT_FALSE(dir_.ReadFile("OUT\\secret.txt"));
+  EXPECT_FALSE(dir_.AppendFile("DANGLE", "x"));
+  EXPECT_FALSE(fs::exists(root_ / "outside" / "nothing-yet"));
+  EXPECT_TRUE(dir_.WriteFile("BACKUPS\\A.TRK", "ok"));
+  EXPECT_EQ(dir_.ReadFile("BAKS\\a.trk").value_or(""), "ok");
+}
+
+TEST_F(StationDirTest, ReadWriteAppendRemoveWithErrorNumbers) {
+  EXPECT_FALSE(dir_.ReadFile("BAKS\\NONE.TRK"));
+  EXPECT_EQ(dir_.LastError(), 53);
+  EXPECT_FALSE(dir_.ReadFile("NODIR\\X.TRK"));
+  EXPECT_EQ(dir_.LastError(), 76);
+  EXPECT_FALSE(dir_.WriteFile("NODIR\\X.TRK", "x"));
+  EXPECT_EQ(dir_.LastError(), 76);
+  EXPECT_FALSE(dir_.ReadFile("..\\x"));
+  EXPECT_EQ(dir_.LastError(), 64);
+
+  ASSERT_TRUE(dir_.WriteFile("BAKS\\BACKUP.TRK", "c, 1 , 2 \r\n"));
+  EXPECT_EQ(dir_.LastError(), 0);
+  ASSERT_TRUE(dir_.AppendFile("baks\\backup.trk", "l,OWN\r\n"));
+  EXPECT_EQ(dir_.ReadFile("BAKS\\BACKUP.TRK").value_or(""), "c, 1 , 2 \r\nl,OWN\r\n");
+  // One file on disk, with its first spelling, and no temporary left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "BAKS"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(home_ / "BAKS" / "BACKUP.TRK"));
+
+  ASSERT_TRUE(dir_.AppendFile("LOGNEW.LOG", "a"));
+  EXPECT_TRUE(dir_.Exists("lognew.log"));
+  EXPECT_TRUE(dir_.Remove("LOGNEW.LOG"));
+  EXPECT_FALSE(dir_.Exists("LOGNEW.LOG"));
+  EXPECT_FALSE(dir_.Remove("LOGNEW.LOG"));
+  EXPECT_EQ(dir_.LastError(), 53);
+
+  EXPECT_TRUE(dir_.MakeDir("HSTS"));
+  EXPECT_TRUE(dir_.MakeDir("hsts"));  // already there
+  EXPECT_FALSE(dir_.MakeDir("A\\B"));
+  EXPECT_EQ(dir_.LastError(), 76);
+}
+
+TEST_F(StationDirTest, WriteReplacesAndKeepsTheOldFileOnFailure) {
+  ASSERT_TRUE(dir_.WriteFile("SYSTEM\\initTAPR.tnc", "NEW\r\n"));
+  EXPECT_EQ(dir_.ReadFile("SYSTEM\\INITTAPR.TNC").value_or(""), "NEW\r\n");
+  // A directory in the way cannot be written over; nothing else is touched.
+  EXPECT_FALSE(dir_.WriteFile("BAKS", "x"));
+  EXPECT_TRUE(fs::is_directory(home_ / "BAKS"));
+  if (::geteuid() != 0) {  // root writes through any permission
+    ::chmod((home_ / "SYSTEM").c_str(), 0555);
+    EXPECT_FALSE(dir_.WriteFile("SYSTEM\\initTAPR.tnc", "LOST"));
+    ::chmod((home_ / "SYSTEM").c_str(), 0755);
+    EXPECT_EQ(dir_.ReadFile("SYSTEM\\initTAPR.tnc").value_or(""), "NEW\r\n");
+  }
+}
+
+TEST_F(StationDirTest, ListsByDosPattern) {
+  for (const char* name : {"BK011200.TRK", "freq145.bk", "BACKUP.TRK", "NOEXT", "A.TRK.OLD"}) {
+    Put(home_ / "BAKS" / name, "x");
+  }
+  fs::create_directory(home_ / "BAKS" / "SUB.TRK");  // directories are not files
+  Put(home_ / "BAKS" / ".velk-tmp-abc", "x");
+  struct Row {
+    const char* name;
+    const char* pattern;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"star dot star", "BAKS\\*.*", {"A.TRK.OLD", "BACKUP.TRK", "BK011200.TRK", "NOEXT", "freq145.bk"}},
+      {"extension", "BAKS\\*.TRK", {"BACKUP.TRK", "BK011200.TRK"}},
+      {"case-insensitive", "baks\\*.trk", {"BACKUP.TRK", "BK011200.TRK"}},
+      {"question marks", "BAKS\\BK????00.TRK", {"BK011200.TRK"}},
+      {"name dot star", "BAKS\\NOEXT.*", {"NOEXT"}},
+      {"no match", "BAKS\\*.HST", {}},
+      {"missing dir", "HSTS\\*.*", {}},
+      {"root", "\\*.*", {}},
+      {"outside", "..\\*.*", {}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(dir_.List(row.pattern), row.expected) << row.name;
+  EXPECT_EQ(dir_.List("SYSTEM\\"), std::vector<std::string>{"initTAPR.tnc"});
+}
+
+}  // namespace
+
+TEST(DosMatch, Wildcards) {
+  struct Row {
+    const char* pattern;
+    const char* name;
+    bool expected;
+  };
+  const Row rows[] = {
+      {"*.*", "ANY", true},      {"*.TRK", "a.trk", true},     {"*.TRK", "a.trkx", false},
+      {"BL??????.LOG", "BL011200.LOG", true}, {"BL??????.LOG", "BL0112.LOG", false},
+      {"*A*B*", "xxAyyBzz", true}, {"*A*B*", "xxByyAzz", false}, {"", "", true},
+      {"?", "", false},          {"*", "", true},              {"A*", "a", true},
+      {"**********************************b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(DosMatch(row.pattern, row.name), row.expected) << row.pattern << " vs " << row.name;
+  }
+}
+
+TEST(SplitLines, AllLineEnds) {
+  struct Row {
+    const char* name;
+    std::string input;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"empty", "", {}},
+      {"crlf", "a\r\nb\r\n", {"a", "b"}},
+      {"lf", "a\nb", {"a", "b"}},
+      {"cr", "a\rb\r", {"a", "b"}},
+      {"blank lines kept", "a\r\n\r\nb", {"a", "", "b"}},
+      {"mixed", "a\n\rb", {"a", "", "b"}},
+      {"dos end mark", "a\r\n\x1a", {"a"}},
+      {"no end", "only", {"only"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(SplitLines(row.input), row.expected) << row.name;
+}
+
+}  // namespace velk
