@@ -91,6 +91,10 @@ void plotcur(Station& s) {
   }
 }
 
+void RedrawPendingReadout(Station& s) {
+  if (s.core.readoutPending && std::fabs(s.Now() - s.core.lastKeyTime) > 0.1) plotcur(s);
+}
+
 void DrawReadout(Station& s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;

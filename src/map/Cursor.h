@@ -16,6 +16,8 @@ void BuildCursorSprite(Station& s);
 // Erases the cursor where it was, draws it at cursorLat/cursorLon, updates
 // the position text and draws (or defers) the readout.
 void plotcur(Station& s);
+// The main loop's turn: redraws a deferred readout once keys stop repeating.
+void RedrawPendingReadout(Station& s);
 // The range and cursor position in the top-left corner of the map.
 void DrawReadout(Station& s);
 // "DDMM.mmN/DDDMM.mmW" of a position; S and E for negative values.

@@ -208,15 +208,17 @@ void DrawMapLabels(Station& s) {
   }
 }
 
+int LabelSymbolColour(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 55;
+  return 15;
+}
+
 void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset) {
   std::string shown(text);
   if (!shown.empty() && shown[0] == '$') {
     const char symbol = Col(shown, 2);
-    const char c = Col(shown, 3);
-    int colour = 15;
-    if (c >= '0' && c <= '9') colour = c - '0';
-    else if (c >= 'A') colour = static_cast<unsigned char>(c) - 55;
-    colour = std::clamp(colour, 0, 15);
+    int colour = LabelSymbolColour(Col(shown, 3));
     DrawSymbol(s, symbol, 0, 0, x, y, colour);
     shown = Mid(shown, 4);
   }
@@ -364,7 +366,7 @@ void FeaturesOffLine(Station& s) {
 }
 
 void TrackMemoryLine(Station& s) {
-  s.screen.Print(BottomRow(s), 54, "Track Memory is" + PrintNum(Int(s.map.trackRecords / 2.0)) + "% full.",
+  s.screen.Print(BottomRow(s), 54, "Track Memory is" + PrintNum(Int(s.tables.trackCount / 2.0)) + "% full.",
                  s.map.foreground, s.map.background);
   BottomBox(s, 416, 4);
 }
@@ -472,9 +474,19 @@ std::string StatusLineText(const StatusLineFields& f) {
 }
 
 void StatusLine(Station& s) {
+  const Settings& c = s.cfg;
   StatusLineFields f;
-  // FIXME: the remaining fields follow the CONTROLS and FILTERS settings once they land.
-  f.xmt = s.cfg.tncPortOn != 0;
+  f.xmt = c.xmtEnabled != 0 && c.tncPortOn != 0;
+  f.log = c.logOn != 0;
+  f.uplinks = c.uplinksEnabled != 0;
+  // FIXME: dead reckoning shows "| DR " once the station plotting keeps its switch.
+  f.deadReckoning = false;
+  f.positionFilter = s.tables.finePosFilter != 0;
+  f.special = c.ignoreMode != 0;
+  f.otherFilterOff = c.otherFilter == 0;
+  f.gridInTo = c.gridInToFilter != 0;
+  f.fade = c.fadeOn != 0;
+  f.statusText = Mid(s.tables.Beacons[0], BeaconLayout::text.column);
   const int row = s.core.textRows - 1;
   s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
   const double rh = s.core.RowHeight();

@@ -41,6 +41,9 @@ void DrawMapLabels(Station& s);
 // Writes a label so that it ends just left of the point; a leading "$" draws
 // a symbol at the point first. rowOffset moves the text up by rows.
 void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset);
+// The colour character of a symbol label: a digit is its value, "A" and up
+// count from 10 ("F" is 15); anything else is white.
+int LabelSymbolColour(char c);
 
 // The centre mark and, while borders are shown, the box of one listed map.
 void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view name,

@@ -106,10 +106,6 @@ struct MapView {
   bool zoomBarShown = false;
   double zoomSavedLat = 0;
   double zoomSavedLon = 0;
-
-  // FIXME: the track history copy belongs to the history files; its count is
-  // kept here until they land so the map foot can show how full it is.
-  int trackRecords = 0;
 };
 
 }  // namespace velk

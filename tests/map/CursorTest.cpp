@@ -156,8 +156,11 @@ TEST_F(CursorFixture, ReadoutWaitsWhileKeysRepeat) {
   plotcur(s);
   EXPECT_TRUE(s.core.readoutPending);
   EXPECT_EQ(Left(s.screen.TextRow(1), 4), "    ");
+  s.manualClock.Set(1000.02);
+  RedrawPendingReadout(s);
+  EXPECT_TRUE(s.core.readoutPending) << "keys still repeating";
   s.manualClock.Set(1000.5);
-  plotcur(s);
+  RedrawPendingReadout(s);
   EXPECT_FALSE(s.core.readoutPending);
   EXPECT_EQ(Left(s.screen.TextRow(1), 4), " Rng");
 }

@@ -329,7 +329,7 @@ TEST_F(MapDrawFixture, FootLinesAndNotices) {
     ScaleBar(s);
     EXPECT_EQ(s.screen.TextRow(25).substr(15, std::string(r.text).size()), r.text) << r.name;
   }
-  s.map.trackRecords = 101;
+  s.tables.trackCount = 101;
   TrackMemoryLine(s);
   EXPECT_EQ(s.screen.TextRow(25).substr(53, 25), "Track Memory is 50 % full");
   EXPECT_EQ(At(416, 340), 4);
@@ -494,6 +494,15 @@ TEST(MapDrawTest, StatusLineShowsEachSetting) {
                                    "| F1 for HELP! ");
   f.otherFilterOff = true;
   EXPECT_NE(StatusLineText(f).find("| OTHR "), std::string::npos);
+}
+
+TEST(MapDrawTest, SymbolLabelColours) {
+  struct Row {
+    char c;
+    int colour;
+  };
+  const Row rows[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {' ', 15}, {'Z', 15}, {'a', 15}};
+  for (const Row& r : rows) EXPECT_EQ(LabelSymbolColour(r.c), r.colour) << "'" << r.c << "'";
 }
 
 TEST(MapDrawTest, ThousandsAreGrouped) {
