@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "map/MapFile.h"
+#include "map/PlotState.h"
 #include "platform/Framebuffer.h"
 
 namespace velk {
@@ -106,6 +107,9 @@ struct MapView {
   bool zoomBarShown = false;
   double zoomSavedLat = 0;
   double zoomSavedLon = 0;
+
+  // Station plotting: its filters, switches and the last leader line.
+  PlotState plot;
 };
 
 }  // namespace velk
