@@ -368,6 +368,25 @@ TEST_F(ConfigTest, ExtensionFileIsReadOnlyWhenTheCommandLineNamesIt) {
   EXPECT_EQ(mir->cfg.configFileName, "\\CFIGTK.MIR");
 }
 
+TEST_F(ConfigTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  ASSERT_TRUE(SaveAs(*s, "").ok());
+  const std::string before = ReadHostFile("CFIGTK.VLK");
+
+  // A directory in the way of the file: the write cannot replace it.
+  s->cfg.beamAz = 1;
+  fs::create_directories(home_ / "CFIGTK.MIR");
+  const ConfigProblem p = SaveAs(*s, "MIR");
+  EXPECT_FALSE(p.ok());
+  EXPECT_FALSE(p.detail.empty());
+  EXPECT_FALSE(s->cfg.lastProblem.ok());
+  EXPECT_EQ(ReadHostFile("CFIGTK.VLK"), before);
+
+  s->dir.SetHome(home_ / "gone");
+  EXPECT_FALSE(SaveAs(*s, "").ok()) << "a station directory that does not exist";
+}
+
 TEST_F(ConfigTest, HandEditedMaxIntervalAndSlaveLine) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
