@@ -95,7 +95,7 @@ bool LoopTurn(Station& s) {
     c.key = c.pushedKey;
     c.pushedKey.clear();
   }
-  if (c.readoutPending && std::fabs(s.Now() - c.lastKeyTime) > kReadoutDelaySeconds) plotcur(s);
+  if (c.readoutPending && std::fabs(s.Now() - c.lastKeyTime) > kReadoutDelaySeconds) RedrawPendingReadout(s);
   if (!c.key.empty()) {
     if (c.screenSaved) {
       // Any key brings the display back.

@@ -56,11 +56,18 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // 9. The settings file, or the new-user sequence on a first run.
   if (!ReadConfig(s)) {
     NewUserSetup(s);
+    ApplyMapSettings(s);
     ShowNewUserHelp(s);
     PromptLine(s, "Hit any key to continue....", 14);
     WaitAnyKey(s);
   }
-  // 10-12. Map list, backup reload, first picture.
+  // A TNC link named on the command line is used whatever the settings say.
+  if (s.tncPort) s.cfg.tncPortOn = -1;
+  // 10. The configured view (a centre of 0, 0 counts as none) and the map list.
+  TakeConfiguredView(s);
+  ReadMapList(s);
+  if (s.core.quit) return;
+  // 11-12. Backup reload, first picture.
   if (s.cfg.reloadBackup) {
     ReloadBackup(s, s.cfg.netPath + "BACKUP.TRK");
   }

@@ -18,7 +18,8 @@ if [ ! -x "$GEN" ]; then
 fi
 
 # The map list is written last, so its time stamp is that of a finished run.
-STAMP="$OUT/MAPLIST.TRK"
+# The station reads the list from the top of its directory and the maps from MAPS.
+STAMP="data/generated/MAPLIST.TRK"
 if [ -f "$STAMP" ]; then
   newer=$(find "$GEN" "$CACHE/world-atlas" "$CACHE/us-atlas" "$CACHE/city-timezones" \
                -newer "$STAMP" -print -quit)
@@ -29,3 +30,4 @@ if [ -f "$STAMP" ]; then
 fi
 mkdir -p "$OUT"
 "$GEN" "$CACHE" "$OUT" | tail -n 1
+mv -f "$OUT/MAPLIST.TRK" "$STAMP"
