@@ -170,6 +170,10 @@ void PltLines(Station& s) {
   const double scale = slot.scale > 0 ? slot.scale : 1;
   const double ky = v.pxPerDegLat / scale;
   const double kx = ky * v.lonFactor;
+  // Compressed points keep whole map units, so on the 200-row screen their
+  // rows must shrink here as the plain points' did when they were read;
+  // otherwise the vectors would not meet the labels and stations.
+  const double kyPoints = slot.encoding == PointEncoding::Compressed ? ky * s.core.vertFactor : ky;
   // The origin is taken without the limits of Xval/Yval: a map corner far off
   // screen must not drag the whole map with it.
   const double x0 = (v.mapCentreLon - slot.refLon) * v.pxPerDegLat * v.lonFactor + 320;
@@ -178,7 +182,7 @@ void PltLines(Station& s) {
   fb.Print(1, 54, "  Drawing  " + slot.name, v.foreground, v.background);
   DrawMapLabels(s);
   const bool vectors = v.feat.all != 0 && v.drawMode != 1 && !(320 / scale > v.viewRange);
-  if (vectors && std::isfinite(x0) && std::isfinite(y0)) DrawVectors(s, slot, kx, ky, x0, y0);
+  if (vectors && std::isfinite(x0) && std::isfinite(y0)) DrawVectors(s, slot, kx, kyPoints, x0, y0);
   v.drawMode = 0;
   slot.useCount += 1;
 

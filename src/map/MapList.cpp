@@ -208,6 +208,7 @@ bool LoadMap(Station& s, int entry) {
   // A scale of 0 would make every point infinitely far; one unit per degree
   // keeps such a map harmless.
   slot.scale = decoded.map.scale > 0 ? decoded.map.scale : 1;
+  slot.encoding = decoded.map.encoding;
   slot.points = std::move(decoded.map.points);
   slot.labels = std::move(decoded.map.labels);
   slot.name = e.name;

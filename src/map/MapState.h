@@ -27,6 +27,9 @@ struct MapSlot {
   double refLat = 0;     // north-west corner of the map
   double refLon = 0;     // west positive
   double scale = 1;      // map units per degree
+  // Plain points arrive already scaled to the screen's rows; compressed ones
+  // are scaled when they are drawn.
+  PointEncoding encoding = PointEncoding::Plain;
   std::vector<MapPoint> points;
   std::vector<MapLabel> labels;
   double useCount = 0;   // grows each time the map is drawn

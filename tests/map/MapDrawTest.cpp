@@ -97,6 +97,36 @@ TEST_F(MapDrawFixture, AKeyStopsTheDrawingAndIsKept) {
   EXPECT_NE(s.screen.TextRow(25).find("Statute Mi"), std::string::npos) << "the foot is still drawn";
 }
 
+TEST_F(MapDrawFixture, CompressedMapsShrinkWithTheLowScreen) {
+  struct Row {
+    const char* name;
+    PointEncoding encoding;
+    int y;  // stored Y of the line's far end
+  };
+  // Plain points were scaled by 0.5714 when read (70 -> 40); compressed ones are not.
+  const Row rows[] = {{"compressed", PointEncoding::Compressed, 70}, {"plain", PointEncoding::Plain, 40}};
+  for (const Row& r : rows) {
+    Station t;
+    t.screen.SetMode(VideoMode::Ega200x16);
+    t.core.vertFactor = 0.5714286;
+    t.core.centreY = 100;
+    t.map.mapCentreLat = 40;
+    t.map.mapCentreLon = 100;
+    t.map.viewRange = 100;
+    t.map.cosLat = 1 / 1.3714286;
+    MapSlot& slot = t.map.slots[0];
+    slot.refLat = 41;
+    slot.refLon = 101;
+    slot.scale = 100;
+    slot.encoding = r.encoding;
+    slot.points = {{0, 2}, {10, 0}, {10, r.y}};
+    PltLines(t);
+    // The corner is at y = 100 - 57.14; the end 40 rows lower.
+    EXPECT_EQ(t.screen.Point(230, 80), 2) << r.name;
+    EXPECT_EQ(t.screen.Point(230, 86), 0) << r.name;
+  }
+}
+
 TEST_F(MapDrawFixture, CoarseMapsAreNotDrawnWhenZoomedTooFar) {
   struct Row {
     const char* name;
