@@ -6,6 +6,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
+#include "map/MapDraw.h"
 #include "map/MapKeys.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
@@ -294,6 +295,78 @@ TEST_F(MapListFixture, AltmapSwapsTheMapsAndLockHoldsOne) {
   Lock(s);
   EXPECT_EQ(s.map.lockedSlot, -1);
   EXPECT_EQ(s.screen.Point(320, 1), 0);
+}
+
+TEST_F(MapListFixture, OverlayDrawsTheOtherMapOverTheScreen) {
+  Write("MAPLIST.TST", ListHead(40, 100, 128) + "WORLD.MAP,0,0,20000\r\nSTATE.MAP,40,100,300\r\n");
+  Write("MAPS/WORLD.MAP", SmallMap(41, 101, 10));
+  Write("MAPS/STATE.MAP", SmallMap(41, 101, 100));
+  ReadMapList(s);
+  SelectAndDraw(s);
+  s.screen.PSet(600, 200, 9);
+  Overlay(s);
+  EXPECT_EQ(s.screen.Point(600, 200), 9) << "nothing cleared";
+  EXPECT_EQ(s.map.selectedMap, 1);
+  EXPECT_EQ(s.map.drawMode, 0);
+  Altmap(s);
+  EXPECT_EQ(s.screen.Point(600, 200), 0) << "Altmap clears";
+}
+
+TEST_F(MapListFixture, MapCommandsMenuRunsTheChosenCommand) {
+  Write("MAPLIST.TST", ListHead(40, 100, 128) + "WORLD.MAP,0,0,20000\r\nSTATE.MAP,40,100,300\r\n");
+  Write("MAPS/WORLD.MAP", SmallMap(41, 101, 10));
+  Write("MAPS/STATE.MAP", SmallMap(41, 101, 100));
+  ReadMapList(s);
+  SelectAndDraw(s);
+  s.keys.Push("B");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.bordersOn, -1);
+  EXPECT_EQ(s.map.hierarchyOn, 0);
+  s.keys.Push("H");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.hierarchyOn, -1);
+  s.keys.Push("L");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.lockedSlot, s.map.slotShown);
+  s.keys.Push("L");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.lockedSlot, -1);
+  s.keys.Push("A");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.selectedMap, 1);
+  s.keys.Push("S");
+  s.keys.Push("7");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.hotViews[7].range, 128);
+  s.keys.Push("F");
+  s.keys.Push("W");
+  MAPcmds(s);
+  EXPECT_EQ(s.map.feat.water, 0);
+  EXPECT_NE(s.screen.TextRow(1).find("Features OFF = W"), std::string::npos) << "the map was redrawn";
+  s.keys.Push("X");
+  MAPcmds(s);
+  EXPECT_FALSE(s.core.quit);
+}
+
+TEST_F(MapListFixture, TextRowsAndTiltToggleWithARedraw) {
+  Write("MAPLIST.TST", ListHead(40, 100, 128) + "WORLD.MAP,0,0,20000\r\n");
+  Write("MAPS/WORLD.MAP", SmallMap(41, 101, 10));
+  ReadMapList(s);
+  SelectAndDraw(s);
+  EXPECT_TRUE(MapKey(s, ExtendedKey(scan::F7)));
+  EXPECT_EQ(s.core.textRows, 25) << "43 rows not available";
+  s.core.textRowsMax = 43;
+  EXPECT_TRUE(MapKey(s, ExtendedKey(scan::F7)));
+  EXPECT_EQ(s.core.textRows, 43);
+  EXPECT_EQ(s.screen.TextRows(), 43);
+  EXPECT_NE(s.screen.TextRow(43).find("Statute Mi"), std::string::npos);
+  EXPECT_TRUE(MapKey(s, ExtendedKey(scan::F7)));
+  EXPECT_EQ(s.core.textRows, 25);
+  EXPECT_TRUE(MapKey(s, "Y"));
+  EXPECT_TRUE(s.map.view3D);
+  EXPECT_NE(s.screen.TextRow(3).find("ALT(ft)"), std::string::npos);
+  EXPECT_TRUE(MapKey(s, "Y"));
+  EXPECT_FALSE(s.map.view3D);
 }
 
 TEST_F(MapListFixture, ChngTakesAShortExtensionInCapitals) {
