@@ -25,6 +25,9 @@ class E2e : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    // A small map of our own, so the runs do not depend on the generated world maps.
+    fs::copy(fs::path(VELK_SOURCE_DIR) / "tests/e2e/fixtures/home", dir_ / "home",
+             fs::copy_options::recursive);
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
@@ -64,6 +67,41 @@ TEST_F(E2e, ScreenDumpAndShotOfTheStartScreen) {
   const std::string dump = Read("a.txt");
   EXPECT_NE(dump.find("Enter your radio CALLSIGN"), std::string::npos) << dump;
   EXPECT_TRUE(fs::exists(Path("a.png")));
+}
+
+// The new-user dialogue answered from the script, then monitored lines: each
+// shows on the bottom row from column 6 and the line counter moves.
+const char* kNewUser =
+    "type N0CALL\n"
+    "key Enter\n"
+    "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+    "wait 1\n"
+    "key Enter\n"
+    "wait 2\n";
+
+TEST_F(E2e, NewUserThenMonitoredLines) {
+  const RunResult r = RunScript(std::string(kNewUser) +
+                                "rx W1AW>APRS,WIDE2-1:!4903.50N/07201.75W-First line\n"
+                                "wait 1\n"
+                                "screen " + Path("one.txt").string() + "\n"
+                                "rx K2XYZ>APRS:>A second station's status\n"
+                                "wait 1\n"
+                                "screen " + Path("two.txt").string() + "\n"
+                                "shot " + Path("two.png").string() + "\n"
+                                "quit\n",
+                                "--tnc-log " + Path("tnc.log").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto bottom = [](const std::string& dump) {
+    const std::size_t end = dump.find_last_of('\n', dump.size() - 2);
+    std::string row = dump.substr(end + 1, 80);
+    while (!row.empty() && (row.back() == ' ' || row.back() == '\n')) row.pop_back();
+    return row;
+  };
+  EXPECT_EQ(bottom(Read("one.txt")), "     W1AW>APRS,WIDE2-1:!4903.50N/07201.75W-First line");
+  EXPECT_EQ(bottom(Read("two.txt")), "     K2XYZ>APRS:>A second station's status");
+  EXPECT_TRUE(fs::exists(Path("two.png")));
+  // Nothing was saved, so the next start asks again; the dialogue wrote no file.
+  EXPECT_FALSE(fs::exists(Path("home/CFIGTK.VLK")));
 }
 
 TEST_F(E2e, AnHourOfWaitingTakesUnderASecond) {
