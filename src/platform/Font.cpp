@@ -32,7 +32,26 @@ std::uint32_t NextUtf8(const std::vector<std::uint8_t>& b, std::size_t& pos, std
   return cp;
 }
 
+// PC characters missing from some console fonts (the Uni2 set lacks them) and
+// the look-alikes shown instead.
+struct LookAlike {
+  std::uint32_t wanted, shown;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {0x25BA, 0x25B6}, {0x25C4, 0x25C0}, {0x20A7, 'P'},    {0x2310, 0x00AC},
+    {0x221E, '8'},    {0x2229, 0x03A0}, {0x2261, '='},    {0x207F, 'n'},
+};
+
 }  // namespace
+
+int Font::GlyphOfPcByte(unsigned char pcByte) const {
+  const std::uint32_t wanted = kCp437ToUnicode[pcByte];
+  const int glyph = GlyphOf(wanted);
+  if (glyph >= 0 || !hasUnicodeTable_) return glyph;
+  for (const LookAlike& l : kLookAlikes)
+    if (l.wanted == wanted) return GlyphOf(l.shown);
+  return -1;
+}
 
 std::optional<Font> Font::Load(const std::string& path) {
   // gzread reads plain files unchanged too, so an uncompressed font also loads.

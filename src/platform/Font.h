@@ -65,8 +65,9 @@ class Font {
 
   // Glyph number of a Unicode code point, or -1 when the font has none.
   int GlyphOf(std::uint32_t codePoint) const;
-  // Glyph number of a PC character-set byte, or -1.
-  int GlyphOfPcByte(unsigned char pcByte) const { return GlyphOf(kCp437ToUnicode[pcByte]); }
+  // Glyph number of a PC character-set byte, or -1. The few PC characters a
+  // console font may lack are shown by a look-alike it has.
+  int GlyphOfPcByte(unsigned char pcByte) const;
   // Row `row` of glyph `glyph` as 8 bits, bit 7 the leftmost pixel; 0 outside.
   std::uint8_t Row(int glyph, int row) const;
 
