@@ -36,13 +36,8 @@ void PollWaiter::SetSerialFdSource(std::function<std::vector<int>()> source) { f
 void PollWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer) {
   // The unique_ptrs are the station's own members, so the pointers to them
   // stay valid while ports are opened and replaced.
-  SetSerialFdSource([&tnc, &pointer] {
-    std::vector<int> fds;
-    for (const std::unique_ptr<SerialPort>* port : {&tnc, &pointer}) {
-      if (*port && (*port)->State() == LinkState::Up) fds.push_back((*port)->PollFd());
-    }
-    return fds;
-  });
+  ports_[0] = &tnc;
+  ports_[1] = &pointer;
 }
 
 void PollWaiter::Wake() {
@@ -72,6 +67,18 @@ void PollWaiter::WaitUntil(double deadlineWall) {
   const std::vector<int> fds = fdSource_ ? fdSource_() : fds_;
   for (int fd : fds) {
     if (fd >= 0) polls.push_back({fd, POLLIN, 0});
+  }
+  for (const std::unique_ptr<SerialPort>* slot : ports_) {
+    if (!slot || !*slot) continue;
+    SerialPort& port = **slot;
+    const std::size_t before = port.Buffered();
+    // A hang-up found here takes the link down; it is then not watched.
+    const std::size_t waiting = port.BytesWaiting();
+    if (before != SerialPort::kUnknownBuffered && waiting > before) return;  // news the station has not seen
+    // A full buffer leaves bytes in the system; watching them would spin.
+    if (port.State() == LinkState::Up && port.PollFd() >= 0 && waiting < kSerialBufferBytes) {
+      polls.push_back({port.PollFd(), POLLIN, 0});
+    }
   }
   if (wakeRead_ >= 0) polls.push_back({wakeRead_, POLLIN, 0});
 

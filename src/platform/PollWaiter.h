@@ -35,9 +35,15 @@ class PollWaiter : public Waiter {
   // The descriptors to watch (replaces the previous set; -1 entries are ignored).
   void SetSerialFds(std::vector<int> fds);
   // Asked for the descriptors at every wait, so ports that open, drop or
-  // reopen are followed without telling the waiter.
+  // reopen are followed without telling the waiter. A descriptor whose bytes
+  // nobody reads stays readable and ends every wait: a source should offer
+  // only descriptors whose data is being taken.
   void SetSerialFdSource(std::function<std::vector<int>()> source);
-  // Watches the station's two ports while their links are up.
+  // Watches the station's two ports (as well as any descriptors set) while
+  // their links are up. What they received is pulled into their buffers
+  // before each sleep, so bytes left unread (a prompt is open) do not end
+  // every wait, while bytes that came since the station last looked end it
+  // at once.
   void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer);
 
   // Ends the current or next wait at once; safe from any thread and from a
@@ -54,6 +60,7 @@ class PollWaiter : public Waiter {
   SystemClock systemClock_;
   Clock* clock_;
   std::vector<int> fds_;
+  const std::unique_ptr<SerialPort>* ports_[2] = {nullptr, nullptr};
   std::function<std::vector<int>()> fdSource_;
   int wakeRead_ = -1;
   int wakeWrite_ = -1;

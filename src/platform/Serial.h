@@ -19,6 +19,11 @@ class SerialPort {
   virtual ~SerialPort() = default;
   // Bytes received and not yet read (pulls what the system has ready).
   virtual std::size_t BytesWaiting() = 0;
+  // Bytes already taken from the system and not yet read, without asking the
+  // system for more; kUnknownBuffered when the port cannot tell. A waiter
+  // compares it with BytesWaiting to see whether bytes arrived unnoticed.
+  static constexpr std::size_t kUnknownBuffered = static_cast<std::size_t>(-1);
+  virtual std::size_t Buffered() const { return kUnknownBuffered; }
   // Takes every waiting byte.
   virtual std::string ReadAll() = 0;
   // Writes the bytes; false when they could not be handed to the link (it is
@@ -29,6 +34,9 @@ class SerialPort {
   virtual LinkState State() const { return LinkState::Up; }
   // Called now and then by the loop: a dropped link tries to come back.
   virtual void Service(double /*wallSeconds*/) {}
+  // Wall time (base clock) at which a simulated device has its next bytes
+  // ready on its own; waiters sleep no longer than that. Real links: never.
+  virtual double NextEventWall() const { return 1e300; }
   virtual std::string Describe() const = 0;
 };
 
@@ -36,6 +44,7 @@ class SerialPort {
 class MemorySerial : public SerialPort {
  public:
   std::size_t BytesWaiting() override { return rx_.size(); }
+  std::size_t Buffered() const override { return rx_.size(); }
   std::string ReadAll() override;
   bool Write(std::string_view bytes) override;
   LinkState State() const override { return up_ ? LinkState::Up : LinkState::Down; }
@@ -82,6 +91,9 @@ bool IsSupportedBaud(int speed);
 std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
 // Seconds between attempts to bring a dropped link back.
 inline constexpr double kSerialRetrySeconds = 3;
+// The most a port holds unread; past it bytes wait in the system until the
+// station reads. Far more than the 2048 bytes a TNC channel needs.
+inline constexpr std::size_t kSerialBufferBytes = 64 * 1024;
 
 // One end of a byte stream on a descriptor (an accepted TCP connection), for
 // programs and tests that play the far side of a link.

@@ -24,9 +24,6 @@ namespace velk {
 
 namespace {
 
-// More than a whole TNC screenful; past this the bytes wait in the system
-// until the station reads what it has.
-constexpr std::size_t kMaxBufferedBytes = 64 * 1024;
 // A connect to a bridge that neither accepts nor refuses is given up after this.
 constexpr double kConnectTimeoutSeconds = 5;
 // A Write gives up when the line has taken no byte for this long.
@@ -61,6 +58,8 @@ class LinkPort : public SerialPort {
     Pull();
     return buffer_.size();
   }
+
+  std::size_t Buffered() const override { return buffer_.size(); }
 
   std::string ReadAll() override {
     Pull();
@@ -191,7 +190,7 @@ void LinkPort::Drop(int errorNumber) {
 void LinkPort::Pull() {
   if (state_ != LinkState::Up) return;
   char chunk[4096];
-  while (buffer_.size() < kMaxBufferedBytes) {
+  while (buffer_.size() < kSerialBufferBytes) {
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n > 0) {
       buffer_.append(chunk, static_cast<std::size_t>(n));

@@ -19,11 +19,13 @@ class LoggedSerial : public SerialPort {
  public:
   LoggedSerial(std::unique_ptr<SerialPort> inner, std::FILE* log) : inner_(std::move(inner)), log_(log) {}
   std::size_t BytesWaiting() override { return inner_->BytesWaiting(); }
+  std::size_t Buffered() const override { return inner_->Buffered(); }
   std::string ReadAll() override { return inner_->ReadAll(); }
   bool Write(std::string_view bytes) override;
   int PollFd() const override { return inner_->PollFd(); }
   LinkState State() const override { return inner_->State(); }
   void Service(double wallSeconds) override { inner_->Service(wallSeconds); }
+  double NextEventWall() const override { return inner_->NextEventWall(); }
   std::string Describe() const override { return inner_->Describe(); }
   SerialPort& Inner() { return *inner_; }
 
