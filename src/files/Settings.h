@@ -83,6 +83,7 @@ struct Settings {
   int directOnly = 0;
   int otherFilter = 0;               // FILTERS "Other/BCNS"
   int gridInToFilter = -1;           // read grid squares in the destination field
+  int gateFilter = 0;                // drop packets that mention "GATE" after the source call
   int fadeOn = -1;                   // fade old stations to grey
 
   // --- Clock, screen, sound -------------------------------------------------

@@ -1,0 +1,13 @@
+// The station's own frame heard back: another station (a digipeater, or a
+// satellite acting as one) repeated it. In the space-contact mode that is the
+// contact made: the operator is congratulated and the own transmissions slow
+// down.
+#pragma once
+
+namespace velk {
+
+struct Station;
+
+void OwnEcho(Station& s);
+
+}  // namespace velk

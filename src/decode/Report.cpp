@@ -1,0 +1,311 @@
+#include "decode/Report.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "decode/Handoffs.h"
+#include "decode/ViewScreen.h"
+#include "position/GridSquare.h"
+#include "stations/Tables.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kBeaconColour = 10;
+constexpr int kPositColour = 11;
+constexpr double kNewTextToneHz = 1200;
+constexpr double kNewTextToneTicks = 3;
+
+int Code(char c) { return static_cast<unsigned char>(c); }
+
+bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The stored text of a beacon record (from column 18) without trailing blanks.
+std::string StoredText(const std::string& record) { return RTrim(record); }
+
+// The decimal text of a whole number (no sign position), left-padded with
+// zeros and cut to its last `width` characters.
+std::string Digits(double whole, int width) {
+  if (!std::isfinite(whole)) whole = 0;
+  return Right(std::string(static_cast<std::size_t>(width), '0') + WriteNum(std::fabs(whole)), width);
+}
+
+// Minutes of arc with two decimals, truncated, zero-padded ("30.50", "00.93").
+// The truncation works on the shortest decimal text of the single-precision
+// value, so 0.07 minutes read as 0.07 and not as 0.0699999.
+std::string MinutesText(double minutes) {
+  if (!std::isfinite(minutes) || minutes < 0) minutes = 0;
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(minutes), std::chars_format::fixed);
+  std::string text(buffer, result.ptr);
+  const std::size_t point = text.find('.');
+  std::string whole = point == std::string::npos ? text : text.substr(0, point);
+  std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  fraction = Left(fraction + "00", 2);
+  // Single precision can round a value just below 60 up to 60 itself.
+  if (whole.size() > 2 || Val(whole) >= 60) return "59.99";
+  return Right("00" + whole, 2) + "." + fraction;
+}
+
+// Degrees and minutes of one coordinate; sets the hemisphere letter.
+std::string CoordinateText(double v, int degreeWidth, char& letter, char negativeLetter) {
+  if (!std::isfinite(v)) v = 0;
+  if (v < 0) {
+    letter = negativeLetter;
+    v = -v;
+  }
+  const double degrees = std::floor(v);
+  return Digits(degrees, degreeWidth) + MinutesText((v - degrees) * 60);
+}
+
+}  // namespace
+
+LatLonTexts LatLonText(double lat, double lon) {
+  char latLetter = 'N';
+  char lonLetter = 'W';
+  LatLonTexts out;
+  out.latText = CoordinateText(lat, 2, latLetter, 'S');
+  out.latText += latLetter;
+  out.lonText = CoordinateText(lon, 3, lonLetter, 'E');
+  out.lonText += lonLetter;
+  return out;
+}
+
+char NmeaSymbol(Station& s) {
+  StationTables& t = s.tables;
+  const int i = t.curPosit;
+  if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  if (i == 0) return Col(record, 44);
+  const std::string call = Left(record, 10);
+  int n = 0;
+  const int dash = Instr(call, "-");
+  if (dash > 0) {
+    const double v = Val(Mid(call, dash + 1, 2));
+    if (v > 0 && v < 100) n = static_cast<int>(v);
+  }
+  const std::string& symbols = s.map.ssidSymbols.empty() ? s.cfg.ssidSymbols : s.map.ssidSymbols;
+  char symbol = '/';
+  if (n > 0 && n <= static_cast<int>(symbols.size())) symbol = Col(symbols, n);
+  // A station that names its own symbol in braces in its text keeps it.
+  for (int b = 0; b <= t.beaconCount && b < static_cast<int>(t.Beacons.size()); ++b) {
+    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    if (Left(beacon, 10) != call) continue;
+    if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
+    break;
+  }
+  return symbol;
+}
+
+void ShowStationLine(Station& s, std::string_view record, std::string_view label) {
+  const bool beacon = label == " Bcn";
+  const int colour = beacon ? kBeaconColour : kPositColour;
+  const std::string& mode = s.core.screenMode;
+  if ((beacon && mode == "LSL") || (!beacon && mode == "POSITS")) {
+    // FIXME: the positions list keeps its own first shown index; until it
+    // lands, both lists are taken to start at the table's first entry.
+    const int index = beacon ? s.tables.curBeacon : s.tables.curPosit;
+    const int first = beacon ? s.tables.beaconPageStart : 0;
+    const int row = index - first + 6;
+    if (index >= 0 && row >= 1 && row <= 22 && row < s.core.textRows - 1) {
+      s.screen.Print(row, 1, Left(record, 80), 15, 0);
+    }
+    return;
+  }
+  if (mode != "VIEW") {
+    PromptLine(s, std::string(label) + ":" + Left(record, 74), colour);
+    return;
+  }
+  ViewFrame(s, colour, beacon ? ViewFrameWidth::Row : ViewFrameWidth::Left);
+}
+
+void PostPosit(Station& s, std::string_view line, std::string_view stampText, std::string_view call10,
+               std::string& infoText, int start, int commentOffset) {
+  StationTables& t = s.tables;
+  s.decode.bcnPending = 0;
+  FindPosit(s, call10);
+  s.decode.positPending = -1;
+  s.tnc.statusLabel = "Pos:";
+  const std::string newText = std::string(stampText) + Mid(line, start + commentOffset);
+  const int k = std::max(0, static_cast<int>(line.size()) - start - commentOffset + 1);
+  if (t.curPosit == -1) AddPosit(s, call10);
+  const int b = t.curBeacon;
+  if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
+    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    const std::string stored = StoredText(beacon);
+    if (EndsWith(stored, "NEW")) {
+      // A station that has sent nothing else yet: its stamp and comment
+      // become its text.
+      infoText = newText;
+      s.decode.bcnPending = -1;
+    }
+    if (Right(stored, k) == Right(newText, k)) SetMid(beacon, 11, t.stampNow);
+  }
+  if (s.core.screenMode == "VIEW") ShowStationLine(s, s.decode.positRecord, " Pos");
+}
+
+void DecodeReport(Station& s) {
+  DecodeState& d = s.decode;
+  StationTables& t = s.tables;
+  const std::string line = s.core.key;
+  s.tnc.statusLabel = "VLK:";
+  std::string infoText = Mid(line, d.hdrEnd + 1);
+  d.sameText = 0;
+  d.bcnPending = -1;
+  bool posValid = true;
+  int posBase = d.hdrEnd;
+  std::string posType(1, Col(line, d.hdrEnd + 1));
+
+  // Untimed form: "!" and a latitude, anywhere from column 7 on.
+  const int bang = Instr(7, line, "!");
+  const bool untimed = bang > 0 && Col(line, bang + 5) == '.';
+  if (untimed) {
+    posType = "!******/";
+    posBase = bang - 8;
+  }
+  if (!OneOf(Col(line, posBase + 8), "/z!")) posValid = false;
+  if (!OneOf(Col(line, posBase + 17), "/\\")) posValid = false;
+  if (!OneOf(Upper(std::string(1, Col(line, posBase + 26)))[0], "WE")) posValid = false;
+
+  if (d.skipPath == 0) {
+    if (posValid) {
+      static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
+      bool known = false;
+      for (std::string_view type : kTypes) known = known || posType == type;
+      if (known) {
+        std::string stampText;
+        int commentOffset = 28;
+        if (posType == "!******/") {
+          d.hdrEnd = bang - 1;
+          commentOffset = 21;
+        } else {
+          stampText = Mid(infoText, 1, 7) + "/";
+        }
+        d.positRecord = Pad(d.call10 + t.rxStamp + posType + Mid(line, d.hdrEnd + 2), kPositWidth);
+        if (Col(line, d.hdrEnd + 31) == '/') commentOffset = 36;
+        PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
+      }
+    } else if (posType == "[" || posType == "@" || s.cfg.gridInToFilter != 0) {
+      int commentOffset = Col(infoText, 8) == ']' ? 9 : 0;
+      if (Col(infoText, 6) == ']') commentOffset = 7;
+      int start = d.hdrEnd;
+      if (s.cfg.gridInToFilter != 0) {
+        commentOffset = 1;
+        start = d.srcLen;
+      }
+      if (commentOffset != 0) {
+        GridResult grid = parseGdSq(s, line, start, d.call10);
+        if (!grid.posText.empty()) {
+          d.positRecord =
+              Pad(d.call10 + t.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
+          PostPosit(s, line, "", d.call10, infoText, start, commentOffset);
+        }
+      }
+    }
+  }
+
+  // Whatever the report was, a station's text is kept (and a position report
+  // of a known station leaves its text alone: PostPosit cleared bcnPending).
+  const int b = t.curBeacon;
+  if (d.bcnPending != 0 && b > 0 && b < static_cast<int>(t.Beacons.size())) {
+    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    const int n = static_cast<int>(line.size()) - d.hdrEnd;
+    d.sameText = Right(infoText, n) == Right(StoredText(beacon), n) ? -1 : 0;
+    s.tnc.statusLabel = "BCN:";
+    // The slot keeps its own key: after an object was relabelled, call10 is
+    // the object's name, but the text belongs to the station that sent it.
+    beacon = NewBeaconRecord(Left(beacon, 10), t.rxStamp, infoText);
+    if (d.sameText == 0) {
+      AppendAll(s, beacon);
+      s.tnc.statusLabel = "New:";
+      if (s.cfg.soundOff == 0) s.speaker->Tone(kNewTextToneHz, kNewTextToneTicks);
+      ShowStationLine(s, beacon, " Bcn");
+    }
+    const std::string text = Mid(beacon, 18);
+    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") TelemetryPage(s, 0);
+  }
+}
+
+void RelabelObject(Station& s) {
+  DecodeState& d = s.decode;
+  std::string& line = s.core.key;
+  const std::string info = Mid(line, d.hdrEnd + 1);
+  // An object drawn from the alternate symbol table is not relabelled.
+  if (Col(info, 26) != '/') return;
+  const std::string sender = d.call10;
+  d.call10 = Pad(Mid(info, 1, 9), 9) + " ";
+  FindPosit(s, d.call10);
+  const std::string headerPart = Mid(line, d.srcLen + 1, d.hdrEnd - d.srcLen);
+  line = d.call10 + headerPart + Mid(line, d.hdrEnd + 10) + std::string(80, ' ');
+  d.hdrEnd = static_cast<int>(d.call10.size() + headerPart.size());
+  // The originator's call goes into the last columns of the record.
+  SetMid(line, d.hdrEnd + 60, "<" + Right(RTrim(sender), 3));
+}
+
+void Cvelk(Station& s, std::string_view destination6) {
+  DecodeState& d = s.decode;
+  std::string& line = s.core.key;
+  s.core.traceText = "inCvelk";
+  int D[7] = {};
+  for (int i = 1; i <= 6; ++i) {
+    int v = Code(Col(destination6, i)) - 48;
+    if (v > 8) v -= 8;
+    D[i] = std::max(v, 0);
+  }
+  const std::string info = Mid(line, d.hdrEnd + 1);
+  int B[7] = {};
+  for (int i = 1; i <= 6; ++i) B[i] = std::max(Code(Col(info, i + 1)) - 64, 0);
+
+  s.core.traceText = "Starting C1";
+  int d1 = D[1];
+  double latSign = -1;
+  double lonSign = -1;
+  if (d1 >= 16) {
+    latSign = 1;
+    d1 -= 16;
+  }
+  if (d1 >= 8) {
+    lonSign = 1;
+    d1 -= 8;
+  }
+  const int lonHundreds = d1 / 4;
+  const int r = d1 % 4;
+  const int tens = D[2] + 32 * r;
+  const int latTens = tens / 10;
+  const int lonTens = tens % 10;
+  const int latUnits = D[3] % 16;
+  const int latMinutes = D[4] + 32 * (D[3] / 16);
+  const int lonUnits = D[5] % 16;
+  const int lonMinutes = D[6] + 32 * (D[5] / 16);
+  const int fresh = B[1] / 32;
+  const int bits = B[1] % 4;
+  const int latHundredths = B[2] + 64 * (bits / 2);
+  const int lonHundredths = B[3] + 64 * (bits % 2);
+  const int course = B[5] + 100 * (B[4] / 8) + 64 * ((B[4] % 8) / 4);
+  int speed = B[6] + 64 * (B[4] % 2);
+  if ((B[4] % 4) / 2 == 1) speed *= 10;
+  const double lat = (10.0 * latTens + latUnits + (latMinutes + latHundredths / 100.0) / 60) * latSign;
+  const double lon =
+      (100.0 * lonHundreds + 10.0 * lonTens + lonUnits + (lonMinutes + lonHundredths / 100.0) / 60) * lonSign;
+
+  s.core.traceText = "Starting to build packet";
+  const LatLonTexts texts = LatLonText(lat, lon);
+  const char symbol = s.tables.curPosit > 0 ? NmeaSymbol(s) : '.';
+  std::string comment = Mid(info, 8) + std::string(21, ' ');
+  if (fresh == 0) SetMid(comment, 11, " (old fix)");
+
+  s.core.traceText = "Assembling...";
+  line = Left(line, d.hdrEnd) + s.tables.ownStamp + texts.latText + "/" + texts.lonText + symbol + Digits(course, 3) +
+         "/" + Digits(speed, 3) + "/VELKc " + comment;
+  s.core.traceText = "Finished Cvelk";
+}
+
+}  // namespace velk

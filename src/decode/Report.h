@@ -1,0 +1,43 @@
+// Position, status and weather reports: turns the information field of an
+// accepted packet into the station's 80-column position record and keeps its
+// latest text in Beacons and AllLog. Also the compressed-report reader, the
+// object relabelling, and the one formatter of position text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// Position text of a latitude and a longitude (degrees, north and west
+// positive): latText "DDMM.mmN" (8 characters), lonText "DDDMM.mmW" (9).
+struct LatLonTexts {
+  std::string latText;
+  std::string lonText;
+};
+LatLonTexts LatLonText(double lat, double lon);
+
+// Reads the line (s.core.key) as a position, grid-square, status or beacon
+// report of s.decode.call10; leaves the position record in s.decode.positRecord
+// with positPending set, and stores the text in Beacons and AllLog.
+void DecodeReport(Station& s);
+// Prepares the position record for UpdatePosit and keeps the station's beacon
+// text in step. `infoText` may be replaced by the stamp and comment.
+void PostPosit(Station& s, std::string_view line, std::string_view stampText, std::string_view call10,
+               std::string& infoText, int start, int commentOffset);
+// An object (info[10] "*" or "_"): the line becomes a report of the object's
+// name; s.core.key, s.decode.hdrEnd and s.decode.call10 change.
+void RelabelObject(Station& s);
+// A compressed report (info[1] is character 28): rewrites s.core.key into the
+// time-stamped text form. `destination6` is the destination field.
+void Cvelk(Station& s, std::string_view destination6);
+// The symbol code of s.tables.curPosit for a report that carries none.
+char NmeaSymbol(Station& s);
+// Shows a record just stored: on its list line when the list is shown, on the
+// prompt line otherwise, and as a coloured mark in the view mode. The label is
+// " Bcn" or " Pos".
+void ShowStationLine(Station& s, std::string_view record, std::string_view label);
+
+}  // namespace velk

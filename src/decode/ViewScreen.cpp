@@ -1,0 +1,61 @@
+#include "decode/ViewScreen.h"
+
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kViewTextColour = 15;
+constexpr int kBannerColour = 12;
+constexpr int kLeftFrameColumns = 5;
+constexpr const char* kBanner =
+    " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.";
+constexpr const char* kRingTitle = " *** LAST 12 packets in VIEW BUFFER:";
+
+int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+
+void FrameRow(Station& s, int row, int colour, int lastColumn) {
+  s.screen.Box(0, Y(s, row - 1), lastColumn * 8 - 1, Y(s, row) - 1, colour);
+}
+
+}  // namespace
+
+void ViewPrint(Station& s, std::string_view text) {
+  const int last = s.core.textRows - 1;
+  for (int row = 1; row < last; ++row) {
+    s.screen.Print(row, 1, Pad(s.screen.TextRow(row + 1), 80), kViewTextColour, 0);
+  }
+  s.screen.Print(last, 1, Pad(Left(text, 80), 80), kViewTextColour, 0);
+}
+
+void ViewFrame(Station& s, int colour, ViewFrameWidth width) {
+  FrameRow(s, s.core.textRows - 1, colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
+}
+
+void ShowView(Station& s, ViewEntry entry) {
+  if (s.core.screenMode != "VIEW") {
+    s.core.screenMode = "VIEW";
+    if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+    // FIXME: clearing the screen also turns the fast orbit preview off once
+    // the satellite tracker keeps that flag.
+    s.screen.Cls();
+  }
+  const int bottom = s.core.textRows;
+  s.screen.Print(bottom, 1, Pad(kBanner, 80), kViewTextColour, 0);
+  FrameRow(s, bottom, kBannerColour, 80);
+  if (entry != ViewEntry::Enter) return;
+  ViewPrint(s, kRingTitle);
+  ViewFrame(s, kBannerColour, ViewFrameWidth::Row);
+  // Oldest first: the slot written next holds the oldest line.
+  const int start = s.tnc.viewIndex >= 0 && s.tnc.viewIndex < kViewRingSlots ? s.tnc.viewIndex : 0;
+  for (int i = 0; i < kViewRingSlots; ++i) {
+    const std::string& slot = s.tnc.viewRing[static_cast<std::size_t>((start + i) % kViewRingSlots)];
+    ViewPrint(s, " " + Left(slot, 79));
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,27 @@
+// The VIEW screen: every monitored line scrolls up the text screen as it
+// arrives, and the decoders frame the newest row in the colour of what they
+// made of it (3 GPS sentence, 4 query, 5 traffic for others, 10 new beacon
+// text, 11 position, 12 gateway-filtered).
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+enum class ViewEntry { Refresh, Enter };
+enum class ViewFrameWidth { Row, Left };
+
+// Key "V" (ViewEntry::Enter) switches to the VIEW screen and lists the view
+// ring; after every other key while the screen shows VIEW (Refresh) it only
+// redraws the banner on the bottom row.
+void ShowView(Station& s, ViewEntry entry);
+inline void ShowView(Station& s) { ShowView(s, ViewEntry::Enter); }
+// Scrolls rows 1 .. second-last up by one and prints text on the second-last row.
+void ViewPrint(Station& s, std::string_view text);
+// Frames the newest view row (the second-last row): across the row, or a
+// short box at its left end.
+void ViewFrame(Station& s, int colour, ViewFrameWidth width);
+
+}  // namespace velk
