@@ -9,6 +9,7 @@ namespace velk {
 
 namespace {
 
+constexpr int kDefaultBaud = 300;
 constexpr int kSupportedBauds[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
 std::string Trimmed(const std::string& s) {
@@ -79,6 +80,8 @@ std::optional<SerialSpec> ParseDevice(const std::string& name, std::string_view 
     speed = Number(device.substr(colon + 1));
     device = device.substr(0, colon);
   }
+  // A port opened without a speed runs at 300 baud, as it always did.
+  if (speed == 0) speed = kDefaultBaud;
   if (device.empty() || !IsSupportedBaud(speed)) return std::nullopt;
   spec.device = std::string(device);
   spec.speed = speed;

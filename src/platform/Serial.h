@@ -71,7 +71,8 @@ std::unique_ptr<SerialPort> OpenSerial(const std::string& spec, int speed,
                                        const ComDeviceMap& map = {});
 
 // A port specification taken apart. `speed` is the device's baud rate (the
-// ":SPEED" suffix wins over the configured one); a TCP bridge has none.
+// ":SPEED" suffix wins over the configured one; none at all means 300 baud);
+// a TCP bridge has none.
 struct SerialSpec {
   enum class Kind { Device, Tcp };
   Kind kind = Kind::Device;

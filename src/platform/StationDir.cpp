@@ -57,7 +57,8 @@ std::optional<std::vector<std::string>> Components(std::string_view dosName) {
   std::string_view name = Trim(dosName);
   if (name.empty()) return std::nullopt;
   for (char c : name) {
-    if (static_cast<unsigned char>(c) < 32 || c == 0x7f) return std::nullopt;
+    // Wildcards belong to listings; a file is never named with one.
+    if (static_cast<unsigned char>(c) < 32 || c == 0x7f || c == '*' || c == '?') return std::nullopt;
   }
   // A host path such as "/etc/passwd" is not a station name; "\X" is.
   if (name.front() == '/') return std::nullopt;

@@ -26,7 +26,8 @@ class StationDir {
   // an empty home means the working directory. ".." may climb back within the
   // home but never above it. nullopt when the name leaves the station
   // directory (by "..", a host path starting with "/", or a symbolic link
-  // that points outside or nowhere), holds control characters, or is empty.
+  // that points outside or nowhere), holds control characters or wildcards,
+  // or is empty.
   std::optional<std::filesystem::path> Resolve(std::string_view dosName) const;
 
   bool Exists(std::string_view dosName) const;

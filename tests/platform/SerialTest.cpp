@@ -64,7 +64,8 @@ TEST(SerialSpec, ParsesPortNames) {
       {"device with speed", "/dev/ttyACM0:2400", 9600, true, K::Device, "/dev/ttyACM0", 2400},
       {"blanks around", "  /dev/ttyS1  ", 300, true, K::Device, "/dev/ttyS1", 300},
       {"odd speed", "/dev/ttyS0:1234", 9600, false, K::Device, "", 0},
-      {"no speed configured", "/dev/ttyS0", 0, false, K::Device, "", 0},
+      {"no speed configured", "/dev/ttyS0", 0, true, K::Device, "/dev/ttyS0", 300},
+      {"negative speed", "/dev/ttyS0", -9600, false, K::Device, "", 0},
       {"relative path", "ttyS0", 9600, false, K::Device, "", 0},
       {"tcp", "tcp:127.0.0.1:8001", 0, true, K::Tcp, "127.0.0.1", 8001},
       {"tcp name", "TCP:localhost:23", 0, true, K::Tcp, "localhost", 23},
@@ -135,19 +136,35 @@ TEST(SerialDevice, BufferedBytesNoLongerWakeThePoll) {
   PollWaiter waiter(&clock);
   waiter.WatchStationPorts(port, none);
 
+  // Bytes that came after the station last looked end the wait at once.
   ASSERT_TRUE(pty->Write("12345"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   double start = clock.WallSeconds();
   waiter.WaitUntil(start + 2);
   EXPECT_LT(clock.WallSeconds() - start, 0.5) << "received bytes should end the wait";
 
-  // Fewer bytes than the loop's threshold stay in the port's buffer; the
-  // wait must then sleep instead of waking on them again and again.
-  for (int i = 0; i < 100 && port->BytesWaiting() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_EQ(port->BytesWaiting(), 5u);
+  // The bytes stay unread (fewer than the loop's threshold, or a prompt is
+  // open): the wait must sleep instead of waking on them again and again.
   start = clock.WallSeconds();
   waiter.WaitUntil(start + 0.3);
   EXPECT_GE(clock.WallSeconds() - start, 0.29);
-  EXPECT_EQ(port->ReadAll(), "12345");
+  // Bytes arriving during the sleep end it.
+  std::thread tnc([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty->Write("678");
+  });
+  start = clock.WallSeconds();
+  waiter.WaitUntil(start + 2);
+  tnc.join();
+  EXPECT_LT(clock.WallSeconds() - start, 0.5);
+  EXPECT_EQ(ReadPort(*port, 8), "12345678");
+
+  // Nor does a hung-up line make it spin.
+  pty->CloseMaster();
+  start = clock.WallSeconds();
+  waiter.WaitUntil(start + 0.3);
+  EXPECT_GE(clock.WallSeconds() - start, 0.29);
+  EXPECT_EQ(port->State(), LinkState::Down);
 }
 
 TEST(SerialDevice, LongWriteWaitsForTheLineToDrain) {

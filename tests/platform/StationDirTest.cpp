@@ -61,6 +61,7 @@ TEST_F(StationDirTest, ResolvesDosNames) {
       {"empty", "", std::nullopt},
       {"blank", "   ", std::nullopt},
       {"control character", "BAKS\\A\nB", std::nullopt},
+      {"wildcard", "BAKS\\*.TRK", std::nullopt},
   };
   for (const Row& row : rows) {
     const std::optional<fs::path> got = dir_.Resolve(row.input);
