@@ -42,9 +42,11 @@ void PollWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const
 
 void PollWaiter::Wake() {
   if (wakeWrite_ < 0) return;
+  const int savedErrno = errno;  // a signal handler must leave errno as it found it
   const char byte = 1;
   // A full pipe already holds a wake-up; nothing is lost by dropping this one.
   [[maybe_unused]] const ssize_t n = ::write(wakeWrite_, &byte, 1);
+  errno = savedErrno;
 }
 
 void PollWaiter::RequestQuit() {

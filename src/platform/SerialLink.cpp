@@ -92,6 +92,7 @@ class LinkPort : public SerialPort {
   double connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
   double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
   int lastErrno_ = 0;
+  std::string lookupError_;  // why the bridge's host name gave no address
   std::string buffer_;
 };
 
@@ -145,10 +146,12 @@ bool LinkPort::OpenTcp() {
   const std::string port = std::to_string(spec_.port);
   // FIXME: a host name is looked up with a blocking call; bridges are usually
   // given as addresses or local names, which answer at once.
-  if (::getaddrinfo(spec_.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+  if (const int failed = ::getaddrinfo(spec_.host.c_str(), port.c_str(), &hints, &found); failed != 0 || !found) {
     lastErrno_ = EHOSTUNREACH;
+    lookupError_ = failed != 0 ? ::gai_strerror(failed) : "no address";
     return false;
   }
+  lookupError_.clear();
   bool started = false;
   for (addrinfo* ai = found; ai && !started; ai = ai->ai_next) {
     fd_ = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
@@ -298,7 +301,11 @@ std::string LinkPort::Describe() const {
   if (state_ == LinkState::Up) return text + " up";
   if (connecting_) return text + " connecting";
   text += " down";
-  if (lastErrno_ != 0) text += ": " + ErrorText(lastErrno_);
+  if (!lookupError_.empty()) {
+    text += ": " + spec_.host + ": " + lookupError_;
+  } else if (lastErrno_ != 0) {
+    text += ": " + ErrorText(lastErrno_);
+  }
   return text + ", retrying";
 }
 
