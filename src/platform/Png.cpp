@@ -20,10 +20,17 @@ void SetError(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
 }
 
+// libpng's messages go into the caller's error text instead of stderr.
+void OnPngError(png_structp png, png_const_charp message) {
+  if (auto* text = static_cast<std::string*>(png_get_error_ptr(png))) *text = message;
+  png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp; the rows are kept outside the jump so
 // nothing with a destructor lives across it.
 bool WriteRows(std::FILE* file, int width, int height, const std::vector<png_bytep>& pointers) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -48,7 +55,7 @@ bool WriteRows(std::FILE* file, int width, int height, const std::vector<png_byt
 
 bool ReadInto(std::FILE* file, PngImage& image, std::vector<std::vector<png_byte>>& rows,
               std::vector<png_bytep>& pointers, std::string& why) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -56,8 +63,8 @@ bool ReadInto(std::FILE* file, PngImage& image, std::vector<std::vector<png_byte
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
+    // libpng's own message is in `why` already.
     png_destroy_read_struct(&png, &info, nullptr);
-    why = "damaged PNG";
     return false;
   }
   png_init_io(png, file);
