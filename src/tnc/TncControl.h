@@ -1,16 +1,63 @@
 // Talking to the TNC's own command interpreter: the initialisation sequence
-// sent when the ports open and after a change of modes, and the pause after
-// every line sent, stretched on slow links so the TNC keeps up.
+// sent when the ports open and after a change of modes, the short command
+// excursions other parts make (the path change, the TNC beacon), the
+// operator's terminal mode with the TNC, and the restore at quit. Every line
+// is followed by a fixed pause, stretched on slow links so the TNC keeps up;
+// the TNC is never asked to acknowledge.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 namespace velk {
 
 struct Station;
 
+inline constexpr char kCtrlC = '\x03';          // puts the TNC into command mode
+inline constexpr double kLinePauseSeconds = 0.02;  // the usual wait after a line
+inline constexpr double kTerminalIdleSeconds = 240;  // terminal mode ends after this without a key
+
+// The init and restore files, as DOS names inside the station directory.
+inline constexpr std::string_view kInitTaprFile = "SYSTEM\\initTAPR.tnc";
+inline constexpr std::string_view kInitAeaFile = "SYSTEM\\initAEA.tnc";
+inline constexpr std::string_view kRestoreFile = "SYSTEM\\RESTORE.TNC";
+
+// The wait after a line sent to the TNC; waits under 0.1 s last 2, 4 or 8
+// times longer at 4800, 2400 and 1200 baud or less.
+void Pause(Station& s, double seconds);
+// The same wait without the stretching (the gaps between alarm beeps).
+void Wait(Station& s, double seconds);
+// The factor Pause stretches short waits by for the configured TNC speed.
+double BaudStretch(std::string_view tncBaud);
+
+// Writes bytes to the TNC as they are; nothing when the port is closed.
+void SendTnc(Station& s, std::string_view bytes);
+// A command or packet line: the text and a carriage return, then Pause(pause).
+void SendTncLine(Station& s, std::string_view text, double pauseSeconds = kLinePauseSeconds);
+// Reads and drops whatever the TNC has sent (its echoes and prompts).
+void DiscardTncInput(Station& s);
+
+// The destination command for the current modes: "UN VELK", "UN SPCL"
+// (ignore mode), "UN ALTNET", "UN QTH" (grid mode), "UN " + own grid square
+// (space mode); later rules win. Also kept in s.tnc.unprotoCmd.
+std::string BuildUnprotoCmd(Station& s);
+
 // Sends the whole initialisation: command mode, the init file, the unproto
 // destination and path, the own call, back to converse mode.
 void InitTnc(Station& s);
-// The wait after a line sent to the TNC; short waits last longer on slow links.
-void Pause(Station& s, double seconds);
+
+// The operator's direct terminal with the TNC (OPERATIONS "COMM", or a
+// connect notice "*** CON..." from the decoder): bytes from the TNC go to the
+// screen, keys go to the TNC, until Esc, Alt-X or 240 s without a key.
+void Terminal(Station& s, std::string_view trigger, std::string_view notice);
+// Puts the TNC into the operator's terminal settings and draws the terminal screen.
+void TerminalSetup(Station& s, std::string_view notice);
+
+// The quit screen: what quitting saves, and the confirmation. True when the
+// operator hit Q; any other key cancels the quit.
+bool ConfirmQuit(Station& s);
+// The TNC side of quitting, once confirmed: the TNC's own beacon, the notes
+// on the changed parameters, the restore file, the line-feed setting back.
+void RestoreTnc(Station& s);
 
 }  // namespace velk
