@@ -3,9 +3,6 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its subsystem lands.
-void DispatchKey(Station&) {}
-void GoToStation(Station&, int) {}
-void ShowNewUserHelp(Station&) {}
 void ShowPositsList(Station&) {}
 void ShowLatestBeacons(Station&) {}
 void TransmitService(Station&) {}
@@ -16,5 +13,72 @@ void SaveLog(Station&) {}
 void ReloadBackup(Station&, const std::string&) {}
 void SatTracker(Station&, bool) {}
 void PostPendingFix(Station&) {}
+
+// Lists.
+void ShowAll(Station&) {}
+void ShowHeard(Station&) {}
+void ShowDigis(Station&) {}
+bool PageKey(Station&, const std::string&) { return false; }
+void ListCursorMove(Station&, int) {}
+void ListEnter(Station&) {}
+void ShowHooked(Station&, int) {}
+void ShowJust(Station&) {}
+void StepStation(Station&, int) {}
+void OrderLists(Station&) {}
+void FindStation(Station&) {}
+void QueryCommand(Station&) {}
+
+// Transmission.
+void XmtMenu(Station&) {}
+void EditBeaconText(Station&) {}
+void SetPositPeriod(Station&) {}
+void SetPath(Station&, const std::string&) {}
+void SendLine(Station&, const std::string&) {}
+void EnterUnprotoPath(Station&) {}
+
+// Messages and bulletins.
+void EnterMessage(Station&) {}
+void ShowMessages(Station&) {}
+void EraseOwnLine(Station&) {}
+void KillOldest(Station&) {}
+void ShowMail(Station&) {}
+void ShowBulletins(Station&) {}
+void EraseBulletins(Station&) {}
+
+// Objects and own position.
+void AddObject(Station&) {}
+void KillObject(Station&) {}
+void MoveStation(Station&) {}
+void MyPosition(Station&) {}
+
+// Files.
+void SaveBackup(Station&, const std::string&) {}
+void LoadBackup(Station&, BackupLoad) {}
+void DosShell(Station&) {}
+void Replay(Station&, ReplaySource) {}
+void NetSetup(Station&) {}
+
+// Satellites and telemetry.
+void AzElDisplay(Station&, bool) {}
+void ResetAzElWindow(Station&) {}
+
+// TNC.
+
+// Map overlays and symbols.
+void DxOverlay(Station&) {}
+void ToggleDeadReckoning(Station&) {}
+void SymbolChart(Station&) {}
+
+// Packet decoding.
+void ShowView(Station&, bool) {}
+
+// Position sources.
+void ToggleQrt(Station&) {}
+void BeamHeading(Station&) {}
+void PhgEntry(Station&, int, std::string&) {}
+void ClearRangePlots(Station&) {}
+void GpsOptionsMenu(Station&) {}
+std::string ModesMenu(Station&) { return ""; }
+void OtherSetupMenu(Station&) {}
 
 }  // namespace velk

@@ -4,34 +4,94 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
 struct Station;
 
-// Keys and menus.
-void DispatchKey(Station& s);
-void GoToStation(Station& s, int posit);
-void ShowNewUserHelp(Station& s);
-
 // Lists.
 void ShowPositsList(Station& s);
 void ShowLatestBeacons(Station& s);
+void ShowAll(Station& s);
+void ShowHeard(Station& s);
+void ShowDigis(Station& s);
+bool PageKey(Station& s, const std::string& key);  // true when a list or the antenna page took the key
+void ListCursorMove(Station& s, int step);
+void ListEnter(Station& s);
+void ShowHooked(Station& s, int posit);
+void ShowJust(Station& s);
+void StepStation(Station& s, int step);  // + and -: the next or previous station in list order
+void OrderLists(Station& s);
+void FindStation(Station& s);
+void QueryCommand(Station& s);
 
 // Transmission.
 void TransmitService(Station& s);
 void ShowTransmitStatus(Station& s);
 void ChannelLoad(Station& s);
+void XmtMenu(Station& s);
+void EditBeaconText(Station& s);
+void SetPositPeriod(Station& s);
+void SetPath(Station& s, const std::string& wantedPath);
+void SendLine(Station& s, const std::string& text);
+void EnterUnprotoPath(Station& s);
+
+// Messages and bulletins.
+void EnterMessage(Station& s);
+void ShowMessages(Station& s);
+void EraseOwnLine(Station& s);
+void KillOldest(Station& s);
+void ShowMail(Station& s);
+void ShowBulletins(Station& s);
+void EraseBulletins(Station& s);
+
+// Objects and own position.
+void AddObject(Station& s);
+void KillObject(Station& s);   // acts on curPosit
+void MoveStation(Station& s);  // moves curPosit to the map cursor
+void MyPosition(Station& s);
 
 // Files.
 void NetSave(Station& s);
 void SaveLog(Station& s);
 void ReloadBackup(Station& s, const std::string& fileName);
+void SaveBackup(Station& s, const std::string& fileName);  // "" asks the operator for a name
+enum class BackupLoad { Replace, Append };
+void LoadBackup(Station& s, BackupLoad how);
+void DosShell(Station& s);
+enum class ReplaySource { File, TrackHistory };
+void Replay(Station& s, ReplaySource from);
+void NetSetup(Station& s);
 
-// Satellites.
+// Satellites and telemetry.
 void SatTracker(Station& s, bool withMenu);
+void AzElDisplay(Station& s, bool labels);
+void ResetAzElWindow(Station& s);  // End on the antenna page
+// Defined with the decoder hand-offs (decode/Handoffs.cpp).
+void TelemetryPage(Station& s, int clearFirst);
+
+// TNC.
+// Provided by tnc/TncControl.h.
+void Terminal(Station& s, std::string_view trigger, std::string_view notice);
+void RestoreTnc(Station& s);  // the TNC side of quitting, after the operator confirmed
+
+// Map overlays and symbols.
+void DxOverlay(Station& s);
+void ToggleDeadReckoning(Station& s);
+void SymbolChart(Station& s);
+
+// Packet decoding.
+void ShowView(Station& s, bool entering);
 
 // Position sources: posts the radio-GPS fix that waited its 2.3 s.
 void PostPendingFix(Station& s);
+void ToggleQrt(Station& s);  // F6: the QRT flag of the own course and speed
+void BeamHeading(Station& s);
+void PhgEntry(Station& s, int mode, std::string& record);
+void ClearRangePlots(Station& s);  // the PHG and range-ring plots end
+void GpsOptionsMenu(Station& s);
+std::string ModesMenu(Station& s);  // "DoPos" when the own position must be shown again
+void OtherSetupMenu(Station& s);
 
 }  // namespace velk
