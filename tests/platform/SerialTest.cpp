@@ -309,3 +309,33 @@ TEST(SerialTcp, RefusedConnectionIsADownLink) {
 }
 
 }  // namespace velk
+
+namespace velk {
+
+TEST(SerialTcp, ConnectThatHangsIsGivenUp) {
+  // A bridge that accepts nothing: once its queue is full, further connects
+  // get no answer at all, which is what an unplugged bridge looks like.
+  std::unique_ptr<TcpListener> bridge = TcpListener::Listen(0);
+  ASSERT_TRUE(bridge);
+  const std::string name = "tcp:127.0.0.1:" + std::to_string(bridge->Port());
+  std::vector<std::unique_ptr<SerialPort>> fillers;
+  std::unique_ptr<SerialPort> port;
+  for (int i = 0; i < 16 && !port; ++i) {
+    std::unique_ptr<SerialPort> next = OpenSerial(name, 0);
+    ASSERT_TRUE(next);
+    if (ServiceUntilUp(*next, 0)) {
+      fillers.push_back(std::move(next));
+    } else {
+      port = std::move(next);
+    }
+  }
+  if (!port) GTEST_SKIP() << "this system's listener queue never filled";
+  EXPECT_NE(port->Describe().find("connecting"), std::string::npos) << port->Describe();
+  port->Service(1);
+  EXPECT_NE(port->Describe().find("connecting"), std::string::npos) << port->Describe();
+  port->Service(5);
+  EXPECT_EQ(port->State(), LinkState::Down);
+  EXPECT_NE(port->Describe().find("down"), std::string::npos) << port->Describe();
+}
+
+}  // namespace velk
