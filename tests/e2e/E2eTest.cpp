@@ -97,8 +97,9 @@ TEST_F(E2e, NewUserThenMonitoredLines) {
     while (!row.empty() && (row.back() == ' ' || row.back() == '\n')) row.pop_back();
     return row;
   };
-  EXPECT_EQ(bottom(Read("one.txt")), "     W1AW>APRS,WIDE2-1:!4903.50N/07201.75W-First line");
-  EXPECT_EQ(bottom(Read("two.txt")), "     K2XYZ>APRS:>A second station's status");
+  // Columns 1-5 hold the status label of the packet, the line follows from column 6.
+  EXPECT_EQ(bottom(Read("one.txt")).substr(5), "W1AW>APRS,WIDE2-1:!4903.50N/07201.75W-First line");
+  EXPECT_EQ(bottom(Read("two.txt")).substr(5), "K2XYZ>APRS:>A second station's status");
   EXPECT_TRUE(fs::exists(Path("two.png")));
   // Nothing was saved, so the next start asks again; the dialogue wrote no file.
   EXPECT_FALSE(fs::exists(Path("home/CFIGTK.VLK")));
