@@ -64,10 +64,6 @@ void ResetAzElWindow(Station&) {}
 
 // TNC.
 
-// Map overlays and symbols.
-void DxOverlay(Station&) {}
-void ToggleDeadReckoning(Station&) {}
-void SymbolChart(Station&) {}
 
 // Packet decoding.
 void ShowView(Station&, bool) {}

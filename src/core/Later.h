@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+
 namespace velk {
 
 struct Station;
@@ -76,10 +80,8 @@ void TelemetryPage(Station& s, int clearFirst);
 void Terminal(Station& s, std::string_view trigger, std::string_view notice);
 void RestoreTnc(Station& s);  // the TNC side of quitting, after the operator confirmed
 
-// Map overlays and symbols.
-void DxOverlay(Station& s);
-void ToggleDeadReckoning(Station& s);
-void SymbolChart(Station& s);
+// Map overlays and symbols: DxOverlay, ToggleDeadReckoning and SymbolChart
+// are declared in map/DxOverlay.h, map/Plot.h and map/SymbolChart.h.
 
 // Packet decoding.
 void ShowView(Station& s, bool entering);

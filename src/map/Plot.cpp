@@ -1,8 +1,426 @@
+// Station plotting: turns each position record into its picture on the map
+// page. The record alone decides the colour and the additions; the plot
+// switches (dead reckoning, headings, calls, range plots, the SHOW JUST
+// filter) decide what of it is shown.
 #include "map/Plot.h"
 
-namespace velk {
+#include <algorithm>
+#include <cmath>
 
-// FIXME: calls DrwUnit for every record once station plotting lands.
-void PlotAllStations(Station&) {}
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "map/MapDraw.h"
+#include "map/MapList.h"
+#include "map/Projection.h"
+#include "map/SymbolChart.h"
+#include "map/Symbols.h"
+#include "stations/Hooks.h"
+
+namespace velk {
+namespace {
+
+constexpr double kDeg = 57.3;
+constexpr double kLimit = 8000;  // symbols with a coordinate beyond this are skipped
+
+double HoursOf(std::string_view ddhhmm) {
+  return Val(Mid(ddhhmm, 1, 2)) * 24 + Val(Mid(ddhhmm, 3, 2)) + Val(Mid(ddhhmm, 5, 2)) / 60;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The screen point of a geographic point, tilted in the 3-D view.
+ScreenPoint Project(const Station& s, double lat, double lon) { return ProjectPoint(s, lat, lon); }
+
+// Geographic offset of a distance (nautical miles) along a bearing (degrees).
+struct Offset {
+  double dlat;
+  double dlon;
+};
+Offset Along(const Station& s, double bearing, double miles) {
+  const double a = (90 - bearing) / kDeg;
+  const double cosLat = s.map.cosLat == 0 ? 1e-6 : s.map.cosLat;
+  return {std::sin(a) * miles / 60, std::cos(a) * miles / (60 * cosLat)};
+}
+
+bool Within(double v) { return std::fabs(v) <= kLimit; }
+
+void Trace(Station& s, std::string_view text) { s.core.traceText = std::string(text); }
+
+// The label rules: row and column from the point, only inside the map rows
+// and away from the edges, cut so it ends before pixel 616.
+void WriteCallLabel(Station& s, double x, double y, std::string_view text, int colour) {
+  const double rh = s.core.RowHeight();
+  if (!(rh < y && y < rh * (s.core.textRows - 1))) return;
+  if (!(8 < x && x < 616)) return;
+  std::string shown = RTrim(text);
+  const long room = Cint((616 - x) / 8);
+  if (room <= 0) return;
+  if (static_cast<long>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
+  const long row = Cint((y + 1) / rh);
+  const long column = Cint(x / 8 + 3);
+  if (row < 1 || column < 1 || column > 80) return;
+  s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, colour, s.map.background);
+}
+
+bool LabelAllowed(const Station& s, char symbol, std::string_view record, double alwaysShow) {
+  const double range = s.map.viewRange;
+  if (symbol == 'q' && range < 128) return false;
+  if (symbol == '?' && range < 8) return false;
+  if ((symbol == 'i' || symbol == 'c') && range < 512) return false;
+  if (symbol == 'm' && range > 32) return false;
+  if (symbol == ' ') return false;
+  if (s.map.plot.showJustRunning && StampAge(s, Mid(record, 10, 8)) > 2) return false;
+  if (s.core.key == "*" && alwaysShow == 0) return false;
+  return true;
+}
+
+// Range circles from the record's PHG code; returns the range in miles.
+double RangeCircle(Station& s, std::string_view record, double lat, double lon, int colour,
+                   double discColour) {
+  const std::string code = PlotPhgCode(record);
+  const bool dfs = code.rfind("DFS", 0) == 0;
+  const double p = Val(Mid(code, 4, 1));
+  const double h = Val(Mid(code, 5, 1));
+  const double g = Val(Mid(code, 6, 1));
+  const double d = Val(Mid(code, 7, 1));
+  double power = p * p;
+  if (power < 1) power = 0.8;
+  if (dfs) power = s.map.plot.dfPass ? 10 / power : 10;
+  const double height = 10 * std::pow(2.0, h);
+  const double gain = std::pow(10.0, g / 10);
+  const double direction = std::min(45 * d, 360.0);
+  const double r = std::sqrt(std::sqrt(power * gain / 20) * 2 * height);
+  Trace(s, "HGDR=" + Str(height) + Str(gain) + Str(direction) + Str(r));
+  double cLat = lat, cLon = lon;
+  if (direction > 0) {
+    const Offset o = Along(s, direction, r / 3);
+    cLat += o.dlat;
+    cLon -= o.dlon;
+  }
+  const ScreenPoint c = Project(s, cLat, cLon);
+  const double radius = r * s.map.pxPerDegLat / 51;
+  Framebuffer& fb = s.screen;
+  if (s.map.plot.dfPass) {
+    // Three characters per index; the colour number is the first two.
+    static constexpr std::string_view kDiscColours = " 8  1  9  7  3 11  5 13  4 12";
+    const int index = std::clamp(static_cast<int>(discColour), 0, 9);
+    const int fill = static_cast<int>(Val(Mid(kDiscColours, 3 * index + 1, 2)));
+    fb.Circle(c.x, c.y, radius, fill);
+    if (radius >= 2) fb.Paint(ToPixel(c.x), ToPixel(c.y), fill, fill);
+  } else if (!dfs) {
+    fb.Circle(c.x, c.y, radius, colour);
+  }
+  return r;
+}
+
+}  // namespace
+
+double StampAge(const Station& s, std::string_view stamp) {
+  const double now = HoursOf(s.tables.stampNow);
+  double then = HoursOf(Mid(stamp, 2, 6));
+  const char first = Col(stamp, 1);
+  const char zone = Col(stamp, 8);
+  const bool utcStamp = first == 'Z' || zone == 'z';
+  const bool localStamp = first == '@' || first == '*' || zone == '/';
+  if (s.cfg.pcClockZulu != 0) {
+    if (!utcStamp && localStamp) then -= s.cfg.timeZone;
+  } else if (utcStamp) {
+    then += s.cfg.timeZone;
+  }
+  double age = now - then;
+  if (age < -59) age += 744;
+  return std::clamp(age, 0.0, 48.0);
+}
+
+int StationColour(const Station& s, std::string_view record, PlotMode mode) {
+  int colour;
+  if (mode == PlotMode::Previous) {
+    colour = 1;
+  } else {
+    switch (Col(record, 18)) {
+      case '@': case '!': case 'z': colour = 15; break;
+      case '*': colour = 13; break;
+      case '[': case '/': colour = 7; break;
+      case '_': case '-': colour = 8; break;
+      case '+': colour = 14; break;
+      default: colour = 12; break;
+    }
+    if (Mid(record, 53, 3) == "raw") colour = 7;
+  }
+  if (Instr(45, record, "WIDE-R") > 0 || Instr(53, record, "WIDE-R") > 0) colour = 10;
+  if (Instr(45, record, "CZAR") > 0 || Instr(53, record, "CZAR") > 0) colour = 12;
+  if (s.cfg.fadeOn != 0 && StampAge(s, Mid(record, 10, 8)) > 2) colour = 8;
+  return colour;
+}
+
+CourseSpeed RecordCourseSpeed(std::string_view record) {
+  const char mark = Col(record, 48);
+  if (mark != '/' && mark != '@' && mark != '1') return {};
+  const std::string courseText = Mid(record, 45, 3);
+  const std::string speedText = Mid(record, 49, 3);
+  CourseSpeed cs;
+  cs.course = courseText.find('%') == std::string::npos ? Val(courseText) : 0;
+  cs.speed = speedText.find('%') == std::string::npos ? Val(speedText) : 0;
+  if (mark == '1') cs.speed += 1000;
+  return cs;
+}
+
+std::string PlotPhgCode(std::string_view record) {
+  const char symbol = Col(record, 44);
+  const std::string head = Mid(record, 45, 3);
+  if (symbol == '\\') return head == "DFS" ? Pad(Mid(record, 45, 7), 7) : "PHG5230";
+  if (head == "PHG") return Pad(Mid(record, 45, 7), 7);
+  if (head == "Pwr") return Pad("PHG" + Mid(record, 48, 4), 7);
+  if (symbol == '_' || symbol == 'W') return "PHG3130";
+  const char mark = Col(record, 48);
+  if (mark == '/' || mark == '@' || mark == '1') return "PHG3020";
+  return "PHG3130";
+}
+
+void DrwUnit(Station& s, double& highlight, std::string_view recordIn, double alwaysShow,
+             std::string_view filter, double discColour, PlotMode mode) {
+  const std::string record = Pad(recordIn, 80);
+  MapView& v = s.map;
+  PlotState& plot = v.plot;
+  Framebuffer& fb = s.screen;
+  const DecodedPosit pos = DecodePosit(record);
+  const char symbol = pos.symbol;
+  Trace(s, std::string("In DrwUnit. Sym=") + symbol);
+
+  int colour = StationColour(s, record, mode);
+
+  // Visibility.
+  if (pos.lat == 0 && pos.lon == 0) return;
+  const bool visible = filter.empty() || alwaysShow != 0 || SymbolShown(symbol, filter) ||
+                       s.core.key == "*" || (filter == "DoL" && colour != 8);
+  if (!visible) return;
+
+  // 1. Highlight: colour 11, and the leader drawn last is taken back.
+  if (highlight != 0) {
+    colour = 11;
+    fb.Line(ToPixel(plot.leaderX1), ToPixel(plot.leaderY1), ToPixel(plot.leaderX2),
+            ToPixel(plot.leaderY2), 0);
+  }
+
+  // 2. and 3.
+  double x = Xval(s, pos.lon);
+  double y = Yval(s, pos.lat);
+  const CourseSpeed cs = RecordCourseSpeed(record);
+  double course = cs.course;
+  double speed = cs.speed;
+  double width = 0;
+  double lat = pos.lat, lon = pos.lon;
+
+  if (symbol == 'l') {
+    // 4. The area's shape and colour ride in the hundreds of course and speed.
+    const double t = Int(course / 100);
+    const double c = Int(speed / 100);
+    colour = static_cast<int>(10 * c + t);
+    const double e = course - 100 * t;
+    const double f = speed - 100 * c;
+    double y2 = Yval(s, lat + e * e / 1500);
+    double x2 = Xval(s, t == 6 ? lon - f * f / 1500 : lon + f * f / 1500);
+    if (v.view3D) {
+      const ScreenPoint p2 = Persp3D(s, x2, y2);
+      x2 = p2.x;
+      y2 = p2.y;
+    }
+    const int brace = Instr(53, record, "{");
+    if (brace > 0 && v.viewRange > 0) width = Val(Mid(record, brace + 1, 3)) / v.viewRange * 182;
+    course = y2;
+    speed = x2;
+  } else if (plot.deadReckoning != 0 && course != 0 && speed != 0 && symbol != '_' && symbol != 'W' &&
+             symbol != '?' && colour != 8) {
+    // 5. Dead reckoning. A packet without its own time stamp is aged from its receipt.
+    Trace(s, "in DR");
+    std::string stamp = Mid(record, 18, 8);
+    if (!AllDigits(Mid(record, 19, 6))) stamp = Mid(record, 10, 8);
+    const double d = std::min(speed * StampAge(s, stamp), 512.0);
+    const Offset o = Along(s, course, d);
+    const double drX = Xval(s, lon - o.dlon);
+    const double drY = Yval(s, lat + o.dlat);
+    if (!v.view3D) {
+      fb.Circle(x, y, 3, 15);
+      fb.Line(ToPixel(x), ToPixel(y), ToPixel(drX), ToPixel(drY), 7);
+    }
+    x = drX;
+    y = drY;
+    lat += o.dlat;
+    lon -= o.dlon;
+    if (colour != 1 && colour != 6 && colour != 8 && symbol != '@') colour = 11;
+    Trace(s, "end DR");
+  }
+
+  // 6. The tilted view, with an altitude stalk when the comment carries one.
+  if (v.view3D) {
+    const ScreenPoint p = Persp3D(s, x, y);
+    x = p.x;
+    y = p.y;
+    const int at = Instr(45, record, "/A=");
+    const double vf = s.core.vertFactor;
+    if (at > 0 && at < static_cast<int>(record.size()) - 7) {
+      const double a = std::max(0.0, Val(Mid(record, at + 3, 6)) - s.cfg.groundLevel);
+      const double h = a / (10000 * v.altScale) * 292 * vf * 2;
+      const double top = 292 * vf - h;
+      fb.Line(ToPixel(x), ToPixel(y), ToPixel(x), ToPixel(top), 7);
+      fb.Circle(x, y, 3, 15);
+      y = top;
+    } else if (y < 238 * vf) {
+      return;
+    }
+  }
+
+  // 7. Storm radii.
+  if (symbol == '@' && colour != 8) {
+    Trace(s, "IN hcane");
+    const std::string kind = Mid(record, 53, 2);
+    if (kind == "TD") colour = 9;
+    if (kind == "TS") colour = 14;
+    if (kind == "HC") colour = 12;
+    double outer = 0, inner = 0;
+    if (const int gt = Instr(55, record, ">"); gt > 0) outer = Val(Mid(record, gt + 1, 3));
+    if (const int amp = Instr(55, record, "&"); amp > 0) inner = Val(Mid(record, amp + 1, 3));
+    if (const int out = Instr(56, record, "out"); out > 0) outer = Val(Mid(record, out + 3, 2));
+    const double scale = v.pxPerDegLat / 51;
+    const double outerPx = outer * scale, innerPx = inner * scale;
+    if (outerPx > 0 && outerPx < 6000) fb.Circle(x, y, outerPx, 12);
+    if (innerPx > 0 && innerPx < 6000) fb.Circle(x, y, innerPx, 14);
+  }
+
+  // 8. The symbol.
+  if (!plot.dfPass && Within(course) && Within(speed) && Within(x) && Within(y)) {
+    DrawSymbol(s, plot.replayDots ? '/' : symbol, course, speed, x, y, colour, width);
+  }
+  plot.lastX = x;
+  plot.lastY = y;
+
+  // 9. The own DF station points its leader along the beam.
+  if (symbol == '\\' && s.tables.curPosit == 0) course = s.cfg.beamAz;
+
+  // 10. Course leader.
+  Trace(s, "in leaders");
+  plot.leaderX1 = plot.leaderX2 = x;
+  plot.leaderY1 = plot.leaderY2 = y;
+  if (v.feat.headings != 0 && course != 0 && speed >= 0 && colour != 8 && symbol != ' ' && symbol != 'l') {
+    const double length = std::log(speed + 2) * 9;
+    const double a = (90 - course) / kDeg;
+    const double cosLat = v.cosLat == 0 ? 1e-6 : v.cosLat;
+    const double ex = x + std::cos(a) * length / cosLat;
+    const double ey = y - std::sin(a) * length * s.core.vertFactor;
+    fb.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), colour == 1 ? 8 : 15);
+    plot.leaderX2 = ex;
+    plot.leaderY2 = ey;
+  }
+
+  // 11. DF bearing line.
+  if (symbol == '\\' && v.feat.headings != 0) {
+    const double bearing = Val(Mid(record, 53, 3));
+    const double report = Val(Mid(record, 57, 3));
+    if (bearing > 0 && report >= 1) {
+      const int q = static_cast<int>(std::fmod(report, 100));
+      const std::uint16_t style =
+          q >= 8 ? 0xFFFF : static_cast<std::uint16_t>((1u << (2 * std::max(q, 0))) - 1);
+      const Offset o = Along(s, bearing, std::min(8 * v.viewRange, 512.0));
+      const ScreenPoint end = Project(s, lat + o.dlat, lon - o.dlon);
+      fb.Line(ToPixel(x), ToPixel(y), ToPixel(end.x), ToPixel(end.y), 14, style);
+    }
+  }
+
+  // 12. Label.
+  Trace(s, "going to do calls");
+  if (v.feat.calls != 0 && colour != 6 && colour != 8 && LabelAllowed(s, symbol, record, alwaysShow)) {
+    std::string text = Mid(record, 1, 9);
+    double labelX = x;
+    if (symbol == 'm') {
+      const int open = Instr(record, "{");
+      const int close = open > 0 ? Instr(open + 1, record, "}") : 0;
+      if (open > 0 && close > open) text = Mid(record, open + 1, close - open - 1);
+      labelX -= 16;
+    }
+    WriteCallLabel(s, labelX, y, text, colour);
+  }
+
+  // 13. Range circles.
+  if (plot.rangePlots != 0) highlight = RangeCircle(s, record, lat, lon, colour, discColour);
+  Trace(s, "Finished DrwUnit");
+}
+
+void PlotAllStations(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const int saved = t.curPosit;
+  for (int i = 0; i <= t.positCount; ++i) {
+    t.curPosit = i;
+    double highlight = 0;
+    DrwUnit(s, highlight, t.Posits[static_cast<std::size_t>(i)], t.positMark[static_cast<std::size_t>(i)],
+            s.map.plot.justFilter, 0, PlotMode::Normal);
+  }
+  t.curPosit = saved;
+}
+
+void ToggleDeadReckoning(Station& s) { s.map.plot.deadReckoning = ~s.map.plot.deadReckoning; }
+
+namespace {
+
+bool OffMap(const Station& s, double lat, double lon) {
+  const MapView& v = s.map;
+  return std::fabs(v.mapCentreLon - lon) > v.viewRange / 38 || std::fabs(v.mapCentreLat - lat) > v.viewRange / 55;
+}
+
+}  // namespace
+
+void OffScreenCheck(Station& s) {
+  const int i = s.core.hookedLine;
+  if (i < 0 || i >= kPositSlots) return;
+  const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)]);
+  if (!OffMap(s, pos.lat, pos.lon)) return;
+  const int rows = s.core.textRows;
+  const double rh = s.core.RowHeight();
+  s.screen.Print(rows, 1, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
+  s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), 14);
+}
+
+void StepHookedStation(Station& s, int step) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  int i = s.core.hookedLine + step;
+  if (i > t.positCount) i = 0;
+  if (i < 0) i = t.positCount;
+  s.core.hookedLine = i;
+  OffScreenCheck(s);
+}
+
+// The table operations call these when a position is posted while the map
+// is on screen: the old place keeps a dark blue mark, the new one the
+// station in its colours.
+void EraseStation(Station& s, int index) {
+  if (index < 0 || index >= kPositSlots) return;
+  MapPageScope page(s);
+  double highlight = 0;
+  const auto i = static_cast<std::size_t>(index);
+  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], s.map.plot.justFilter, 0,
+          PlotMode::Previous);
+}
+
+void RedrawStation(Station& s, int index) {
+  if (index < 0 || index >= kPositSlots) return;
+  const auto i = static_cast<std::size_t>(index);
+  if (s.tables.trackPosit == index) {
+    const DecodedPosit pos = DecodePosit(s.tables.Posits[i]);
+    if ((pos.lat != 0 || pos.lon != 0) && OffMap(s, pos.lat, pos.lon)) {
+      // The tracked station left the view: centre on it and draw it all anew.
+      s.map.mapCentreLat = pos.lat;
+      s.map.mapCentreLon = pos.lon;
+      SelectAndDraw(s);
+      return;
+    }
+  }
+  MapPageScope page(s);
+  double highlight = 0;
+  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], s.map.plot.justFilter, 0,
+          PlotMode::Normal);
+}
 
 }  // namespace velk

@@ -1,11 +1,59 @@
-// Station plotting: every station heard, drawn on the map page.
+// Station plotting: every station heard, drawn on the map page with its
+// colour, course leader, dead-reckoned position, altitude stalk, storm radii,
+// DF bearing line, range circle and callsign label.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 namespace velk {
 
 struct Station;
 
-// Draws every station record (the own station first) over the map.
+// What DrwUnit is asked to draw.
+enum class PlotMode {
+  Normal = 0,
+  Previous = 2,  // the station at its old position: the dark blue track mark
+};
+
+// The age in hours (0..48) of an 8-character stamp: a type or prefix
+// character, DDHHMM, a zone character; measured against stampNow, with the
+// local/UTC offset applied when the stamp and the clock differ.
+double StampAge(const Station& s, std::string_view stamp);
+
+// The colour the plot rules give a record before highlighting: mode, type
+// character, "raw", "WIDE-R", "CZAR" and fading.
+int StationColour(const Station& s, std::string_view record, PlotMode mode);
+
+// Course and speed of a record (0 when absent; a "1" at column 48 adds 1000
+// to the speed, which area objects use to carry colours above 9).
+struct CourseSpeed {
+  double course = 0;
+  double speed = 0;
+};
+CourseSpeed RecordCourseSpeed(std::string_view record);
+
+// The PHG code the range circles use: the record's own, or the default for
+// its kind of station. Seven characters, "PHG" or "DFS" + four digits.
+std::string PlotPhgCode(std::string_view record);
+
+// Draws one station record on the active page. highlight non-zero draws it
+// in colour 11 and first erases the leader drawn last; on return it holds
+// the station's PHG range when range circles are plotted. alwaysShow passes
+// every filter; discColour (0-9) picks the fill of the DF disc plot.
+void DrwUnit(Station& s, double& highlight, std::string_view record, double alwaysShow,
+             std::string_view filter, double discColour, PlotMode mode);
+
+// Draws every station record, the own station (0) first.
 void PlotAllStations(Station& s);
+
+// CONTROLS "DR": dead reckoning on or off.
+void ToggleDeadReckoning(Station& s);
+
+// Warns on the bottom line when the hooked station lies off the map.
+void OffScreenCheck(Station& s);
+// The + and - keys: steps the hooked station through the records, wrapping
+// from the last to 0 and from below 0 to the last, then checks it is on the map.
+void StepHookedStation(Station& s, int step);
 
 }  // namespace velk

@@ -3,10 +3,7 @@
 
 namespace velk {
 
-// FIXME: filled in when the station plotting of the map lands.
-void EraseStation(Station& /*s*/, int /*index*/) {}
-// FIXME: filled in when the station plotting and map re-centring land.
-void RedrawStation(Station& /*s*/, int /*index*/) {}
+// EraseStation and RedrawStation belong to the station plotting (map/Plot.cpp).
 // FIXME: filled in when the positions list lands (ShowStationLine with " Pos").
 void RewriteListLine(Station& /*s*/, int /*index*/) {}
 // FIXME: filled in when the history files land (SaveHistory).

@@ -1,0 +1,23 @@
+// The SHOW JUST filter's view of the symbol set, its banner over the map, and
+// the help page that draws every symbol.
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// Whether a station with this symbol passes the filter: "DoW" weather
+// symbols, "DoM" mobiles, a single character that symbol only. "" and "DoL"
+// are decided by the station plotting, so they pass nothing here.
+bool SymbolShown(char symbol, std::string_view filter);
+
+// The banner of the active filter at row 1, column 18, in a yellow box;
+// nothing while no filter is active.
+void JustBanner(Station& s);
+
+// The help page of all symbols, codes 33 to 125, in ASCII order.
+void SymbolChart(Station& s);
+
+}  // namespace velk
