@@ -40,6 +40,18 @@ struct CoreState {
   std::array<std::array<double, 201>, 4> horizon{};
   bool quit = false;               // set when the run should end
 
+  // Keys and menus.
+  int newBulletin = 0;             // -1 when a bulletin not seen before arrived
+  double lastBulletinNotice = 0;   // clock time the notice was last shown
+  bool onScreenHelp = false;       // the on-screen help panel is up
+  int helpTop = 0;                 // first line of the panel's text shown
+  // FIXME: these switches belong to the satellite, list and plotting state;
+  // they live here until those land.
+  int satOverlay = 0;              // W: satellites drawn on the map
+  int fastOrbits = 0;              // Alt-F: the fast orbit preview
+  int justOn = 0;                  // the SHOW JUST filter applies
+  double fadeOffTime = 0;          // clock time the fade display was turned off
+
   // Error trap.
   int lastError = 0;               // number of the last trapped error, 0 none
   std::string traceText;           // the routine running now ("In DoRcvPkt", ...)

@@ -62,12 +62,6 @@ void NetSetup(Station&) {}
 void AzElDisplay(Station&, bool) {}
 void ResetAzElWindow(Station&) {}
 
-// TNC.
-
-
-// Packet decoding.
-void ShowView(Station&, bool) {}
-
 // Position sources.
 void ToggleQrt(Station&) {}
 void BeamHeading(Station&) {}

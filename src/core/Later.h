@@ -72,19 +72,9 @@ void NetSetup(Station& s);
 void SatTracker(Station& s, bool withMenu);
 void AzElDisplay(Station& s, bool labels);
 void ResetAzElWindow(Station& s);  // End on the antenna page
-// Defined with the decoder hand-offs (decode/Handoffs.cpp).
-void TelemetryPage(Station& s, int clearFirst);
-
-// TNC.
-// Provided by tnc/TncControl.h.
-void Terminal(Station& s, std::string_view trigger, std::string_view notice);
-void RestoreTnc(Station& s);  // the TNC side of quitting, after the operator confirmed
 
 // Map overlays and symbols: DxOverlay, ToggleDeadReckoning and SymbolChart
 // are declared in map/DxOverlay.h, map/Plot.h and map/SymbolChart.h.
-
-// Packet decoding.
-void ShowView(Station& s, bool entering);
 
 // Position sources: posts the radio-GPS fix that waited its 2.3 s.
 void PostPendingFix(Station& s);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Keys.h"
 #include "core/Later.h"
 #include "core/Random.h"
 #include "core/RunStation.h"
