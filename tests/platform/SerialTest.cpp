@@ -209,9 +209,8 @@ TEST(SerialDevice, HangUpTakesTheLinkDown) {
   EXPECT_EQ(port->PollFd(), -1);
   EXPECT_FALSE(port->Write("lost"));
   EXPECT_NE(port->Describe().find("down"), std::string::npos) << port->Describe();
-  // Retries keep failing quietly while the device does not come back.
-  for (double t = 101; t < 120; t += 1) port->Service(t);
-  EXPECT_EQ(port->State(), LinkState::Down);
+  // (Whether a retry finds the device again is not tested here: the system
+  // hands the same pty name to the next pair opened, in any process.)
 }
 
 TEST(SerialDevice, MissingDeviceIsOpenedWhenItAppears) {
