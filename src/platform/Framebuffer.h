@@ -51,7 +51,8 @@ class Framebuffer {
   int Colours() const;       // 16 or 2
 
   // Text layout: 25 rows (8 x 14 cells on 640 x 350, 8 x 8 on 640 x 200) or
-  // 43 rows (8 x 8 cells, 640 x 350 only). False when refused.
+  // 43 rows (8 x 8 cells, 640 x 350 only). False when refused. A change of
+  // layout clears both pages, as the PC's adapter does.
   bool SetTextRows(int rows);
   void RefuseTextRows(int rows, bool refused = true);
   int TextRows() const { return textRows_; }
@@ -87,7 +88,8 @@ class Framebuffer {
   // positive x axis (kFullCircle for a whole circle); aspect < 1 squashes the
   // vertical radius (ry = r * aspect), aspect > 1 the horizontal one
   // (rx = r / aspect). aspect <= 0 means the screen's default aspect, which
-  // makes a round circle on the 640 x 350 screen.
+  // makes a round circle on the 640 x 350 screen. A negative angle counts as
+  // its magnitude and also draws the radius line to that end of the arc.
   void Circle(double x, double y, double radius, int colour,
               double startAngle = kFullCircle, double endAngle = kFullCircle,
               double aspect = 0);
