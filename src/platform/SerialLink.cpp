@@ -12,11 +12,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/Serial.h"
 
@@ -79,6 +81,7 @@ class LinkPort : public SerialPort {
   void Open();
   bool OpenDevice();
   bool OpenTcp();
+  bool ConnectFrom(std::size_t first);
   void Close();
   void Drop(int errorNumber);
   void Pull();
@@ -93,6 +96,14 @@ class LinkPort : public SerialPort {
   double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
   int lastErrno_ = 0;
   std::string lookupError_;  // why the bridge's host name gave no address
+  struct Address {
+    int family = 0;
+    int protocol = 0;
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+  };
+  std::vector<Address> addresses_;  // of the bridge, from the last lookup
+  std::size_t nextAddress_ = 0;
   std::string buffer_;
 };
 
@@ -152,29 +163,45 @@ bool LinkPort::OpenTcp() {
     return false;
   }
   lookupError_.clear();
-  bool started = false;
-  for (addrinfo* ai = found; ai && !started; ai = ai->ai_next) {
-    fd_ = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+  addresses_.clear();
+  for (addrinfo* ai = found; ai; ai = ai->ai_next) {
+    Address address;
+    address.family = ai->ai_family;
+    address.protocol = ai->ai_protocol;
+    address.length = std::min<socklen_t>(ai->ai_addrlen, sizeof address.storage);
+    std::memcpy(&address.storage, ai->ai_addr, address.length);
+    addresses_.push_back(address);
+  }
+  ::freeaddrinfo(found);
+  return ConnectFrom(0);
+}
+
+// Starts a connect to each address in turn from `first` until one is under
+// way; a name such as "localhost" may give an address the bridge does not
+// listen on before the one it does.
+bool LinkPort::ConnectFrom(std::size_t first) {
+  for (nextAddress_ = first; nextAddress_ < addresses_.size();) {
+    const Address& address = addresses_[nextAddress_++];
+    fd_ = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
     if (fd_ < 0) {
       lastErrno_ = errno;
       continue;
     }
     const int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (::connect(fd_, ai->ai_addr, ai->ai_addrlen) == 0) {
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
       state_ = LinkState::Up;
-      started = true;
-    } else if (errno == EINPROGRESS) {
-      connecting_ = true;
-      started = true;
-    } else {
-      lastErrno_ = errno;
-      ::close(fd_);
-      fd_ = -1;
+      return true;
     }
+    if (errno == EINPROGRESS) {
+      connecting_ = true;
+      return true;
+    }
+    lastErrno_ = errno;
+    ::close(fd_);
+    fd_ = -1;
   }
-  ::freeaddrinfo(found);
-  return started;
+  return false;
 }
 
 void LinkPort::Close() {
@@ -261,7 +288,12 @@ void LinkPort::FinishConnect(double wallSeconds) {
     socklen_t length = sizeof error;
     if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
     if (error != 0) {
+      const double startWall = connectStartWall_;
       Drop(error);
+      if (ConnectFrom(nextAddress_)) {
+        connectStartWall_ = startWall;
+        FinishConnect(wallSeconds);
+      }
       return;
     }
     connecting_ = false;

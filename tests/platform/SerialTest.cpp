@@ -338,3 +338,20 @@ TEST(SerialTcp, ConnectThatHangsIsGivenUp) {
 }
 
 }  // namespace velk
+
+namespace velk {
+
+TEST(SerialTcp, HostNameFindsTheAddressTheBridgeListensOn) {
+  // "localhost" may name ::1 before 127.0.0.1; the bridge listens on the latter only.
+  std::unique_ptr<TcpListener> bridge = TcpListener::Listen(0);
+  ASSERT_TRUE(bridge);
+  std::unique_ptr<SerialPort> port = OpenSerial("tcp:localhost:" + std::to_string(bridge->Port()), 0);
+  ASSERT_TRUE(port);
+  ASSERT_TRUE(ServiceUntilUp(*port, 0)) << port->Describe();
+  std::unique_ptr<FdStream> peer = bridge->Accept(2);
+  ASSERT_TRUE(peer);
+  ASSERT_TRUE(port->Write("x"));
+  EXPECT_EQ(peer->ReadExactly(1, 2), "x");
+}
+
+}  // namespace velk
