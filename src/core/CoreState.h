@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Random.h"
+#include "platform/Serial.h"
 
 namespace velk {
 
@@ -55,6 +56,7 @@ struct CoreState {
   // Error trap.
   int lastError = 0;               // number of the last trapped error, 0 none
   std::string traceText;           // the routine running now ("In DoRcvPkt", ...)
+  LinkState shownLinkState = LinkState::Up;  // the TNC link state last shown
 
   // Pixel rows of one text row: 14 or 8 times vertFactor.
   double RowHeight() const { return (textRows == 43 ? 8.0 : 14.0) * vertFactor; }

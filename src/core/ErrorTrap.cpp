@@ -1,5 +1,8 @@
 #include "core/ErrorTrap.h"
 
+#include <cstdio>
+
+#include "core/Prompts.h"
 #include "core/Station.h"
 
 namespace velk {
@@ -54,6 +57,39 @@ ErrorAction TrapError(Station& s, int number) {
       throw FatalStationError(number);
     default:
       throw FatalStationError(number);
+  }
+}
+
+void EndAfterFatalError(Station& s, int number) {
+  const std::string dump = DiagnosticDump(s, number);
+  std::fputs(dump.c_str(), stderr);
+  s.screen.SetPages(0, 0);
+  s.screen.Cls();
+  int row = 1;
+  std::size_t start = 0;
+  while (start < dump.size() && row <= s.core.textRows) {
+    const std::size_t end = dump.find('\n', start);
+    const std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    s.screen.Print(row++, 1, line.substr(0, 80), 15, 0);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  for (int waited = 0; waited < 10; ++waited) {
+    if (ReadKeyWithin(s, 60) == "\r" || s.waiter->QuitRequested()) break;
+  }
+}
+
+void ShowLinkState(Station& s) {
+  const LinkState state = s.tncPort ? s.tncPort->State() : LinkState::Closed;
+  if (state == s.core.shownLinkState) return;
+  const LinkState before = s.core.shownLinkState;
+  s.core.shownLinkState = state;
+  if (state == LinkState::Down) {
+    // The link went away under us (an adapter pulled, a bridge restarted);
+    // the port keeps trying to come back on its own.
+    StatusBox(s, " TNC link lost", 12);
+  } else if (state == LinkState::Up && before == LinkState::Down) {
+    StatusBox(s, " TNC link back", 10);
   }
 }
 

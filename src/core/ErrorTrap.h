@@ -44,4 +44,28 @@ ErrorAction TrapError(Station& s, int number);
 // The text of the diagnostic dump shown before an orderly end.
 std::string DiagnosticDump(const Station& s, int number);
 
+// The orderly end after a fatal error: the dump on the screen and on the
+// error output, then a wait for Enter (bounded, so an unattended station
+// still ends).
+void EndAfterFatalError(Station& s, int number);
+
+// Runs `operation` (which returns 0 or an error number) through the trap:
+// retried while the trap says retry, at most `maxTries` times in all, so a
+// failure that keeps coming back never turns into an endless retry.
+// Returns the last error number, 0 on success.
+template <class Operation>
+int Trapped(Station& s, Operation&& operation, int maxTries = 3) {
+  int number = 0;
+  for (int attempt = 0; attempt < maxTries; ++attempt) {
+    number = operation();
+    if (number == 0) return 0;
+    if (TrapError(s, number) != ErrorAction::Retry) return number;
+  }
+  return number;
+}
+
+// Shows the state of the TNC link when it changed (lost, back); called by
+// the periodic pass.
+void ShowLinkState(Station& s);
+
 }  // namespace velk

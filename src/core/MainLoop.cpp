@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Keys.h"
+#include "core/ErrorTrap.h"
 #include "core/Later.h"
 #include "core/Random.h"
 #include "core/RunStation.h"
@@ -65,6 +66,7 @@ void Housekeeping(Station& s) {
   const double wall = s.clock.Wall();
   if (s.tncPort) s.tncPort->Service(wall);
   if (s.pointerPort) s.pointerPort->Service(wall);
+  ShowLinkState(s);
 }
 
 bool LoopTurn(Station& s) {

@@ -2,6 +2,7 @@
 #include "core/RunStation.h"
 
 #include <cstdio>
+#include <new>
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
@@ -55,7 +56,13 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // 8. The remaining defaults.
   s.tables.hourSlot = 0;
   // 9. The settings file, or the new-user sequence on a first run.
-  if (!ReadConfig(s)) {
+  const bool haveConfig = ReadConfig(s);
+  if (haveConfig && !s.cfg.lastProblem.ok()) {
+    // A damaged file keeps what was read before the fault; the trap says so.
+    s.core.errFileName = s.cfg.configFileName;
+    TrapError(s, s.cfg.lastProblem.errorNumber);
+  }
+  if (!haveConfig) {
     NewUserSetup(s);
     ApplyMapSettings(s);
     ShowNewUserHelp(s);
@@ -91,16 +98,20 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
 }
 
 int RunStation(Station& s, const std::string& dosCommandLine) {
+  int fatal = 0;
   try {
     StartStation(s, dosCommandLine);
     while (!s.core.quit && !s.waiter->QuitRequested()) {
       if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
     }
   } catch (const FatalStationError& e) {
-    std::fputs(DiagnosticDump(s, e.errorNumber).c_str(), stderr);
-    return 1;
+    fatal = e.errorNumber;
+  } catch (const std::bad_alloc&) {
+    fatal = err::OutOfMemory;
   }
-  return 0;
+  if (fatal == 0) return 0;
+  EndAfterFatalError(s, fatal);
+  return 1;
 }
 
 }  // namespace velk
