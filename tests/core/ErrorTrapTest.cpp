@@ -32,7 +32,9 @@ TEST(ErrorTrap, MessagesAndActions) {
     // A long message runs on to the next row, as text does on this screen.
     const std::string expected = std::string(r.shown).substr(0, 29);
     EXPECT_EQ(shown.substr(0, expected.size()), expected) << r.number;
-    if (std::string(r.shown).empty()) EXPECT_EQ(shown, std::string(29, ' ')) << r.number;
+    if (std::string(r.shown).empty()) {
+      EXPECT_EQ(shown, std::string(29, ' ')) << r.number;
+    }
     EXPECT_EQ(static_cast<int>(s.recordingSpeaker.notes.size()), r.tones) << r.number;
   }
 }
