@@ -190,7 +190,8 @@ void DecodeReport(Station& s) {
           stampText = Mid(infoText, 1, 7) + "/";
         }
         d.positRecord = Pad(d.call10 + t.rxStamp + posType + Mid(line, d.hdrEnd + 2), kPositWidth);
-        if (Col(line, d.hdrEnd + 31) == '/') commentOffset = 36;
+        // Course and speed take info[28..34]; the comment follows directly.
+        if (Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
         PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
       }
     } else if (posType == "[" || posType == "@" || s.cfg.gridInToFilter != 0) {

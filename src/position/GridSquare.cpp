@@ -44,9 +44,10 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     const int k = Instr(line, "^");
     if ((q + 11 == n && k == q + 9) || (k == q + 11 && n == q + 13)) {
       if (Col(line, q + 8) == '/') q += 2;
-      int h = Asc(line, q + 10) - 48;
+      // The codes are the two characters after the "^", in either form.
+      int h = Asc(line, k + 1) - 48;
       if (h > 16) h -= 7;
-      const int p = Asc(line, q + 11) - 48;
+      const int p = Asc(line, k + 2) - 48;
       const int power = (p > 0 && p < 10) ? 10 * p * p : 0;
       const int heading = (h > 0 && h < 37) ? h * 10 : 0;
       out.comment = "?" + ThreeDigits(heading) + "/" + ThreeDigits(power) + " watts Meteor Scatter!";

@@ -1,0 +1,49 @@
+// A station for the decoder tests: own call N0OWN, fixed stamps, the filters
+// that change what a plain line means switched off, and a helper that feeds a
+// line the way the TNC input loop does (so positions are posted too).
+#pragma once
+
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "stations/Tables.h"
+#include "tnc/TncInput.h"
+
+namespace velk::testing {
+
+inline void PrepareDecodeStation(Station& s) {
+  s.manualClock.Set(40000);
+  s.tables.Posits[0] = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.stampNow = "221107";
+  s.tables.rxStamp = "221107 ";
+  s.tables.ownStamp = "@221107z";
+  s.tables.hourSlot = 1;
+  s.cfg.gridInToFilter = 0;
+  s.cfg.otherFilter = 0;
+  s.core.screenMode = "MAP";
+}
+
+inline void Feed(Station& s, const std::string& line) {
+  s.decode.positPending = 0;
+  s.decode.bcnPending = 0;
+  s.tnc.vtgMerged = 0;
+  s.tnc.statusLabel = "Hrd:";
+  ProcessTncLine(s, line);
+}
+
+// The beacon text (from column 18) of a station, trailing blanks removed; "" when unknown.
+inline std::string BeaconText(Station& s, const std::string& call) {
+  FindBeacon(s, Call10(call));
+  if (s.tables.curBeacon < 0) return "";
+  return RTrim(Mid(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)], 18));
+}
+
+// The stored position record of a station, "" when unknown.
+inline std::string PositOf(Station& s, const std::string& call) {
+  FindPosit(s, Call10(call));
+  if (s.tables.curPosit < 0) return "";
+  return s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)];
+}
+
+}  // namespace velk::testing

@@ -1,0 +1,456 @@
+#include "decode/DoRcvPkt.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DecodeTestStation.h"
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+using testing::BeaconText;
+using testing::Feed;
+using testing::PositOf;
+using testing::PrepareDecodeStation;
+
+class DoRcvPktTest : public ::testing::Test {
+ protected:
+  DoRcvPktTest() { PrepareDecodeStation(s); }
+  Station s;
+};
+
+// --- Header and filters -----------------------------------------------------
+
+TEST_F(DoRcvPktTest, FiltersAndModesSetTheLabel) {
+  struct Row {
+    const char* name;
+    std::function<void(Station&)> setup;
+    std::string line;
+    std::string label;
+    int beaconsAfter;  // entries in Beacons afterwards
+  };
+  const std::string longLine = "N0CALL>VELK:" + std::string(116, 'x');
+  const std::vector<Row> rows = {
+      {"plain text accepted", [](Station&) {}, "N0CALL>VELK:>status text", "New:", 1},
+      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "No>:", 0},
+      {"source of 10 characters", [](Station&) {}, "ABCDEFGHIJ>VELK:status text", "No>:", 0},
+      {"no greater-than", [](Station&) {}, "just some noise here", "No>:", 0},
+      {"2 characters after the colon", [](Station&) {}, "N0CALL>VELK:ab", "Hdr?", 0},
+      {"no colon", [](Station&) {}, "N0CALL>VELK,RELAY", "Hdr?", 0},
+      {"short info with grid-in-destination", [](Station& t) { t.cfg.gridInToFilter = -1; },
+       "N0CALL>VELK:ab", "New:", 1},
+      {"longer than 128", [](Station&) {}, longLine + "y", "Long", 0},
+      {"exactly 128", [](Station&) {}, longLine, "New:", 1},
+      {"direct only drops a digipeated packet", [](Station& t) { t.cfg.directOnly = -1; },
+       "N0CALL>VELK,RELAY*:status text", "Via?", 0},
+      {"direct only keeps a direct packet with a star in its text",
+       [](Station& t) { t.cfg.directOnly = -1; }, "N0CALL>VELK:five * stars", "New:", 1},
+      {"gateway filter", [](Station& t) { t.cfg.gateFilter = -1; }, "N0CALL>VELK,GATE:status text", "GFL*", 0},
+      {"gateway filter off", [](Station&) {}, "N0CALL>VELK,GATE:status text", "New:", 1},
+      {"other filter drops an unknown destination", [](Station& t) { t.cfg.otherFilter = -1; },
+       "N0CALL>XYZZY:status text", "To?", 0},
+      {"other filter keeps the protocol word", [](Station& t) { t.cfg.otherFilter = -1; },
+       "N0CALL>VELK:status text", "New:", 1},
+      {"other filter keeps a listed prefix", [](Station& t) { t.cfg.otherFilter = -1; },
+       "N0CALL>WX:status text", "New:", 1},
+      {"ignore mode drops ordinary traffic", [](Station& t) { t.cfg.ignoreMode = -1; t.cfg.otherFilter = -1; },
+       "N0CALL>VELK:status text", "To?", 0},
+      {"ignore mode keeps SPCL", [](Station& t) { t.cfg.ignoreMode = -1; t.cfg.otherFilter = -1; },
+       "N0CALL>SPCL:status text", "New:", 1},
+      {"ignore mode keeps an acknowledgement", [](Station& t) { t.cfg.ignoreMode = -1; t.cfg.otherFilter = -1; },
+       "N0CALL>VELK:N0OWN    :ack5", "Add:", 1},
+      {"altnet keeps AL", [](Station& t) { t.cfg.altNetMode = -1; t.cfg.otherFilter = -1; },
+       "N0CALL>ALTNET:status text", "New:", 1},
+      {"altnet drops the rest", [](Station& t) { t.cfg.altNetMode = -1; t.cfg.otherFilter = -1; },
+       "N0CALL>VELK:status text", "To?", 0},
+      {"own echo", [](Station&) {}, "N0OWN>VELK,RELAY*:my beacon", "My:", 0},
+      {"own call in master mode is a station", [](Station& t) { t.tables.stationMode = 1; },
+       "N0OWN>VELK,RELAY*:my beacon", "New:", 1},
+      {"mailbox and prompt prefixes", [](Station&) {}, "pms:cmd:cmd:N0CALL>VELK:>status", "New:", 1},
+      {"connect notice", [](Station&) {}, "*** CONNECTED to N0CALL", "Hrd:", 0},
+      {"query", [](Station&) {}, "N0CALL>VELK:?velk? all stations", "VLK", 0},
+      {"ping", [](Station&) {}, "N0CALL>VELK:Ping! (test pkt VIA RELAY", "VLK", 0},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    row.setup(t);
+    Feed(t, row.line);
+    EXPECT_EQ(t.tnc.statusLabel, row.label) << row.name;
+    EXPECT_EQ(t.tables.beaconCount, row.beaconsAfter) << row.name;
+    EXPECT_EQ(t.tables.positCount, 0) << row.name;
+  }
+}
+
+TEST_F(DoRcvPktTest, ParseHeaderSplitsTheHeader) {
+  struct Row {
+    const char* name;
+    int aea;
+    std::string line;
+    int srcLen;
+    int hdrEnd;
+    std::string call10;
+    std::string toPrefix;
+  };
+  const std::vector<Row> rows = {
+      {"plain", 0, "N0CALL>VELK:hello", 6, 12, "N0CALL    ", "VE"},
+      {"digipeaters", 0, "W1AW-9>BEACON,RELAY*,WIDE:hello", 6, 26, "W1AW-9    ", "BE"},
+      {"star before the greater-than", 0, "N0CALL*>VELK:hello", 7, 13, "N0CALL    ", "VE"},
+      {"AEA hops", -1, "N0CALL>RELAY>WIDE>VELK:hello", 6, 23, "N0CALL    ", "VE"},
+      {"AEA with one hop", -1, "N0CALL>VELK:hello", 6, 12, "N0CALL    ", "VE"},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.cfg.aeaTnc = row.aea;
+    t.core.key = row.line;
+    ParseHeader(t);
+    EXPECT_EQ(t.decode.srcLen, row.srcLen) << row.name;
+    EXPECT_EQ(t.decode.hdrEnd, row.hdrEnd) << row.name;
+    EXPECT_EQ(t.decode.call10, row.call10) << row.name;
+    EXPECT_EQ(t.decode.toPrefix, row.toPrefix) << row.name;
+    EXPECT_EQ(t.decode.acceptCode, 1) << row.name;
+  }
+}
+
+// --- Heard stations and their paths -------------------------------------------
+
+TEST_F(DoRcvPktTest, HeaderRecordMarksThePath) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    char mark;
+    int skipPath;
+  };
+  const std::vector<Row> rows = {
+      {"direct", {"N0CALL>VELK:>status"}, '*', 0},
+      {"one digipeater", {"N0CALL>VELK,RELAY*:>status"}, ' ', 0},
+      {"direct mark stays on a digipeated packet", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY*:>two"}, '*', 0},
+      {"two digipeaters", {"N0CALL>VELK,RELAY,WIDE:>status"}, '.', -1},
+      {"4-character destination, three digipeaters", {"N0CALL>TEST,DIG1,DIG2,DIG3:>status"}, '.', -1},
+      {"destination with SSID and one digipeater", {"N0CALL>VELK-1,RELAY*:>status"}, ' ', 0},
+      {"destination with SSID and two digipeaters", {"N0CALL>VELK-1,RELAY,WIDE:>status"}, '.', -1},
+      {"too long replaces the direct mark", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY,WIDE:>two"}, '.', -1},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    for (const std::string& line : row.lines) Feed(t, line);
+    ASSERT_EQ(t.tables.beaconCount, 1) << row.name;
+    const std::string& header = t.tables.Headers[1];
+    EXPECT_EQ(header[0], row.mark) << row.name;
+    const std::string& last = row.lines.back();
+    const std::string raw = last.substr(0, last.find(':') + 1);
+    EXPECT_EQ(header, Pad(std::string(1, row.mark) + raw, 80)) << row.name;
+    EXPECT_EQ(t.decode.skipPath, row.skipPath) << row.name;
+    EXPECT_EQ(t.tables.HeardLog[1][1], static_cast<int>(row.lines.size())) << row.name;
+  }
+}
+
+TEST_F(DoRcvPktTest, TooLongPathGivesNoPosition) {
+  Feed(s, "N0CALL>VELK,RELAY,WIDE:@221030z4903.50N/07201.75W-far away");
+  EXPECT_EQ(s.tables.positCount, 0);
+  EXPECT_EQ(s.tables.Headers[1][0], '.');
+  // The text is still the station's text.
+  EXPECT_EQ(BeaconText(s, "N0CALL"), "@221030z4903.50N/07201.75W-far away");
+}
+
+TEST_F(DoRcvPktTest, HeardCountStopsAt99) {
+  for (int i = 0; i < 105; ++i) Feed(s, "N0CALL>VELK:>status");
+  EXPECT_EQ(s.tables.HeardLog[1][1], 99);
+}
+
+TEST_F(DoRcvPktTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
+  Feed(s, "N0CALL>VELK:>status text");
+  const std::string before = s.tables.Beacons[1];
+  Feed(s, "N0CALL>ID,RELAY*:N0CALL/R RELAY/D");
+  EXPECT_EQ(s.tnc.statusLabel, "ID: ");
+  EXPECT_EQ(s.tables.Beacons[1], before);
+  EXPECT_EQ(s.tables.allCount, 1);
+  EXPECT_EQ(s.tables.HeardLog[1][1], 2);
+  EXPECT_EQ(s.tables.Headers[1], Pad("*N0CALL>ID,RELAY*:", 80));
+  // A station heard first by its identification goes on to be recorded.
+  Feed(s, "K1ABC>ID:K1ABC/R");
+  EXPECT_EQ(BeaconText(s, "K1ABC"), "K1ABC/R");
+}
+
+// --- Reports ------------------------------------------------------------------
+
+TEST_F(DoRcvPktTest, PositionReportsBuildTheRecord) {
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string record;      // Posits entry, columns 1-80
+    std::string beaconText;  // text of the new station's Beacons entry
+  };
+  const std::string head = "N0CALL    221107 ";
+  const std::vector<Row> rows = {
+      {"time-stamped", "N0CALL>VELK:@221030z4903.50N/07201.75W-Test comment",
+       head + "@221030z4903.50N/07201.75W-Test comment", "@221030/Test comment"},
+      {"time-stamped local, course and speed", "N0CALL>VELK:/221030/4903.50S\\07201.75E>090/036Moving on",
+       head + "/221030/4903.50S\\07201.75E>090/036Moving on", "/221030/Moving on"},
+      {"type Z, lower-case hemisphere", "N0CALL>VELK:Z221030z4903.50N/07201.75w_Wx 72F",
+       head + "Z221030z4903.50N/07201.75w_Wx 72F", "Z221030/Wx 72F"},
+      {"a bang as the stamp kind reads as untimed", "N0CALL>VELK:z221030!4903.50N/07201.75W_Wx 72F",
+       head + "!******/4903.50N/07201.75W_Wx 72F", "Wx 72F"},
+      {"untimed", "N0CALL>VELK:!4903.50N/07201.75W-Hello", head + "!******/4903.50N/07201.75W-Hello", "Hello"},
+      {"embedded in a beacon text", "N0CALL>BEACON:Club net !4903.50N/07201.75W-tonight",
+       head + "!******/4903.50N/07201.75W-tonight", "tonight"},
+      {"record cut at 80", "N0CALL>VELK:@221030z4903.50N/07201.75W-" + std::string(60, 'c'),
+       Left(head + "@221030z4903.50N/07201.75W-" + std::string(60, 'c'), 80), "@221030/" + std::string(60, 'c')},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, row.line);
+    EXPECT_EQ(PositOf(t, "N0CALL"), Pad(row.record, 80)) << row.name;
+    EXPECT_EQ(t.tables.positCount, 1) << row.name;
+    EXPECT_EQ(BeaconText(t, "N0CALL"), row.beaconText) << row.name;
+    ASSERT_EQ(t.tables.allCount, 1) << row.name;
+    EXPECT_EQ(t.tables.AllLog[1], t.tables.Beacons[1]) << row.name;
+    EXPECT_EQ(t.tnc.statusLabel, "New:") << row.name;
+    EXPECT_EQ(t.tables.trackCount, 1) << row.name;
+  }
+}
+
+TEST_F(DoRcvPktTest, TextsThatAreNoPosition) {
+  struct Row {
+    const char* name;
+    std::string line;
+  };
+  const std::vector<Row> rows = {
+      {"wrong time-stamp kind", "N0CALL>VELK:@221030x4903.50N/07201.75W-Test"},
+      {"wrong symbol table", "N0CALL>VELK:@221030z4903.50N|07201.75W-Test"},
+      {"no hemisphere", "N0CALL>VELK:@221030z4903.50N/07201.75X-Test"},
+      {"unknown type", "N0CALL>VELK:#221030z4903.50N/07201.75W-Test"},
+      {"status text", "N0CALL>VELK:>Just a status"},
+      {"bang without position", "N0CALL>VELK:Hello! Good evening"},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, row.line);
+    EXPECT_EQ(t.tables.positCount, 0) << row.name;
+    EXPECT_EQ(BeaconText(t, "N0CALL"), row.line.substr(12)) << row.name;
+    EXPECT_EQ(t.tnc.statusLabel, "New:") << row.name;
+  }
+}
+
+TEST_F(DoRcvPktTest, RepeatedTextOnlyRefreshesItsTime) {
+  Feed(s, "N0CALL>VELK:>Same status");
+  s.tables.rxStamp = "221109 ";
+  Feed(s, "N0CALL>VELK:>Same status");
+  EXPECT_EQ(s.tnc.statusLabel, "BCN:");
+  EXPECT_EQ(s.tables.allCount, 1);
+  EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221109");
+  Feed(s, "N0CALL>VELK:>Other status");
+  EXPECT_EQ(s.tnc.statusLabel, "New:");
+  EXPECT_EQ(s.tables.allCount, 2);
+  EXPECT_EQ(RTrim(Mid(s.tables.AllLog[2], 18)), ">Other status");
+}
+
+TEST_F(DoRcvPktTest, PositionOfAKnownStationKeepsItsText) {
+  Feed(s, "N0CALL>VELK:>On the air");
+  s.tables.stampNow = "221111";
+  Feed(s, "N0CALL>VELK:@221030z4903.50N/07201.75W-Test comment");
+  EXPECT_EQ(s.tnc.statusLabel, "Add:");  // the position record is new
+  EXPECT_EQ(BeaconText(s, "N0CALL"), ">On the air");
+  EXPECT_EQ(s.tables.allCount, 1);
+  // The same comment again moves only the receive time of the text.
+  s.tables.Beacons[1] = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
+  Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment");
+  EXPECT_EQ(s.tnc.statusLabel, "Pos:");
+  EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221111");
+  EXPECT_EQ(RTrim(Mid(s.tables.Beacons[1], 18)), "@221030/Test comment");
+  EXPECT_EQ(Mid(PositOf(s, "N0CALL"), 19, 6), "221031");
+}
+
+TEST_F(DoRcvPktTest, GridSquareReports) {
+  struct Row {
+    const char* name;
+    int gridInTo;
+    std::string line;
+    std::string record;  // "" for no position
+  };
+  const std::string head = "N1XY      221107 ";
+  const std::vector<Row> rows = {
+      {"6-character", 0, "N1XY>VELK:[FM18LV]Grid comment", head + "[FM18LV]3853.5 N/07700.4 W?Grid comment"},
+      {"6-character from the own-beacon form", 0, "N1XY>VELK:@FM18LV]Grid comment",
+       head + "@FM18LV]3853.5 N/07700.4 W?Grid comment"},
+      {"4-character", 0, "N1XY>VELK:[FM18]Four", head + "[FM18]Fo3810.  N/07458.  WqFour"},
+      {"meteor scatter", 0, "N1XY>VELK:[FM18LV]^A3", head + "[FM18LV]3853.5 N/07700.4 W?100/090 watts Meteor Scatter!"},
+      {"not a locator", 0, "N1XY>VELK:[FMAALV]Grid comment", ""},
+      {"in the destination", -1, "N1XY>FM18LV:hello there", head + ">FM18LV:3853.5 N/07700.4 W?hello there"},
+      {"destination that is no locator", -1, "N1XY>VELK:hello there", ""},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.cfg.gridInToFilter = row.gridInTo;
+    Feed(t, row.line);
+    EXPECT_EQ(PositOf(t, "N1XY"), row.record.empty() ? "" : Pad(row.record, 80)) << row.name;
+  }
+}
+
+TEST_F(DoRcvPktTest, ObjectsAreRelabelled) {
+  Feed(s, "N0CALL>VELK:OBJNAME  *221030z4903.50N/07201.75W-Obj comment");
+  std::string expected = Pad("OBJNAME   221107 *221030z4903.50N/07201.75W-Obj comment", 80);
+  SetMid(expected, 77, "<ALL");
+  EXPECT_EQ(PositOf(s, "OBJNAME"), expected);
+  // The originator keeps its own entry in Beacons under its own call.
+  EXPECT_EQ(s.tables.beaconCount, 1);
+  EXPECT_EQ(Left(s.tables.Beacons[1], 10), "N0CALL    ");
+  EXPECT_EQ(PositOf(s, "N0CALL"), "");
+
+  Feed(s, "N0CALL>VELK:OBJNAME  _221031z4903.50N/07201.75W-Obj comment");
+  const std::string killed = PositOf(s, "OBJNAME");
+  EXPECT_EQ(Mid(killed, 18, 7), "-221031");
+  EXPECT_EQ(Mid(killed, 77, 4), "<ALL");
+
+  // An object from the alternate table is not relabelled.
+  Feed(s, "N0CALL>VELK:OTHEROBJ *221030z4903.50N\\07201.75W-Obj comment");
+  EXPECT_EQ(PositOf(s, "OTHEROBJ"), "");
+}
+
+TEST_F(DoRcvPktTest, KillOfAnUnknownObject) {
+  Feed(s, "N9NEW>VELK:GHOST    _221030z4903.50N/07201.75W-gone");
+  EXPECT_EQ(s.tnc.statusLabel, "Kld:");
+  EXPECT_EQ(s.tables.beaconCount, 0);
+  EXPECT_EQ(s.tables.positCount, 0);
+  // From a known station: the station is recorded, the object still is not.
+  Feed(s, "N0CALL>VELK:>here");
+  Feed(s, "N0CALL>VELK:GHOST    _221030z4903.50N/07201.75W-gone");
+  EXPECT_EQ(s.tnc.statusLabel, "Kld:");
+  EXPECT_EQ(s.tables.positCount, 0);
+  EXPECT_EQ(s.tables.HeardLog[1][1], 2);
+}
+
+TEST_F(DoRcvPktTest, CompressedReports) {
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string record;
+  };
+  const std::string head = "N0CALL    221107 @221107z";
+  const std::vector<Row> rows = {
+      {"north west, fresh", "N0CALL>QGA321:\x1c" "arKPmd", head + "4903.50N/07201.75W.245/036/VELKc"},
+      {"south east, old fix", "N0CALL>1GA321:\x1c" "ArKPmd", head + "4903.50S/07201.75E.245/036/VELKc " + std::string(10, ' ') + " (old fix)"},
+      {"with a comment", "N0CALL>QGA321:\x1c" "arKPmd*hello", head + "4903.50N/07201.75W.245/036/VELKc *hello"},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, row.line);
+    EXPECT_EQ(PositOf(t, "N0CALL"), Pad(row.record, 80)) << row.name;
+  }
+}
+
+TEST_F(DoRcvPktTest, DeviceBeaconsAreConverted) {
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string converted;
+  };
+  const std::vector<Row> rows = {
+      {"untimed", "VELK DE N0CALL9!4903.50'07201.75(-comment", "N0CALL-9>VELK:!4903.50N/07201.75W-comment"},
+      {"time-stamped", "VELK DE N0CALL9/221030z4903.50,07201.75)-x", "N0CALL-9>VELK:@221030z4903.50S/07201.75E-x"},
+      {"bad stamp", "VELK DE N0CALL9/22A030z4903.50'07201.75(-x", "N0CALL-9>VELK:!4903.50N/07201.75W-x"},
+      {"short call", "VELK DE W1AW  5!4903.50'07201.75(-x", "W1AW-5>VELK:!4903.50N/07201.75W-x"},
+      {"no position", "VELK DE N0CALL9 hello there", "N0CALL-9>VELK:hello there"},
+      {"bad hemisphere code", "VELK DE N0CALL9!4903.50N07201.75(-x", "N0CALL-9>VELK:4903.50N07201.75(-x"},
+      {"cut short", "VELK DE N0", "N0- >VELK:"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ConvertDeLine(row.line), row.converted) << row.name;
+  }
+  Feed(s, "VELK DE N0CALL9!4903.50'07201.75(-comment");
+  EXPECT_EQ(Mid(PositOf(s, "N0CALL-9"), 18, 27), "!******/4903.50N/07201.75W-");
+}
+
+// --- Special texts ----------------------------------------------------------------
+
+TEST_F(DoRcvPktTest, PingSoundsAtMostEvery15Seconds) {
+  Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
+  ASSERT_EQ(s.recordingSpeaker.notes.size(), 4u);
+  EXPECT_EQ(s.recordingSpeaker.notes[3].frequencyHz, 3000);
+  EXPECT_EQ(s.tables.beaconCount, 0);
+  s.manualClock.Set(40010);
+  Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
+  EXPECT_EQ(s.recordingSpeaker.notes.size(), 4u);
+  s.manualClock.Set(40020);
+  Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
+  EXPECT_EQ(s.recordingSpeaker.notes.size(), 8u);
+  s.cfg.soundOff = -1;
+  s.manualClock.Set(40040);
+  Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
+  EXPECT_EQ(s.recordingSpeaker.notes.size(), 8u);
+}
+
+TEST_F(DoRcvPktTest, WeatherQueryAndSymbolTable) {
+  s.traffic.positNext = 99999;
+  Feed(s, "N0CALL>VELK:?WX? anyone");
+  EXPECT_EQ(s.traffic.positNext, 99999);  // not a weather station
+  SetMid(s.tables.Posits[0], 44, "_");
+  Feed(s, "N0CALL>VELK:?WX? anyone");
+  EXPECT_GE(s.traffic.positNext, 40000);
+  EXPECT_LT(s.traffic.positNext, 40030);
+
+  Feed(s, "N0CALL>VELK:!VELK1<ABCDEFGHIJKLMNOPQ");
+  EXPECT_EQ(s.map.ssidSymbols, "ABCDEFGHIJKLMNOPQ");
+  Feed(s, "N0CALL>VELK:!VELK1<ABCDEFGHIJKLMNOPQR");  // 25 characters: a text
+  EXPECT_EQ(s.map.ssidSymbols, "ABCDEFGHIJKLMNOPQ");
+}
+
+TEST_F(DoRcvPktTest, SpaceStationHeard) {
+  s.cfg.spaceMode = -1;
+  s.cfg.tncPath = " VIA ARISS";
+  Feed(s, "ARISS>VELK:>hello from orbit");
+  EXPECT_EQ(s.decode.spaceHeardTime, 40000);
+  s.manualClock.Set(40100);
+  Feed(s, "N0CALL>VELK:>hello from the ground");
+  EXPECT_EQ(s.decode.spaceHeardTime, 40000);
+}
+
+// --- Own echo --------------------------------------------------------------------
+
+TEST_F(DoRcvPktTest, OwnEchoInAndOutOfSpaceMode) {
+  Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
+  EXPECT_EQ(s.tnc.statusLabel, "My:");
+  EXPECT_EQ(s.decode.successMark, 0);
+  EXPECT_TRUE(s.recordingSpeaker.notes.empty());
+
+  s.cfg.spaceMode = -1;
+  s.cfg.maxInterval = 1200;
+  Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
+  EXPECT_EQ(s.tnc.statusLabel, "My:");
+  EXPECT_EQ(s.decode.successMark, -1);
+  EXPECT_EQ(s.decode.successTime, 40000);
+  EXPECT_EQ(s.recordingSpeaker.notes.size(), 10u);
+  EXPECT_EQ(s.cfg.beaconInterval, 1200);
+  EXPECT_EQ(s.cfg.positInterval, 1200);
+  EXPECT_EQ(s.traffic.beaconNext, 41200);
+  EXPECT_EQ(s.traffic.positNext, 41200);
+  EXPECT_NE(s.screen.TextRow(s.core.textRows - 2).find("CONGRATS!!!"), std::string::npos);
+  // A second echo congratulates again and moves the time.
+  s.manualClock.Set(40300);
+  Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
+  EXPECT_EQ(s.decode.successTime, 40300);
+  EXPECT_EQ(s.recordingSpeaker.notes.size(), 20u);
+  EXPECT_EQ(s.tables.beaconCount, 0);
+}
+
+// --- Screen -----------------------------------------------------------------------
+
+TEST_F(DoRcvPktTest, BottomRowShowsThePacketAndItsLabel) {
+  Feed(s, "N0CALL>VELK:>status text");
+  EXPECT_EQ(s.screen.TextRow(s.core.textRows), Pad(" New:N0CALL>VELK:>status text", 80));
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,162 @@
+#include "decode/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DecodeTestStation.h"
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "decode/ViewScreen.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+using testing::Feed;
+using testing::PrepareDecodeStation;
+
+TEST(LatLonTextTest, WritesDegreesAndTwoMinuteDecimals) {
+  struct Row {
+    const char* name;
+    double lat;
+    double lon;
+    std::string latText;
+    std::string lonText;
+  };
+  const std::vector<Row> rows = {
+      {"south half degree", -33.5, 0, "3330.00S", "00000.00W"},
+      {"half a minute", 30.5 / 60, 0, "0030.50N", "00000.00W"},
+      {"minutes below 1", 12.015625, 0, "1200.93N", "00000.00W"},
+      {"minutes below 0.1", 0.07 / 60, 0.07 / 60, "0000.07N", "00000.07W"},
+      {"whole negative degrees", -33, -72, "3300.00S", "07200.00E"},
+      {"east longitude", 49 + 3.5 / 60, -(72 + 1.75 / 60), "4903.50N", "07201.75E"},
+      {"three-digit longitude", 38.8920833, 177.0075, "3853.52N", "17700.45W"},
+      {"minutes truncated, not rounded", 10 + 59.999 / 60, 0, "1059.99N", "00000.00W"},
+      {"just below a whole degree", 10.99999999, 0, "1059.99N", "00000.00W"},
+      {"degrees cut to their last digits", 123.5, 1234.5, "2330.00N", "23430.00W"},
+  };
+  for (const Row& row : rows) {
+    const LatLonTexts texts = LatLonText(row.lat, row.lon);
+    EXPECT_EQ(texts.latText, row.latText) << row.name;
+    EXPECT_EQ(texts.lonText, row.lonText) << row.name;
+  }
+}
+
+TEST(LatLonTextTest, OddValuesStillGiveFullTexts) {
+  for (double v : {1e30, -1e30, std::nan(""), 1e-30, -0.0}) {
+    const LatLonTexts texts = LatLonText(v, v);
+    EXPECT_EQ(texts.latText.size(), 8u) << v;
+    EXPECT_EQ(texts.lonText.size(), 9u) << v;
+    EXPECT_EQ(texts.latText[4], '.') << v;
+  }
+}
+
+class NmeaSymbolTest : public ::testing::Test {
+ protected:
+  NmeaSymbolTest() { PrepareDecodeStation(s); }
+  char SymbolOf(const std::string& call) {
+    FindPosit(s, Call10(call));
+    if (s.tables.curPosit < 0) AddPosit(s, Call10(call));
+    return NmeaSymbol(s);
+  }
+  Station s;
+};
+
+TEST_F(NmeaSymbolTest, SymbolBySsid) {
+  struct Row {
+    const char* name;
+    std::string call;
+    char symbol;
+  };
+  const std::vector<Row> rows = {
+      {"no SSID", "N0CALL", '/'},         {"SSID 1", "N0CALL-1", 'a'},  {"SSID 9", "N0CALL-9", '>'},
+      {"SSID 15", "N0CALL-15", 'v'},      {"SSID 0", "N0CALL-0", '/'},  {"SSID past the string", "N0CAL-16", '/'},
+      {"not a number", "N0CALL-X", '/'},
+  };
+  for (const Row& row : rows) EXPECT_EQ(SymbolOf(row.call), row.symbol) << row.name;
+
+  s.map.ssidSymbols = "ABCDEFGHIJKLMNOPQ";
+  EXPECT_EQ(SymbolOf("N0CALL-16"), 'P');
+  // A symbol named in braces at the start of the station's text wins.
+  AddBeacon(s, Call10("N0CALL-9"));
+  SetMid(s.tables.Beacons[s.tables.curBeacon], 18, "{k} on the road");
+  EXPECT_EQ(SymbolOf("N0CALL-9"), 'k');
+  // The own station keeps its own symbol.
+  SetMid(s.tables.Posits[0], 44, "y");
+  s.tables.curPosit = 0;
+  EXPECT_EQ(NmeaSymbol(s), 'y');
+  s.tables.curPosit = -1;
+  EXPECT_EQ(NmeaSymbol(s), '/');
+}
+
+TEST(CvelkTest, KnownStationGetsItsSsidSymbol) {
+  Station s;
+  PrepareDecodeStation(s);
+  Feed(s, "N0CALL-9>VELK:>driving");
+  Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
+  FindPosit(s, Call10("N0CALL-9"));
+  ASSERT_GT(s.tables.curPosit, 0);
+  // The first report finds no position record yet, so it shows a dot.
+  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit], 44), '.');
+  Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
+  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit], 44), '>');
+}
+
+TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {
+  Station s;
+  PrepareDecodeStation(s);
+  // B4 = 'F' (6): course + 64, speed x 10; B5 = '@' (0) course 64; B6 = 'E' (5) speed 50.
+  s.core.key = "N0CALL>QGA321:\x1c" "arKF@E";
+  s.decode.hdrEnd = 14;
+  Cvelk(s, "QGA321");
+  EXPECT_EQ(Mid(s.core.key, 40, 9), "W.064/050");
+  EXPECT_EQ(s.core.traceText, "Finished Cvelk");
+}
+
+TEST(ShowStationLineTest, WhereTheRecordGoes) {
+  Station s;
+  PrepareDecodeStation(s);
+  const std::string record = Pad("N0CALL    221107 >status", 150);
+  s.tables.curBeacon = 2;
+  s.core.screenMode = "LSL";
+  ShowStationLine(s, record, " Bcn");
+  EXPECT_EQ(s.screen.TextRow(8), Left(record, 80));
+  s.core.screenMode = "MAP";
+  ShowStationLine(s, record, " Bcn");
+  EXPECT_EQ(s.screen.TextRow(s.core.textRows - 1), Pad(" Bcn:" + Left(record, 74), 80));
+  // A row beyond the list page is not written.
+  s.core.screenMode = "LSL";
+  s.tables.curBeacon = 40;
+  ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
+  for (int row = 1; row <= s.core.textRows; ++row) EXPECT_EQ(s.screen.TextRow(row).find("K1ABC"), std::string::npos);
+}
+
+TEST(ViewScreenTest, EnteringListsTheRingAndLinesScrollIn) {
+  Station s;
+  PrepareDecodeStation(s);
+  for (int i = 0; i < 14; ++i) {
+    s.tnc.viewRing[static_cast<std::size_t>(s.tnc.viewIndex)] = "LINE" + std::to_string(i);
+    s.tnc.viewIndex = (s.tnc.viewIndex + 1) % kViewRingSlots;
+  }
+  ShowView(s);
+  EXPECT_EQ(s.core.screenMode, "VIEW");
+  const int rows = s.core.textRows;
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows)),
+            " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.");
+  // Oldest first: LINE0 was overwritten, LINE1 is the oldest kept.
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 14)), " *** LAST 12 packets in VIEW BUFFER:");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 13)), " LINE1");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 1)), " LINE13");
+
+  Feed(s, "N0CALL>VELK:>status text");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 1)), " N0CALL>VELK:>status text");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 2)), " LINE13");
+  // The bottom row keeps the banner: packet lines are not shown there in VIEW.
+  EXPECT_EQ(Left(s.screen.TextRow(rows), 11), " VIEW MODE!");
+}
+
+}  // namespace
+}  // namespace velk
