@@ -35,6 +35,7 @@ struct CoreState {
   bool readoutPending = false;     // the cursor readout waits to be redrawn
   bool mapPageValid = false;       // the map page holds the current map
 
+  bool alarmShown = false;         // the alarm station has been brought on screen
   bool screenSaved = false;        // the screen saver blanked the screen
   double lastChannelLoad = 0;      // clock time of the last channel-load display
   // The horizon table: four arrays 0..200, entries from 1.

@@ -14,6 +14,7 @@
 #include "map/Cursor.h"
 #include "map/MapList.h"
 #include "stations/Tables.h"
+#include "tnc/TncControl.h"
 #include "tnc/TncInput.h"
 
 namespace velk {
@@ -44,7 +45,20 @@ void Housekeeping(Station& s) {
   if (now - c.lastRxTime > 9) s.traffic.fixPending = 0;
   NetSave(s);
   if (hour != s.tables.HeardLog[s.tables.hourSlot][0]) HourTick(s);
-  // FIXME: the alarm beeps and GoToStation come with the station commands.
+  // The alarm repeats on every pass until the operator releases it.
+  if (s.tables.alarmDue) {
+    if (!s.cfg.soundOff) {
+      for (int beep = 0; beep < 8; ++beep) {
+        s.speaker->Tone(2000, 1);
+        Wait(s, 0.1);
+      }
+    }
+    if (!c.alarmShown) {
+      c.alarmShown = true;
+      s.tables.curPosit = s.tables.alarmPosit;
+      GoToStation(s, s.tables.alarmPosit);
+    }
+  }
   if (s.cfg.screenSaver && std::fabs(now - c.lastKeyTime) > 300 && !c.screenSaved) {
     s.screen.Cls();
     s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
@@ -61,7 +75,20 @@ void Housekeeping(Station& s) {
     c.lastChannelLoad = now;
     ChannelLoad(s);
   }
-  // FIXME: fade display, space-contact burst and the satellite pass come with their subsystems.
+  if (!s.cfg.fadeOn && std::fabs(now - c.fadeOffTime) > 9999) s.cfg.fadeOn = -1;
+  // A heard space station makes the beacon go out soon and often, until an
+  // own packet is seen coming back.
+  DecodeState& d = s.decode;
+  if (s.cfg.spaceMode && !d.successMark && std::fabs(now - d.spaceHeardTime) < 9 && now > 10) {
+    d.spaceHeardTime = 0;
+    s.cfg.beaconInterval = 4;
+    s.traffic.beaconNext = now + 15 * Rnd(c.random);
+  } else if (now > 600 && std::fabs(now - d.successTime) > 600) {
+    d.successMark = 0;
+  }
+  if (c.screenMode == "ANT" || (c.screenMode == "MAP" && c.satOverlay && !s.map.view3D)) {
+    SatTracker(s, false);
+  }
   // Serial links that dropped try to come back.
   const double wall = s.clock.Wall();
   if (s.tncPort) s.tncPort->Service(wall);
@@ -92,7 +119,7 @@ bool LoopTurn(Station& s) {
     ReadPointer(s);
     worked = true;
   }
-  // FIXME: the fast orbit preview runs the satellite tracker here.
+  if (c.fastOrbits) SatTracker(s, false);
   if (c.key.empty()) c.key = s.keys.ReadKey();
   if (!c.pushedKey.empty()) {
     c.key = c.pushedKey;
