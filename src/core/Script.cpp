@@ -189,7 +189,18 @@ void ScriptWaiter::WaitUntil(double deadlineWall) {
   if (RunDue() || quit_) return;
   // Nothing for the station now: let simulated time pass to whichever comes
   // first, the next script event or the station's own deadline.
-  const double target = std::min(deadlineWall, nextAt_);
+  double target = std::min(deadlineWall, nextAt_);
+  // A simulated TNC has lines of its own to deliver: one that is due now is
+  // new input (pulled in, the wait ends); otherwise time runs no further
+  // than its next line.
+  if (s_.tncPort) {
+    const double tncEvent = s_.tncPort->NextEventWall();
+    if (tncEvent <= clock_.WallSeconds()) {
+      s_.tncPort->BytesWaiting();
+      return;
+    }
+    target = std::min(target, tncEvent);
+  }
   if (target > clock_.WallSeconds()) clock_.Set(target);
   RunDue();
 }

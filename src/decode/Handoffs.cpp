@@ -3,7 +3,6 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its decoder lands.
-void Terminal(Station&, std::string_view, std::string_view) {}
 void DoNmea(Station&, int) {}
 void ArnavBurst(Station&) {}
 void AnswerQuery(Station&) {}

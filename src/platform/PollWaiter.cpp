@@ -62,7 +62,7 @@ void PollWaiter::DrainWakePipe() {
 
 void PollWaiter::WaitUntil(double deadlineWall) {
   if (quit_.load()) return;
-  const double left = std::min(deadlineWall - clock_->WallSeconds(), kMaxSleepSeconds);
+  double left = std::min(deadlineWall - clock_->WallSeconds(), kMaxSleepSeconds);
   if (!(left > 0)) return;  // also a NaN deadline: never sleep on it
 
   std::vector<pollfd> polls;
@@ -81,7 +81,10 @@ void PollWaiter::WaitUntil(double deadlineWall) {
     if (port.State() == LinkState::Up && port.PollFd() >= 0 && waiting < kSerialBufferBytes) {
       polls.push_back({port.PollFd(), POLLIN, 0});
     }
+    // A simulated device has no descriptor: sleep no longer than its next line.
+    left = std::min(left, port.NextEventWall() - clock_->WallSeconds());
   }
+  if (!(left > 0)) return;
   if (wakeRead_ >= 0) polls.push_back({wakeRead_, POLLIN, 0});
 
   // Rounded up, so a wait never ends a little early and then polls again

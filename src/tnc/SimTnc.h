@@ -51,6 +51,7 @@ class SimTnc : public SerialPort {
 
   // --- SerialPort: the station's side ---------------------------------------
   std::size_t BytesWaiting() override;
+  std::size_t Buffered() const override { return out_.size(); }
   std::string ReadAll() override;
   bool Write(std::string_view bytes) override;
   double NextEventWall() const override;

@@ -22,6 +22,10 @@ struct TncState {
   std::array<std::string, kViewRingSlots> viewRing;
   int viewIndex = 0;
 
+  // The destination command of every own packet ("UN VELK", or the mode's
+  // own destination); TNC initialisation builds it, the path change reuses it.
+  std::string unprotoCmd = "UN VELK";
+
   long packetCount = 0;         // lines received; the channel-load display resets it
   std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...
 
