@@ -31,7 +31,8 @@ void ControlsMenu(Station& s) {
   else if (answer == "L") c.logOn = Toggle(c.logOn);
   else if (answer == "X") c.xmtEnabled = Toggle(c.xmtEnabled);
   else if (answer == "U") c.uplinksEnabled = Toggle(c.uplinksEnabled);
-  SettingsRow(s);
+  // FILTERS draws the rows itself, and its notice must stay on the prompt line.
+  if (answer != "F") SettingsRow(s);
 }
 
 void FiltersMenu(Station& s) {

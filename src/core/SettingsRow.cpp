@@ -26,10 +26,11 @@ std::string SettingsRowText(const Station& s) {
   if (c.directOnly != 0) t += "|DIRECT";
   else if (c.junkFilter != 0) t += "| JUNK ";
   else t += "| junk ";
-  t += "|" + Right(Str(c.displayPeriod) + "/" + WriteNum(c.positPeriod), 7);
+  // Short values are right-aligned, so the fields after them stay in their columns.
+  t += "|" + Right("       " + Str(c.displayPeriod) + "/" + WriteNum(c.positPeriod), 7);
   t += "|      ";
   t += s.core.satOverlay != 0 ? "|SAT OVERLAY    " : "|    " + std::string(11, ' ');
-  t += "| " + Pad(Mid(s.map.mapListName, 9, 5), 5) + "    ";
+  t += "| " + Mid(s.map.mapListName, 9, 5) + "    ";
   t += c.soundOff != 0 ? "| beeps " : "| BEEPS ";
   return t;
 }
