@@ -1,45 +1,40 @@
 // Replays every input the decoder fuzzer once failed on (tests/fuzz/regressions)
-// and the seed corpus, so what was fixed stays fixed.
+// and its seed corpus, through the same harness, so what was fixed stays fixed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "DecodeTestStation.h"
-#include "decode/DoRcvPkt.h"
+#include "../fuzz/DoRcvPktHarness.h"
 
 namespace velk {
 namespace {
 
-void Replay(const std::filesystem::path& dir, int& count) {
-  if (!std::filesystem::is_directory(dir)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (int grid : {0, -1}) {
-      Station s;
-      testing::PrepareDecodeStation(s);
-      s.cfg.gridInToFilter = grid;
-      s.cfg.aeaTnc = grid;
-      s.cfg.spaceMode = grid;
-      s.tables.pendingFixStation = grid == 0 ? -1 : 1;
-      s.core.screenMode = grid == 0 ? "MAP" : "VIEW";
-      testing::Feed(s, bytes);
-      testing::Feed(s, bytes);
-      EXPECT_LE(s.tables.beaconCount, 78) << entry.path();
+std::vector<std::filesystem::path> KeptInputs() {
+  std::vector<std::filesystem::path> paths;
+  for (const char* dir : {"tests/fuzz/regressions", "tests/fuzz/corpus"}) {
+    const std::filesystem::path path = std::filesystem::path(VELK_SOURCE_DIR) / dir;
+    if (!std::filesystem::is_directory(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') paths.push_back(entry.path());
     }
-    ++count;
   }
+  return paths;
 }
 
 TEST(FuzzRegressionTest, EveryKeptInputIsHandled) {
-  int count = 0;
-  Replay(std::filesystem::path(VELK_SOURCE_DIR) / "tests/fuzz/regressions", count);
-  Replay(std::filesystem::path(VELK_SOURCE_DIR) / "tests/fuzz/corpus", count);
-  EXPECT_GT(count, 0) << "no fuzz inputs found";
+  const std::vector<std::filesystem::path> paths = KeptInputs();
+  ASSERT_FALSE(paths.empty()) << "the seed corpus is missing";
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fuzz::FeedDecoder(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
 }
 
 }  // namespace
