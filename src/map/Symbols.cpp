@@ -77,6 +77,9 @@ void RainStreaks(Pen& p) {
 
 void LightningBolt(Pen& p) {
   p.DrawFrom(5, 0, shape::lightningBolt, p.colour);
+  // The outline ends 3 pixels short of where it began; closing it keeps the
+  // fill inside the bolt instead of flooding the map.
+  p.fb.Line(Pen::P(p.fb.PenX()), Pen::P(p.fb.PenY()), Pen::P(p.x + 5), Pen::P(p.y), 15);
   p.Fill(6, -5, p.colour, 15);
 }
 
@@ -346,7 +349,13 @@ void Shape(Station& s, Pen& p, char symbol, const std::string& rotation) {
     case 'e': p.DrawFrom(0, 0, shape::sleet); break;
     case 'g':
       Pennant(p);
-      p.Draw(shape::secondPennant);
+      {
+        // The second pennant's outline stops short of the mast; closing it
+        // keeps its fill inside.
+        const double cornerX = p.fb.PenX(), cornerY = p.fb.PenY() + 5;
+        p.Draw(shape::secondPennant);
+        p.fb.Line(Pen::P(p.fb.PenX()), Pen::P(p.fb.PenY()), Pen::P(cornerX), Pen::P(cornerY), 12);
+      }
       p.Fill(3, -1, 12);
       break;
     case 'h': p.DrawFrom(0, 0, shape::hospital); break;
