@@ -17,6 +17,7 @@
 #include "platform/Png.h"
 #include "platform/Serial.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "tnc/SimTnc.h"
 #include "tnc/TncLog.h"
 
 using namespace velk;
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velk: %s\n%s", parsed.error.c_str(), Usage().c_str());
     return 2;
   }
-  const Options& o = parsed.options;
+  Options o = parsed.options;
+  // The demo: the simulated TNC replays the bundled traffic.
+  if (o.demo && o.tnc.empty()) o.tnc = "sim:" + DemoCapturePath().string();
   if (o.help) {
     std::fputs(Usage().c_str(), stdout);
     return 0;
@@ -87,6 +90,13 @@ int main(int argc, char** argv) {
     tnc = std::move(mem);
   } else if (o.tnc == "none") {
     // no TNC
+  } else if (o.tnc.rfind("sim:", 0) == 0) {
+    std::string error;
+    tnc = OpenSimTnc(o.tnc.substr(4), simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);
+    if (!tnc) {
+      std::fprintf(stderr, "velk: %s\n", error.c_str());
+      return 1;
+    }
   } else if (!o.tnc.empty()) {
     tnc = OpenSerial(o.tnc, 9600);
     if (!tnc) {

@@ -50,3 +50,12 @@ std::vector<fs::path> ShippedDataDirs() {
 }
 
 }  // namespace velk
+
+namespace velk {
+
+fs::path DemoCapturePath() {
+  if (const char* env = std::getenv("VELK_DATA"); env && *env) return fs::path(env) / "demo" / "demo.cap";
+  return fs::path(VELK_SOURCE_DIR) / "data" / "demo" / "demo.cap";
+}
+
+}  // namespace velk

@@ -19,4 +19,7 @@ std::string PrepareHome(const std::filesystem::path& home,
 // and the generated maps of data/generated.
 std::vector<std::filesystem::path> ShippedDataDirs();
 
+// The bundled demonstration traffic for the simulated TNC.
+std::filesystem::path DemoCapturePath();
+
 }  // namespace velk
