@@ -253,7 +253,9 @@ void AfterKey(Station& s, const std::string& key) {
     c.justOn = 0;
   }
   if (c.screenMode == "VIEW") ShowView(s, ViewEntry::Refresh);
-  if (key != ExtendedKey(scan::Up) && key != ExtendedKey(scan::Down) && key != ExtendedKey(scan::F1))
+  // "?" opens the same help menu as F1, so it must not close the panel it just opened.
+  if (key != ExtendedKey(scan::Up) && key != ExtendedKey(scan::Down) && key != ExtendedKey(scan::F1) &&
+      key != "?")
     EndOnScreenHelp(s);
   BulletinNotice(s);
 }
