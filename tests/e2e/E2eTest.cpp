@@ -76,6 +76,7 @@ const char* kNewUser =
     "key Enter\n"
     "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
     "wait 1\n"
+    "key Enter\nkey Enter\n"  // the new user's help page and summary page
     "key Enter\n"
     "wait 2\n";
 
