@@ -149,8 +149,8 @@ int StationColour(const Station& s, std::string_view record, PlotMode mode) {
     }
     if (Mid(record, 53, 3) == "raw") colour = 7;
   }
-  if (Instr(45, record, "WIDE-R") > 0 || Instr(53, record, "WIDE-R") > 0) colour = 10;
-  if (Instr(45, record, "CZAR") > 0 || Instr(53, record, "CZAR") > 0) colour = 12;
+  if (Mid(record, 45, 6) == "WIDE-R" || Mid(record, 53, 6) == "WIDE-R") colour = 10;
+  if (Mid(record, 45, 4) == "CZAR" || Mid(record, 53, 4) == "CZAR") colour = 12;
   if (s.cfg.fadeOn != 0 && StampAge(s, Mid(record, 10, 8)) > 2) colour = 8;
   return colour;
 }

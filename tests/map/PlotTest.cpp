@@ -1,0 +1,495 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "../platform/FramebufferTestArt.h"
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "map/Plot.h"
+#include "map/Projection.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+// The parts of a position record a test cares about.
+struct Rec {
+  std::string call = "N0CALL";
+  std::string rxTime = "221200";
+  char type = '!';
+  std::string pktTime = "******";
+  char zone = '/';
+  std::string lat = "4000.00N";
+  std::string lon = "10000.00W";
+  char symbol = '/';
+  std::string ext = "000/000";
+  std::string comment;
+
+  std::string Text() const {
+    std::string r = Pad(call, 10) + rxTime + " " + type + pktTime + zone + lat + "/" + lon + symbol +
+                    Pad(ext, 7) + comment;
+    return Pad(r, 80);
+  }
+};
+
+// A view centred on 40 N, 100 W at range 64: the centre is (320, 175) and
+// one degree of latitude is 156.25 pixels. Calls and headings are off unless
+// a test turns them on, so probes see the symbol alone.
+class PlotFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.screen.SetFonts(ScreenFonts{});
+    s.core.screenMode = "MAP";
+    s.tables.stampNow = "221200";
+    MapView& v = s.map;
+    v.mapCentreLat = 40;
+    v.mapCentreLon = 100;
+    v.viewRange = 64;
+    UpdateCosLat(v);
+    RecomputeScale(s);
+    v.feat.calls = 0;
+    v.feat.headings = 0;
+    s.cfg.fadeOn = 0;
+  }
+  void Plot(const Rec& r, double alwaysShow = 0, PlotMode mode = PlotMode::Normal) {
+    double highlight = 0;
+    DrwUnit(s, highlight, r.Text(), alwaysShow, s.map.plot.justFilter, 0, mode);
+  }
+  int At(int x, int y) const { return s.screen.Point(x, y); }
+  // Pixels east of the centre per nautical mile.
+  double PxPerMileEast() const { return s.map.pxPerDegLat * s.map.lonFactor / (60 * s.map.cosLat); }
+  Station s;
+};
+
+TEST_F(PlotFixture, ColourRules) {
+  struct Row {
+    const char* name;
+    Rec rec;
+    int fade;
+    PlotMode mode;
+    int expected;
+  };
+  auto with = [](auto change) {
+    Rec r;
+    change(r);
+    return r;
+  };
+  const Row rows[] = {
+      {"position", with([](Rec& r) { r.type = '!'; }), 0, PlotMode::Normal, 15},
+      {"timed position", with([](Rec& r) { r.type = '@'; }), 0, PlotMode::Normal, 15},
+      {"zulu position", with([](Rec& r) { r.type = 'z'; }), 0, PlotMode::Normal, 15},
+      {"object", with([](Rec& r) { r.type = '*'; }), 0, PlotMode::Normal, 13},
+      {"bbs type", with([](Rec& r) { r.type = '['; }), 0, PlotMode::Normal, 7},
+      {"local position", with([](Rec& r) { r.type = '/'; }), 0, PlotMode::Normal, 7},
+      {"own object killed", with([](Rec& r) { r.type = '_'; }), 0, PlotMode::Normal, 8},
+      {"killed object", with([](Rec& r) { r.type = '-'; }), 0, PlotMode::Normal, 8},
+      {"own uplink", with([](Rec& r) { r.type = '+'; }), 0, PlotMode::Normal, 14},
+      {"other type", with([](Rec& r) { r.type = '='; }), 0, PlotMode::Normal, 12},
+      {"raw report", with([](Rec& r) { r.comment = " raw"; }), 0, PlotMode::Normal, 7},
+      {"WIDE-R at 53 beats the object colour",
+       with([](Rec& r) { r.type = '*'; r.comment = " WIDE-R"; }), 0, PlotMode::Normal, 10},
+      {"WIDE-R at 45", with([](Rec& r) { r.ext = "WIDE-R"; }), 0, PlotMode::Normal, 10},
+      {"CZAR at 53", with([](Rec& r) { r.comment = " CZAR"; }), 0, PlotMode::Normal, 12},
+      {"WIDE-R elsewhere counts not", with([](Rec& r) { r.comment = " via WIDE-R"; }), 0, PlotMode::Normal, 15},
+      {"3 hours old, fade on", with([](Rec& r) { r.rxTime = "220900"; }), -1, PlotMode::Normal, 8},
+      {"3 hours old, fade off", with([](Rec& r) { r.rxTime = "220900"; }), 0, PlotMode::Normal, 15},
+      {"1 hour old, fade on", with([](Rec& r) { r.rxTime = "221100"; }), -1, PlotMode::Normal, 15},
+      {"previous position", Rec{}, 0, PlotMode::Previous, 1},
+  };
+  for (const Row& r : rows) {
+    s.cfg.fadeOn = r.fade;
+    EXPECT_EQ(StationColour(s, r.rec.Text(), r.mode), r.expected) << r.name;
+    s.screen.Cls();
+    Plot(r.rec, 0, r.mode);
+    EXPECT_EQ(At(320, 175), r.expected) << r.name << ": the plotted dot";
+  }
+}
+
+TEST_F(PlotFixture, StampAge) {
+  struct Row {
+    const char* name;
+    const char* now;
+    const char* stamp;
+    int clockUtc;
+    double expected;
+  };
+  const Row rows[] = {
+      {"one hour", "221200", " 221100 ", 0, 1},
+      {"minutes count", "221200", " 221130 ", 0, 0.5},
+      {"over a month boundary", "010100", " 312300 ", 0, 2},
+      {"limited to 48", "221200", " 200000 ", 0, 48},
+      {"a stamp ahead is 0", "221200", " 221300 ", 0, 0},
+      {"UTC stamp, local clock", "221200", "@221600z", 0, 1},
+      {"Z first, local clock", "221200", "Z221600 ", 0, 1},
+      {"local stamp, UTC clock", "221200", "@220600/", -1, 1},
+      {"UTC stamp, UTC clock", "221200", "@221100z", -1, 1},
+      {"local stamp, local clock", "221200", "@221100/", 0, 1},
+  };
+  s.cfg.timeZone = -5;
+  for (const Row& r : rows) {
+    s.tables.stampNow = r.now;
+    s.cfg.pcClockZulu = r.clockUtc;
+    EXPECT_DOUBLE_EQ(StampAge(s, r.stamp), r.expected) << r.name;
+  }
+}
+
+TEST_F(PlotFixture, DeadReckoningMovesTheSymbolAlongItsCourse) {
+  s.map.plot.deadReckoning = -1;
+  Rec r;
+  r.type = '@';
+  r.pktTime = "221100";  // one hour ago
+  r.ext = "090/010";
+  Plot(r);
+  const int drX = static_cast<int>(std::lround(320 + 10 * PxPerMileEast()));
+  EXPECT_EQ(At(drX, 175), 11) << "10 miles east, in the dead-reckoning colour";
+  EXPECT_EQ(At(317, 175), 15) << "white circle at the reported point";
+  EXPECT_EQ(At((320 + drX) / 2, 175), 7) << "gray line from the report to the reckoned point";
+
+  // Without its own time stamp the packet is as old as its receipt.
+  s.screen.Cls();
+  r.pktTime = "******";
+  r.rxTime = "221100";
+  Plot(r);
+  EXPECT_EQ(At(drX, 175), 11) << "untimed packet aged from its receipt";
+
+  // Weather stations, faded stations and DR off stay where they were reported.
+  struct Row {
+    const char* name;
+    char symbol;
+    int dr;
+  };
+  const Row rows[] = {{"weather station", '_', -1}, {"DR off", '/', 0}};
+  for (const Row& row : rows) {
+    s.screen.Cls();
+    s.map.plot.deadReckoning = row.dr;
+    Rec still = r;
+    still.symbol = row.symbol;
+    Plot(still);
+    EXPECT_EQ(At(drX, 175), 0) << row.name;
+    EXPECT_NE(At(320, 175), 0) << row.name;
+  }
+}
+
+TEST_F(PlotFixture, CourseLeader) {
+  s.map.feat.headings = -1;
+  Rec r;
+  r.ext = "180/000";
+  Plot(r);
+  // 9 x LN 2 is about 6 pixels, straight down.
+  EXPECT_EQ(At(320, 181), 15);
+  EXPECT_EQ(At(320, 183), 0);
+  EXPECT_NEAR(s.map.plot.leaderY2 - s.map.plot.leaderY1, 9 * std::log(2.0), 1e-3);
+  EXPECT_NEAR(s.map.plot.leaderX2, 320, 1e-2);
+
+  // The previous-position mark has a gray leader.
+  s.screen.Cls();
+  Plot(r, 0, PlotMode::Previous);
+  EXPECT_EQ(At(320, 181), 8);
+
+  // No course, no leader: both ends are the station point.
+  s.screen.Cls();
+  r.ext = "000/000";
+  Plot(r);
+  EXPECT_EQ(s.map.plot.leaderX1, s.map.plot.leaderX2);
+  EXPECT_EQ(s.map.plot.leaderY1, s.map.plot.leaderY2);
+}
+
+TEST_F(PlotFixture, HighlightErasesTheLastLeader) {
+  s.map.feat.headings = -1;
+  Rec r;
+  r.ext = "180/020";
+  Plot(r);
+  EXPECT_EQ(At(320, 185), 15) << "leader drawn";
+  Rec other;
+  other.lat = "4010.00N";
+  other.ext = "000/000";
+  double highlight = 1;
+  DrwUnit(s, highlight, other.Text(), 0, "", 0, PlotMode::Normal);
+  EXPECT_EQ(At(320, 185), 0) << "the old leader is gone";
+  const int y = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
+  EXPECT_EQ(At(320, y), 11) << "the highlighted station";
+}
+
+TEST_F(PlotFixture, VisibilityFilters) {
+  struct Row {
+    const char* name;
+    char symbol;
+    const char* filter;
+    double alwaysShow;
+    std::string rxTime;
+    bool drawn;
+  };
+  const Row rows[] = {
+      {"no filter", '_', "", 0, "221200", true},
+      {"weather hidden from mobiles", '_', "DoM", 0, "221200", false},
+      {"shown flag passes", '_', "DoM", -1, "221200", true},
+      {"car passes mobiles", '>', "DoM", 0, "221200", true},
+      {"weather passes weather", '_', "DoW", 0, "221200", true},
+      {"one symbol", '-', "-", 0, "221200", true},
+      {"another symbol", '/', "-", 0, "221200", false},
+      {"latest and fresh", '/', "DoL", 0, "221100", true},
+      {"latest but faded", '/', "DoL", 0, "220900", false},
+  };
+  s.cfg.fadeOn = -1;
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    s.map.plot.justFilter = r.filter;
+    Rec rec;
+    rec.symbol = r.symbol;
+    rec.rxTime = r.rxTime;
+    Plot(rec, r.alwaysShow);
+    EXPECT_EQ(testart::LitPixels(s.screen) > 0, r.drawn) << r.name;
+  }
+  // The "*" command shows everything.
+  s.screen.Cls();
+  s.map.plot.justFilter = "DoM";
+  s.core.key = "*";
+  Rec weather;
+  weather.symbol = '_';
+  Plot(weather);
+  EXPECT_GT(testart::LitPixels(s.screen), 0) << "the * command";
+}
+
+TEST_F(PlotFixture, RecordWithoutPositionIsSkipped) {
+  Rec r;
+  r.lat = "0000.00N";
+  r.lon = "00000.00W";
+  Plot(r);
+  EXPECT_EQ(testart::LitPixels(s.screen), 0);
+}
+
+TEST_F(PlotFixture, DamagedRecordsNeverCrash) {
+  s.map.feat.calls = -1;
+  s.map.feat.headings = -1;
+  s.map.plot.deadReckoning = -1;
+  s.map.plot.rangePlots = -1;
+  const std::string records[] = {
+      "",
+      "X",
+      std::string(80, '\xff'),
+      "N0CALL    221200 !******/4000.00N/10000.00W@999/999 TS>999&999out99",
+      "N0CALL    221200 !******/4000.00N/10000.00Wl999/999 {999",
+      "N0CALL    221200 !******/4000.00N/10000.00W\\DFS9999//999/999/BRG/QAL/",
+      "N0CALL    221200 !******/9999.99N/99999.99E/999/999/A=999999",
+      "N0CALL    221200 !******/4000.00N/10000.00Wm000/000{unclosed",
+  };
+  for (bool tilted : {false, true}) {
+    s.map.view3D = tilted;
+    for (const std::string& r : records) {
+      double highlight = 0;
+      DrwUnit(s, highlight, r, 0, "", 0, PlotMode::Normal);
+    }
+  }
+  SUCCEED();
+}
+
+TEST_F(PlotFixture, StormRadii) {
+  Rec r;
+  r.symbol = '@';
+  r.comment = " TS>050&020";
+  Plot(r);
+  const int outer = static_cast<int>(std::lround(50 * s.map.pxPerDegLat / 51));
+  const int inner = static_cast<int>(std::lround(20 * s.map.pxPerDegLat / 51));
+  EXPECT_EQ(At(320 + outer, 175), 12) << "the > radius";
+  EXPECT_EQ(At(320 + inner, 175), 14) << "the & radius";
+  EXPECT_EQ(At(320, 175), 14) << "a tropical storm is yellow";
+}
+
+TEST_F(PlotFixture, DfBearingLinePattern) {
+  s.map.feat.headings = -1;
+  struct Row {
+    const char* name;
+    const char* report;
+    bool solid;
+  };
+  const Row rows[] = {{"quality 3 is dashed", "903", false}, {"quality 8 is solid", "908", true}};
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    Rec rec;
+    rec.symbol = '\\';
+    rec.comment = std::string("/090/") + r.report + "/BRG/QAL/";
+    rec.ext = "PHG5230";
+    Plot(rec);
+    // Pattern 63: ten pixels off, six on, along the line east from the point.
+    int lit = 0;
+    for (int x = 352; x < 368; ++x) lit += At(x, 175) == 14;
+    EXPECT_EQ(lit, r.solid ? 16 : 6) << r.name;
+    if (!r.solid) {
+      EXPECT_EQ(At(361, 175), 0) << r.name;
+      EXPECT_EQ(At(362, 175), 14) << r.name;
+    }
+  }
+}
+
+TEST_F(PlotFixture, RangeCircleFromPhg) {
+  s.map.plot.rangePlots = -1;
+  Rec r;
+  r.ext = "PHG5130";
+  double highlight = 0;
+  DrwUnit(s, highlight, r.Text(), 0, "", 0, PlotMode::Normal);
+  const double miles = std::sqrt(std::sqrt(25 * std::pow(10.0, 0.3) / 20) * 2 * 20);
+  EXPECT_NEAR(highlight, miles, 1e-6) << "the range comes back";
+  const int radius = static_cast<int>(std::lround(miles * s.map.pxPerDegLat / 51));
+  bool found = false;
+  for (int x = radius - 1; x <= radius + 1; ++x) found = found || At(320 + x, 175) == 15;
+  EXPECT_TRUE(found) << "circle of " << radius << " pixels";
+  EXPECT_EQ(s.core.traceText, "Finished DrwUnit");
+
+  struct Row {
+    const char* name;
+    Rec rec;
+    const char* code;
+  };
+  auto with = [](auto change) {
+    Rec x;
+    change(x);
+    return x;
+  };
+  const Row codes[] = {
+      {"moving", with([](Rec& x) { x.ext = "090/010"; }), "PHG3020"},
+      {"fixed", with([](Rec& x) { x.ext = "hello"; }), "PHG3130"},
+      {"weather", with([](Rec& x) { x.symbol = '_'; }), "PHG3130"},
+      {"power text", with([](Rec& x) { x.ext = "Pwr4321"; }), "PHG4321"},
+      {"own PHG", with([](Rec& x) { x.ext = "PHG7262"; }), "PHG7262"},
+      {"DF default", with([](Rec& x) { x.symbol = '\\'; }), "PHG5230"},
+      {"DF signal", with([](Rec& x) { x.symbol = '\\'; x.ext = "DFS3130"; }), "DFS3130"},
+  };
+  for (const Row& c : codes) EXPECT_EQ(PlotPhgCode(c.rec.Text()), c.code) << c.name;
+}
+
+TEST_F(PlotFixture, Labels) {
+  s.map.feat.calls = -1;
+  struct Row {
+    const char* name;
+    Rec rec;
+    double range;
+    int row;
+    int column;
+    const char* text;  // "" when no label
+  };
+  auto with = [](auto change) {
+    Rec x;
+    change(x);
+    return x;
+  };
+  const Row rows[] = {
+      {"beside the symbol", Rec{}, 64, 13, 43, "N0CALL"},
+      {"near the right edge, cut", with([](Rec& x) { x.lon = "09823.00W"; }), 64, 13, 0, ""},
+      {"large uncertainty box at short range", with([](Rec& x) { x.symbol = 'q'; }), 64, 13, 43, ""},
+      {"large uncertainty box at long range", with([](Rec& x) { x.symbol = 'q'; }), 128, 13, 43, "N0CALL"},
+      {"faded", with([](Rec& x) { x.type = '-'; }), 64, 13, 43, ""},
+      {"milepost shows its text", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 16, 13, 41, "MP12"},
+      {"milepost at long range", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 64, 13, 41, ""},
+  };
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    s.map.viewRange = r.range;
+    RecomputeScale(s);
+    Plot(r.rec);
+    if (r.column == 0) {
+      // Close to the right edge the label keeps (616 - x) / 8 characters.
+      const double x = Xval(s, 98 + 23 / 60.0);
+      const long column = Cint(x / 8 + 3);
+      const long room = Cint((616 - x) / 8);
+      ASSERT_GT(room, 0);
+      ASSERT_LT(room, 6);
+      const std::string line = s.screen.TextRow(r.row);
+      EXPECT_EQ(RTrim(Mid(line, static_cast<int>(column))), std::string("N0CALL").substr(0, static_cast<std::size_t>(room)))
+          << r.name << ": " << line;
+      continue;
+    }
+    const std::string got = Mid(s.screen.TextRow(r.row), r.column, static_cast<int>(std::string(r.text).size()));
+    if (std::string(r.text).empty()) {
+      EXPECT_EQ(RTrim(s.screen.TextRow(r.row)), "") << r.name;
+    } else {
+      EXPECT_EQ(got, r.text) << r.name << ": " << s.screen.TextRow(r.row);
+    }
+  }
+}
+
+TEST_F(PlotFixture, StarCommandLabelsOnlyShownStations) {
+  s.map.feat.calls = -1;
+  s.core.key = "*";
+  Plot(Rec{}, 0);
+  EXPECT_EQ(RTrim(s.screen.TextRow(13)), "");
+  Plot(Rec{}, -1);
+  EXPECT_EQ(Mid(s.screen.TextRow(13), 43, 6), "N0CALL");
+}
+
+TEST_F(PlotFixture, AreaObjectFromCourseAndSpeed) {
+  // Shape 9 (filled box) in colour 12: course 9xx, speed 12xx ("1" at column 48).
+  Rec r;
+  r.symbol = 'l';
+  r.ext = "9101200";  // course 910 -> t 9, e 10; speed 1000 + 200 -> c 12, f 0
+  r.ext[3] = '1';
+  Plot(r);
+  const double y2 = 175 - (100.0 / 1500) * s.map.pxPerDegLat;
+  EXPECT_EQ(At(320, static_cast<int>(std::lround((175 + y2) / 2))), 12) << "a filled red box up to the second point";
+}
+
+TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
+  StationTables& t = s.tables;
+  t.positCount = 1;
+  Rec old;
+  old.call = "K1ABC";
+  t.Posits[1] = old.Text();
+  Rec moved = old;
+  moved.lat = "4010.00N";
+  t.newPosit = moved.Text();
+  t.curPosit = 1;
+  UpdatePosit(s);
+  const int newY = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
+  EXPECT_EQ(At(320, 175), 1) << "the old place keeps a dark blue mark";
+  EXPECT_EQ(At(320, newY), 15) << "the new place has the station";
+}
+
+TEST_F(PlotFixture, OffScreenWarningAndHookStepping) {
+  StationTables& t = s.tables;
+  t.positCount = 3;
+  Rec near, far;
+  far.lat = "4500.00N";
+  t.Posits[0] = near.Text();
+  t.Posits[3] = far.Text();
+  s.core.hookedLine = 3;
+  OffScreenCheck(s);
+  EXPECT_NE(s.screen.TextRow(25).find("STATION IS OFF SCREEN"), std::string::npos);
+
+  s.screen.Cls();
+  StepHookedStation(s, 1);
+  EXPECT_EQ(s.core.hookedLine, 0) << "+ on the last record wraps to the own station";
+  EXPECT_EQ(RTrim(s.screen.TextRow(25)), "") << "the own station is on the map";
+  StepHookedStation(s, -1);
+  EXPECT_EQ(s.core.hookedLine, 3) << "- below 0 wraps to the last record";
+}
+
+TEST_F(PlotFixture, PlottingAllStationsIsFast) {
+  StationTables& t = s.tables;
+  t.positCount = 78;
+  const char symbols[] = ">_/-#&'^k@TWy[\\";
+  for (int i = 0; i <= 78; ++i) {
+    Rec r;
+    r.call = "ST" + std::to_string(i);
+    r.symbol = symbols[i % 15];
+    char lat[16], lon[16];
+    std::snprintf(lat, sizeof lat, "39%02d.%02dN", 10 + i % 40, i % 100);
+    std::snprintf(lon, sizeof lon, "099%02d.%02dW", 10 + (i * 7) % 40, i % 100);
+    r.lat = lat;
+    r.lon = lon;
+    r.ext = i % 2 ? "045/030" : "000/000";
+    t.Posits[static_cast<std::size_t>(i)] = r.Text();
+  }
+  s.map.feat.calls = -1;
+  s.map.feat.headings = -1;
+  const auto start = std::chrono::steady_clock::now();
+  PlotAllStations(s);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("plotting 79 station records took %.2f ms\n", ms);
+  EXPECT_LT(ms, 50);
+  EXPECT_GT(testart::LitPixels(s.screen), 1000);
+}
+
+}  // namespace
+}  // namespace velk
