@@ -127,7 +127,7 @@ void ControlsKey(Station& s) {
 void SpaceKey(Station& s) {
   s.map.bordersOn = 0;
   s.map.hierarchyOn = 0;
-  ClearRangePlots(s);
+  s.map.plot.rangePlots = 0;
   s.core.justOn = 0;
   ShowMap(s);
 }

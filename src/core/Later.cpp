@@ -66,7 +66,6 @@ void ResetAzElWindow(Station&) {}
 void ToggleQrt(Station&) {}
 void BeamHeading(Station&) {}
 void PhgEntry(Station&, int, std::string&) {}
-void ClearRangePlots(Station&) {}
 void GpsOptionsMenu(Station&) {}
 std::string ModesMenu(Station&) { return ""; }
 void OtherSetupMenu(Station&) {}

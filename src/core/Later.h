@@ -81,7 +81,6 @@ void PostPendingFix(Station& s);
 void ToggleQrt(Station& s);  // F6: the QRT flag of the own course and speed
 void BeamHeading(Station& s);
 void PhgEntry(Station& s, int mode, std::string& record);
-void ClearRangePlots(Station& s);  // the PHG and range-ring plots end
 void GpsOptionsMenu(Station& s);
 std::string ModesMenu(Station& s);  // "DoPos" when the own position must be shown again
 void OtherSetupMenu(Station& s);

@@ -233,12 +233,14 @@ TEST_F(Keys, QuitNeedsQOnTheQuitScreen) {
   }
 }
 
-TEST_F(Keys, SpaceEndsBordersAndTheShowJustFilter) {
+TEST_F(Keys, SpaceEndsBordersPlotsAndTheShowJustFilter) {
   s.core.screenMode = "MAP";
   s.map.bordersOn = -1;
   s.map.hierarchyOn = -1;
   s.core.justOn = -1;
+  s.map.plot.rangePlots = -1;
   Press(" ");
+  EXPECT_EQ(s.map.plot.rangePlots, 0);
   EXPECT_EQ(s.map.bordersOn, 0);
   EXPECT_EQ(s.map.hierarchyOn, 0);
   EXPECT_EQ(s.core.justOn, 0);
