@@ -16,6 +16,7 @@
 #include "platform/PollWaiter.h"
 #include "platform/Serial.h"
 #include "tnc/SimTnc.h"
+#include "tnc/TncInput.h"
 
 namespace velk {
 namespace {
@@ -236,6 +237,72 @@ TEST(SimTncProgram, TalksOverAPseudoTerminal) {
   EXPECT_NE(log.find("cmd: MYCALL N0CALL\n"), std::string::npos) << log;
   EXPECT_NE(log.find("tx: N0CALL>VELK:hello\n"), std::string::npos) << log;
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+std::string DemoCapture() {
+  std::ifstream in(fs::path(VELK_SOURCE_DIR) / "data/demo/demo.cap", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(SimTncDemo, CaptureHoldsHoursOfWellFormedTrafficOfEveryKind) {
+  const CaptureParse demo = ParseCapture(DemoCapture());
+  ASSERT_EQ(demo.error, "");
+  ASSERT_GT(demo.lines.size(), 300u);
+  double total = 0;
+  for (const CaptureLine& line : demo.lines) {
+    total += line.delaySeconds;
+    const std::string& t = line.text;
+    const std::size_t gt = t.find('>');
+    EXPECT_TRUE(gt != std::string::npos && gt >= 3 && gt <= 9) << t;
+    const std::size_t colon = t.find(':', 6);
+    EXPECT_TRUE(colon != std::string::npos && t.size() >= colon + 4) << t;
+    EXPECT_LE(t.size(), 128u) << t;
+  }
+  EXPECT_GT(total, 2.5 * 3600);
+  struct Kind {
+    const char* name;
+    const char* sample;
+  };
+  const Kind kinds[] = {
+      {"fixed station", ":!39"},          {"vehicle with course and speed", "z3931.07N/10452.74W>339/058"},
+      {"weather", "_277/009g016t043"},   {"object", "RACE-CP3 *"},
+      {"killed object", "CLOSURE  _"},   {"message", "KD0TST   :Passing Castle Rock, ETA 40 min{1"},
+      {"ack", "N0TEST-9 :ack1"},         {"bulletin", "BLN1     :"},
+      {"raw NMEA", ":$GPRMC,"},          {"grid square", ":[DM79LR]"},
+      {"status text", ":>Listening"},    {"compressed", ":\x1c"},
+  };
+  const std::string text = DemoCapture();
+  for (const Kind& k : kinds) EXPECT_NE(text.find(k.sample), std::string::npos) << k.name;
+}
+
+TEST(SimTncDemo, TheStationTakesInTheWholeCapture) {
+  Station s;
+  s.manualClock.Set(1766000000);
+  auto port = std::make_unique<SimTnc>(&s.manualClock, ParseCapture(DemoCapture()).lines);
+  SimTnc& sim = *port;
+  s.tncPort = std::move(port);
+  while (!sim.ReplayDone() || s.tncPort->BytesWaiting() > 0) {
+    if (s.tncPort->BytesWaiting() == 0) s.manualClock.Set(sim.NextEventWall());
+    TncInput(s);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(s.tnc.packetCount), ParseCapture(DemoCapture()).lines.size());
+  // A fixed station, a vehicle, a weather station, an object and a
+  // compressed report all end up in the positions table.
+  // FIXME: the grid-square report ("[DM79LR]") and the raw NMEA tracker are
+  // not stored yet; add N0GRID and N0GPS-9 once their decoders store them.
+  std::string missing;
+  for (const char* call : {"N0DEMO    ", "N0TEST-9  ", "KD0WX-2   ", "RACE-CP3  ", "N0CMP-7   "}) {
+    bool found = false;
+    for (const std::string& posit : s.tables.Posits) found = found || posit.rfind(call, 0) == 0;
+    if (!found) missing += std::string(call) + "|";
+  }
+  EXPECT_EQ(missing, "") << "missing from the positions table";
 }
 
 }  // namespace
