@@ -35,22 +35,12 @@ constexpr double kBulletinRepeatSeconds = 10;
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 constexpr double kGoToMaxRange = 32;
 
-// The quit screen: what quitting saves, and how to go back.
-constexpr std::string_view kQuitScreen[] = {
-    " The ALL list will be saved in the LOGS directory  and the track history will",
-    " be saved in the HSTS directory.   A BACKUP of your current situation will be",
-    " saved in the default BACKUP.TRK file. If you select N or NONE, no files will",
-    " be saved.   Default filenames include  date/time as follows:",
-    "       BKddhhmm.TRK,      BLddhhmm.LOG     and     TKddhhmm.HST",
-    " Hit RETURN to go back to program.  Hit Q to quit..",
-};
-
 bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
 
 // A hooked list line that names another station than the own one.
 bool HookedOther(const Station& s) {
   const int h = s.core.hookedLine;
-  return h > 0 && h < static_cast<int>(s.tables.Posits.size());
+  return h > 0 && h <= s.tables.positCount && h < static_cast<int>(s.tables.Posits.size());
 }
 
 void ResumeNotice(Station& s) {
@@ -59,21 +49,16 @@ void ResumeNotice(Station& s) {
   PromptLine(s, kResumeNotice, 14);
 }
 
-// Q: the quit screen; Q confirms, any other key goes back to the station.
+// Q: the quit screen asks first; only Q there ends the station.
 void Quit(Station& s) {
-  Framebuffer& fb = s.screen;
-  // With two pages the map page keeps the map while the quit screen shows.
-  if (s.core.twoPages != 0) fb.SetPages(0, 0);
-  fb.Cls();
-  s.core.screenMode = "QUIT";
-  int row = 3;
-  for (std::string_view line : kQuitScreen) fb.Print(row++, 1, line, 15, 0);
-  const std::string answer = UpcaseKey(ReadKeyWithin(s, kHelpIdleSeconds));
-  if (answer != "Q") {
+  // With two pages the quit screen goes on the first, so a cancelled quit
+  // still finds the map on its page.
+  if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+  if (!ConfirmQuit(s)) {
+    s.core.screenMode = "QUIT";
     ResumeNotice(s);
     return;
   }
-  RestoreTnc(s);
   RestoreTnc(s);
   SaveBackup(s, "BACKUP.TRK");
   s.core.quit = true;

@@ -4,6 +4,7 @@
 
 #include "core/Basic.h"
 #include "core/Keys.h"
+#include "../tnc/TncTestDoubles.h"
 #include "KeysTestSupport.h"
 #include "core/SettingsRow.h"
 #include "platform/Keyboard.h"
@@ -231,6 +232,31 @@ TEST_F(Keys, QuitNeedsQOnTheQuitScreen) {
       EXPECT_EQ(RTrim(Row(25)), "") << c.name;
     }
   }
+}
+
+TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
+  auto port = std::make_unique<testing::FedPort>();
+  testing::FedPort& tnc = *port;
+  s.tncPort = std::move(port);
+  s.cfg.tncPortOn = -1;
+  Press("q", {"Q", "\r"});  // confirm, then keep the TNC's beacon at its default
+  EXPECT_TRUE(s.core.quit);
+  int restores = 0;
+  for (std::size_t at = tnc.tx.find("AUTOLF ON"); at != std::string::npos; at = tnc.tx.find("AUTOLF ON", at + 1))
+    ++restores;
+  EXPECT_EQ(restores, 1) << tnc.tx;
+  EXPECT_NE(tnc.tx.find("B E 120"), std::string::npos) << tnc.tx;
+}
+
+TEST_F(Keys, ACancelledQuitLeavesTheMapPage) {
+  s.core.twoPages = 1;
+  ASSERT_TRUE(s.screen.SetPages(1, 1));
+  s.core.screenMode = "MAP";
+  s.screen.Print(5, 1, "the map", 15, 0);
+  Press("Q", {"\r"});
+  EXPECT_FALSE(s.core.quit);
+  EXPECT_EQ(RTrim(s.screen.PageTextRow(1, 5)), "the map");
+  EXPECT_EQ(RTrim(s.screen.PageTextRow(0, 24)), kResume);
 }
 
 TEST_F(Keys, SpaceEndsBordersPlotsAndTheShowJustFilter) {
