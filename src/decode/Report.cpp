@@ -198,12 +198,17 @@ void DecodeReport(Station& s) {
       int commentOffset = Col(infoText, 8) == ']' ? 9 : 0;
       if (Col(infoText, 6) == ']') commentOffset = 7;
       int start = d.hdrEnd;
-      if (s.cfg.gridInToFilter != 0) {
+      // A locator in brackets in the text is read there even while the
+      // destination field is searched for one: that setting is on by default,
+      // and the bracketed form would otherwise never be read.
+      const bool bracketed = (posType == "[" || posType == "@") && commentOffset != 0;
+      if (s.cfg.gridInToFilter != 0 && !bracketed) {
         commentOffset = 1;
         start = d.srcLen;
       }
       if (commentOffset != 0) {
-        GridResult grid = parseGdSq(s, line, start, d.call10);
+        GridResult grid =
+            parseGdSq(s, line, start, d.call10, bracketed ? GridPlace::InfoField : GridPlace::BySetting);
         if (!grid.posText.empty()) {
           d.positRecord =
               Pad(d.call10 + t.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);

@@ -22,7 +22,7 @@ std::string ThreeDigits(int value) { return Right("00" + WriteNum(value), 3); }
 
 }  // namespace
 
-GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10) {
+GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
   s.core.traceText = "Inside parseGdSq";
   GridResult out;
   const std::string t = Upper(Mid(line, q + 1, 8));
@@ -35,7 +35,8 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     valid = true;
   }
   const int c1 = Asc(call10, 1), c2 = Asc(call10, 2), c3 = Asc(call10, 3), c4 = Asc(call10, 4);
-  if (Col(t, 8) == ']' || s.cfg.gridInToFilter != 0) {
+  const bool destination = place == GridPlace::BySetting && s.cfg.gridInToFilter != 0;
+  if (Col(t, 8) == ']' || destination) {
     lon -= (5.0 * Asc(t, 6) - 325) / 60 + 0.02;
     lat += (Asc(t, 7) - 65) * 2.5 / 60 + 0.01;
     lon -= (c3 + c4 - 110) / 1200.0;

@@ -23,9 +23,14 @@ struct GridResult {
   std::string comment;
 };
 
+// Where the locator is read: as the GdSq-in-TO setting says (the destination
+// field when it is on), or from the information field whatever the setting.
+enum class GridPlace { BySetting, InfoField };
+
 // Reads the locator in the 8 characters of `line` after column q (the header
 // ":" or the column before the destination's ">"). A meteor-scatter report
 // can move q on by 2; the caller reads the locator text from the moved q.
-GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10);
+GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10,
+                     GridPlace place = GridPlace::BySetting);
 
 }  // namespace velk
