@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Keys.h"
 #include "core/Later.h"
 #include "core/Prompts.h"
 #include "core/Station.h"

@@ -45,6 +45,55 @@ TEST_F(Keys, TogglesAndLowerCaseKeys) {
   }
 }
 
+TEST_F(Keys, MapAndViewKeysReachTheirScreens) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::string screenMode;
+    bool (*check)(const Station&, const MapView& before);
+  };
+  const Case cases[] = {
+      {"V shows the raw lines", "v", "MAP",
+       [](const Station& st, const MapView&) { return st.core.screenMode == "VIEW"; }},
+      {"y tilts the view", "y", "MAP",
+       [](const Station& st, const MapView& b) { return st.map.view3D != b.view3D; }},
+      {"an empty stored view does nothing", "1", "MAP",
+       [](const Station& st, const MapView& b) { return st.map.viewRange == b.viewRange; }},
+      {"a stored view", "3", "MAP",
+       [](const Station& st, const MapView&) { return st.map.viewRange == 64 && st.map.mapCentreLat == 45; }},
+      {"PgUp zooms out", ExtendedKey(scan::PgUp), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.viewRange == b.viewRange * 2; }},
+      {"Ctrl-PgDn zooms in by 8", ExtendedKey(scan::CtrlPgDn), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.viewRange == b.viewRange / 8; }},
+      {"Esc brings the cursor to the centre", "\x1b", "MAP",
+       [](const Station& st, const MapView&) {
+         return st.map.cursorLat == st.map.mapCentreLat && st.map.cursorLon == st.map.mapCentreLon;
+       }},
+      {"8 moves the cursor north", "8", "MAP",
+       [](const Station& st, const MapView& b) { return st.map.cursorLat > b.cursorLat; }},
+      {"Up moves the cursor north on the map", ExtendedKey(scan::Up), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.cursorLat > b.cursorLat; }},
+      {"Up on a list leaves the map cursor", ExtendedKey(scan::Up), "POSITS",
+       [](const Station& st, const MapView& b) { return st.map.cursorLat == b.cursorLat; }},
+      {"F3 halves the border size", ExtendedKey(scan::F3), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.altScale == b.altScale / 2; }},
+  };
+  for (const Case& c : cases) {
+    Station fresh;
+    s.map = fresh.map;
+    s.map.mapCentreLat = 40;
+    s.map.mapCentreLon = 75;
+    s.map.cursorLat = 41;
+    s.map.cursorLon = 76;
+    s.map.viewRange = 256;
+    s.map.hotViews[3] = {45, 90, 64};
+    s.core.screenMode = c.screenMode;
+    const MapView before = s.map;
+    Press(c.key);
+    EXPECT_TRUE(c.check(s, before)) << c.name;
+  }
+}
+
 TEST_F(Keys, WAndTabRedrawTheSettingsRow) {
   Press("w");
   EXPECT_NE(Row(23).find("|SAT OVERLAY    "), std::string::npos) << Row(23);
