@@ -54,6 +54,26 @@ TEST(SimTnc, AnswersCommandsAsATaprTnc) {
   }
 }
 
+TEST(SimTnc, AnyBytesAreTakenWithoutHarm) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    const int n = static_cast<int>(rng() % 200);
+    for (int i = 0; i < n; ++i) {
+      // Mostly command text, with control characters and line ends mixed in.
+      const unsigned r = rng() % 10;
+      bytes += r == 0 ? '\x03' : r == 1 ? '\r' : r == 2 ? static_cast<char>(rng() % 256) : "UN VIA,MYCALL B E"[rng() % 17];
+    }
+    ManualClock clock(0);
+    SimTnc sim(&clock, ParseCapture(bytes).lines);
+    sim.Write(bytes);
+    clock.Advance(1e6);
+    sim.ReadAll();
+    EXPECT_EQ(sim.Received(), bytes);
+    EXPECT_GT(sim.NextEventWall(), clock.WallSeconds()) << "round " << round;
+  }
+}
+
 TEST(SimTnc, ConverseLinesBecomeFramesHeardBackThroughTheDigipeater) {
   ManualClock clock(100);
   SimTnc sim(&clock, {});
