@@ -312,12 +312,12 @@ TEST(SimTncDemo, TheStationTakesInTheWholeCapture) {
     TncInput(s);
   }
   EXPECT_EQ(static_cast<std::size_t>(s.tnc.packetCount), ParseCapture(DemoCapture()).lines.size());
-  // A fixed station, a vehicle, a weather station, an object and a
-  // compressed report all end up in the positions table.
-  // FIXME: the grid-square report ("[DM79LR]") and the raw NMEA tracker are
-  // not stored yet; add N0GRID and N0GPS-9 once their decoders store them.
+  // A fixed station, a vehicle, a weather station, an object, a grid square
+  // and a compressed report all end up in the positions table.
+  // FIXME: the raw NMEA tracker is not stored yet; add N0GPS-9 once its
+  // decoder stores it.
   std::string missing;
-  for (const char* call : {"N0DEMO    ", "N0TEST-9  ", "KD0WX-2   ", "RACE-CP3  ", "N0CMP-7   "}) {
+  for (const char* call : {"N0DEMO    ", "N0TEST-9  ", "KD0WX-2   ", "RACE-CP3  ", "N0GRID    ", "N0CMP-7   "}) {
     bool found = false;
     for (const std::string& posit : s.tables.Posits) found = found || posit.rfind(call, 0) == 0;
     if (!found) missing += std::string(call) + "|";
