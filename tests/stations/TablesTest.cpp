@@ -407,6 +407,41 @@ TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   EXPECT_EQ(RTrim(FieldText(s.tables.TrackHistory[2], PositLayout::comment)), "new comment");
 }
 
+TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
+  struct Row {
+    const char* name;
+    const char* screenMode;
+    int twoPages;
+    int row;               // text row the record should appear on, 0 none
+    const char* prefix;    // what that row starts with
+  };
+  const Row rows[] = {
+      {"positions list: the station's own row", "POSITS", 0, 8, "S2"},
+      {"second page: the prompt line", "MAP", 1, 24, " Pos:S2"},
+      {"other screens: nothing written", "OTHR", 0, 0, ""},
+  };
+  for (const Row& r : rows) {
+    Station st;
+    st.tables.rxStamp = kRx;
+    for (int i = 1; i <= 3; ++i) AddPosit(st, Call10("S" + std::to_string(i)));
+    st.core.screenMode = r.screenMode;
+    st.core.twoPages = r.twoPages;
+    st.tables.curPosit = 2;
+    st.tables.newPosit = Report("S2", "4230.00", 'N', "07115.00", 'W');
+    UpdatePosit(st);
+    for (int row = 1; row <= st.core.textRows; ++row) {
+      const std::string text = st.screen.TextRow(row);
+      if (row == r.row) {
+        EXPECT_EQ(text.substr(0, std::string(r.prefix).size()), r.prefix) << r.name;
+        EXPECT_NE(text.find("4230.00N"), std::string::npos) << r.name << ": " << text;
+      } else {
+        EXPECT_EQ(text.find("4230.00N"), std::string::npos) << r.name << ": row " << row;
+      }
+    }
+    EXPECT_EQ(st.tables.curPosit, 2) << r.name;
+  }
+}
+
 TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
   AddPosit(s, Call10("W1AW"));
   const std::string stored = s.tables.Posits[1];
