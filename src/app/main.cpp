@@ -11,6 +11,7 @@
 #include "core/RunStation.h"
 #include "core/Script.h"
 #include "core/Station.h"
+#include "files/Demo.h"
 #include "files/Home.h"
 #include "platform/Clock.h"
 #include "platform/PollWaiter.h"
@@ -52,12 +53,19 @@ int main(int argc, char** argv) {
   auto station = std::make_unique<Station>();
   Station& s = *station;
 
-  const std::string home = DefaultHome(o);
+  // The demo keeps a station directory of its own, away from the operator's.
+  const std::string home = o.demo && o.home.empty() ? DefaultHome(o) + "-demo" : DefaultHome(o);
   if (const std::string e = PrepareHome(home, ShippedDataDirs()); !e.empty()) {
     std::fprintf(stderr, "velk: %s\n", e.c_str());
     return 1;
   }
   s.dir.SetHome(home);
+  if (o.demo) {
+    if (const std::string e = PrepareDemoConfig(s); !e.empty()) {
+      std::fprintf(stderr, "velk: %s\n", e.c_str());
+      return 1;
+    }
+  }
 
   // The clock: simulated for scripts (every run the same), real otherwise.
   SystemClock systemClock;
