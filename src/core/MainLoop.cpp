@@ -11,10 +11,12 @@
 #include "core/RunStation.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
+#include "decode/Report.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
 #include "stations/Tables.h"
 #include "tnc/TncControl.h"
+#include "tnc/LineReader.h"
 #include "tnc/TncInput.h"
 
 namespace velk {
@@ -34,6 +36,32 @@ bool TncReady(Station& s) {
          s.tncPort->BytesWaiting() > kTncThreshold;
 }
 
+// Seconds the waiting radio-GPS fix has waited. Counted across midnight: a
+// fix captured just before the clock wraps would otherwise wait a whole day.
+double FixWaitedSeconds(const Station& s, double now) { return SecondsSince(s.core.pendingFixTime, now); }
+
+// Posts the radio-GPS record that waited for its course line and did not get it.
+void PostWaitingFix(Station& s) {
+  StationTables& t = s.tables;
+  t.curPosit = t.pendingFixStation;
+  t.pendingFixStation = -1;
+  t.newPosit = s.tnc.pendingFixRec;
+  s.core.pendingFixTime = 0;
+  s.traffic.fixPending = 0;
+  UpdatePosit(s);
+  const int i = t.curPosit;
+  if (i >= 0 && i <= t.positCount && i < static_cast<int>(t.Posits.size())) {
+    ShowStationLine(s, t.Posits[static_cast<std::size_t>(i)], " Pos");
+  }
+}
+
+// The hour the heard log's current slot stands for; a slot number read from
+// outside that lies past the table counts as no hour yet.
+int SlotHour(const StationTables& t) {
+  if (t.hourSlot < 0 || t.hourSlot >= kHourSlots) return -1;
+  return t.HeardLog[static_cast<std::size_t>(t.hourSlot)][0];
+}
+
 }  // namespace
 
 void Housekeeping(Station& s) {
@@ -44,7 +72,7 @@ void Housekeeping(Station& s) {
   Randomize(c.random, now);
   if (now - c.lastRxTime > 9) s.traffic.fixPending = 0;
   NetSave(s);
-  if (hour != s.tables.HeardLog[s.tables.hourSlot][0]) HourTick(s);
+  if (hour != SlotHour(s.tables)) HourTick(s);
   // The alarm repeats on every pass until the operator releases it.
   if (s.tables.alarmDue) {
     if (!s.cfg.soundOff) {
@@ -105,9 +133,8 @@ bool LoopTurn(Station& s) {
     Housekeeping(s);
     worked = true;
   }
-  if (c.pendingFixTime != 0 && s.Now() - c.pendingFixTime > kFixDelaySeconds) {
-    PostPendingFix(s);
-    c.pendingFixTime = 0;
+  if (c.pendingFixTime != 0 && FixWaitedSeconds(s, s.Now()) > kFixDelaySeconds) {
+    PostWaitingFix(s);
     worked = true;
   }
   if (TncReady(s)) {
@@ -120,10 +147,13 @@ bool LoopTurn(Station& s) {
     worked = true;
   }
   if (c.fastOrbits) SatTracker(s, false);
-  if (c.key.empty()) c.key = s.keys.ReadKey();
-  if (!c.pushedKey.empty()) {
+  // A key kept from an interrupted map drawing goes first; a key typed since
+  // stays in the keyboard queue for the next turn instead of being dropped.
+  if (c.key.empty() && !c.pushedKey.empty()) {
     c.key = c.pushedKey;
     c.pushedKey.clear();
+  } else if (c.key.empty()) {
+    c.key = s.keys.ReadKey();
   }
   if (c.readoutPending && std::fabs(s.Now() - c.lastKeyTime) > kReadoutDelaySeconds) RedrawPendingReadout(s);
   if (!c.key.empty()) {
@@ -144,7 +174,7 @@ void SleepUntilNextEvent(Station& s) {
   const double now = s.Now();
   // The next housekeeping pass, measured as the loop's test measures it.
   double delay = c.nextHousekeeping + kHousekeepingSeconds - now + 0.001;
-  if (c.pendingFixTime != 0) delay = std::min(delay, c.pendingFixTime + kFixDelaySeconds - now + 0.001);
+  if (c.pendingFixTime != 0) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
   if (c.readoutPending) delay = std::min(delay, c.lastKeyTime + kReadoutDelaySeconds - now + 0.001);
   // Never sleep past a few seconds: the clock may wrap at midnight.
   delay = std::clamp(delay, 0.0, 5.0);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/Basic.h"
 #include "core/RunStation.h"
 #include "core/Station.h"
 #include "platform/Clock.h"
+#include "stations/Tables.h"
 
 namespace velk {
 
@@ -73,6 +75,56 @@ TEST(MainLoop, AKeyIsDispatchedAndAPushedKeyWins) {
   EXPECT_TRUE(LoopTurn(s));
   EXPECT_EQ(s.core.pushedKey, "");
   EXPECT_FALSE(LoopTurn(s));  // nothing to do: the loop would sleep now
+}
+
+TEST(MainLoop, AKeyTypedWhileAPushedKeyWaitsIsKeptForTheNextTurn) {
+  Station s;
+  s.manualClock.Set(Wall("06-01-2025 12:00:00"));
+  s.core.nextHousekeeping = s.Now();
+  s.core.pushedKey = "x";
+  s.keys.Push("y");
+  EXPECT_TRUE(LoopTurn(s));
+  EXPECT_EQ(s.core.pushedKey, "");
+  EXPECT_FALSE(s.keys.Empty()) << "the typed key was dropped";
+  EXPECT_TRUE(LoopTurn(s));
+  EXPECT_TRUE(s.keys.Empty());
+}
+
+TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
+  struct Row {
+    const char* name;
+    const char* captured;  // clock when the fix was captured
+    double waitSeconds;    // time that then passes
+    bool posted;
+  };
+  const Row rows[] = {
+      {"still waiting at 2 s", "06-01-2025 12:00:00", 2.0, false},
+      {"posted after 2.3 s", "06-01-2025 12:00:00", 2.5, true},
+      {"posted across midnight", "06-01-2025 23:59:59", 2.5, true},
+  };
+  for (const Row& r : rows) {
+    Station s;
+    s.manualClock.Set(Wall(r.captured));
+    s.tables.rxStamp = "011200 ";
+    AddPosit(s, Call10("N0GPS"));
+    std::string record = s.tables.Posits[1];
+    SetField(record, PositLayout::lat, "3946.50");
+    s.tables.pendingFixStation = 1;
+    s.tnc.pendingFixRec = record;
+    s.traffic.fixPending = -1;
+    s.core.pendingFixTime = s.Now();
+    s.manualClock.Advance(r.waitSeconds);
+    s.core.nextHousekeeping = s.Now();
+    LoopTurn(s);
+    EXPECT_EQ(FieldText(s.tables.Posits[1], PositLayout::lat) == "3946.50", r.posted) << r.name;
+    EXPECT_EQ(s.core.pendingFixTime == 0, r.posted) << r.name;
+    if (!r.posted) continue;
+    EXPECT_EQ(s.tables.pendingFixStation, -1) << r.name;
+    EXPECT_EQ(s.traffic.fixPending, 0) << r.name;
+    EXPECT_EQ(s.tables.curPosit, 1) << r.name;
+    const std::string prompt = s.screen.TextRow(s.core.textRows - 1);
+    EXPECT_EQ(prompt.substr(0, 15), " Pos:N0GPS     ") << r.name << ": " << prompt;
+  }
 }
 
 }  // namespace velk
