@@ -3,8 +3,6 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its subsystem lands.
-void ShowPositsList(Station&) {}
-void ShowLatestBeacons(Station&) {}
 void TransmitService(Station&) {}
 void ShowTransmitStatus(Station&) {}
 void ChannelLoad(Station&) {}
@@ -13,20 +11,6 @@ void SaveLog(Station&) {}
 void ReloadBackup(Station&, const std::string&) {}
 void SatTracker(Station&, bool) {}
 void PostPendingFix(Station&) {}
-
-// Lists.
-void ShowAll(Station&) {}
-void ShowHeard(Station&) {}
-void ShowDigis(Station&) {}
-bool PageKey(Station&, const std::string&) { return false; }
-void ListCursorMove(Station&, int) {}
-void ListEnter(Station&) {}
-void ShowHooked(Station&, int) {}
-void ShowJust(Station&) {}
-void StepStation(Station&, int) {}
-void OrderLists(Station&) {}
-void FindStation(Station&) {}
-void QueryCommand(Station&) {}
 
 // Transmission.
 void XmtMenu(Station&) {}

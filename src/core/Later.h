@@ -9,26 +9,13 @@
 #include "map/DxOverlay.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
+#include "stations/Lists.h"
 
 namespace velk {
 
 struct Station;
 
-// Lists.
-void ShowPositsList(Station& s);
-void ShowLatestBeacons(Station& s);
-void ShowAll(Station& s);
-void ShowHeard(Station& s);
-void ShowDigis(Station& s);
-bool PageKey(Station& s, const std::string& key);  // true when a list or the antenna page took the key
-void ListCursorMove(Station& s, int step);
-void ListEnter(Station& s);
-void ShowHooked(Station& s, int posit);
-void ShowJust(Station& s);
-void StepStation(Station& s, int step);  // + and -: the next or previous station in list order
-void OrderLists(Station& s);
-void FindStation(Station& s);
-void QueryCommand(Station& s);
+// Lists: declared in stations/Lists.h.
 
 // Transmission.
 void TransmitService(Station& s);

@@ -20,6 +20,7 @@
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "stations/ListState.h"
 #include "stations/Tables.h"
 #include "tnc/TncState.h"
 #include "traffic/TrafficState.h"
@@ -50,6 +51,7 @@ struct Station {
   CoreState core;          // loop, timers, display geometry, prompts
   TncState tnc;            // serial line assembly and TNC control
   StationTables tables;    // Posits, Beacons, Headers, logs, shared indices
+  ListState lists;         // list pages, list cursor, hook circle
   DecodeState decode;      // packet classification and decoding
   TrafficState traffic;    // own packets, schedules, messages, objects
   MapView map;             // map view, cursor, map cache
