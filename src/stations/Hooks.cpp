@@ -4,6 +4,7 @@
 
 #include "core/Station.h"
 #include "decode/Report.h"
+#include "stations/Lists.h"
 
 namespace velk {
 
@@ -13,6 +14,8 @@ namespace velk {
 // shows it on the prompt line. ShowStationLine finds the row through curPosit.
 void RewriteListLine(Station& s, int index) {
   if (index < 0 || index >= static_cast<int>(s.tables.Posits.size())) return;
+  // The positions list knows its page and prints the line with its mark.
+  if (s.core.screenMode == "POSITS") return RewritePositsLine(s, index);
   const int before = s.tables.curPosit;
   s.tables.curPosit = index;
   ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)], " Pos");
