@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Basic.h"
+#include "decode/Report.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
@@ -26,18 +27,6 @@ void PutCursor(Station& s, double x, double y) {
   s.screen.PutXor(ToPixel(x) - 4, ToPixel(y) - 3, s.map.cursorSprite);
 }
 
-// One coordinate as degrees and minutes with two decimals.
-std::string DegMin(double value, int degreeDigits) {
-  const double a = std::fabs(value);
-  long hundredths = std::lround(std::fmod(a, 1000.0) * 6000.0);
-  const long degrees = hundredths / 6000;
-  hundredths -= degrees * 6000;
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*ld%02ld.%02ld", degreeDigits, degrees, hundredths / 100,
-                hundredths % 100);
-  return text;
-}
-
 }  // namespace
 
 void BuildCursorSprite(Station& s) {
@@ -53,7 +42,9 @@ void BuildCursorSprite(Station& s) {
 }
 
 std::string PositionText(double lat, double lon) {
-  return DegMin(lat, 2) + (lat < 0 ? "S" : "N") + "/" + DegMin(lon, 3) + (lon < 0 ? "E" : "W");
+  // The one position-text writer of the station, so the cursor reads as the records do.
+  const LatLonTexts t = LatLonText(lat, lon);
+  return t.latText + "/" + t.lonText;
 }
 
 void plotcur(Station& s) {

@@ -175,7 +175,8 @@ TEST(CursorTest, PositionTextHasTheReportForm) {
       {"north west", 38.99, 77.0125, "3859.40N/07700.75W"},
       {"south east", -33.5, -151.25, "3330.00S/15115.00E"},
       {"zero", 0, 0, "0000.00N/00000.00W"},
-      {"minutes round up to a degree", 10.99999, 20.99999, "1100.00N/02100.00W"},
+      // The minutes are cut, not rounded, as in every position text of the station.
+      {"minutes just short of a degree", 10.99999, 20.99999, "1059.99N/02059.99W"},
   };
   for (const Row& r : rows) EXPECT_EQ(PositionText(r.lat, r.lon), r.text) << r.name;
 }
