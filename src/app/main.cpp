@@ -67,9 +67,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The clock: simulated for scripts (every run the same), real otherwise.
+  // The clock: simulated for scripts (every run the same), real otherwise,
+  // and real for a script too when the TNC is a real device or bridge, which
+  // answers in its own time.
   SystemClock systemClock;
-  const bool simulated = !o.script.empty();
+  const bool scripted = !o.script.empty();
+  const bool realLink = !o.tnc.empty() && o.tnc != "script" && o.tnc != "none" && o.tnc.rfind("sim:", 0) != 0;
+  const bool simulated = scripted && !realLink;
   if (!o.clock.empty()) {
     double wall = 0;
     if (!ParseClockText(o.clock, wall)) {
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<ScriptWaiter> scriptWaiter;
   std::unique_ptr<PollWaiter> pollWaiter;
   std::unique_ptr<SdlFrontEnd> window;
-  if (simulated) {
+  if (scripted) {
     std::string text;
     if (!ReadWholeFile(o.script, text)) {
       std::fprintf(stderr, "velk: cannot read script %s\n", o.script.c_str());
@@ -147,7 +151,8 @@ int main(int argc, char** argv) {
         });
     s.waiter = scriptWaiter.get();
   }
-  if (!o.headless) {
+  // A script drives the station without a window.
+  if (!o.headless && !scripted) {
     window = OpenSdlFrontEnd(s.screen, s.keys, s.clock.Base());
     if (!window) std::fprintf(stderr, "velk: no window could be opened; running headless\n");
   }
@@ -159,6 +164,10 @@ int main(int argc, char** argv) {
       pollWaiter = std::make_unique<PollWaiter>(s.clock.Base());
       pollWaiter->WatchStationPorts(s.tncPort, s.pointerPort);
       s.waiter = pollWaiter.get();
+    }
+    if (scriptWaiter) {
+      scriptWaiter->RunInRealTime(systemClock, *pollWaiter);
+      s.waiter = scriptWaiter.get();
     }
   }
   if (window) s.speaker = &window->Speaker();

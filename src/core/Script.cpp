@@ -130,7 +130,8 @@ ScriptParse ParseScript(std::string_view text) {
 ScriptWaiter::ScriptWaiter(Station& s, ManualClock& clock, std::vector<ScriptCommand> commands,
                            MemorySerial* rxPort, ShotWriter shot)
     : s_(s),
-      clock_(clock),
+      clock_(&clock),
+      simulated_(&clock),
       commands_(std::move(commands)),
       nextAt_(clock.WallSeconds()),
       rxPort_(rxPort),
@@ -138,7 +139,7 @@ ScriptWaiter::ScriptWaiter(Station& s, ManualClock& clock, std::vector<ScriptCom
 
 bool ScriptWaiter::RunDue() {
   bool delivered = false;
-  while (next_ < commands_.size() && nextAt_ <= clock_.WallSeconds()) {
+  while (next_ < commands_.size() && nextAt_ <= clock_->WallSeconds()) {
     const ScriptCommand& cmd = commands_[next_];
     // Screen captures see the station after it has handled the input given
     // before them, so they wait for the station's next sleep.
@@ -195,14 +196,25 @@ void ScriptWaiter::WaitUntil(double deadlineWall) {
   // than its next line.
   if (s_.tncPort) {
     const double tncEvent = s_.tncPort->NextEventWall();
-    if (tncEvent <= clock_.WallSeconds()) {
+    if (tncEvent <= clock_->WallSeconds()) {
       s_.tncPort->BytesWaiting();
       return;
     }
     target = std::min(target, tncEvent);
   }
-  if (target > clock_.WallSeconds()) clock_.Set(target);
+  if (realWaiter_) {
+    // A real TNC answers in real time: the timeline waits for it.
+    realWaiter_->WaitUntil(target);
+  } else if (target > clock_->WallSeconds()) {
+    simulated_->Set(target);
+  }
   RunDue();
+}
+
+void ScriptWaiter::RunInRealTime(Clock& clock, Waiter& waiter) {
+  clock_ = &clock;
+  realWaiter_ = &waiter;
+  nextAt_ = clock.WallSeconds();
 }
 
 }  // namespace velk

@@ -16,6 +16,7 @@
 namespace velk {
 
 struct Station;
+class Clock;
 class ManualClock;
 class MemorySerial;
 
@@ -47,7 +48,10 @@ class ScriptWaiter : public Waiter {
                MemorySerial* rxPort, ShotWriter shot);
 
   void WaitUntil(double deadlineWall) override;
-  bool QuitRequested() const override { return quit_; }
+  bool QuitRequested() const override { return quit_ || (realWaiter_ && realWaiter_->QuitRequested()); }
+  // Runs the timeline on a real clock, sleeping in `waiter`: for a TNC on a
+  // real device or bridge, which cannot be hurried.
+  void RunInRealTime(Clock& clock, Waiter& waiter);
   // Errors met while running (a shot that could not be written, ...).
   const std::vector<std::string>& Errors() const { return errors_; }
 
@@ -56,7 +60,9 @@ class ScriptWaiter : public Waiter {
   bool RunDue();
 
   Station& s_;
-  ManualClock& clock_;
+  Clock* clock_;
+  ManualClock* simulated_;
+  Waiter* realWaiter_ = nullptr;
   std::vector<ScriptCommand> commands_;
   std::size_t next_ = 0;
   double nextAt_;  // wall time at which commands_[next_] is due
