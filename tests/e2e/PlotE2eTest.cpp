@@ -8,10 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Station.h"
-#include "files/Config.h"
+#include "E2eSupport.h"
 #include "platform/Png.h"
-#include "stations/Tables.h"
 
 namespace velk {
 namespace {
@@ -48,20 +46,7 @@ class PlotE2e : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("velk-plot-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    fs::copy(fs::path(VELK_SOURCE_DIR) / "tests/e2e/fixtures/home", dir_ / "home", fs::copy_options::recursive);
-    // A configured station looking at the city, so no new-user dialogue runs.
-    Station s;
-    s.dir.SetHome(dir_ / "home");
-    LoadConfigDefaults(s, "");
-    s.cfg.ownCall = "N0TEST   ";
-    s.tables.Posits[0] = NewPositRecord(Call10("N0TEST"), s.tables.rxStamp);
-    s.tables.Beacons[0] = NewBeaconRecord(Call10("N0TEST"), s.tables.rxStamp, "Test station");
-    s.cfg.tncPortOn = -1;
-    s.cfg.tncPortName = "COM1:";
-    s.map.mapCentreLat = kCentreLat;
-    s.map.mapCentreLon = kCentreLon;
-    s.map.viewRange = kRange;
-    std::ofstream(dir_ / "home" / "CFIGTK.VLK", std::ios::binary) << ConfigFileText(s);
+    e2e::MakeConfiguredHome(dir_ / "home", kCentreLat, kCentreLon, kRange);
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
