@@ -3,22 +3,11 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its subsystem lands.
-void TransmitService(Station&) {}
-void ShowTransmitStatus(Station&) {}
-void ChannelLoad(Station&) {}
 void NetSave(Station&) {}
 void SaveLog(Station&) {}
 void ReloadBackup(Station&, const std::string&) {}
 void SatTracker(Station&, bool) {}
 void PostPendingFix(Station&) {}
-
-// Transmission.
-void XmtMenu(Station&) {}
-void EditBeaconText(Station&) {}
-void SetPositPeriod(Station&) {}
-void SetPath(Station&, const std::string&) {}
-void SendLine(Station&, const std::string&) {}
-void EnterUnprotoPath(Station&) {}
 
 // Messages and bulletins.
 void EnterMessage(Station&) {}

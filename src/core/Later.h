@@ -9,6 +9,9 @@
 #include "map/DxOverlay.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
 #include "stations/Lists.h"
 
 namespace velk {
@@ -17,16 +20,9 @@ struct Station;
 
 // Lists: declared in stations/Lists.h.
 
-// Transmission.
-void TransmitService(Station& s);
-void ShowTransmitStatus(Station& s);
-void ChannelLoad(Station& s);
-void XmtMenu(Station& s);
-void EditBeaconText(Station& s);
-void SetPositPeriod(Station& s);
-void SetPath(Station& s, const std::string& wantedPath);
-void SendLine(Station& s, const std::string& text);
-void EnterUnprotoPath(Station& s);
+// Transmission: TransmitService, ShowTransmitStatus, ChannelLoad, XmtMenu,
+// SetPositPeriod, EditBeaconText, SendLine, SetPath and EnterUnprotoPath are
+// declared in traffic/Transmit.h, traffic/Packets.h and traffic/Paths.h.
 
 // Messages and bulletins.
 void EnterMessage(Station& s);

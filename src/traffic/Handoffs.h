@@ -1,0 +1,23 @@
+// Routines of other parts of the station that the own transmissions call:
+// the bulletin page, the station plotting, the beacon list and the mode
+// indicator. Each does nothing yet: the developer of the routine moves it to
+// its own file and removes it here.
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// An own bulletin line (addressee "BLN" + digit, ":" and the text) is kept on
+// the bulletin page too, as from `fromCall10`.
+void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view packet);
+// Redraws the symbol of Posits[index] on the map (the own station is 0).
+void RedrawStationSymbol(Station& s, int index);
+// Rewrites the own line of the beacon list when it is shown.
+void ShowOwnBeaconLine(Station& s);
+// The mode indicator drawn with the transmit status line ("ARMED ! ", "AMTOR   ", ...).
+void ShowModeIndicator(Station& s);
+
+}  // namespace velk

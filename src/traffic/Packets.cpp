@@ -1,0 +1,133 @@
+#include "traffic/Packets.h"
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "stations/Tables.h"
+#include "tnc/TncControl.h"
+#include "traffic/Handoffs.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kSendingColour = 14;
+constexpr double kSendToneHz = 3000;
+constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
+constexpr double kRestartBeaconSeconds = 8;
+
+// The own records are fixed-width; one written short by an older file still
+// reads and writes by column.
+std::string& OwnPosit(Station& s) {
+  std::string& rec = s.tables.Posits[0];
+  if (rec.size() < static_cast<std::size_t>(kPositWidth)) rec = Pad(rec, kPositWidth);
+  return rec;
+}
+
+std::string& OwnBeacon(Station& s) {
+  std::string& rec = s.tables.Beacons[0];
+  if (rec.size() < static_cast<std::size_t>(kBeaconWidth)) rec = Pad(rec, kBeaconWidth);
+  return rec;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+void SendLine(Station& s, const std::string& text) {
+  SendTncLine(s, text);
+  StatusBox(s, " Sending to TNC ", kSendingColour);
+  if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
+  s.traffic.lastSendTime = s.Now();
+}
+
+std::string BuildPosit(Station& s) {
+  std::string& rec = OwnPosit(s);
+  const StationTables& t = s.tables;
+
+  double speedKnots = 0;
+  if (Col(rec, 48) == '/' && Instr(Mid(rec, 49, 3), "%") == 0) speedKnots = Val(Mid(rec, 49, 3));
+  if (Col(rec, 45) == 'P') speedKnots = 0;  // a power-height-gain extension, not a course
+
+  if (s.cfg.gridMode == 0) {
+    // A moving station and a weather station keep the stamp of the report
+    // that set their position; everyone else is "here, now".
+    const char symbol = Col(rec, 44);
+    const bool refresh = EndsWith(RTrim(rec), "(auto)") || (speedKnots == 0 && symbol != 'W' && symbol != '_');
+    if (refresh) {
+      SetMid(rec, 11, Left(t.stampNow, 6));
+      SetMid(rec, 18, Left(t.ownStamp, 8));
+    } else if (s.core.screenMode == "MAP") {
+      RedrawStationSymbol(s, 0);
+    }
+    return RTrim(Mid(rec, 18, 63));
+  }
+  // Grid mode: the locator form in columns 18-25, then the beacon text.
+  return Mid(rec, 18, 8) + RTrim(Mid(rec, 45));
+}
+
+std::string BuildBeacon(const Station& s) {
+  const std::string& rec = s.tables.Beacons[0];
+  if (s.cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
+  return RTrim(Mid(rec, 18));
+}
+
+std::string TncBeaconCommand(std::string_view positPacket) {
+  return RTrim("BT /" + Mid(positPacket, 2));
+}
+
+void EditBeaconText(Station& s) {
+  std::string& beacon = OwnBeacon(s);
+  const int rows = s.core.textRows;
+  // The answer is typed on the prompt line, so the current text stands on
+  // the row above it and on the bottom row.
+  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon, 18, 63), 80), 15, 0);
+  s.screen.Print(rows, 1, Pad(Mid(beacon, 81, 46), 80), 15, 0);
+
+  std::string text = InputPrompt(s, "Enter BText (or NONE) ? ");
+  s.screen.Print(rows - 2, 1, std::string(80, ' '), 15, 0);
+  s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
+  if (text.empty()) return;
+  if (Upper(RTrim(LTrim(text))) == "NONE") text.clear();
+  text = Left(text, kBeaconTextWidth);
+
+  StationTables& t = s.tables;
+  SetMid(beacon, 1, Pad(Left(OwnPosit(s), 9), 10) + Left(t.rxStamp, 7));
+  if (Col(beacon, 25) != ']') SetMid(beacon, 18, Left(t.ownStamp, 8));
+  SetMid(beacon, 26, Pad(text, kBeaconTextWidth));
+  if (s.cfg.gridMode != 0) SetMid(OwnPosit(s), 45, Pad(text, kPositWidth - 44));
+
+  // New words go out soon, then back off again.
+  s.cfg.beaconInterval = kRestartBeaconSeconds;
+  s.traffic.beaconNext = s.Now();
+  ShowOwnBeaconLine(s);
+  AppendAll(s, beacon);
+}
+
+std::string ObjectPacket(std::string_view record) {
+  const char type = Col(record, 18);
+  const char sent = type == '+' ? '*' : type;
+  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19));
+}
+
+std::string MessagePacket(std::string_view addressee, std::string_view text, char digit) {
+  return Pad(addressee, 9) + ":" + Left(text, 67) + "{" + std::string(1, digit);
+}
+
+std::string AnswerPacket(std::string_view sender, Answer answer, std::string_view digit) {
+  return Pad(sender, 9) + (answer == Answer::Ack ? ":ack" : ":rej") + Left(digit, 1);
+}
+
+std::string AreaQueryPacket(double lat, double lonWest, double radiusMiles) {
+  // The receiver reads the fields by column, so each is padded as well as
+  // cut: a latitude of 0 must not shift the longitude.
+  return "?VELK?" + Pad(Str(lat), 6) + "," + Pad(Str(-lonWest), 7) + "," + Str(radiusMiles);
+}
+
+std::string DirectedQueryPacket(std::string_view call) { return Pad(call, 9) + ":?VELK?"; }
+
+std::string TestPacket(const Station& s) { return "Ping! (test pkt" + s.cfg.unprotoPath; }
+
+}  // namespace velk

@@ -1,0 +1,49 @@
+// The texts of the packets the station sends, and the one routine that hands
+// a packet to the TNC. The own station is stored like every other station,
+// so the position and beacon packets are the tails of the own records: what
+// an editing step writes there is what goes on the air.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// Hands one packet to the TNC in converse mode: the text and a carriage
+// return, the short pause, " Sending to TNC " in the status box, a short
+// tone, and the time in lastSendTime.
+void SendLine(Station& s, const std::string& text);
+
+// The own position packet, cut from Posits[0]. A stationary station (and one
+// whose comment ends "(auto)") gets a fresh time stamp in its record first.
+std::string BuildPosit(Station& s);
+// The own beacon packet: Beacons[0] from column 18 (from column 26, without
+// the time stamp, in space mode).
+std::string BuildBeacon(const Station& s);
+// The TNC's own beacon command for a position packet: "BT /" + the packet
+// from its second character.
+std::string TncBeaconCommand(std::string_view positPacket);
+
+// Alt-B: the operator edits the own beacon text.
+void EditBeaconText(Station& s);
+
+// An own object record as sent: name (9) + "*" while uplinked ("_" while
+// being killed) + the record from column 19.
+std::string ObjectPacket(std::string_view record);
+// A message or bulletin: addressee (9) + ":" + text (at most 67) + "{" + digit.
+std::string MessagePacket(std::string_view addressee, std::string_view text, char digit);
+// The answer to a message: sender (9) + ":ack" (or ":rej" when the buffer is
+// full) + the message's digit; `digit` is empty when the message had none.
+enum class Answer { Ack, Reject };
+std::string AnswerPacket(std::string_view sender, Answer answer, std::string_view digit);
+// The area query: "?VELK?" + latitude (6) + "," + east-positive longitude
+// (7) + "," + the radius in miles. Longitude is given west positive.
+std::string AreaQueryPacket(double lat, double lonWest, double radiusMiles);
+// A query directed at one station: call (9) + ":?VELK?".
+std::string DirectedQueryPacket(std::string_view call);
+// The OPERATIONS Ping test packet.
+std::string TestPacket(const Station& s);
+
+}  // namespace velk

@@ -1,0 +1,99 @@
+#include "traffic/Paths.h"
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/SettingsRow.h"
+#include "core/Station.h"
+#include "map/MapDraw.h"
+#include "tnc/LineReader.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kPathChangeGapSeconds = 5;  // a packet still being sent is not cut into
+constexpr int kPathChangeColour = 9;
+constexpr int kClearedColour = 12;
+constexpr int kNoticeColour = 14;
+
+}  // namespace
+
+void SetPath(Station& s, const std::string& wantedPath) {
+  s.traffic.wantedPath = wantedPath;
+  if (wantedPath != s.cfg.tncPath) {
+    const double elapsed = SecondsSince(s.traffic.lastSendTime, s.Now());
+    if (elapsed <= kPathChangeGapSeconds) {
+      StatusBox(s, "Pause, changing DIGI ", kPathChangeColour);
+      Wait(s, kPathChangeGapSeconds - elapsed + 0.05);
+      StatusBox(s, " ", kClearedColour);
+    }
+    SendTnc(s, std::string(1, kCtrlC));
+    Pause(s, 0.1);
+    SendTnc(s, s.tnc.unprotoCmd + wantedPath + "\r");
+    Pause(s, 0.1);
+    Pause(s, static_cast<double>(wantedPath.size()) * 0.005);
+    SendTnc(s, "conv\r");
+    Pause(s, 0.1);
+    s.cfg.tncPath = wantedPath;
+    Pause(s, 0.1);
+    Pause(s, kLinePauseSeconds);
+    DiscardTncInput(s);
+  }
+  StatusLine(s);
+}
+
+bool UseNamedPath(Station& s, std::string_view route) {
+  const std::string name = Left(route, 2);
+  for (const std::string& record : s.cfg.pathNames) {
+    if (Left(record, 1) == "*") continue;  // an empty record
+    if (Left(record, 2) == name) {
+      SetPath(s, RTrim(Mid(record, 3, kPathNameWidth - 2)));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string PathFromUnprotoAnswer(std::string_view answer) {
+  const int at = Instr(7, Upper(answer), "VIA");
+  const int c = at - 1;
+  if (at > 0 && c > 11 && c < 21) return Mid(answer, c);
+  return "";
+}
+
+void ReadTncPath(Station& s) {
+  DiscardTncInput(s);
+  SendTnc(s, "UN \r");
+  // Without a TNC, or without any answer from it, the configured path stays:
+  // silence says nothing about the path.
+  if (!s.tncPort) return;
+  std::string answer = ReadLine(s);
+  if (answer.size() < 8) answer = ReadLine(s);
+  if (RTrim(answer).empty()) return;
+  s.cfg.unprotoPath = PathFromUnprotoAnswer(answer);
+}
+
+void EnterUnprotoPath(Station& s) {
+  SendTnc(s, std::string(1, kCtrlC));
+  SettingsRow(s);
+  ReadTncPath(s);
+  PromptLine(s, " Current digipeater path is" + s.cfg.unprotoPath, kNoticeColour);
+  const std::string answer = RTrim(LTrim(InputPrompt(s, "Enter a new path, or NONE? ")));
+  if (!answer.empty()) {
+    if (Upper(answer) == "NONE") {
+      SendTnc(s, s.tnc.unprotoCmd + "\r");
+    } else {
+      SendTnc(s, s.tnc.unprotoCmd + " VIA " + answer + "\r");
+    }
+    Pause(s, 0.2);
+    Pause(s, static_cast<double>(answer.size()) * 0.003);
+    ReadTncPath(s);
+  }
+  Pause(s, kLinePauseSeconds);
+  SendTnc(s, "conv\r");
+  SettingsRow(s);
+  DiscardTncInput(s);
+}
+
+}  // namespace velk

@@ -1,0 +1,385 @@
+#include "traffic/Transmit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Random.h"
+#include "core/Station.h"
+#include "stations/Tables.h"
+#include "tnc/LineReader.h"
+#include "tnc/TncControl.h"
+#include "traffic/Handoffs.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kObjectHorizonSeconds = 600;   // objectNextAny when nothing is nearer
+constexpr double kMessageHorizonSeconds = 750;  // msgNextAny likewise
+constexpr double kRestartPositSeconds = 8;
+constexpr double kEditedPositSeconds = 5;
+constexpr double kXmtMenuGapSeconds = 8;
+constexpr double kMinPositPeriod = 10;
+constexpr double kChannelLoadWindow = 600;
+constexpr int kNotRespondingColour = 12;
+constexpr int kNoticeColour = 14;
+constexpr int kTextColour = 15;
+
+bool Forced(const Station& s) { return s.core.cmdKey == "X"; }
+
+int LastPosit(const StationTables& t) {
+  return std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
+}
+
+int LastOutLine(const TrafficState& t) {
+  return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1);
+}
+
+int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+
+// One line of the TNC's reply in command mode; nothing to wait for without a TNC.
+std::string ReadReply(Station& s) { return s.tncPort ? ReadLine(s) : std::string(); }
+
+}  // namespace
+
+void TransmitService(Station& s) {
+  TrafficState& t = s.traffic;
+  Settings& c = s.cfg;
+  const double now = s.Now();
+  if (t.lastServiceTime > now) {
+    // Past midnight every pending transmission becomes due its own interval
+    // after it, instead of waiting for a due time that no longer comes.
+    t.beaconNext = c.beaconInterval;
+    t.positNext = c.positInterval;
+    for (int i = 1; i < kOutMsgSlots; ++i) t.msgNext[i] = t.msgPeriod[i];
+    for (int i = 1; i <= LastPosit(s.tables); ++i) s.tables.objNext[i] = s.tables.objPeriod[i];
+  }
+  t.lastServiceTime = now;
+  if (Forced(s) || c.xmtEnabled != 0) {
+    SendBeacon(s);
+    SendPosit(s);
+    SendObjects(s);
+    SendMessages(s, "");
+  }
+  s.core.cmdKey.clear();
+}
+
+void SendBeacon(Station& s) {
+  TrafficState& t = s.traffic;
+  Settings& c = s.cfg;
+  const bool forced = Forced(s);
+  if (!(t.beaconNext < s.Now() || forced)) return;
+
+  if (c.amtorMode == 0 && s.tables.stationMode != -1) {
+    if (c.spaceMode != 0) {
+      SendLine(s, BuildBeacon(s));
+    } else {
+      // Through command mode, so the TNC's own beacon and call are kept up
+      // to date along the way.
+      SendTnc(s, std::string(1, kCtrlC));
+      Pause(s, kLinePauseSeconds);
+      std::string reply = ReadReply(s);
+      if (reply.empty()) {
+        SendTnc(s, "\r");
+        Pause(s, kLinePauseSeconds);
+        reply = ReadReply(s);
+      }
+      const std::string answer = RTrim(reply);
+      if (answer.size() < 4 || answer.substr(answer.size() - 4) != "cmd:") {
+        StatusBox(s, " TNC not responding ", kNotRespondingColour);
+      }
+      SendTnc(s, "MYCALL " + OwnCall(s.tables) + "\r");
+      ReadReply(s);
+      SendTnc(s, "D\r");
+      Pause(s, kLinePauseSeconds);
+      ReadReply(s);
+      if (!t.tncBeaconText.empty()) {
+        SendTnc(s, t.tncBeaconText + "\r");
+        t.tncBeaconText.clear();
+        ReadReply(s);
+      }
+      SendTnc(s, s.tnc.unprotoCmd + c.unprotoPath + "\r");
+      Pause(s, 0.05);
+      c.tncPath = c.unprotoPath;
+      SendTnc(s, "conv\r");
+      Pause(s, 0.1);
+      SendLine(s, BuildBeacon(s));
+    }
+  }
+  if (!forced) {
+    c.beaconInterval = std::min(2 * c.beaconInterval + 2, 2 * c.maxInterval);
+    t.beaconNext = s.Now() + c.beaconInterval;
+  }
+}
+
+void SendPosit(Station& s) {
+  TrafficState& t = s.traffic;
+  Settings& c = s.cfg;
+  const bool forced = Forced(s);
+  if (s.tables.stationMode == -1) return;
+  if (!(t.positNext < s.Now() || forced)) return;
+
+  SetPath(s, c.unprotoPath);
+  const std::string packet = BuildPosit(s);
+  if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, packet);
+
+  // The type and time stamp (1-7) and the course and speed digits (42-52)
+  // change on every report and do not count as news.
+  const bool changed = Mid(packet, 8, 34) != Mid(t.lastPosit, 8, 34) || Mid(packet, 53) != Mid(t.lastPosit, 53);
+  if (changed) {
+    c.positInterval = kRestartPositSeconds;
+    if (c.fixedRate != 0 || c.ownGps1 != 0 || c.ownGps2 != 0) c.positInterval = c.positPeriod;
+    t.tncBeaconText = TncBeaconCommand(packet);
+  } else {
+    if (!forced) c.positInterval = 2 * c.positInterval + 2;
+    if (c.positInterval > c.maxInterval) c.positInterval = c.maxInterval;
+  }
+  t.lastPosit = packet;
+  // A forced report keeps the periodic one where it was.
+  if (!forced) t.positNext = s.Now() + c.positInterval;
+}
+
+void SendObjects(Station& s) {
+  TrafficState& t = s.traffic;
+  StationTables& tables = s.tables;
+  const bool forced = Forced(s);
+  const double now = s.Now();
+  t.objectNextAny = now + kObjectHorizonSeconds;
+  t.objectActive = 0;
+  if (s.cfg.uplinksEnabled == 0) return;
+
+  for (int i = 1; i <= LastPosit(tables); ++i) {
+    const char type = Col(tables.Posits[i], 18);
+    if (type != '+' && type != '_') continue;
+    // Only one own object is ever served: the first one found.
+    t.objectActive = -1;
+    double& next = tables.objNext[i];
+    double& period = tables.objPeriod[i];
+    if (next > now && next < t.objectNextAny) t.objectNextAny = next;
+    SetPath(s, s.cfg.unprotoPath);
+    if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
+      if (s.core.screenMode == "MAP") RedrawStationSymbol(s, i);
+      SendLine(s, ObjectPacket(tables.Posits[i]));
+      SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
+      if (!forced) {
+        period = std::min(1.5 * period + 2, s.cfg.maxInterval);
+        next = s.Now() + period;
+        t.objectNextAny = next;
+      }
+    }
+    break;
+  }
+}
+
+void SendMessages(Station& s, std::string_view kind) {
+  TrafficState& t = s.traffic;
+  const bool forced = Forced(s);
+  if (!forced && s.cfg.xmtEnabled == 0) return;
+  const double now = s.Now();
+  t.msgNextAny = now + kMessageHorizonSeconds;
+  t.msgPending = 0;
+
+  // Only the oldest unacknowledged line per addressee is ever in flight.
+  std::vector<std::string> served;
+  for (int i = 1; i <= LastOutLine(t); ++i) {
+    const std::string line = t.outMsg[i];
+    if (Upper(Mid(line, 14, 6)) == "*ACK* ") continue;
+    const std::string addressee = Mid(line, 4, 9);
+    if (std::find(served.begin(), served.end(), addressee) != served.end()) continue;
+    t.msgPending = -1;
+    if (t.msgNext[i] > now && t.msgNext[i] < t.msgNextAny) t.msgNextAny = t.msgNext[i];
+
+    const bool bulletin = Left(addressee, 3) == "BLN";
+    bool due = t.msgNext[i] < s.Now() || forced;
+    if (kind == "M" && bulletin) due = false;
+    if (kind == "U" && !bulletin) due = false;
+    if (due) {
+      const std::string route = Left(line, 3);
+      if (route != "To ") {
+        UseNamedPath(s, route);
+      } else {
+        SetPath(s, s.cfg.unprotoPath);
+      }
+      SendLine(s, Mid(line, 4));
+      if (!forced) {
+        t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
+        t.msgNext[i] = s.Now() + t.msgPeriod[i];
+        t.msgNextAny = t.msgNext[i];
+      }
+    }
+    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0], 10), Mid(line, 4));
+    served.push_back(addressee);
+  }
+}
+
+std::string TimeToGo(double dueTime, double now) {
+  const double left = Int(dueTime - now);
+  // An overdue time shows its seconds past due; two characters are all the
+  // field has, so a long-overdue one stops at 99.
+  if (left < 60) return WriteNum(std::min(std::fabs(left), 99.0));
+  if (left < 600) return WriteNum(Int(left / 60)) + "m";
+  return ">9";
+}
+
+void ShowTransmitStatus(Station& s) {
+  if (s.cfg.tncPortOn == 0) return;
+  TrafficState& t = s.traffic;
+  const double now = s.Now();
+  ShowModeIndicator(s);
+
+  const bool xmt = s.cfg.xmtEnabled != 0;
+  s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
+  s.screen.Box(404, 0, 639, PixelRow(s, 1), xmt ? 12 : 13);
+  std::string times = "B" + TimeToGo(t.beaconNext, now) + " P" + TimeToGo(t.positNext, now);
+  times += t.objectActive != 0 ? " O" + TimeToGo(t.objectNextAny, now) : "    ";
+  times += t.outCount > 0 && t.msgPending != 0 ? " M" + TimeToGo(t.msgNextAny, now) : "    ";
+  s.screen.Print(1, 66, Left(times, 15), kTextColour, 0);
+  s.screen.Print(1, 52, "At " + Mid(s.tables.stampNow, 3, 4) + (s.cfg.pcClockZulu != 0 ? "z" : " "), kTextColour, 0);
+
+  if (s.tables.trackPosit >= 0) {
+    s.screen.Print(1, 23, " AUTO-TRACK MODE IS ON ", kTextColour, 0);
+    s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s, 1), kNoticeColour);
+  }
+
+  // A query goes out twice, so one lost frame does not lose it; this runs
+  // whether or not periodic transmission is on.
+  if (t.queryRepeats > 0) {
+    SetPath(s, s.cfg.unprotoPath);
+    SendLine(s, t.queryPacket);
+    --t.queryRepeats;
+  }
+}
+
+void QueueQuery(Station& s, const std::string& packet) {
+  s.traffic.queryPacket = packet;
+  s.traffic.queryRepeats = 2;
+}
+
+void ChannelLoad(Station& s) {
+  TrafficState& t = s.traffic;
+  const double now = s.Now();
+  const double seconds = SecondsSince(t.channelLoadTime, now);
+  if (seconds > 0 && seconds < kChannelLoadWindow) {
+    const double load = Int(static_cast<double>(s.tnc.packetCount) * 200 / seconds);
+    if (load > 30) {
+      const int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
+      const int row = s.core.textRows;
+      s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour, 0);
+      s.screen.Box(440, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, colour);
+    }
+  }
+  t.channelLoadTime = now;
+  s.tnc.packetCount = 0;
+}
+
+void XmtMenu(Station& s) {
+  TrafficState& t = s.traffic;
+  const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
+  const double gap = Int(std::fabs(s.Now() - t.lastXmtMenuTime));
+  if (gap <= kXmtMenuGapSeconds) {
+    PromptLine(s,
+               " XMT aborted.  You are transmitting too rapidly.  (Wait" + Str(kXmtMenuGapSeconds - gap) +
+                   " secs)...",
+               kNoticeColour);
+    s.core.cmdKey.clear();
+    return;
+  }
+
+  s.core.cmdKey = "X";
+  if (key == "B") {
+    SendBeacon(s);
+  } else if (key == "M") {
+    SendMessages(s, "M");
+  } else if (key == "U") {
+    SendMessages(s, "U");
+  } else if (key == "P") {
+    if (s.cfg.spaceMode != 0) {
+      SendLine(s, RTrim(Mid(s.tables.Beacons[0], 26)));
+    } else {
+      SendPosit(s);
+    }
+  } else if (key == "O") {
+    SendObjects(s);
+  }
+  if (!key.empty()) {
+    PromptLine(s, " Transmitting...", kNoticeColour);
+    Wait(s, 1);
+    PromptLine(s, "", 0);
+  }
+  // The force lasts for this command only; left set, the next housekeeping
+  // pass would force every kind out.
+  s.core.cmdKey.clear();
+  t.lastXmtMenuTime = s.Now();
+}
+
+void SetPositPeriod(Station& s) {
+  Settings& c = s.cfg;
+  PromptLine(s, "", 0);
+  const std::string answer =
+      RTrim(LTrim(InputPrompt(s, "Enter transmit period for your POSIT packet in secs (" + PrintNum(c.positPeriod) + ") ")));
+  if (!answer.empty()) {
+    if (answer.find_first_of("0123456789") == std::string::npos) {
+      PromptLine(s, " Not a number of seconds: " + answer + "   (period unchanged)", 12);
+      return;
+    }
+    c.positPeriod = Val(answer);
+    s.traffic.positNext = s.Now();
+    c.positInterval = Int(c.positPeriod / 2);
+  }
+  if (c.positPeriod < kMinPositPeriod) c.positPeriod = kMinPositPeriod;
+}
+
+void RestartPosit(Station& s) {
+  s.cfg.positInterval = kEditedPositSeconds;
+  s.traffic.positNext = s.Now();
+}
+
+void AnswerQuery(Station& s, QuerySpread spread) {
+  TrafficState& t = s.traffic;
+  StationTables& tables = s.tables;
+  double f = spread == QuerySpread::General ? 1 : 0;
+
+  // Without coordinates the query covers the whole world around the map centre.
+  double testLat = s.map.mapCentreLat, testLon = s.map.mapCentreLon;
+  double areaLat = 0, areaLon = 0, radiusMiles = 8192;
+  const std::string& line = s.core.key;
+  const int colon = s.decode.hdrEnd;
+  if (static_cast<int>(line.size()) > colon + 19) {
+    areaLat = Val(Mid(line, colon + 7, 6));
+    areaLon = -Val(Mid(line, colon + 14, 7));
+    radiusMiles = Val(Mid(line, colon + 22, 4));
+    const DecodedPosit own = DecodePosit(tables.Posits[0]);
+    testLat = own.lat;
+    testLon = own.lon;
+    if (radiusMiles < 8) f = 0;  // a small area answers at once
+  }
+  if (!(std::fabs(testLat - areaLat) < radiusMiles / 70 &&
+        std::fabs(testLon - areaLon) < radiusMiles * s.map.cosLat / 70)) {
+    return;
+  }
+
+  const double now = s.Now();
+  double spreadSeconds = 4 + f * Int(Rnd(s.core.random) * 60);
+  t.positNext = now + spreadSeconds - 4;
+  t.beaconNext = now + spreadSeconds + 4;
+  spreadSeconds += 8;
+  for (int i = 1; i <= LastPosit(tables); ++i) {
+    if (tables.objNext[i] > now + spreadSeconds) tables.objNext[i] = now + spreadSeconds + i;
+  }
+  for (int i = 1; i <= LastOutLine(t); ++i) {
+    if (t.msgNext[i] > now + spreadSeconds) t.msgNext[i] = now + spreadSeconds + 2 * i;
+  }
+  if (s.core.screenMode == "VIEW") {
+    const int row = s.core.textRows;
+    s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
+  }
+}
+
+void AnswerQuery(Station& s) { AnswerQuery(s, QuerySpread::General); }
+
+}  // namespace velk
