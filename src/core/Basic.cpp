@@ -300,6 +300,17 @@ DataLine& DataLine::Num(double x) {
   return *this;
 }
 
+DataLine& DataLine::Whole(long x) {
+  if (!line_.empty()) line_ += ',';
+  line_ += std::to_string(x);
+  return *this;
+}
+
+PrintLine& PrintLine::Whole(long x) {
+  line_ += (x < 0 ? "" : " ") + std::to_string(x) + " ";
+  return *this;
+}
+
 PrintLine& PrintLine::Text(std::string_view text) {
   line_ += text;
   return *this;
@@ -379,7 +390,9 @@ double ItemReader::Num() {
   std::size_t end = 0;
   bool overflow = false;
   const double value = ScanNumber(token, end, overflow);
-  if (overflow) {
+  // Every number of the station is single precision: a value past its range
+  // is an overflow, not a number to carry on with.
+  if (overflow || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
     ok_ = false;
     return 0;
   }

@@ -58,6 +58,8 @@ class DataLine {
  public:
   DataLine& Text(std::string_view text);
   DataLine& Num(double x);
+  // A whole number (a long integer) in all its digits, never in exponent form.
+  DataLine& Whole(long x);
   const std::string& Line() const { return line_; }
 
  private:
@@ -69,6 +71,8 @@ class PrintLine {
  public:
   PrintLine& Text(std::string_view text);
   PrintLine& Num(double x);
+  // A whole number in all its digits, with the blanks of the print form.
+  PrintLine& Whole(long x);
   const std::string& Line() const { return line_; }
 
  private:
@@ -85,7 +89,8 @@ class ItemReader {
   bool AtEnd() const;
   // Next item as text (quotes removed); sets !ok() past the end.
   std::string Text();
-  // Next item as a number; sets !ok() past the end or for a non-number.
+  // Next item as a number; sets !ok() past the end, for a non-number, and
+  // for a number beyond the single-precision range (an overflow).
   double Num();
   // Rest of the current line, or the next whole line.
   std::string WholeLine();

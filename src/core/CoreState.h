@@ -40,6 +40,7 @@ struct CoreState {
   double lastChannelLoad = 0;      // clock time of the last channel-load display
   // The horizon table: four arrays 0..200, entries from 1.
   std::array<std::array<double, 201>, 4> horizon{};
+  int horizonCount = 0;            // entries read into the horizon table
   bool quit = false;               // set when the run should end
 
   // Keys and menus.

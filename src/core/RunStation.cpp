@@ -1,7 +1,6 @@
 // Start-up in its fixed order, then the main loop until the run ends.
 #include "core/RunStation.h"
 
-#include <cstdio>
 #include <new>
 
 #include "core/Basic.h"
@@ -22,24 +21,28 @@ namespace velk {
 
 namespace {
 
-// The horizon table: four numbers a line, the rest of the line skipped.
+constexpr int kHorizonEntries = 200;
+
+}  // namespace
+
 void ReadHorizon(Station& s) {
   const auto text = s.dir.ReadFile("SYSTEM\\HORIZON.DAT");
   if (!text) return;  // a missing horizon file is not an error
   auto& h = s.core.horizon;
-  int entry = 1;
+  int count = 0;
   for (const std::string& line : SplitLines(*text)) {
-    if (entry > 200) break;  // the table holds 200 entries; the rest is ignored
+    if (count >= kHorizonEntries) break;  // the table holds 200 entries; the rest is ignored
+    // Four numbers, then text that is skipped. A line whose numbers cannot
+    // be read (or lie beyond any number the drawing can use) is passed over.
+    ItemReader in(line);
     double v[4] = {0, 0, 0, 0};
-    if (std::sscanf(line.c_str(), " %lf , %lf , %lf , %lf", &v[0], &v[1], &v[2], &v[3]) != 4 &&
-        std::sscanf(line.c_str(), " %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) != 4)
-      continue;
-    for (int k = 0; k < 4; ++k) h[k][entry] = v[k];
-    ++entry;
+    for (double& x : v) x = in.Num();
+    if (!in.ok()) continue;
+    ++count;
+    for (std::size_t k = 0; k < 4; ++k) h[k][static_cast<std::size_t>(count)] = v[k];
   }
+  s.core.horizonCount = count;
 }
-
-}  // namespace
 
 void StartStation(Station& s, const std::string& dosCommandLine) {
   CoreState& c = s.core;

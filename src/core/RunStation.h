@@ -23,5 +23,7 @@ void SleepUntilNextEvent(Station& s);
 void Housekeeping(Station& s);
 // The display test: chooses the best screen mode the display accepts.
 void DisplayTest(Station& s);
+// Reads "SYSTEM\HORIZON.DAT" into the horizon table when the file exists.
+void ReadHorizon(Station& s);
 
 }  // namespace velk

@@ -251,6 +251,9 @@ TEST(BasicLines, DataAndPrintLines) {
   EXPECT_EQ(PrintLine().Num(1200).Text(", Maximum time period between packets").Line(),
             " 1200 , Maximum time period between packets");
   EXPECT_EQ(PrintLine().Text("p,").Num(5).Num(-2).Line(), "p, 5 -2 ");
+  // Whole numbers keep every digit where the number form would round them.
+  EXPECT_EQ(DataLine().Num(0).Whole(12345678).Whole(-60).Line(), "0,12345678,-60");
+  EXPECT_EQ(PrintLine().Whole(12345678).Whole(-1).Line(), " 12345678 -1 ");
 }
 
 TEST(BasicLines, ItemReaderReadsWhatTheWritersWrite) {
@@ -315,6 +318,9 @@ TEST(BasicLines, ItemReaderNumbers) {
       {"number with junk", "12x", {0}, false},
       {"sign only", "-", {0}, false},
       {"beyond the range of any number", "1E+999", {0}, false},
+      {"beyond single precision", "1E+39", {0}, false},
+      {"negative beyond single precision", "-4E38", {0}, false},
+      {"largest single", "3.4E+38", {3.4e38}, true},
       {"too small to hold reads as 0", "1E-999", {0}, true},
   };
   for (const auto& r : rows) {

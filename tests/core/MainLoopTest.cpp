@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/Basic.h"
 #include "core/RunStation.h"
 #include "core/Station.h"
@@ -57,21 +59,28 @@ TEST(MainLoop, TheAlarmBeepsOnEveryPassUntilReleased) {
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
   s.tables.alarmDue = -1;
   s.tables.alarmPosit = 0;
+  // The pass may also send the own packets, each with its own tone; only the
+  // alarm's 2000 Hz beeps are counted.
+  auto beeps = [&s] {
+    std::size_t n = 0;
+    for (const auto& note : s.recordingSpeaker.notes) n += note.frequencyHz == 2000 ? 1 : 0;
+    return n;
+  };
   Housekeeping(s);
-  EXPECT_EQ(s.recordingSpeaker.notes.size(), 8u);
+  EXPECT_EQ(beeps(), 8u);
   EXPECT_TRUE(s.core.alarmShown);
   Housekeeping(s);
-  EXPECT_EQ(s.recordingSpeaker.notes.size(), 16u);
+  EXPECT_EQ(beeps(), 16u);
   s.cfg.soundOff = -1;
   Housekeeping(s);
-  EXPECT_EQ(s.recordingSpeaker.notes.size(), 16u);
+  EXPECT_EQ(beeps(), 16u);
 }
 
 TEST(MainLoop, AKeyIsDispatchedAndAPushedKeyWins) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
   s.core.nextHousekeeping = s.Now();
-  s.core.pushedKey = "x";
+  s.core.pushedKey = "~";  // a key with no command
   EXPECT_TRUE(LoopTurn(s));
   EXPECT_EQ(s.core.pushedKey, "");
   EXPECT_FALSE(LoopTurn(s));  // nothing to do: the loop would sleep now
@@ -81,8 +90,8 @@ TEST(MainLoop, AKeyTypedWhileAPushedKeyWaitsIsKeptForTheNextTurn) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
   s.core.nextHousekeeping = s.Now();
-  s.core.pushedKey = "x";
-  s.keys.Push("y");
+  s.core.pushedKey = "~";  // keys with no command
+  s.keys.Push("`");
   EXPECT_TRUE(LoopTurn(s));
   EXPECT_EQ(s.core.pushedKey, "");
   EXPECT_FALSE(s.keys.Empty()) << "the typed key was dropped";
@@ -125,6 +134,46 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     const std::string prompt = s.screen.TextRow(s.core.textRows - 1);
     EXPECT_EQ(prompt.substr(0, 15), " Pos:N0GPS     ") << r.name << ": " << prompt;
   }
+}
+
+TEST(StartUp, TheHorizonFileFillsTheTable) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() /
+                        ("velk-horizon-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(home);
+  fs::create_directories(home / "SYSTEM");
+  std::string many;
+  for (int i = 1; i <= 250; ++i) many += std::to_string(i) + ",1,2,3\r\n";
+  struct Row {
+    const char* name;
+    std::string contents;  // empty: no file
+    int count;
+    std::vector<std::array<double, 4>> first;  // the first entries expected
+  };
+  const Row rows[] = {
+      {"no file", "", 0, {}},
+      {"text after the numbers is skipped; bad lines are passed over",
+       "10,5,2,4 Hill\r\n20 6 3 4\r\n\r\nbad,line\r\n30,1E+39,1,1\r\n40,7,1,2,tree\r\n",
+       3,
+       {{10, 5, 2, 4}, {20, 6, 3, 4}, {40, 7, 1, 2}}},
+      {"200 entries at most", many, 200, {{1, 1, 2, 3}}},
+  };
+  for (const Row& r : rows) {
+    fs::remove(home / "SYSTEM" / "HORIZON.DAT");
+    Station s;
+    s.dir.SetHome(home);
+    if (!r.contents.empty()) {
+      ASSERT_TRUE(s.dir.WriteFile("SYSTEM\\HORIZON.DAT", r.contents)) << r.name;
+    }
+    ReadHorizon(s);
+    EXPECT_EQ(s.core.horizonCount, r.count) << r.name;
+    for (std::size_t e = 0; e < r.first.size(); ++e) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(s.core.horizon[k][e + 1], r.first[e][k]) << r.name << ": entry " << e + 1;
+      }
+    }
+  }
+  fs::remove_all(home);
 }
 
 }  // namespace velk

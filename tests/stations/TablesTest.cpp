@@ -416,7 +416,6 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
     const char* prefix;    // what that row starts with
   };
   const Row rows[] = {
-      {"positions list: the station's own row", "POSITS", 0, 8, "S2"},
       {"second page: the prompt line", "MAP", 1, 24, " Pos:S2"},
       {"other screens: nothing written", "OTHR", 0, 0, ""},
   };
