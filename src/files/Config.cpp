@@ -129,9 +129,14 @@ class ConfigWriter {
     double d = x;
     Num(d);
   }
+  // An integer keeps all its digits: the number form would turn a large one
+  // into a rounded exponent form.
   void Whole(long& x) {
-    double d = static_cast<double>(x);
-    Num(d);
+    if (style_ == Style::Data) {
+      data_.Whole(x);
+    } else {
+      printed_.Whole(x);
+    }
   }
   void Comment(std::string_view text) { printed_.Text(text); }
   const std::string& Contents() const { return text_; }
@@ -346,7 +351,7 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   }
   if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = "MAPLIST.USA";
   ApplyMapSettings(s);
-  // FIXME: hand a read problem to TrapError once start-up reports through the error trap.
+  // Start-up hands a read problem to the error trap.
   return r.Problem();
 }
 
@@ -450,12 +455,18 @@ ConfigProblem SaveConfig(Station& s) {
 
   s.screen.Print(rows - 2, 1, Pad(" Saving Config to " + s.cfg.configFileName + "...", 80), kTextColour, 0);
 
+  // A failed write goes to the error trap, which names the file at the top
+  // of the screen (and tries a device glitch again); the old file stays.
+  const std::string text = ConfigFileText(s);
+  const std::string shownName = s.core.errFileName;
+  s.core.errFileName = s.cfg.configFileName;
+  const int number = Trapped(s, [&] {
+    if (s.dir.WriteFile(s.cfg.configFileName, text)) return 0;
+    return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
+  });
+  s.core.errFileName = shownName;
   ConfigProblem result;
-  if (!s.dir.WriteFile(s.cfg.configFileName, ConfigFileText(s))) {
-    // FIXME: report through TrapError once the error trap shows file errors.
-    const int number = s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
-    result = {number, 0, "Cannot write " + s.cfg.configFileName};
-  }
+  if (number != 0) result = {number, 0, "Cannot write " + s.cfg.configFileName};
   s.cfg.lastProblem = result;
   SettingsRow(s);
   return result;

@@ -377,10 +377,15 @@ TEST_F(ConfigTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   // A directory in the way of the file: the write cannot replace it.
   s->cfg.beamAz = 1;
   fs::create_directories(home_ / "CFIGTK.MIR");
+  s->core.errFileName = "COMM";
   const ConfigProblem p = SaveAs(*s, "MIR");
   EXPECT_FALSE(p.ok());
   EXPECT_FALSE(p.detail.empty());
   EXPECT_FALSE(s->cfg.lastProblem.ok());
+  // The error trap reports it at the top of the screen.
+  EXPECT_EQ(s->core.lastError, p.errorNumber);
+  EXPECT_NE(RTrim(s->screen.TextRow(1).substr(51)), "") << s->screen.TextRow(1);
+  EXPECT_EQ(s->core.errFileName, "COMM");
   EXPECT_EQ(ReadHostFile("CFIGTK.VLK"), before);
 
   s->dir.SetHome(home_ / "gone");
@@ -395,6 +400,13 @@ TEST_F(ConfigTest, HandEditedMaxIntervalAndSlaveLine) {
   ASSERT_TRUE(SaveAs(*a, "").ok());
   std::vector<std::string> lines = Lines(ReadHostFile("CFIGTK.VLK"));
   EXPECT_EQ(lines[27], "-1,60,\"\"");
+  {
+    // A long period keeps all its digits.
+    auto big = NewStation();
+    LoadConfigDefaults(*big, "");
+    big->cfg.netSavePeriod = 12345678;
+    EXPECT_EQ(Lines(ConfigFileText(*big))[27], "0,12345678,\"\"");
+  }
 
   struct Row {
     const char* name;
