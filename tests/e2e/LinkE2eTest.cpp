@@ -111,5 +111,20 @@ TEST_F(LinkE2e, PseudoTerminalAndTcpBridgeGiveWhatTheInProcessTncGives) {
   EXPECT_EQ(FramesSeen("tcp", tcp.link), inProcess) << "over " << tcp.link;
 }
 
+TEST_F(LinkE2e, TheOperatorSeesTheDeviceGoAway) {
+  // The simulator ends right after its capture, as a pulled USB adapter would.
+  SimProcess pty;
+  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "0", (dir_ / "traffic.cap").string()}));
+  const fs::path home = dir_ / "gone";
+  e2e::MakeConfiguredHome(home, 40, 75, 512);
+  std::ofstream(dir_ / "gone.vs") << "wait 12\nscreen " << (dir_ / "gone.txt").string() << "\nquit\n";
+  const std::string cmd = std::string(VELK_BINARY) + " --headless --home " + home.string() + " --script " +
+                          (dir_ / "gone.vs").string() + " --tnc " + pty.link + " > " + (dir_ / "gone.out").string() +
+                          " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << e2e::ReadText(dir_ / "gone.out");
+  const std::string screen = e2e::ReadText(dir_ / "gone.txt");
+  EXPECT_NE(screen.find("TNC link lost"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace velk
