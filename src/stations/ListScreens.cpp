@@ -128,6 +128,8 @@ void OnlyFrom(Station& s, std::string_view record) {
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
                                 ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 9)
                                 : Left(record, 9);
+  // The box replaces the ALL title, so its text goes too.
+  TitleText(s, 2, 1, std::string(80, ' '), 10);
   TitleText(s, 2, 18, "ONLY FROM THE STATION " + title, 10);
   const std::string call9 = Pad(Left(record, 9), 9);
   int row = kFirstListRow;
