@@ -19,6 +19,8 @@
 #include "position/GridSquare.h"
 #include "stations/Lists.h"
 #include "stations/Tables.h"
+#include "traffic/Packets.h"
+#include "traffic/Transmit.h"
 
 namespace velk {
 
@@ -416,12 +418,6 @@ void FindStation(Station& s) {
   BeaconHookedMenu(s);
 }
 
-std::string AreaQueryText(double lat, double lonWest, double radiusMiles) {
-  return "?VELK?" + Left(Str(lat), 6) + "," + Left(Str(-lonWest) + "  ", 7) + "," + Str(radiusMiles);
-}
-
-std::string DirectedQueryText(std::string_view call) { return Pad(Upper(call), 9) + ":?VELK?"; }
-
 void QueryCommand(Station& s) {
   PromptLine(s, "", 0);
   const double radius = s.cfg.hfMode != 0 ? 4096 : 64;
@@ -429,11 +425,10 @@ void QueryCommand(Station& s) {
       InputPrompt(s, "Enter Query radius in miles (" + PrintNum(radius) + ") or Callsign");
   const double value = Val(answer);
   if (answer.empty() || 10.0 * static_cast<double>(answer.size()) - 10 <= value) {
-    s.lists.queryPacket = AreaQueryText(s.map.cursorLat, s.map.cursorLon, answer.empty() ? radius : value);
+    QueueQuery(s, AreaQueryPacket(s.map.cursorLat, s.map.cursorLon, answer.empty() ? radius : value));
   } else {
-    s.lists.queryPacket = DirectedQueryText(answer);
+    QueueQuery(s, DirectedQueryPacket(Upper(answer)));
   }
-  s.lists.queryRepeats = 2;
 }
 
 }  // namespace velk

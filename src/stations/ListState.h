@@ -20,11 +20,6 @@ struct ListState {
   bool hookCircleDrawn = false;
   double hookCircleX = 0;
   double hookCircleY = 0;
-
-  // A query built by the Query command waits here for the transmit service,
-  // which sends it `queryRepeats` times on successive housekeeping passes.
-  std::string queryPacket;
-  int queryRepeats = 0;
 };
 
 }  // namespace velk

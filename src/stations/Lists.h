@@ -86,11 +86,8 @@ void StepStation(Station& s, int step);
 void OrderLists(Station& s);
 // OPERATIONS "Find": a callsign prefix or a "[" grid square.
 void FindStation(Station& s);
-// OPERATIONS "Query": an area query around the map cursor or a directed one.
+// OPERATIONS "Query": an area query around the map cursor or a directed
+// one, handed to the transmit service to be sent twice.
 void QueryCommand(Station& s);
-// The query packets: "?VELK?" + latitude + "," + east-positive longitude +
-// "," + radius, and call (9 columns) + ":?VELK?".
-std::string AreaQueryText(double lat, double lonWest, double radiusMiles);
-std::string DirectedQueryText(std::string_view call);
 
 }  // namespace velk

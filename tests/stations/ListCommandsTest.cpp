@@ -233,8 +233,8 @@ TEST_F(ListCommands, QueryAnswersAreRadiusOrCallsign) {
     s.keys.PushText(c.answer);
     s.keys.Push("\r");
     QueryCommand(s);
-    EXPECT_EQ(s.lists.queryPacket, c.expected) << c.name;
-    EXPECT_EQ(s.lists.queryRepeats, 2) << c.name;
+    EXPECT_EQ(s.traffic.queryPacket, c.expected) << c.name;
+    EXPECT_EQ(s.traffic.queryRepeats, 2) << c.name;
   }
 }
 
