@@ -3,9 +3,6 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its subsystem lands.
-void NetSave(Station&) {}
-void SaveLog(Station&) {}
-void ReloadBackup(Station&, const std::string&) {}
 void SatTracker(Station&, bool) {}
 void PostPendingFix(Station&) {}
 
@@ -25,11 +22,8 @@ void MoveStation(Station&) {}
 void MyPosition(Station&) {}
 
 // Files.
-void SaveBackup(Station&, const std::string&) {}
-void LoadBackup(Station&, BackupLoad) {}
 void DosShell(Station&) {}
 void Replay(Station&, ReplaySource) {}
-void NetSetup(Station&) {}
 
 // Satellites and telemetry.
 void AzElDisplay(Station&, bool) {}
@@ -42,5 +36,7 @@ void PhgEntry(Station&, int, std::string&) {}
 void GpsOptionsMenu(Station&) {}
 std::string ModesMenu(Station&) { return ""; }
 void OtherSetupMenu(Station&) {}
+void CloseNmeaLog(Station&) {}
+void NmeaToTrack(Station&, std::string&) {}
 
 }  // namespace velk

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/Backup.h"
+#include "files/Logs.h"
 #include "map/DxOverlay.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
@@ -40,16 +42,9 @@ void MoveStation(Station& s);  // moves curPosit to the map cursor
 void MyPosition(Station& s);
 
 // Files.
-void NetSave(Station& s);
-void SaveLog(Station& s);
-void ReloadBackup(Station& s, const std::string& fileName);
-void SaveBackup(Station& s, const std::string& fileName);  // "" asks the operator for a name
-enum class BackupLoad { Replace, Append };
-void LoadBackup(Station& s, BackupLoad how);
 void DosShell(Station& s);
 enum class ReplaySource { File, TrackHistory };
 void Replay(Station& s, ReplaySource from);
-void NetSetup(Station& s);
 
 // Satellites and telemetry.
 void SatTracker(Station& s, bool withMenu);
@@ -67,5 +62,9 @@ void PhgEntry(Station& s, int mode, std::string& record);
 void GpsOptionsMenu(Station& s);
 std::string ModesMenu(Station& s);  // "DoPos" when the own position must be shown again
 void OtherSetupMenu(Station& s);
+// The NMEA log: a backup save closes it without a message.
+void CloseNmeaLog(Station& s);
+// Turns one line of a replayed NMEA text file into a track record, in place.
+void NmeaToTrack(Station& s, std::string& line);
 
 }  // namespace velk

@@ -106,6 +106,7 @@ struct Settings {
   int logOn = -1;
   long netSavePeriod = 0;            // seconds between network saves
   std::string netPath;               // directory of the network save, "" none
+  double lastNetSave = 0;            // clock time of the last network save
 
   // --- Map view -------------------------------------------------------------
   // FIXME: these belong to the map view; until the map code reads the file

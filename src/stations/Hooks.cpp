@@ -22,7 +22,6 @@ void RewriteListLine(Station& s, int index) {
   s.tables.curPosit = before;
 }
 
-// FIXME: filled in when the history files land (SaveHistory).
-void SaveFullHistory(Station& /*s*/) {}
+// SaveFullHistory belongs to the history files (files/Logs.cpp).
 
 }  // namespace velk

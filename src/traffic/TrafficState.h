@@ -9,6 +9,7 @@
 namespace velk {
 
 inline constexpr int kOutMsgSlots = 11;  // outgoing message lines 1..10, slot 0 unused
+inline constexpr int kInMsgSlots = 23;   // incoming message lines 1..22, slot 0 unused
 
 struct TrafficState {
   int fixPending = 0;      // a radio-GPS fix is being assembled
@@ -38,6 +39,11 @@ struct TrafficState {
   int outCount = 0;
   std::vector<double> msgNext = std::vector<double>(kOutMsgSlots, 0);
   std::vector<double> msgPeriod = std::vector<double>(kOutMsgSlots, 8);
+
+  // Incoming message lines 1..inCount, oldest first (slots 0..22): sender
+  // (9) + ":" + text + "{" + digit. The backup files keep them too.
+  std::vector<std::string> inMsg = std::vector<std::string>(kInMsgSlots);
+  int inCount = 0;
 
   // A query is sent twice, on two successive housekeeping passes.
   std::string queryPacket;

@@ -1,0 +1,457 @@
+// Backups of the station's picture of the network: the writer and reader of
+// the backup file, the FILE menu's Save, Load and Append, the start-up
+// reload and the network master's periodic save.
+#include "files/Backup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Later.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "files/Logs.h"
+#include "map/MapDraw.h"
+#include "map/MapList.h"
+#include "map/Projection.h"
+#include "stations/Lists.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::string_view kBackupDir = "BAKS";
+constexpr std::string_view kQuitBackup = "BACKUP.TRK";
+constexpr std::string_view kNoneName = "BAKS\\NONE.TRK";
+constexpr std::string_view kNetFileName = "VELK.DAT";
+constexpr std::string_view kHoursLabel = "TIME      ";
+constexpr std::string_view kSaveNote =
+    " Consider using FREQ-xxx.xx or HF-xxxxx.xx for saving stations on this freq.";
+
+// Reload limits: what a backup may bring back into the tables.
+constexpr int kReloadAllLines = 48;
+constexpr int kReloadOutLines = 8;
+constexpr int kReloadInLines = 22;
+constexpr int kHourNumbersPerLine = 25;
+constexpr int kReloadHourSlots = 22;
+constexpr double kHourLineEnd = 990;  // the ", 999" that closes an h line
+
+constexpr int kNoticeColour = 14;
+constexpr int kSavedColour = 14;
+constexpr int kGettingColour = 10;
+constexpr int kTextColour = 15;
+constexpr double kAnswerTimeoutSeconds = 30;
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// A record that holds a line end would split into two lines of the file
+// and the second would be read as a record of its own.
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+void Put(std::string& out, char kind, std::string_view rest) {
+  out += kind;
+  out += ',';
+  out += OneLine(rest);
+  out += "\r\n";
+}
+
+int Bounded(int value, int low, int high) { return std::clamp(value, low, high); }
+
+std::int16_t HeardValue(double d) {
+  return static_cast<std::int16_t>(std::clamp(d, static_cast<double>(std::numeric_limits<std::int16_t>::min()),
+                                               static_cast<double>(std::numeric_limits<std::int16_t>::max())));
+}
+
+// The reader's progress through one backup file.
+struct Reader {
+  Reader(Station& station, bool merging) : s(station), append(merging) {}
+  Station& s;
+  bool append;
+  int ringRead = 0;
+  int heardRow = 0;  // the next h line: row 0 holds the hours
+  bool centreRead = false;
+  BackupReadResult result;
+  int lineNo = 0;
+
+  void Damaged() {
+    if (result.problemLine == 0) result.problemLine = lineNo;
+  }
+
+  void Centre(std::string_view rest) {
+    ItemReader items(rest);
+    double* targets[] = {&s.map.mapCentreLat, &s.map.mapCentreLon, &s.map.viewRange};
+    centreRead = true;
+    for (double* target : targets) {
+      const double v = items.Num();
+      if (!items.ok() || !std::isfinite(v)) return Damaged();
+      *target = v;
+    }
+  }
+
+  void Beacon(std::string_view rest) {
+    StationTables& t = s.tables;
+    if (t.beaconCount >= maxBeacons - 1) return;  // the table keeps its first 78 entries
+    ++t.beaconCount;
+    const int i = t.beaconCount;
+    t.Beacons[At(i)] = Pad(rest, kBeaconWidth);
+    // The file's first l line is the saving station's own beacon.
+    if (i == 1 && Left(t.Beacons[1], 9) == Left(t.Beacons[0], 9)) {
+      t.beaconCount = 0;
+      t.Beacons[1] = std::string(kBeaconWidth, ' ');
+      return;
+    }
+    t.Headers[At(i)] = std::string(kHeaderWidth, ' ');
+    for (auto& slot : t.HeardLog) slot[At(i)] = 0;
+  }
+
+  void Posit(std::string_view rest) {
+    StationTables& t = s.tables;
+    if (t.positCount >= maxPosits - 1) return;  // the first 78 entries stay
+    ++t.positCount;
+    const int i = t.positCount;
+    std::string record = Pad(rest, kPositWidth);
+    // Uplinking does not resume after a reload.
+    if (record[17] == '+') record[17] = '*';
+    t.Posits[At(i)] = record;
+    t.positMark[At(i)] = 0;
+    t.objNext[At(i)] = 0;
+    t.objPeriod[At(i)] = 8;
+  }
+
+  void Log(std::string_view rest) {
+    StationTables& t = s.tables;
+    if (t.allCount >= kReloadAllLines) {
+      t.allCount = kReloadAllLines;
+      return;
+    }
+    ++t.allCount;
+    t.AllLog[At(t.allCount)] = Pad(rest, kBeaconWidth);
+  }
+
+  void Ring(std::string_view rest) {
+    if (ringRead >= kMailRingTop) return;
+    ++ringRead;
+    s.tables.mailRing[At(ringRead)] = Pad(rest, 80);
+  }
+
+  void Outgoing(std::string_view rest) {
+    TrafficState& m = s.traffic;
+    if (m.outCount >= kReloadOutLines) return;
+    ++m.outCount;
+    m.outMsg[At(m.outCount)] = std::string(rest);
+  }
+
+  void Incoming(std::string_view rest) {
+    TrafficState& m = s.traffic;
+    if (m.inCount >= kReloadInLines) return;
+    ++m.inCount;
+    m.inMsg[At(m.inCount)] = std::string(rest);
+  }
+
+  void Heard(std::string_view rest) {
+    StationTables& t = s.tables;
+    const int row = heardRow++;
+    if (row >= kHeardColumns) return;
+    // The first item ("TIME" or the station's call) only names the row.
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return Damaged();
+    std::string numbers = LTrim(rest.substr(comma + 1));
+    // With no hours yet the numbers are just the closing ", 999"; the empty
+    // item before it is no hour.
+    if (Left(numbers, 1) == ",") numbers.erase(0, 1);
+    ItemReader items(numbers);
+    for (int n = 0; n < kHourNumbersPerLine; ++n) {
+      if (items.AtEnd()) break;
+      const double v = items.Num();
+      if (!items.ok()) return Damaged();
+      if (v >= kHourLineEnd) {
+        if (row == 0) t.hourSlot = std::min(n, kReloadHourSlots);
+        return;
+      }
+      t.HeardLog[At(n + 1)][At(row)] = HeardValue(v);
+      // A cut hours line still tells how many hours it held.
+      if (row == 0) t.hourSlot = std::min(n + 1, kReloadHourSlots);
+    }
+    // The line ended without its closing number: cut short.
+    if (items.AtEnd()) Damaged();
+  }
+
+  void Line(std::string_view line) {
+    ++lineNo;
+    const std::size_t comma = line.find(',');
+    if (comma != 1) return;  // every kind is one letter and a comma
+    const std::string_view rest = line.substr(2);
+    switch (line[0]) {
+      case 'c': return Centre(rest);
+      case 'l': return Beacon(rest);
+      case 'p': return Posit(rest);
+      case 'a': return Log(rest);
+      default: break;
+    }
+    if (append) return;
+    switch (line[0]) {
+      case 'r': return Ring(rest);
+      case 's': return Outgoing(rest);
+      case 't': return Incoming(rest);
+      case 'h': return Heard(rest);
+      default: return;
+    }
+  }
+};
+
+// Load mode starts from empty tables.
+void EmptyTables(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  for (int i = 1; i <= t.beaconCount; ++i) t.Headers[At(i)] = std::string(kHeaderWidth, ' ');
+  t.beaconCount = 0;
+  t.positCount = 0;
+  t.allCount = 0;
+  t.hourSlot = 0;
+  t.mailIdx = 0;
+  // Counts of the stations just dropped must not be read as the new ones'.
+  for (auto& slot : t.HeardLog) slot.fill(0);
+  // The indices pointed into the tables that were just emptied.
+  t.trackPosit = -1;
+  t.alarmPosit = -1;
+  t.alarmDue = 0;
+  t.pendingFixStation = -1;
+  s.core.hookedLine = -1;
+  s.traffic.inCount = 0;
+  s.traffic.outCount = 0;
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Steps 3-6 of the reload on a placed name.
+void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
+  const std::string shownName = s.core.errFileName;
+  s.core.errFileName = placed;
+  std::optional<std::string> contents;
+  const int number = Trapped(s, [&] {
+    contents = s.dir.ReadFile(placed);
+    if (contents) return 0;
+    return s.dir.LastError() != 0 ? s.dir.LastError() : err::FileNotFound;
+  });
+  if (number != 0 || !contents) {
+    s.core.errFileName = shownName;
+    return;  // the tables stay as they were
+  }
+  if (!s.cfg.netPath.empty()) StatusBox(s, " Getting " + placed, kGettingColour);
+  if (Upper(placed) != "BAKS\\BACKUP.TRK") {
+    s.cfg.fadeOn = 0;
+    s.core.fadeOffTime = s.Now();
+  }
+  const BackupReadResult read = ReadBackupText(s, *contents, how);
+  if (read.problemLine != 0) TrapError(s, err::InputPastEnd);
+  s.core.errFileName = shownName;
+
+  if (s.core.twoPages != 0) {
+    MapPageScope scope(s);
+    s.screen.Cls();
+  }
+  s.core.mapPageValid = false;
+  if (!s.cfg.netPath.empty()) {
+    SelectAndDraw(s);
+  } else {
+    ShowLatestBeacons(s);
+  }
+}
+
+}  // namespace
+
+std::string PlaceName(std::string_view directory, std::string_view name) {
+  if (Col(name, 2) == ':' || Left(name, 1) == "\\" || Left(name, 2) == "..") return std::string(name);
+  return std::string(directory) + "\\" + std::string(name);
+}
+
+std::string BackupSaveName(std::string_view answer, std::string_view defaultName) {
+  std::string name(defaultName);
+  const std::string typed = RTrim(LTrim(answer));
+  if (!typed.empty()) name = Upper(typed);
+  if (name == "N") name = "NONE";
+  if (Instr(3, name, ".") == 0) name += ".TRK";
+  return PlaceName(kBackupDir, name);
+}
+
+std::string BackupLoadName(std::string_view answer, int hfMode) {
+  std::string name = RTrim(LTrim(answer));
+  if (name.empty()) return "";
+  if (Upper(name) == "B") name = std::string(kQuitBackup);
+  if (AllDigits(name)) {
+    if (hfMode == 0 && name.size() < 5) name = "FREQ" + name;
+    if (hfMode != 0 && name.size() < 7) name = "HF" + name;
+  }
+  if (Instr(2, name, ".") == 0) name += ".BK";
+  return PlaceName(kBackupDir, Upper(name));
+}
+
+std::string BackupText(const Station& s) {
+  const StationTables& t = s.tables;
+  const TrafficState& m = s.traffic;
+  std::string out;
+  Put(out, 'c',
+      PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
+  const int beacons = Bounded(t.beaconCount, 0, std::min(kBeaconSlots, kHeardColumns) - 1);
+  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)]));
+  for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) Put(out, 's', m.outMsg[At(i)]);
+  for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
+  for (int i = 1; i <= Bounded(t.positCount, 0, kPositSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)]));
+  for (int i = 1; i <= Bounded(t.allCount, 0, kAllLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
+  // The ring oldest first: the line after the newest comes first.
+  const int newest = Bounded(t.mailIdx, 0, kMailRingTop);
+  for (int k = 1; k <= kMailRingTop; ++k) {
+    const int line = (newest + k - 1) % kMailRingTop + 1;
+    Put(out, 'r', RTrim(t.mailRing[At(line)]));
+  }
+  const int slots = Bounded(t.hourSlot, 0, kHourSlots - 1);
+  auto heardRow = [&](int row) {
+    PrintLine counts;
+    for (int slot = 1; slot <= slots; ++slot) counts.Whole(t.HeardLog[At(slot)][At(row)]);
+    return counts.Line() + ", 999";
+  };
+  Put(out, 'h', std::string(kHoursLabel) + "," + heardRow(0));
+  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)], 10) + "," + heardRow(i));
+  return out;
+}
+
+BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoad how) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const bool append = how == BackupLoad::Append && t.positCount > 0 && t.beaconCount > 0;
+  if (!append) EmptyTables(s);
+  Reader reader(s, append);
+  for (const std::string& line : SplitLines(contents)) reader.Line(line);
+  t.mailIdx = append ? 0 : reader.ringRead;
+  if (reader.centreRead) {
+    // Keep the view the file gave within what the map can draw.
+    LimitRange(s);
+    RecomputeScale(s);
+  }
+  reader.result.linesRead = reader.lineNo;
+  return reader.result;
+}
+
+bool WriteBackup(Station& s, const std::string& placedName) {
+  const int rows = s.core.textRows;
+  PromptLine(s, " SAVING " + placedName, kSavedColour);
+  const std::string text = BackupText(s);
+  const std::string shownName = s.core.errFileName;
+  s.core.errFileName = placedName;
+  const int number = Trapped(s, [&] {
+    if (s.dir.WriteFile(placedName, text)) return 0;
+    return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
+  });
+  s.core.errFileName = shownName;
+  if (number != 0) return false;
+  s.speaker->Bell();
+  s.screen.Box(0, static_cast<int>(s.core.RowHeight() * (rows - 2)), 639,
+               static_cast<int>(s.core.RowHeight() * (rows - 1)) - 1, kSavedColour);
+  s.traffic.forceFileSave = -1;
+  SaveHistory(s);
+  s.traffic.forceFileSave = -1;
+  SaveLog(s);
+  return true;
+}
+
+void SaveBackup(Station& s, const std::string& fileName) {
+  const int rows = s.core.textRows;
+  const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
+  s.screen.Print(rows, 1, std::string(80, ' '), kTextColour, 0);
+  s.screen.Print(rows - 2, 1, Pad(kSaveNote, 80), kNoticeColour, 0);
+  const std::string answer = AskLine(s, "Enter (N)ONE or filename if other than (" + offered + ")");
+  s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
+  const std::string placed = BackupSaveName(answer, offered);
+  if (placed != kNoneName) WriteBackup(s, placed);
+  CloseNmeaLog(s);
+}
+
+void LoadBackup(Station& s, BackupLoad how) {
+  s.screen.Cls();
+  s.core.screenMode = "OTHR";
+  s.screen.Print(1, 1, "The following backup files are available.  Typically you save files for special", kTextColour);
+  s.screen.Print(2, 1, "events and for each frequency you monitor.  To facilitate reloading frequency ", kTextColour);
+  s.screen.Print(3, 1, "files, you only need to type the numeric digits (for the band you are on).", kTextColour);
+  ListDosFiles(s, 5, "BAKS\\*.*");
+  const std::string answer = AskLine(s, "Enter file for reload (B for BACKUP or CR for none):");
+  const std::string placed = BackupLoadName(answer, s.cfg.hfMode);
+  if (placed.empty()) {
+    PromptLine(s, "VELK HAS RESUMED PROCESSING... Enter next VELK command...load aborted... ", kNoticeColour);
+    return;
+  }
+  ReadBackupFile(s, placed, how);
+}
+
+void ReloadBackup(Station& s, const std::string& fileName) {
+  ReadBackupFile(s, PlaceName(kBackupDir, fileName), BackupLoad::Replace);
+}
+
+void NetSave(Station& s) {
+  Settings& c = s.cfg;
+  const double now = s.Now();
+  if (c.netPath.empty() || std::fabs(now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;
+  c.lastNetSave = now;
+  if (s.tables.stationMode != 1) return;
+  // The network file is named by its path alone, not placed in BAKS.
+  WriteBackup(s, c.netPath + std::string(kNetFileName));
+}
+
+void NetSetup(Station& s) {
+  Settings& c = s.cfg;
+  c.netPath = RTrim(LTrim(AskLine(s, "Enter path for BACKUP file")));
+  const std::string period = AskLine(s, "Enter update periodicity in Seconds");
+  const double seconds = Val(period);
+  if (std::isfinite(seconds)) c.netSavePeriod = static_cast<long>(std::clamp(seconds, 0.0, 2147483647.0));
+}
+
+int ListDosFiles(Station& s, int row, std::string_view pattern) {
+  constexpr int kColumnWidth = 16;
+  constexpr int kPerRow = 80 / kColumnWidth;
+  const std::vector<std::string> names = s.dir.List(pattern);
+  int column = 0;
+  std::string line;
+  const int lastRow = std::max(row, s.core.textRows - 3);
+  for (const std::string& name : names) {
+    if (row > lastRow) break;
+    line += Pad(name, kColumnWidth);
+    if (++column == kPerRow) {
+      s.screen.Print(row++, 1, line, kTextColour);
+      line.clear();
+      column = 0;
+    }
+  }
+  if (!line.empty() && row <= lastRow) s.screen.Print(row++, 1, line, kTextColour);
+  return row;
+}
+
+std::string AskLine(Station& s, std::string_view prompt) {
+  std::string answer;
+  auto show = [&](std::string_view cursor) { PromptLine(s, std::string(prompt) + answer + std::string(cursor), kNoticeColour); };
+  show("_");
+  for (;;) {
+    const std::string key = ReadKeyWithin(s, kAnswerTimeoutSeconds);
+    if (key.empty() || key == "\r") break;
+    if (key == "\b") {
+      if (!answer.empty()) answer.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+      if (prompt.size() + answer.size() < 79) answer += key;
+    }
+    show("_");
+  }
+  show("");
+  return answer;
+}
+
+}  // namespace velk

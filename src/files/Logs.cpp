@@ -1,0 +1,82 @@
+// The packet log and track history files, and the hook the station tables
+// call when the track history is full.
+#include "files/Logs.h"
+
+#include <algorithm>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Station.h"
+#include "files/Backup.h"
+#include "stations/Hooks.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kNoticeColour = 14;
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// Writes the lines through the error trap, naming the file for its messages.
+// A missing directory abandons the save; the trap has said so.
+bool WriteLines(Station& s, const std::string& placed, const std::vector<std::string>& records, int first,
+                int last) {
+  std::string text;
+  for (int i = first; i <= last; ++i) {
+    std::string line = RTrim(records[At(i)]);
+    // One record, one line: a line end inside it would split it in the file.
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    text += line + "\r\n";
+  }
+  const std::string shownName = s.core.errFileName;
+  s.core.errFileName = placed;
+  const int number = Trapped(s, [&] {
+    if (s.dir.WriteFile(placed, text)) return 0;
+    return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
+  });
+  s.core.errFileName = shownName;
+  return number == 0;
+}
+
+bool Wanted(const Station& s) { return s.cfg.logOn != 0 || s.traffic.forceFileSave != 0; }
+
+}  // namespace
+
+std::string LogFileName(const Station& s) { return "BL" + s.tables.stampNow + ".LOG"; }
+std::string HistoryFileName(const Station& s) { return "TK" + s.tables.stampNow + ".HST"; }
+
+void SaveLog(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (t.allCount < 1) return;
+  if (Wanted(s)) {
+    const std::string name = LogFileName(s);
+    s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
+    s.traffic.forceFileSave = 0;
+    if (WriteLines(s, PlaceName("LOGS", name), t.AllLog, 1, t.allCount)) t.logMark = t.AllLog[At(t.allCount - 1)];
+  }
+  s.speaker->Bell();
+}
+
+void SaveHistory(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (t.trackCount < 1) return;
+  if (Wanted(s)) {
+    const std::string name = HistoryFileName(s);
+    s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
+    s.traffic.forceFileSave = 0;
+    WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, kTrackSlots - 1));
+  }
+  // The history starts again from where every station is now.
+  const int posits = std::clamp(t.positCount, 0, kTrackSlots - 1);
+  for (int i = 1; i <= posits; ++i) t.TrackHistory[At(i)] = t.Posits[At(i)];
+  t.trackCount = posits;
+  s.speaker->Bell();
+}
+
+void SaveFullHistory(Station& s) { SaveHistory(s); }
+
+}  // namespace velk

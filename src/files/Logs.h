@@ -1,0 +1,25 @@
+// The packet log and the track history on disk: before their oldest lines
+// scroll out of memory (and with every backup) the station writes them to
+// files named by the minute they were saved, BLddhhmm.LOG in LOGS and
+// TKddhhmm.HST in HSTS.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// "BL" + stampNow + ".LOG" and "TK" + stampNow + ".HST", before placing.
+std::string LogFileName(const Station& s);
+std::string HistoryFileName(const Station& s);
+
+// Writes AllLog 1..allCount to LOGS when logging is on or a backup forces
+// it, and remembers where the saved log ended (logMark).
+void SaveLog(Station& s);
+// Writes TrackHistory 1..trackCount to HSTS when logging is on or a backup
+// forces it; in every case the history then restarts from the present
+// positions.
+void SaveHistory(Station& s);
+
+}  // namespace velk
