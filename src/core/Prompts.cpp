@@ -4,6 +4,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "map/Cursor.h"
 
 namespace velk {
 
@@ -45,13 +46,43 @@ std::string ReadKeyWithin(Station& s, double seconds) {
   }
 }
 
+namespace {
+
+// A key from the pointing device, when it is in use and has a packet
+// waiting. The device leaves its command in the loop's key variable; the key
+// being dispatched there (the one that opened this menu) is kept.
+std::string PointerKey(Station& s) {
+  if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
+  const std::string dispatched = s.core.key;
+  s.core.key.clear();
+  ReadPointer(s);
+  std::string key = std::move(s.core.key);
+  s.core.key = dispatched;
+  return key;
+}
+
+// One menu key within `seconds`: from the keyboard or the pointing device.
+std::string MenuKeyWithin(Station& s, double seconds) {
+  Clock* base = s.clock.Base();
+  const double deadline = base->WallSeconds() + seconds;
+  for (;;) {
+    std::string key = s.keys.ReadKey();
+    if (key.empty()) key = PointerKey(s);
+    if (!key.empty()) return key;
+    if (s.core.quit || s.waiter->QuitRequested()) return "";
+    if (base->WallSeconds() >= deadline) return "";
+    s.waiter->WaitUntil(deadline);
+  }
+}
+
+}  // namespace
+
 std::string MenuPrompt(Station& s, std::string_view prompt) {
   const int row = s.core.textRows;
   const std::string line = " " + std::string(prompt) + " ? _";
   s.screen.Print(row, 1, Pad(line, 80), kTextColour, 0);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kPromptColour);
-  // FIXME: the pointing device may answer too once it is served.
-  std::string key = Upcase(ReadKeyWithin(s, 30));
+  std::string key = Upcase(MenuKeyWithin(s, 30));
   if (key == "\r") key.clear();
   s.core.cmdKey = key;
   s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
@@ -61,7 +92,6 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
 
 std::string InputPrompt(Station& s, std::string_view prompt) {
   std::string answer;
-  const int row = s.core.textRows - 1;
   auto show = [&] {
     PromptLine(s, std::string(prompt) + answer + "_", kPromptColour);
   };
@@ -79,7 +109,6 @@ std::string InputPrompt(Station& s, std::string_view prompt) {
     show();
   }
   PromptLine(s, std::string(prompt) + answer, kPromptColour);
-  (void)row;
   return answer;
 }
 

@@ -17,7 +17,8 @@ void StatusBox(Station& s, std::string_view text, int colour);
 // Blanks the second-last text row, prints the text there, framed in the given colour.
 void PromptLine(Station& s, std::string_view text, int colour);
 // " " + prompt + " ? _" on the bottom row in a yellow frame; waits at most
-// 30 s for one key and returns it upper-cased ("" after 30 s or on Enter).
+// 30 s for one key (from the pointing device too while it is on) and
+// returns it upper-cased ("" after 30 s or on Enter).
 // The answer is kept in s.core.cmdKey; the bottom row is blanked afterwards.
 std::string MenuPrompt(Station& s, std::string_view prompt);
 // A typed answer: the prompt on the prompt line in a yellow frame, then the
