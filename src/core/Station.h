@@ -20,6 +20,7 @@
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "position/PositionState.h"
 #include "stations/ListState.h"
 #include "stations/Tables.h"
 #include "tnc/TncState.h"
@@ -56,6 +57,7 @@ struct Station {
   TrafficState traffic;    // own packets, schedules, messages, objects
   MapView map;             // map view, cursor, map cache
   Settings cfg;            // settings saved in the configuration file
+  PositionState position;  // GPS options, own GPS course, time lock, NMEA log
 
   // Seconds since midnight on the station clock (BASIC's TIMER).
   double Now() const { return clock.SecondsSinceMidnight(); }
