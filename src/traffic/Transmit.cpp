@@ -128,8 +128,8 @@ void SendPosit(Station& s) {
   const std::string packet = BuildPosit(s);
   if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, packet);
 
-  // The type and time stamp (1-7) and the course and speed digits (42-52)
-  // change on every report and do not count as news.
+  // The type and the time stamp (characters 1-7) change on every report and
+  // are no news; characters 42-52 are not compared either.
   const bool changed = Mid(packet, 8, 34) != Mid(t.lastPosit, 8, 34) || Mid(packet, 53) != Mid(t.lastPosit, 53);
   if (changed) {
     c.positInterval = kRestartPositSeconds;
