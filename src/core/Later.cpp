@@ -6,15 +6,6 @@ namespace velk {
 void SatTracker(Station&, bool) {}
 void PostPendingFix(Station&) {}
 
-// Messages and bulletins.
-void EnterMessage(Station&) {}
-void ShowMessages(Station&) {}
-void EraseOwnLine(Station&) {}
-void KillOldest(Station&) {}
-void ShowMail(Station&) {}
-void ShowBulletins(Station&) {}
-void EraseBulletins(Station&) {}
-
 // Objects and own position.
 void AddObject(Station&) {}
 void KillObject(Station&) {}

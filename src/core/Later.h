@@ -11,6 +11,8 @@
 #include "map/DxOverlay.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Messages.h"
 #include "traffic/Packets.h"
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
@@ -26,14 +28,9 @@ struct Station;
 // SetPositPeriod, EditBeaconText, SendLine, SetPath and EnterUnprotoPath are
 // declared in traffic/Transmit.h, traffic/Packets.h and traffic/Paths.h.
 
-// Messages and bulletins.
-void EnterMessage(Station& s);
-void ShowMessages(Station& s);
-void EraseOwnLine(Station& s);
-void KillOldest(Station& s);
-void ShowMail(Station& s);
-void ShowBulletins(Station& s);
-void EraseBulletins(Station& s);
+// Messages and bulletins: EnterMessage, ShowMessages, EraseOwnLine,
+// KillOldest, ShowMail, ShowBulletins and EraseBulletins are declared in
+// traffic/Messages.h and traffic/MessageScreens.h.
 
 // Objects and own position.
 void AddObject(Station& s);

@@ -5,8 +5,6 @@ namespace velk {
 // FIXME: each of these is filled in when its decoder lands.
 void DoNmea(Station&, int) {}
 void ArnavBurst(Station&) {}
-void StoreIncoming(Station&, std::string_view) {}
-void ReceiveMessage(Station&) {}
 void SpreFix(Station&) {}
 void TelemetryPage(Station&, int) {}
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "traffic/MessageState.h"
+
 namespace velk {
 
 inline constexpr int kOutMsgSlots = 11;  // outgoing message lines 1..10, slot 0 unused
@@ -51,6 +53,9 @@ struct TrafficState {
 
   // Clock time the channel load was last measured.
   double channelLoadTime = 0;
+
+  // Received messages and bulletins (traffic/MessageState.h).
+  MessageState msgs;
 };
 
 }  // namespace velk

@@ -1,0 +1,156 @@
+#include "traffic/MessageScreens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "stations/Tables.h"
+#include "traffic/MessageState.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kTextColour = 15;
+constexpr int kBannerColour = 5;
+constexpr int kInnerBannerColour = 2;
+constexpr int kFrameColour = 13;
+constexpr int kMailRow = 24;  // a new traffic line comes in at this row
+
+const std::string kMailBanner = "          READING THE MAIL ...    (VELK processing continues)";
+
+int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int Top(const Station& s, int row) { return PixelRow(s, row - 1); }
+int Bottom(const Station& s, int row) { return PixelRow(s, row) - 1; }
+
+// Prints a text row when it lies on the screen; rows pushed above the top
+// by a full buffer are not shown.
+void Row(Station& s, int row, std::string_view text, int colour = kTextColour) {
+  if (row >= 1 && row <= s.core.textRows) s.screen.Print(row, 1, text, colour, 0);
+}
+
+// A message line as shown: without the "{" + digit of its number.
+std::string WithoutNumber(std::string_view line) {
+  const int n = static_cast<int>(line.size());
+  if (n >= 2 && line[static_cast<std::size_t>(n - 2)] == '{') return std::string(line.substr(0, line.size() - 2));
+  return std::string(line);
+}
+
+// An own line always ends in its number, even where the "*ACK* " mark has
+// covered the "{" of a short text.
+std::string OwnWithoutNumber(std::string_view line) { return Left(line, static_cast<int>(line.size()) - 2); }
+
+void TopBanner(Station& s) { s.screen.FillBox(0, 0, 639, PixelRow(s, 2.3), kBannerColour); }
+
+void MailBanner(Station& s) { Row(s, s.core.textRows, Pad(kMailBanner, 80), kFrameColour); }
+
+}  // namespace
+
+void ShowMessages(Station& s) {
+  TrafficState& t = s.traffic;
+  const int outCount = std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1);
+  const int inCount = std::clamp(t.inCount, 0, std::min(kMsgLinesTotal, static_cast<int>(t.inMsg.size()) - 1));
+  const bool cga = s.core.videoMode == "CGA";
+  const int rows = s.core.textRows;
+
+  if (!cga && s.core.screenMode != "MSGS") {
+    s.screen.Cls();
+    s.core.screenMode = "MSGS";
+    TopBanner(s);
+    s.screen.Print(2, 4, " ALL MESSAGES TO/FROM YOU ", kTextColour, kBannerColour);
+    Row(s, 4, " You may have a max of 10 outgoing  or 23 incoming lines until the screen fills.");
+    Row(s, 5, " Then msgs will be REJected.   Use E to erase your lines or  K to kill old msgs.");
+    Row(s, 6, " For minimum QRM,  please choose the minimum  UNPROTO  path for real time chats.");
+  }
+
+  const int firstOut = rows - 1 - inCount - outCount;
+  const int firstIn = rows - 1 - inCount;
+  if (s.core.screenMode == "MSGS") {
+    // The blocks grow upwards from the prompt line; what a longer buffer left
+    // above them, text and frames, goes.
+    const int clearFrom = 7;  // below the three notice rows
+    if (clearFrom <= rows - 2) {
+      s.screen.FillBox(0, Top(s, clearFrom), 639, Bottom(s, rows - 2), 0);
+      for (int r = clearFrom; r <= rows - 2; ++r) Row(s, r, std::string(80, ' '));
+    }
+  }
+  for (int i = 1; i <= outCount; ++i) {
+    Row(s, firstOut + i - 1, Pad(OwnWithoutNumber(t.outMsg[static_cast<std::size_t>(i)]), 80));
+  }
+  if (cga && s.core.screenMode == "VIEW") {
+    s.screen.Box(0, Top(s, rows - 2), 639, Bottom(s, rows - 2), kFrameColour);
+    return;
+  }
+  for (int i = 1; i <= inCount; ++i) {
+    Row(s, firstIn + i - 1, Pad("Fm " + WithoutNumber(t.inMsg[static_cast<std::size_t>(i)]), 80));
+  }
+  if (outCount + inCount > 0) {
+    const int top = std::max(1, firstOut);
+    s.screen.Box(0, Top(s, top), 639, Bottom(s, rows - 2), kFrameColour);
+    if (outCount > 0 && firstIn - 1 >= top) s.screen.Box(0, Top(s, top), 639, Bottom(s, firstIn - 1), kFrameColour);
+  }
+  if (s.cfg.soundOff == 0) s.speaker->Tone(1000, 3);
+}
+
+void ShowMail(Station& s) {
+  const StationTables& t = s.tables;
+  s.screen.Cls();
+  s.core.screenMode = "MAIL";
+  const int newest = std::clamp(t.mailIdx, 0, kMailRingTop);
+  int row = 1;
+  for (int k = 1; k <= kMailRingTop; ++k) {
+    int i = newest + k;
+    if (i > kMailRingTop) i -= kMailRingTop;
+    if (i < static_cast<int>(t.mailRing.size())) Row(s, row, RTrim(t.mailRing[static_cast<std::size_t>(i)]));
+    ++row;
+  }
+  MailBanner(s);
+}
+
+void ShowNewMailLine(Station& s) {
+  const StationTables& t = s.tables;
+  const int idx = t.mailIdx;
+  if (idx < 1 || idx >= static_cast<int>(t.mailRing.size())) return;
+  // The monitor scrolls: older lines move up one row, the new one comes in
+  // at the bottom of the list.
+  const int last = std::min(kMailRow, s.core.textRows - 1);
+  for (int r = 1; r < last; ++r) Row(s, r, Pad(s.screen.TextRow(r + 1), 80));
+  Row(s, last, Pad(RTrim(t.mailRing[static_cast<std::size_t>(idx)]), 80));
+  MailBanner(s);
+}
+
+void ShowBulletins(Station& s) {
+  MessageState& m = s.traffic.msgs;
+  const int count = std::clamp(m.bulletinCount, 0, std::min(kBulletinTop, static_cast<int>(m.bulletins.size()) - 1));
+  const bool separators = m.groupBlankLines + count <= kBulletinTop - 1 || s.core.textRows == 43;
+  if (separators) m.groupBlankLines = 0;
+
+  s.screen.Print(1, 18, std::string(25, ' '), kTextColour, 0);
+  s.screen.Cls();
+  s.core.screenMode = "BLTNS";
+  TopBanner(s);
+  s.screen.FillBox(8, 3, 631, PixelRow(s, 2.3) - 3, kInnerBannerColour);
+  s.screen.Print(2, 3, " BULLETINS OF GENERAL INTEREST  ", kTextColour, kInnerBannerColour);
+  s.screen.Print(2, 52, " alt-E to ERASE Bltns ", kTextColour, kInnerBannerColour);
+
+  int row = 4;
+  for (int i = 1; i <= count; ++i) {
+    const std::string& line = m.bulletins[static_cast<std::size_t>(i)];
+    // One sender's bulletins stay together; an empty line sets them apart.
+    if (separators && i > 1 && Left(line, 4) != Left(m.bulletins[static_cast<std::size_t>(i - 1)], 4)) {
+      ++row;
+      ++m.groupBlankLines;
+    }
+    Row(s, row, Left(line, 80));
+    ++row;
+  }
+  s.core.newBulletin = 0;
+}
+
+void EraseBulletins(Station& s) {
+  s.traffic.msgs.bulletinCount = 0;
+  ShowBulletins(s);
+}
+
+}  // namespace velk

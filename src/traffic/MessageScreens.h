@@ -1,0 +1,21 @@
+// The screens of the message traffic: the messages screen (own lines above,
+// received ones below), the traffic monitor of messages between other
+// stations, and the bulletin page.
+#pragma once
+
+namespace velk {
+
+struct Station;
+
+// Key R, and after every change of the message lines.
+void ShowMessages(Station& s);
+// Key T: the traffic monitor, oldest line first.
+void ShowMail(Station& s);
+// A new traffic monitor line while the monitor is shown.
+void ShowNewMailLine(Station& s);
+// Key B: the bulletin page; it also clears the new-bulletin notice.
+void ShowBulletins(Station& s);
+// Alt-E on the bulletin page: forgets every bulletin.
+void EraseBulletins(Station& s);
+
+}  // namespace velk

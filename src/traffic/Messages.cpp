@@ -1,0 +1,380 @@
+#include "traffic/Messages.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "decode/Handoffs.h"
+#include "decode/ViewScreen.h"
+#include "stations/Tables.h"
+#include "traffic/Bulletins.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Packets.h"
+#include "traffic/Transmit.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kAddresseeWidth = 9;
+constexpr int kMaxTextLength = 67;
+constexpr int kShortText = 6;              // shorter texts get 4 blanks so they read on small screens
+constexpr double kFirstPeriodSeconds = 8;  // a new line repeats after 8 s, then ever more rarely
+constexpr int kEntryColour = 14;
+constexpr int kFullColour = 12;
+constexpr int kTextColour = 15;
+constexpr int kViewMailColour = 5;
+constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
+
+const std::string kAckMark = "*ACK* ";
+
+bool SoundOn(const Station& s) { return s.cfg.soundOff == 0; }
+
+int LastOut(const TrafficState& t) { return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1); }
+
+int LastIn(const TrafficState& t) {
+  const int slots = std::min(static_cast<int>(t.inMsg.size()), static_cast<int>(t.msgs.inDup.size()));
+  return std::clamp(t.inCount, 0, std::min(slots - 1, kLastInLine));
+}
+
+// Counts read back from a backup file may lie outside the buffers.
+void ClampMessageCounts(TrafficState& t) {
+  t.outCount = LastOut(t);
+  t.inCount = LastIn(t);
+}
+
+bool Acked(std::string_view line) { return Upper(Mid(line, 14, 6)) == kAckMark; }
+bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"; }
+
+int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+
+// The digit that ends a received line ("{" + digit), or "" when it has none.
+std::string MessageDigit(std::string_view line) {
+  const int n = static_cast<int>(line.size());
+  if (n >= 2 && line[static_cast<std::size_t>(n - 2)] == '{') return std::string(1, line.back());
+  return "";
+}
+
+// A line typed in place at (row, column): the keys typed until Enter, with
+// Backspace, at most `maxLength` characters. The field shows what is typed
+// over whatever stood there (the default it replaces).
+std::string ReadField(Station& s, int row, int column, int maxLength) {
+  std::string answer;
+  auto show = [&](bool cursor) {
+    s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour, 0);
+  };
+  show(true);
+  for (;;) {
+    const std::string key = ReadKeyWithin(s, 3600);
+    if (s.core.quit || s.waiter->QuitRequested()) break;
+    if (key.empty()) continue;
+    if (key == "\r") break;
+    if (key == "\b") {
+      if (!answer.empty()) answer.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+               static_cast<int>(answer.size()) < maxLength) {
+      answer += key;
+    }
+    show(true);
+  }
+  show(false);
+  return answer;
+}
+
+// Frames the own lines in yellow while the operator types one, with a tone.
+void FrameEntry(Station& s, int firstRow, int lastRow) {
+  s.screen.Box(0, PixelRow(s, firstRow - 1), 639, PixelRow(s, lastRow) - 1, kEntryColour);
+  if (SoundOn(s)) s.speaker->Tone(1000, 3);
+}
+
+std::string NextBulletin(std::string addressee) {
+  if (IsBulletin(addressee) && addressee.size() >= 4) {
+    char next = static_cast<char>(addressee[3] + 1);
+    if (next > '9') next = '0';
+    addressee[3] = next;
+  }
+  return addressee;
+}
+
+// Who a new message goes to unless the operator types another: the hooked
+// station, else the addressee of the previous own line, else the sender of
+// the newest received message. A bulletin default moves on to the next number.
+std::string DefaultAddressee(Station& s) {
+  TrafficState& t = s.traffic;
+  std::string addressee;
+  const int hooked = s.core.hookedLine;
+  if (hooked > 0 && hooked <= s.tables.positCount && hooked < static_cast<int>(s.tables.Posits.size())) {
+    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)], kAddresseeWidth);
+    s.core.hookedLine = -1;
+  } else {
+    if (t.outCount - 1 >= 1) addressee = Mid(t.outMsg[static_cast<std::size_t>(t.outCount - 1)], 4, kAddresseeWidth);
+    if (RTrim(addressee).empty() && t.inCount >= 1) {
+      addressee = Left(t.inMsg[static_cast<std::size_t>(t.inCount)], kAddresseeWidth);
+    }
+  }
+  return NextBulletin(Pad(addressee, kAddresseeWidth));
+}
+
+void CancelEntry(Station& s) {
+  TrafficState& t = s.traffic;
+  t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  --t.outCount;
+  ShowMessages(s);
+}
+
+}  // namespace
+
+void EnterMessage(Station& s) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  // Nine own lines leave room for one more only once an answered one goes.
+  const bool noneErased = t.outCount >= 9 && !EraseAckedLine(s);
+  if (noneErased || t.outCount + t.inCount > kMsgLinesTotal - 1) {
+    PromptLine(s, " *** Outgoing MSG buffer full!   ", kFullColour);
+    s.speaker->Bell();
+    return;
+  }
+
+  ++t.outCount;
+  ShowMessages(s);
+  const int rows = s.core.textRows;
+  const int firstRow = std::max(1, rows - 1 - t.inCount - t.outCount);
+  const int row = std::max(1, rows - 2 - t.inCount);  // the new own line's row
+
+  std::string addressee = DefaultAddressee(s);
+  s.screen.Print(row, 1, Pad("To:" + addressee, 80), kTextColour, 0);
+  FrameEntry(s, firstRow, row);
+  std::string answer = ReadField(s, row, 4, 20);
+  if (!answer.empty() && answer[0] == ' ') answer.erase(0, 1);
+  std::string route = "To ";
+  const int slash = Instr(answer, "/");
+  if (slash > 0) route = Pad(Upper(Mid(answer, slash + 1, 2)), 2) + " ";
+  // "/XY" alone keeps the default addressee and only picks the path.
+  const std::string typed = RTrim(slash > 0 ? Left(answer, slash - 1) : answer);
+  if (!typed.empty()) addressee = Pad(Upper(typed), kAddresseeWidth);
+
+  s.screen.Print(row, 1, Pad(route + addressee + ":", 80), kTextColour, 0);
+  s.screen.Print(row, 1, "Entr MsgText:", kTextColour, 0);
+  FrameEntry(s, firstRow, row);
+  std::string text = ReadField(s, row, 14, kMaxTextLength);
+
+  if (addressee == "LOG      ") {
+    // A note for the log: nothing goes on the air.
+    if (!text.empty()) AppendAll(s, ">" + addressee + ":" + text);
+    CancelEntry(s);
+    return;
+  }
+  const bool slave = s.tables.stationMode == -1;
+  if (text.empty() || RTrim(addressee).empty() || (slave && !IsBulletin(addressee))) {
+    CancelEntry(s);
+    return;
+  }
+
+  if (static_cast<int>(text.size()) < kShortText) text += "    ";
+  MessageState& m = t.msgs;
+  ++m.msgSeq;
+  if (m.msgSeq > 9) m.msgSeq = 1;
+  const std::string line =
+      route + addressee + ":" + Left(text, kMaxTextLength) + "{" + std::string(1, static_cast<char>('0' + m.msgSeq));
+  const std::size_t i = static_cast<std::size_t>(t.outCount);
+  t.outMsg[i] = line;
+  t.msgNext[i] = s.Now() - 1;
+  t.msgPeriod[i] = kFirstPeriodSeconds;
+  SendMessages(s, "");
+  AppendAll(s, ">" + Mid(line, 4));
+  ShowMessages(s);
+}
+
+void DeleteOwnLine(Station& s, int index) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  if (index < 1 || index > t.outCount) return;
+  for (int j = index; j < t.outCount; ++j) {
+    const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
+    t.outMsg[a] = t.outMsg[b];
+    t.msgNext[a] = t.msgNext[b];
+    t.msgPeriod[a] = t.msgPeriod[b];
+  }
+  t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  --t.outCount;
+}
+
+bool EraseAckedLine(Station& s) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  for (int i = 1; i <= t.outCount; ++i) {
+    if (Acked(t.outMsg[static_cast<std::size_t>(i)])) {
+      DeleteOwnLine(s, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void EraseOwnLine(Station& s) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  if ((s.core.screenMode == "MSGS" || s.core.videoMode == "CGA") && !EraseAckedLine(s)) {
+    bool erased = false;
+    for (int i = 1; i <= t.outCount && !erased; ++i) {
+      if (!IsBulletin(Mid(t.outMsg[static_cast<std::size_t>(i)], 4, kAddresseeWidth))) {
+        DeleteOwnLine(s, i);
+        erased = true;
+      }
+    }
+    if (!erased && t.outCount > 0) {
+      // Only bulletins are left: the oldest goes and the next one is sent at
+      // once (due a second ago, so this very pass finds it due).
+      DeleteOwnLine(s, 1);
+      if (t.outCount > 0) {
+        t.msgNext[1] = s.Now() - 1;
+        t.msgPeriod[1] = kFirstPeriodSeconds;
+        SendMessages(s, "");
+      }
+    }
+  }
+  ShowMessages(s);
+}
+
+void KillOldest(Station& s) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  if (!(s.core.screenMode == "MSGS" || s.core.videoMode == "CGA")) return;
+  if (t.inCount <= 0) return;
+  for (int j = 1; j < t.inCount; ++j) {
+    const std::size_t a = static_cast<std::size_t>(j);
+    t.inMsg[a] = t.inMsg[a + 1];
+    t.msgs.inDup[a] = t.msgs.inDup[a + 1];
+  }
+  t.inMsg[static_cast<std::size_t>(t.inCount)].clear();
+  t.msgs.inDup[static_cast<std::size_t>(t.inCount)] = 0;
+  --t.inCount;
+}
+
+std::string ReceivedAddressee(std::string_view line, int colon) {
+  const int blank = Instr(colon + 3, line, " ");
+  if (blank > 2 && blank <= colon + 9) return Upper(Mid(line, colon + 1, blank - colon - 1));
+  return Upper(Mid(line, colon + 1, kAddresseeWidth));
+}
+
+void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_view sender) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  const std::string addressee = ReceivedAddressee(line, colon);
+  s.tnc.statusLabel = "Msg:";
+
+  const std::string own = OwnCall(s.tables);
+  if (own.empty() || addressee != own) {
+    if (IsBulletin(addressee)) {
+      StoreBulletin(s, line, colon, sender, addressee);
+    } else {
+      StoreMail(s, line, colon, sender, addressee);
+    }
+    if (s.core.screenMode == "VIEW") ViewFrame(s, kViewMailColour, ViewFrameWidth::Row);
+    return;
+  }
+
+  const std::string kind = Upper(Mid(line, colon + 11, 3));
+  bool forOperator = true;
+  if (kind == "?AP") {
+    AnswerQuery(s, QuerySpread::Directed);
+    // A query with more text after it is also a message for the operator.
+    forOperator = static_cast<int>(line.size()) >= colon + 17;
+  } else if (kind == "ACK") {
+    AckReceived(s, sender, Col(line, colon + 14));
+    forOperator = false;
+  } else if (kind == "REJ") {
+    if (SoundOn(s)) {
+      for (double hz : {800.0, 1900.0, 500.0}) s.speaker->Tone(hz, 2);
+    }
+    forOperator = false;
+  }
+  if (!forOperator) return;
+
+  const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
+  const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
+  if (s.tables.stationMode != -1) SendLine(s, from + answer);
+}
+
+std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  const std::string digit = MessageDigit(line);
+  std::string answer = ":ack" + digit;
+
+  int repeat = 0;
+  for (int i = 1; i <= t.inCount; ++i) {
+    if (t.inMsg[static_cast<std::size_t>(i)] == m) repeat = i;
+  }
+  if (repeat > 0) {
+    int& count = t.msgs.inDup[static_cast<std::size_t>(repeat)];
+    ++count;
+    s.tnc.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
+    return answer;
+  }
+
+  if (t.inCount + 1 > kMsgLinesTotal - t.outCount) {
+    answer = ":rej" + digit;
+  } else {
+    ++t.inCount;
+    const std::size_t i = static_cast<std::size_t>(t.inCount);
+    t.inMsg[i] = std::string(m);
+    t.msgs.inDup[i] = 0;
+    ShowMessages(s);
+    std::string text = Mid(m, 11);
+    if (!MessageDigit(text).empty()) text = Left(text, static_cast<int>(text.size()) - 2);
+    AppendAll(s, Left(m, kAddresseeWidth) + " " + text);
+  }
+  if (SoundOn(s)) s.speaker->Tone(1000, 3);
+  return answer;
+}
+
+void AckReceived(Station& s, std::string_view sender, char digit) {
+  TrafficState& t = s.traffic;
+  ClampMessageCounts(t);
+  const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
+  for (int i = 1; i <= t.outCount; ++i) {
+    std::string& line = t.outMsg[static_cast<std::size_t>(i)];
+    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Mid(line, 18, 2) == "* ") {
+      continue;
+    }
+    SetMid(line, 14, kAckMark);
+    ShowMessages(s);
+    if (SoundOn(s)) s.speaker->Tone(500, 2);
+    // The next message waiting for this station leaves at once.
+    for (int j = i + 1; j <= t.outCount; ++j) {
+      if (Mid(t.outMsg[static_cast<std::size_t>(j)], 4, kAddresseeWidth) != from) continue;
+      t.msgNext[static_cast<std::size_t>(j)] = s.Now() - 1;
+      t.msgPeriod[static_cast<std::size_t>(j)] = kFirstPeriodSeconds;
+    }
+    SendMessages(s, "");
+    return;
+  }
+}
+
+void StoreMail(Station& s, std::string_view line, int colon, std::string_view sender, std::string_view addressee) {
+  StationTables& tb = s.tables;
+  if (Upper(Mid(line, colon + 10, 4)) == ":ACK") return;
+  const std::string text = RTrim(Mid(line, colon + 10, 68));
+  for (int i = 1; i <= kMailRingTop && i < static_cast<int>(tb.mailRing.size()); ++i) {
+    if (RTrim(Mid(tb.mailRing[static_cast<std::size_t>(i)], 12, 68)) == text) return;
+  }
+  ++tb.mailIdx;
+  if (tb.mailIdx < 1 || tb.mailIdx > kMailRingTop) tb.mailIdx = 1;
+  const std::string from = RTrim(sender);
+  const int tail = std::min(10 - static_cast<int>(from.size()), 9);
+  const std::string who = Pad(from + ">" + (tail > 0 ? Right(addressee, tail) : std::string()), 11);
+  tb.mailRing[static_cast<std::size_t>(tb.mailIdx)] = Pad(who + Mid(line, colon + 10, 71), 80);
+  if (s.core.screenMode == "MAIL") ShowNewMailLine(s);
+}
+
+// The packet classifier's hand-offs: the line is s.core.key.
+void ReceiveMessage(Station& s) { ReceiveMessage(s, s.core.key, s.decode.hdrEnd, s.decode.call10); }
+
+// A message in the destination field gets no answer: nothing tells which
+// path the sender listens on.
+void StoreIncoming(Station& s, std::string_view text) { StoreIncoming(s, s.core.key, text); }
+
+}  // namespace velk
