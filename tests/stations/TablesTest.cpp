@@ -515,19 +515,21 @@ TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
 
 TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
   AddPosit(s, Call10("W1AW"));
+  s.cfg.logOn = 0;  // the history is emptied without writing a file
   s.tables.trackCount = kTrackSaveAt;
   for (int i = 1; i <= kTrackSaveAt; ++i) {
     s.tables.TrackHistory[static_cast<std::size_t>(i)] = Pad("T" + std::to_string(i), 80);
   }
-  // With no history file to save to, the oldest move gives way.
+  // A full history is saved first and starts again from where every station
+  // is; the move then follows.
   for (int k = 0; k < 5; ++k) {
     s.tables.curPosit = 1;
     s.tables.newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
     UpdatePosit(s);
-    EXPECT_EQ(s.tables.trackCount, kTrackSaveAt) << k;
+    EXPECT_LE(s.tables.trackCount, kTrackSaveAt) << k;
+    EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1]) << k;
   }
-  EXPECT_EQ(RTrim(s.tables.TrackHistory[1]), "T6");
-  EXPECT_EQ(s.tables.TrackHistory[kTrackSaveAt], s.tables.Posits[1]);
+  EXPECT_EQ(s.tables.trackCount, 6);
 }
 
 TEST_F(TablesTest, HourTicksKeepTheLast23Hours) {
