@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "files/Backup.h"
+#include "files/History.h"
 #include "files/Logs.h"
 #include "map/DxOverlay.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/NmeaSetup.h"
 #include "traffic/MessageScreens.h"
 #include "traffic/Messages.h"
 #include "traffic/Packets.h"
@@ -40,8 +43,6 @@ void MyPosition(Station& s);
 
 // Files.
 void DosShell(Station& s);
-enum class ReplaySource { File, TrackHistory };
-void Replay(Station& s, ReplaySource from);
 
 // Satellites and telemetry.
 void SatTracker(Station& s, bool withMenu);
@@ -51,17 +52,10 @@ void ResetAzElWindow(Station& s);  // End on the antenna page
 // Map overlays and symbols: DxOverlay, ToggleDeadReckoning and SymbolChart
 // are declared in map/DxOverlay.h, map/Plot.h and map/SymbolChart.h.
 
-// Position sources: posts the radio-GPS fix that waited its 2.3 s.
-void PostPendingFix(Station& s);
-void ToggleQrt(Station& s);  // F6: the QRT flag of the own course and speed
+// Position sources: PostPendingFix, ToggleQrt, GpsOptionsMenu, ModesMenu,
+// OtherSetupMenu, CloseNmeaLog and NmeaToTrack are declared in
+// position/Nmea.h and position/NmeaSetup.h.
 void BeamHeading(Station& s);
 void PhgEntry(Station& s, int mode, std::string& record);
-void GpsOptionsMenu(Station& s);
-std::string ModesMenu(Station& s);  // "DoPos" when the own position must be shown again
-void OtherSetupMenu(Station& s);
-// The NMEA log: a backup save closes it without a message.
-void CloseNmeaLog(Station& s);
-// Turns one line of a replayed NMEA text file into a track record, in place.
-void NmeaToTrack(Station& s, std::string& line);
 
 }  // namespace velk

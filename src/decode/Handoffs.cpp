@@ -3,8 +3,6 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its decoder lands.
-void DoNmea(Station&, int) {}
-void ArnavBurst(Station&) {}
 void SpreFix(Station&) {}
 void TelemetryPage(Station&, int) {}
 

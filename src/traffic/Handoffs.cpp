@@ -6,6 +6,5 @@ namespace velk {
 void StoreBulletin(Station&, std::string_view, std::string_view) {}
 void RedrawStationSymbol(Station&, int) {}
 void ShowOwnBeaconLine(Station&) {}
-void ShowModeIndicator(Station&) {}
 
 }  // namespace velk

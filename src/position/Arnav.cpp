@@ -1,0 +1,117 @@
+#include "position/Arnav.h"
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "decode/Report.h"
+#include "tnc/LineReader.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kParsingColour = 11;
+constexpr double kSettleSeconds = 0.2;
+constexpr double kBurstEndSeconds = 0.3;
+// A burst goes on while this many characters wait.
+constexpr std::size_t kRecordMinimum = 4;
+// A receiver that never stops talking still lets the station go on.
+constexpr int kMaxBurstRecords = 64;
+constexpr int kMaxDiscardReads = 64;
+constexpr int kReportTailWidth = 14;
+
+// The latitude DDMM.mmH from the columns of degrees, minutes, hundredths and hemisphere.
+std::string Latitude(std::string_view r, int deg, int min, int hund, int hemi) {
+  return Pad(Mid(r, deg, 2), 2) + Pad(Mid(r, min, 2), 2) + "." + Pad(Mid(r, hund, 2), 2) + Pad(Mid(r, hemi, 1), 1);
+}
+std::string Longitude(std::string_view r, int deg, int min, int hund, int hemi) {
+  return Pad(Mid(r, deg, 3), 3) + Pad(Mid(r, min, 2), 2) + "." + Pad(Mid(r, hund, 2), 2) + Pad(Mid(r, hemi, 1), 1);
+}
+
+// Course and speed records: three characters, "000" while the receiver has none.
+std::string Motion(std::string_view r) {
+  const std::string v = Mid(r, 2, 3);
+  return Instr(v, "-") > 0 ? "000" : v;
+}
+
+std::size_t CharactersWaiting(Station& s) {
+  const std::size_t held = s.tnc.rxBuffer.pending.size();
+  return held + (s.tncPort ? s.tncPort->BytesWaiting() : 0);
+}
+
+void DiscardRest(Station& s) {
+  s.tnc.rxBuffer.pending.clear();
+  for (int n = 0; n < kMaxDiscardReads && s.tncPort && s.tncPort->BytesWaiting() > 0; ++n) s.tncPort->ReadAll();
+}
+
+}  // namespace
+
+void ArnavRecord(Station& s, std::string_view record, std::string& altitude, std::string& waypoint) {
+  PositionState& p = s.position;
+  const int length = static_cast<int>(record.size());
+  // A record too short for its columns is line noise and changes nothing.
+  switch (Col(record, 1)) {
+    case 'A':
+      if (length >= 10) p.arnavLat = Latitude(record, 4, 7, 9, 2);
+      break;
+    case 'B':
+      if (length >= 11) p.arnavLon = Longitude(record, 4, 8, 10, 2);
+      break;
+    case 'C':
+      if (length >= 4) p.arnavCourse = Motion(record);
+      break;
+    case 'D':
+      if (length >= 4) p.arnavSpeed = Motion(record);
+      break;
+    case 'W':
+      if (length > 25) {
+        waypoint = Pad(Mid(record, 2, 5), 5) + ">VELK:!" + Latitude(record, 10, 13, 15, 8) + "/" +
+                   Longitude(record, 20, 24, 26, 18) + "oWayPoint";
+      }
+      break;
+    case '@':
+      if (Col(record, 2) == 'b') altitude = "/A=0" + Pad(Mid(record, 4, 5), 5);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string ArnavReport(Station& s, char symbol, std::string_view altitude) {
+  const PositionState& p = s.position;
+  const std::string tail = std::string(1, symbol) + Pad(p.arnavCourse, 3) + "/" + Pad(p.arnavSpeed, 3) +
+                           (altitude.empty() ? std::string("/ARNAV") : std::string(altitude));
+  return Pad(s.tables.ownStamp, 8) + Pad(p.arnavLat, 8) + "/" + Pad(p.arnavLon, 9) + Pad(tail, kReportTailWidth) +
+         "/ARNAV data";
+}
+
+void ArnavBurst(Station& s) {
+  const std::string packet = s.core.key;
+  const int c = s.decode.hdrEnd;
+  StatusBox(s, " PARSING ARNAV DATA", kParsingColour);
+  s.core.traceText = "Parsing these ARNAV ID's: ";
+
+  char symbol = NmeaSymbol(s);
+  if (symbol == '/') symbol = '\'';
+  Pause(s, kSettleSeconds);
+  // The first record may ride in the packet itself, right after the STX.
+  if (Col(packet, c + 2) == 'A' && static_cast<int>(packet.size()) >= c + 11) {
+    s.position.arnavLat = Latitude(packet, c + 5, c + 8, c + 10, c + 3);
+  }
+
+  std::string altitude;
+  std::string waypoint;
+  for (int n = 0; n < kMaxBurstRecords && CharactersWaiting(s) >= kRecordMinimum; ++n) {
+    const std::string record = ReadLine(s, kLineTimeoutSeconds);
+    if (!record.empty()) s.core.traceText += record.substr(0, 1);
+    ArnavRecord(s, record, altitude, waypoint);
+  }
+  Pause(s, kBurstEndSeconds);
+  DiscardRest(s);
+
+  if (!waypoint.empty()) s.tnc.nextLine = waypoint;
+  s.core.key = Left(packet, c) + ArnavReport(s, symbol, altitude);
+}
+
+}  // namespace velk

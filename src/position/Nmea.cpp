@@ -1,0 +1,400 @@
+#include "position/Nmea.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "decode/Report.h"
+#include "decode/ViewScreen.h"
+#include "stations/Tables.h"
+#include "tnc/LineReader.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kTextColour = 15;
+constexpr int kBadPositionColour = 12;
+constexpr int kGoodFixColour = 10;
+constexpr int kGgaDataColour = 15;
+constexpr int kLogNoticeColour = 14;
+constexpr int kViewNmeaColour = 3;
+constexpr double kFixSettleSeconds = 0.2;
+
+// Widths of the fields as they are cut into the record.
+constexpr int kLatWidth = 7;
+constexpr int kLonWidth = 8;
+constexpr int kTimeWidth = 4;
+constexpr int kCourseWidth = 3;
+constexpr std::string_view kNoTime = "*******/";
+
+int Y(const Station& s, int rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+
+// The column-1 text of a field, cut or padded to its width so that a field
+// that ends the line early never shifts the columns after it in the record.
+std::string FieldAt(std::string_view line, int pos, int width) { return Pad(Mid(line, pos, width), width); }
+
+// A number as the "/A=" field writes it: the print form without its sign
+// position, zero-padded on the left to six characters.
+std::string AltitudeField(double feet) {
+  std::string digits = Mid(Str(feet), 2);
+  // A fraction that does not fit would push the leading digits out of the
+  // six columns; whole feet are written instead.
+  if (digits.size() > 6) digits = Mid(Str(Int(feet)), 2);
+  return "/A=" + Right("00000" + digits, 6);
+}
+
+bool TwoDigits(std::string_view text, int limit, int& value) {
+  if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+      !std::isdigit(static_cast<unsigned char>(text[1]))) {
+    return false;
+  }
+  value = (text[0] - '0') * 10 + (text[1] - '0');
+  return value < limit;
+}
+
+// Sets the clock's minutes and seconds from the time field at `pos` (hhmmss).
+// Only a well-formed time moves the clock; the lock stays armed otherwise.
+void LockClock(Station& s, std::string_view line, int pos) {
+  int minutes = 0;
+  int seconds = 0;
+  if (!TwoDigits(Mid(line, pos + 2, 2), 60, minutes) || !TwoDigits(Mid(line, pos + 4, 2), 60, seconds)) return;
+  s.position.timeLockArmed = 0;
+  s.clock.SetMinutesSeconds(minutes, seconds);
+  s.screen.Print(1, 17, " * PC now locked to GPS mins *", kTextColour, 0);
+  s.speaker->Bell();
+}
+
+void WriteLogLine(Station& s, std::string_view call10, std::string_view line) {
+  PositionState& p = s.position;
+  if (p.nmeaLogOn == 0) return;
+  if (s.dir.AppendFile(p.nmeaLogName, Pad(call10, 10) + std::string(line) + "\r\n")) return;
+  // A log that cannot be written is closed, so the trap reports it once.
+  p.nmeaLogOn = 0;
+  TrapError(s, s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo);
+}
+
+void ShowGgaData(Station& s, std::string_view line, int pos) {
+  const int row = s.core.textRows - 2;
+  s.screen.Print(row, 1, Left(" GGA DATA:  " + Mid(line, pos + 1) + std::string(70, ' '), 80), kTextColour, 0);
+  s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kGgaDataColour);
+}
+
+// The "/A=" field of a GGA: the altitude field after the HDOP field that
+// starts at `at.pos`, with its unit. Empty when the fields are not there.
+std::string GgaAltitude(Station& s, std::string_view line, int pos) {
+  NmeaCursor e2{pos, false};
+  NextField(s, line, e2);
+  const int a = e2.pos;
+  NextField(s, line, e2);
+  const int n = e2.pos - 1 - a;
+  if (n <= 0 || e2.err) return "";
+  double alt = Val(Mid(line, a, n));
+  if (Mid(line, e2.pos, 1) == "M") alt *= kFeetPerMetre;
+  return "/A=" + Right("00000" + Mid(Str(Int(alt)), 2), 6);
+}
+
+// A proprietary altitude sentence: field 1 the altitude, field 2 its unit.
+// It only updates the altitude of the station's stored record.
+void AltitudeSentence(Station& s, std::string_view line, int c, int pos) {
+  StationTables& t = s.tables;
+  NmeaCursor at{pos + 1, false};
+  NextField(s, line, at);
+  if (at.err) return;
+  double a = Val(Mid(line, c + 8, at.pos - c - 9));
+  if (std::toupper(static_cast<unsigned char>(Col(line, at.pos))) == 'M') a *= kFeetPerMetre;
+  const int i = t.curPosit;
+  if (i < 0 || i >= static_cast<int>(t.Posits.size())) return;
+  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  record = Pad(record, kPositWidth);
+  SetMid(record, 70, AltitudeField(a));
+}
+
+std::string WithQrt(std::string_view cs) { return Left(cs, 4) + "QRT"; }
+
+struct Sentence {
+  std::string stamp;
+  std::string latlon;
+  std::string cs;
+  std::string comment;
+  std::string altitude;
+  bool got = false;
+  bool err = false;
+};
+
+}  // namespace
+
+void NextField(Station& s, std::string_view line, NmeaCursor& at) {
+  if (at.pos > 0 && at.pos < kNmeaMaxColumn) {
+    const int k = Instr(at.pos, line, ",");
+    if (k == 0) {
+      at.err = true;
+      return;
+    }
+    at.pos = k + 1;
+    if (Col(line, at.pos) == ',') at.err = true;
+    return;
+  }
+  at.err = true;
+  s.screen.Print(s.core.textRows - 1, 1, " Can't find comma ", kTextColour, 0);
+  at.pos = 1;
+}
+
+std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at) {
+  const int k = Instr(at.pos, line, ",");
+  bool missing = k == 0;
+  if (!missing) at.pos = k + 1;
+  // An empty time field is no time: reading on would take the next field's
+  // digits for the hour and the minutes.
+  if (!missing && (Col(line, at.pos) == ',' || at.pos > static_cast<int>(line.size()))) missing = true;
+
+  std::string day = Left(s.tables.stampNow, 2);
+  if (s.cfg.pcClockZulu == 0 && !missing && Val(Mid(line, at.pos, 2)) + s.cfg.timeZone < 0) {
+    // Local time is still yesterday where UTC already is tomorrow; month
+    // lengths are not known here, only the wrap after 31.
+    int next = static_cast<int>(Val(day)) + 1;
+    if (next == 32) next = 1;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", next % 100);
+    day = text;
+  }
+  if (missing) return std::string(kNoTime);
+  if (s.position.timeLockArmed != 0) LockClock(s, line, at.pos);
+  return "@" + Pad(day, 2) + FieldAt(line, at.pos, kTimeWidth) + "z";
+}
+
+std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at) {
+  NextField(s, line, at);
+  std::string latlon = FieldAt(line, at.pos, kLatWidth);
+  NextField(s, line, at);
+  latlon += FieldAt(line, at.pos, 1) + "/";
+  NextField(s, line, at);
+  latlon += FieldAt(line, at.pos, kLonWidth);
+  NextField(s, line, at);
+  latlon += FieldAt(line, at.pos, 1);
+  if (at.err && s.tables.curPosit == 0) {
+    s.screen.Print(1, 17, " BAD NMEA L/L: " + Left(latlon, 19) + "    ", kTextColour, 0);
+    s.screen.Box(128, 0, 128 + 8 * 38, Y(s, 1), kBadPositionColour);
+  }
+  return latlon;
+}
+
+void DoNmea(Station& s, int headerColumn) {
+  StationTables& t = s.tables;
+  PositionState& p = s.position;
+  const std::string line = s.core.key;
+  const std::string call10 = Pad(s.decode.call10, 10);
+  int c = headerColumn;
+  s.core.traceText = "In NMEA";
+  const std::string tag = c > 4 ? "/raw*" : "/VELK";
+
+  FindPosit(s, call10);
+  if (t.curPosit == -1) AddPosit(s, call10);
+  const bool own = t.curPosit == 0;
+
+  const char symbol = NmeaSymbol(s);
+  const std::string type = Mid(line, c + 4, 3);
+  int pos = c + 7;
+  if (s.tnc.statusLabel != "LN2:") s.tnc.statusLabel = type + ":";
+
+  Sentence x;
+  if (type == "RMZ" || type == "GLB") {
+    // The longer identifier moves every column of the sentence on by 3.
+    if (type == "GLB") {
+      c += 3;
+      pos += 3;
+    }
+    AltitudeSentence(s, line, c, pos);
+    s.core.traceText = "Finished NMEA";
+    return;
+  }
+  if (type == "GGA" && (s.traffic.fixPending == 0 || p.ggaOnly != 0)) {
+    if (own) p.ownCourse = 0;
+    s.traffic.fixPending = -1;
+    x.got = true;
+    Pause(s, kFixSettleSeconds);
+    x.cs = "GGA/NUL";
+    if (p.ggaOnly != 0) ShowGgaData(s, line, pos);
+    NmeaCursor at{pos, false};
+    x.stamp = NmeaTime(s, line, at);
+    x.latlon = NmeaLatLon(s, line, at);
+    x.err = at.err;
+    if (x.err) {
+      s.traffic.fixPending = 0;
+      x.comment = "/Bad Lat/Long";
+    } else {
+      x.comment = Mid(line, at.pos + 2, 1) == "1" ? "/good GGA FIX" : "/Last gps fix";
+      const int hdop = at.pos + 7;
+      const int length = static_cast<int>(line.size());
+      if (hdop < length) x.altitude = GgaAltitude(s, line, hdop);
+      if (hdop >= length) x.comment = "/PACCOMM  3.1";
+      WriteLogLine(s, call10, line);
+    }
+  } else if (type == "GLL" && s.traffic.fixPending == 0 && p.ggaOnly == 0) {
+    if (own) p.ownCourse = 0;
+    s.traffic.fixPending = -1;
+    x.got = true;
+    Pause(s, kFixSettleSeconds);
+    x.comment = "/Last GLL fix";
+    x.stamp = Pad(t.ownStamp, 8);
+    x.cs = "GLL/NUL";
+    NmeaCursor at{pos, false};
+    x.latlon = NmeaLatLon(s, line, at);
+    x.err = at.err;
+    if (Mid(line, c + 2, 2) == "LC") {
+      x.comment = "/Last LOR fix";
+      s.tnc.statusLabel = "LOR:";
+    }
+    if (x.err) s.traffic.fixPending = 0;
+  } else if (type == "VTG" && s.traffic.fixPending != 0) {
+    const double waited = SecondsSince(s.core.pendingFixTime, s.Now());
+    if (t.curPosit != -1 && waited < kVtgWindowSeconds && t.pendingFixStation == t.curPosit) {
+      NmeaCursor at{pos, false};
+      NextField(s, line, at);
+      const std::string course = FieldAt(line, at.pos, kCourseWidth);
+      for (int i = 0; i < 4; ++i) NextField(s, line, at);
+      const std::string speed = FieldAt(line, at.pos, kCourseWidth);
+      std::string cs;
+      if (at.err) {
+        cs = "VTG/ERR";
+      } else {
+        if (own && Val(speed) >= 4) p.ownCourse = Val(course);
+        cs = course + "/" + speed;
+      }
+      // The QRT flag holds for the course line as for the fix it completes.
+      if (own && p.qrtMode != 0) cs = WithQrt(cs);
+      std::string& waiting = s.tnc.pendingFixRec;
+      if (static_cast<int>(waiting.size()) < 51) waiting = Pad(waiting, 51);
+      SetMid(waiting, 45, cs);
+      s.tnc.vtgMerged = -1;
+    }
+  } else if (type == "RMC" && p.ggaOnly == 0) {
+    x.got = true;
+    NmeaCursor at{pos, false};
+    x.stamp = NmeaTime(s, line, at);
+    NextField(s, line, at);
+    if (Col(line, at.pos) == 'V') at.err = true;
+    x.latlon = NmeaLatLon(s, line, at);
+    NmeaCursor e2{at.pos, false};
+    NextField(s, line, e2);
+    const std::string speed = FieldAt(line, e2.pos, kCourseWidth);
+    NextField(s, line, e2);
+    const std::string course = FieldAt(line, e2.pos, kCourseWidth);
+    x.comment = "/good RMC Fix";
+    x.err = at.err;
+    if (e2.err) {
+      x.cs = "NUL/NUL";
+    } else {
+      if (own && Val(speed) >= 4) p.ownCourse = Val(course);
+      x.cs = course + "/" + speed;
+    }
+    WriteLogLine(s, call10, line);
+  }
+
+  if (x.got && !x.err) {
+    if (own && p.qrtMode != 0) x.cs = WithQrt(x.cs);
+    const std::string record =
+        call10 + Pad(t.rxStamp, 7) + x.stamp + x.latlon + symbol + x.cs + tag + x.comment + x.altitude;
+    s.decode.positRecord = record;
+    if (type == "RMC") {
+      s.decode.positPending = -1;
+    } else {
+      if (s.core.pendingFixTime != 0 && t.pendingFixStation != -1) {
+        s.tnc.flushFixRec = s.tnc.pendingFixRec;
+        s.tnc.flushFixStation = t.pendingFixStation;
+      }
+      s.tnc.pendingFixRec = record;
+      s.core.pendingFixTime = s.Now();
+      t.pendingFixStation = t.curPosit;
+    }
+    // FIXME: the new-user prompt to move the cursor to the own location is
+    // cancelled here once the map keeps that prompt.
+    StatusBox(s, " Got good " + type + " fix...", kGoodFixColour);
+  }
+  if (s.core.screenMode == "VIEW") ViewFrame(s, kViewNmeaColour, ViewFrameWidth::Row);
+  s.core.traceText = "Finished NMEA";
+}
+
+void NmeaToTrack(Station& s, std::string& line) {
+  NmeaCursor at{7, false};
+  std::string stamp;
+  std::string latlon;
+  std::string cs;
+  const std::string head = Left(line, 6);
+  if (head == "$GPGGA") {
+    stamp = NmeaTime(s, line, at);
+    latlon = NmeaLatLon(s, line, at);
+  } else if (head == "$GPVTG") {
+    NextField(s, line, at);
+    const std::string course = FieldAt(line, at.pos, kCourseWidth);
+    for (int i = 0; i < 4; ++i) NextField(s, line, at);
+    cs = course + "/" + FieldAt(line, at.pos, kCourseWidth);
+    if (at.err) cs = "VTG/ERR";
+  } else if (head == "$GPRMC") {
+    stamp = NmeaTime(s, line, at);
+    NextField(s, line, at);
+    if (Col(line, at.pos) == 'V') at.err = true;
+    latlon = NmeaLatLon(s, line, at);
+    NmeaCursor e2{at.pos, false};
+    NextField(s, line, e2);
+    const std::string speed = FieldAt(line, e2.pos, kCourseWidth);
+    NextField(s, line, e2);
+    const std::string course = FieldAt(line, e2.pos, kCourseWidth);
+    cs = e2.err ? "NUL/NUL" : course + "/" + speed;
+  }
+  if (!at.err) line = std::string(10, ' ') + Pad(s.tables.rxStamp, 7) + stamp + latlon + "/" + cs;
+}
+
+void PostPendingFix(Station& s) {
+  StationTables& t = s.tables;
+  const int station = t.pendingFixStation;
+  t.pendingFixStation = -1;
+  s.core.pendingFixTime = 0;
+  s.traffic.fixPending = 0;
+  // The station may have been deleted while its fix waited.
+  if (station < 0 || station > t.positCount || station >= static_cast<int>(t.Posits.size())) return;
+  t.curPosit = station;
+  t.newPosit = s.tnc.pendingFixRec;
+  UpdatePosit(s);
+  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)], " Pos");
+}
+
+bool OpenNmeaLog(Station& s) {
+  PositionState& p = s.position;
+  const std::string& stamp = s.tables.stampNow;
+  p.nmeaLogName = "logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
+  s.dir.MakeDir("LOGS");
+  if (!s.dir.WriteFile(p.nmeaLogName, "")) {
+    p.nmeaLogOn = 0;
+    TrapError(s, s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo);
+    return false;
+  }
+  p.nmeaLogOn = -1;
+  return true;
+}
+
+void CloseNmeaLog(Station& s) { s.position.nmeaLogOn = 0; }
+
+void ToggleNmeaLog(Station& s) {
+  PositionState& p = s.position;
+  std::string notice;
+  if (p.nmeaLogOn != 0) {
+    notice = " CLOSING FILE " + p.nmeaLogName;
+    s.screen.Print(1, 17, notice, kTextColour, 0);
+    s.speaker->Bell();
+    CloseNmeaLog(s);
+  } else {
+    const std::string& stamp = s.tables.stampNow;
+    notice = "OPENING NMEA FILE: logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
+    s.screen.Print(1, 17, notice, kTextColour, 0);
+    s.speaker->Bell();
+    OpenNmeaLog(s);
+  }
+  s.screen.Box(128, 0, 128 + 8 * static_cast<int>(notice.size()), Y(s, 1), kLogNoticeColour);
+}
+
+}  // namespace velk

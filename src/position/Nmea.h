@@ -1,0 +1,61 @@
+// GPS positions that reach the station as NMEA 0183 sentences on the TNC
+// line: a tracker's raw sentence inside a monitored packet, or the bare
+// course line that follows its fix. A fix waits a moment for its course line,
+// then becomes the station's position record; the same readers turn the lines
+// of a replayed NMEA file into track records. Also the GPS time lock and the
+// NMEA log file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// The field scan of a sentence. `err` is only ever set, never cleared: the
+// callers clear it before a group of fields.
+struct NmeaCursor {
+  int pos = 0;       // 1-based column
+  bool err = false;
+};
+
+// Moves to the first column of the next field; an absent separator or an
+// empty field sets err. A scan that has run to column 100 or beyond restarts
+// at column 1 with err set.
+void NextField(Station& s, std::string_view line, NmeaCursor& at);
+// The UTC fix time of the field after `at.pos`: "@" + DD + HHMM + "z", or
+// "*******/" when the sentence has no time. Honours the armed time lock.
+std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at);
+// Latitude, hemisphere, longitude and hemisphere of the next four fields as
+// "DDMM.mmN/DDDMM.mmW" (always 18 characters); leaves `at.pos` on the E/W column.
+std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at);
+
+// One sentence in s.core.key whose header ":" is at `headerColumn` (0 for a
+// bare course line) from the station s.decode.call10. A GGA or GLL leaves a
+// record waiting for its course line; a VTG completes it (s.tnc.vtgMerged);
+// an RMC leaves its record in s.decode.positRecord with positPending set.
+void DoNmea(Station& s, int headerColumn);
+
+// Converts one line of a replayed NMEA text file, in place, into a track record.
+void NmeaToTrack(Station& s, std::string& line);
+
+// Stores the waiting radio-GPS record that got no course line in time, and
+// shows it like any position just received.
+void PostPendingFix(Station& s);
+
+// The NMEA log: OpenNmeaLog creates "logs\NMEA" + HHMM + "." + DD (replacing
+// an older one); CloseNmeaLog closes it quietly (a backup save does that);
+// ToggleNmeaLog is the GPS options' N with its notices.
+bool OpenNmeaLog(Station& s);
+void CloseNmeaLog(Station& s);
+void ToggleNmeaLog(Station& s);
+
+// The capacity of an NMEA field position: a scan that reaches it restarts.
+inline constexpr int kNmeaMaxColumn = 100;
+// Feet per metre, as the station has always converted GPS altitudes.
+inline constexpr double kFeetPerMetre = 3.2804;
+// How long a fix waits for its course line before the main loop stores it.
+inline constexpr double kVtgWindowSeconds = 2.2;
+
+}  // namespace velk

@@ -1,0 +1,28 @@
+// The SETUP menu's sub-menus that the position sources own: the GPS options
+// (ARNAV input, GGA only, the NMEA log, the time lock), the operating modes
+// that change the TNC's destination, and the other settings (ground level,
+// beeps, display mode, screen saver, time zone); the F6 QRT flag and the
+// mode indicator beside the transmit status line.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// SETUP "G": "GPS OPTNS:  ARNAV, GGA, NMEAlog, Timesync".
+void GpsOptionsMenu(Station& s);
+// SETUP "M": "MODES:  Altnet, GdSq-in-BCN, Ignore, Space". Returns "DoPos"
+// when the own position must be shown and sent again (grid mode changed).
+std::string ModesMenu(Station& s);
+// SETUP "O": "OTHER SETUP:  Avg-gnd-lvl, Beeps, EGA, ScrnSavr, Zone".
+void OtherSetupMenu(Station& s);
+// F6: the own course/speed reads ccc/QRT while on.
+void ToggleQrt(Station& s);
+// Row 2 from column 54: " Mode is set to  " and the mode that applies, if any.
+void ShowModeIndicator(Station& s);
+// The 8-character word the indicator shows, "" when no mode applies.
+std::string ModeWord(const Station& s);
+
+}  // namespace velk
