@@ -20,6 +20,11 @@ bool CallMatches(std::string_view record, std::string_view call10) {
   return Left(record, 10) == Pad(call10, 10);
 }
 
+void StopAlarm(Station& s) {
+  s.tables.alarmDue = 0;
+  s.core.alarmShown = false;
+}
+
 }  // namespace
 
 void ClampCounts(StationTables& t) {
@@ -139,6 +144,9 @@ bool DeletePosit(Station& s, int index) {
     else if (shared > index) --shared;
   };
   fix(t.trackPosit);
+  // The alarm belongs to its station: once that is gone nothing could turn
+  // the beeping off with the station command, so the alarm ends with it.
+  if (t.alarmPosit == index) StopAlarm(s);
   fix(t.alarmPosit);
   // A radio-GPS fix waiting for the deleted station is dropped: posting it
   // at the same index would overwrite the station that moved up into it.
@@ -246,6 +254,7 @@ void ClearAll(Station& s) {
   t.positCount = 0;
   for (int i = 1; i <= kMailRingTop; ++i) t.mailRing[static_cast<std::size_t>(i)] = std::string(80, ' ');
   t.mailIdx = 0;
+  StopAlarm(s);
   t.alarmPosit = -1;
   t.trackPosit = -1;
   s.core.cmdKey = "L";

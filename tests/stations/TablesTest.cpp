@@ -193,7 +193,13 @@ TEST_F(TablesTest, DeletePositFixesTheSharedIndices) {
     fresh.tables.alarmPosit = r.alarm;
     fresh.tables.pendingFixStation = r.pending;
     fresh.core.hookedLine = 4;
+    fresh.tables.alarmDue = -1;  // the alarm station has moved
+    fresh.core.alarmShown = true;
     EXPECT_TRUE(DeletePosit(fresh, r.deleted)) << r.name;
+    // The alarm of a deleted station stops; any other keeps sounding.
+    const bool alarmGone = r.alarm == r.deleted;
+    EXPECT_EQ(fresh.tables.alarmDue, alarmGone ? 0 : -1) << r.name;
+    EXPECT_EQ(fresh.core.alarmShown, !alarmGone) << r.name;
     EXPECT_EQ(fresh.tables.positCount, 4) << r.name;
     EXPECT_EQ(fresh.tables.trackPosit, r.trackAfter) << r.name;
     EXPECT_EQ(fresh.tables.alarmPosit, r.alarmAfter) << r.name;
@@ -647,6 +653,7 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   s.tables.mailRing[2] = Pad("traffic", 80);
   s.tables.positMark[3] = -1;
   s.tables.alarmPosit = 2;
+  s.tables.alarmDue = -1;
   s.tables.trackPosit = 3;
   const std::string ownPosit = s.tables.Posits[0];
   const std::string ownBeacon = s.tables.Beacons[0];
@@ -657,6 +664,7 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   EXPECT_EQ(s.tables.hourSlot, 0);
   EXPECT_EQ(s.tables.mailIdx, 0);
   EXPECT_EQ(s.tables.alarmPosit, -1);
+  EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm of a cleared station goes on beeping";
   EXPECT_EQ(s.tables.trackPosit, -1);
   EXPECT_EQ(s.core.cmdKey, "L");
   EXPECT_EQ(s.tables.Posits[0], ownPosit);
