@@ -60,7 +60,13 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
   for (;;) {
     const double waited = SecondsSince(start, s.Now());
     if (waited >= timeoutSeconds) {
-      line = rx.TakeAll();
+      // Bytes taken in just before the time ran out may have ended the line:
+      // it is still one line, not run together with the start of the next.
+      if (auto complete = rx.TakeLine()) {
+        line = std::move(*complete);
+      } else {
+        line = rx.TakeAll();
+      }
       break;
     }
     if (auto complete = rx.TakeLine()) {

@@ -130,6 +130,30 @@ TEST_F(ReadLineTest, ALineThatSpansMidnightIsNotCutShort) {
   EXPECT_TRUE(s.tnc.rxBuffer.pending.empty());
 }
 
+// A port whose read takes long enough for the time-out to pass meanwhile.
+class SlowPort : public FedPort {
+ public:
+  explicit SlowPort(ManualClock& clock) : clock_(clock) {}
+  std::string ReadAll() override {
+    clock_.Advance(1.2);
+    return FedPort::ReadAll();
+  }
+
+ private:
+  ManualClock& clock_;
+};
+
+TEST_F(ReadLineTest, AReturnReadAsTheTimeRunsOutStillEndsTheLine) {
+  auto slow = std::make_unique<SlowPort>(s.manualClock);
+  slow->rx = "C\rDE";
+  port = slow.get();
+  s.tncPort = std::move(slow);
+  Arrivals();
+  s.tnc.rxBuffer.pending = "AB";
+  EXPECT_EQ(ReadLine(s, 1), "ABC");
+  EXPECT_EQ(s.tnc.rxBuffer.pending, "DE");
+}
+
 TEST_F(ReadLineTest, WithoutAPortTheReadTimesOutOnTheBuffer) {
   Arrivals();
   const std::unique_ptr<SerialPort> unplugged = std::move(s.tncPort);
