@@ -5,12 +5,6 @@ namespace velk {
 // FIXME: each of these is filled in when its subsystem lands.
 void SatTracker(Station&, bool) {}
 
-// Objects and own position.
-void AddObject(Station&) {}
-void KillObject(Station&) {}
-void MoveStation(Station&) {}
-void MyPosition(Station&) {}
-
 // Files.
 void DosShell(Station&) {}
 

@@ -15,6 +15,8 @@
 #include "position/Nmea.h"
 #include "position/NmeaSetup.h"
 #include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
 #include "traffic/Messages.h"
 #include "traffic/Packets.h"
 #include "traffic/Paths.h"
@@ -35,11 +37,8 @@ struct Station;
 // KillOldest, ShowMail, ShowBulletins and EraseBulletins are declared in
 // traffic/Messages.h and traffic/MessageScreens.h.
 
-// Objects and own position.
-void AddObject(Station& s);
-void KillObject(Station& s);   // acts on curPosit
-void MoveStation(Station& s);  // moves curPosit to the map cursor
-void MyPosition(Station& s);
+// Objects and own position: AddObject, KillObject, MoveStation, UplinkToggle
+// and MyPosition are declared in traffic/Objects.h and traffic/OwnPosition.h.
 
 // Files.
 void DosShell(Station& s);

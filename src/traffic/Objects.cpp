@@ -1,0 +1,139 @@
+// Own objects: adding one at the map cursor, moving any station there,
+// starting and stopping the uplink, and killing an uplinked object so that
+// every station that shows it removes it.
+#include "traffic/Objects.h"
+
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "stations/Lists.h"
+#include "stations/Tables.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Transmit.h"
+
+namespace velk {
+
+namespace {
+
+const std::string_view kAlreadyUplinking = "One OBJ already UPLINKING. Hit any key";
+const std::string_view kNamePrompt = "Enter callsign or object name to add";
+
+bool IsEntry(const StationTables& t, int i) {
+  return i >= 0 && i <= t.positCount && i < static_cast<int>(t.Posits.size());
+}
+
+bool IsOwnObjectMark(char type) { return type == kUplinking || type == kKilling; }
+
+// Posts the operator's own edit of record i. In MASTER and SLAVE mode the
+// table keeps received reports off own objects; that guard is for reports
+// from the air, so it is lifted for the operator's own change.
+void PostEdit(Station& s, int i, const std::string& record) {
+  StationTables& t = s.tables;
+  std::string& stored = t.Posits[static_cast<std::size_t>(i)];
+  if (t.stationMode != 0 && IsOwnObjectMark(Col(stored, 18))) SetMid(stored, 18, std::string(1, Col(record, 18)));
+  t.newPosit = record;
+  t.curPosit = i;
+  UpdatePosit(s);
+}
+
+// The transmissions of record i restart short, from now.
+void StartTransmitting(Station& s, int i, double period) {
+  s.tables.objPeriod[static_cast<std::size_t>(i)] = period;
+  s.tables.objNext[static_cast<std::size_t>(i)] = s.Now();
+}
+
+}  // namespace
+
+void AddObject(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  for (int i = 1; i <= t.positCount; ++i) {
+    if (Col(t.Posits[static_cast<std::size_t>(i)], 18) == kUplinking) {
+      MenuPrompt(s, kAlreadyUplinking);
+      return;
+    }
+  }
+
+  const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
+  if (!position) return;
+  const std::string name = InputPrompt(s, kNamePrompt);
+  if (RTrim(name).empty() || Quitting(s)) return;
+
+  std::string record = Pad(name, 10) + t.rxStamp + t.ownStamp + Left(*position, 8) + "/" + Mid(*position, 10, 9) +
+                       "/object";
+  record = Pad(record, kPositWidth);
+  SetMid(record, 18, std::string(1, kUplinking));
+  if (EditPosition(s, record) != Confirmed::Yes) return;
+
+  // An entry of the same name (a stale report of it, or an earlier own
+  // object) is taken over, so the name is never in the table twice.
+  const std::string call10 = Left(record, 10);
+  FindPosit(s, call10);
+  int i = t.curPosit;
+  if (i < 1) {
+    AddPosit(s, call10);
+    i = t.curPosit;
+  }
+  if (!IsEntry(t, i)) return;
+  PostEdit(s, i, record);
+  StartTransmitting(s, i, kNewObjectPeriod);
+  s.core.hookedLine = -1;
+  ShowHooked(s, i);
+}
+
+void MoveStation(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const int i = t.curPosit;
+  if (!IsEntry(t, i)) return;
+  std::string record = t.Posits[static_cast<std::size_t>(i)];
+  // The cursor gives latitude and longitude; the station keeps its symbol table.
+  const std::string& cursor = s.map.cursorText;
+  SetMid(record, 26, Left(cursor, 8));
+  SetMid(record, 35, Mid(cursor, 10, 9));
+  if (EditPosition(s, record) != Confirmed::Yes) return;
+
+  if (i > 0) SetMid(record, 18, std::string(1, kUplinking));
+  PostEdit(s, i, record);
+  StartTransmitting(s, i, kNewObjectPeriod);
+  if (i == 0) {
+    RestartPosit(s);
+    const DecodedPosit own = DecodePosit(t.Posits[0]);
+    s.cfg.ownLat = own.lat;
+    s.cfg.ownLon = own.lon;
+    // FIXME: the map's new-user hint box has no switch yet; it should be
+    // turned off here once the map drawing shows it.
+  }
+  s.core.hookedLine = -1;
+  ShowHooked(s, i);
+}
+
+void UplinkToggle(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const int i = t.curPosit;
+  // The own station is sent by the position transmitter, never as an object.
+  if (i < 1 || !IsEntry(t, i)) return;
+  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  if (Col(record, 18) != kUplinking) {
+    SetMid(record, 18, std::string(1, kUplinking));
+    if (s.cfg.uplinksEnabled != 0) StartTransmitting(s, i, kUplinkPeriod);
+  } else {
+    SetMid(record, 18, std::string(1, kHeardObject));
+  }
+}
+
+void KillObject(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const int i = t.curPosit;
+  if (i < 1 || !IsEntry(t, i)) return;
+  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  if (Col(record, 18) != kUplinking) return;
+  SetMid(record, 18, std::string(1, kKilling));
+  StartTransmitting(s, i, kUplinkPeriod);
+}
+
+}  // namespace velk

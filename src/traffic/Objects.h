@@ -1,0 +1,33 @@
+// Own objects: positions the operator issues for things that are not
+// stations. An object is an ordinary Posits record whose type character
+// (column 18) tells its state: "+" being uplinked, "_" being killed (its
+// kill still goes out), "*" a heard object or one whose uplink stopped. The
+// transmit service sends the first "+" or "_" record on its decaying schedule.
+#pragma once
+
+namespace velk {
+
+struct Station;
+
+// The object type marks of column 18.
+inline constexpr char kUplinking = '+';
+inline constexpr char kKilling = '_';
+inline constexpr char kHeardObject = '*';
+inline constexpr char kKilledObject = '-';
+
+// Intervals (s) an object's transmissions restart from.
+inline constexpr double kNewObjectPeriod = 5;
+inline constexpr double kUplinkPeriod = 8;
+
+// INPUTS "AddOBJ": a new object at the map cursor, edited and then uplinked.
+// Refused while another own object is uplinking.
+void AddObject(Station& s);
+// Insert with a station hooked: Posits[curPosit] moves to the map cursor;
+// any station but the own one becomes an own object being uplinked.
+void MoveStation(Station& s);
+// U on a hooked station: starts its uplink ("+"), or stops it ("*").
+void UplinkToggle(Station& s);  // acts on curPosit
+// K on a hooked own uplinked object: it becomes "_" and its kill goes out.
+void KillObject(Station& s);    // acts on curPosit
+
+}  // namespace velk

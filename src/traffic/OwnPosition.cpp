@@ -1,0 +1,228 @@
+// The position editor and the own position entry.
+#include "traffic/OwnPosition.h"
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "stations/Tables.h"
+#include "traffic/SymbolSelect.h"
+#include "traffic/Transmit.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kPromptColour = 14;
+constexpr int kTextColour = 15;
+constexpr int kRecordFrameColour = 11;
+constexpr int kMaxConfirmTries = 99;
+constexpr double kBadFormatPauseSeconds = 2;
+
+constexpr int kNoCourseComment = 45;   // comment column without course/speed
+constexpr int kCourseComment = 53;     // after course/speed or an area code
+constexpr int kDfComment = 61;         // after a direction finder's bearing
+
+const std::string_view kBadFormat = "BAD FORMAT! Pse include leading zeros...";
+const std::string_view kConfirmPrompt = "New position report correct and accurate (y/n)                           ";
+const std::string_view kDayTimePrompt =
+    "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? ";
+
+int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+
+// The record as it grows, on the row above the prompts.
+void ShowRecord(Station& s, const std::string& record) {
+  PromptLine(s, " POS: " + Left(record, 74), kRecordFrameColour);
+}
+
+// `answer` written over `field` from its first character; a longer answer
+// makes the field longer, which the format check then refuses.
+std::string Overwrite(std::string_view field, std::string_view answer) {
+  return std::string(answer) + Mid(field, static_cast<int>(answer.size()) + 1);
+}
+
+bool HasCourseSpeed(std::string_view record) {
+  const char c = Col(record, 48);
+  return c == '/' || c == '@' || c == '1';
+}
+
+std::string Digits3(std::string_view answer) { return Right("000" + std::string(answer), 3); }
+
+}  // namespace
+
+bool Quitting(const Station& s) { return s.core.quit || (s.waiter != nullptr && s.waiter->QuitRequested()); }
+
+std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
+  const int row = s.core.textRows;
+  const int width = std::max(1, 80 - column);
+  std::string answer;
+  auto show = [&](std::string_view tail) {
+    s.screen.Print(row, 1, Pad(prompt, 80), kTextColour, 0);
+    s.screen.Print(row, column, Left(answer + std::string(tail), 81 - column), kTextColour, 0);
+    s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, kPromptColour);
+  };
+  show("_");
+  for (;;) {
+    if (Quitting(s)) return "";
+    const std::string key = ReadKeyWithin(s, 3600);
+    if (key.empty()) continue;
+    if (key == "\r") break;
+    if (key == "\b") {
+      if (!answer.empty()) answer.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+               static_cast<unsigned char>(key[0]) < 127) {
+      if (static_cast<int>(answer.size()) < width) answer += key;
+    }
+    show("_");
+  }
+  show(" ");
+  return answer;
+}
+
+std::optional<std::string> EnterLatLon(Station& s, std::string position) {
+  std::string lat = Mid(position, 1, 8);
+  const char table = Col(position, 9);
+  std::string lon = Mid(position, 10);
+  for (;;) {
+    std::string answer = Upper(InputPrompt(s, "Latitude (" + lat + ")"));
+    if (Quitting(s)) return std::nullopt;
+    if (!answer.empty()) lat = Overwrite(std::string(kNoLatitude) + Col(lat, 8), answer);
+    answer = Upper(InputPrompt(s, "Longitude (" + lon + ")"));
+    if (Quitting(s)) return std::nullopt;
+    if (!answer.empty()) lon = Overwrite("00000.00" + std::string(1, Col(lon, 9)), answer);
+
+    std::string text = lat + std::string(1, table) + lon;
+    // The longitude needs its three degree digits: a first digit of 2 or
+    // more means a leading zero was left out.
+    const char first = Col(text, 10);
+    const int firstDigit = first >= '0' && first <= '9' ? first - '0' : 0;
+    if (text.size() == 18 && firstDigit < 2) return text;
+    PromptLine(s, kBadFormat, kPromptColour);
+    s.speaker->Bell();
+    s.Sleep(kBadFormatPauseSeconds);
+  }
+}
+
+int CommentColumn(std::string_view record) {
+  const std::string ext = Mid(record, 45, 3);
+  if (HasCourseSpeed(record) || ext == "PHG" || ext == "Pwr" || Col(record, 44) == kDfSymbol) return kCourseComment;
+  return kNoCourseComment;
+}
+
+std::string CurrentCourse(std::string_view record) {
+  const std::string course = Mid(record, 45, 3);
+  if (!HasCourseSpeed(record) || Val(course) == 0 || Instr(course, "%") > 0) return "000";
+  return course;
+}
+
+std::string CurrentSpeed(std::string_view record) {
+  const std::string speed = Mid(record, 49, 3);
+  if (!HasCourseSpeed(record) || Val(speed) == 0 || Instr(speed, "%") > 0) return "000";
+  return speed;
+}
+
+void ApplyDayTime(Station& s, std::string& record, std::string_view answer) {
+  if (answer.empty()) {
+    SetMid(record, 19, Mid(s.tables.ownStamp, 2, 7));
+    return;
+  }
+  if (Upper(answer) == "S") return;
+  const std::string padded = "0000000" + std::string(answer);
+  const char last = answer.back();
+  if (last == 'z' || last == 'Z') SetMid(record, 19, Right(padded, 7));
+  else SetMid(record, 19, Right(padded, 6));
+}
+
+Confirmed EditPosition(Station& s, std::string& record) {
+  std::string r = Pad(record, kPositWidth);
+  const std::string before = r;
+  int c = CommentColumn(r);
+  // The comment the record had, kept when the answer is empty even when a
+  // new course and speed field pushes the comment to the right.
+  const std::string oldComment = RTrim(Mid(before, c));
+
+  SetMid(r, 11, s.tables.rxStamp);
+  ShowRecord(s, r);
+
+  const char oldSymbol = Col(r, 44);
+  const char symbol = SelectSymbol(s, oldSymbol);
+  SetMid(r, 44, std::string(1, symbol));
+  ShowRecord(s, r);
+
+  if (symbol != kAreaSymbol) {
+    const std::string course =
+        ReadAnswerAt(s, "If moving, enter new COURSE (" + CurrentCourse(before) + ")                          ", 35);
+    const std::string speed =
+        ReadAnswerAt(s, "If moving, enter new SPEED  (" + CurrentSpeed(before) + ")       ", 35);
+    // A record without a course and speed field gets a whole one, so no
+    // comment characters are left between the new digits.
+    if ((!course.empty() || !speed.empty()) && !HasCourseSpeed(before)) SetMid(r, 45, "000/000/");
+    if (!course.empty()) {
+      SetMid(r, 45, Digits3(course) + "/");
+      c = kCourseComment;
+    }
+    if (!speed.empty()) {
+      SetMid(r, 48, "/" + Digits3(speed) + "/");
+      c = kCourseComment;
+    }
+  } else if (AreaEntry(s, r)) {
+    c = kCourseComment;
+  } else {
+    // No shape was given: the record keeps the symbol it had.
+    SetMid(r, 44, std::string(1, oldSymbol));
+  }
+  ShowRecord(s, r);
+
+  const bool df = Col(r, 44) == kDfSymbol;
+  if (df) {
+    // FIXME: the bearing entry of the direction-finding inputs is not built
+    // yet; the comment goes after the bearing field it will write.
+    c = kDfComment;
+  }
+
+  std::string prompt = "Enter new / modified comments ";
+  if (df) prompt += "for  this  Direction Finder? ";
+  else if (c > kNoCourseComment) prompt += "(or hit CR if same)? ";
+  else prompt += "(or hit CR)? ";
+  const int readColumn = Col(r, 18) == '+' ? c + 4 : c;
+  const std::string comment = ReadAnswerAt(s, prompt, std::min(readColumn, 79));
+  if (comment.starts_with("PHG")) c = kNoCourseComment;
+  SetMid(r, c, (comment.empty() ? oldComment : comment) + std::string(37, ' '));
+  ShowRecord(s, r);
+
+  ApplyDayTime(s, r, ReadAnswerAt(s, kDayTimePrompt, 72));
+  ShowRecord(s, r);
+
+  for (int tries = 0; tries < kMaxConfirmTries && !Quitting(s); ++tries) {
+    const std::string answer = Upper(ReadAnswerAt(s, kConfirmPrompt, 48));
+    if (answer == "Y") {
+      record = r;
+      return Confirmed::Yes;
+    }
+    if (answer == "N") break;
+    s.speaker->Bell();
+  }
+  return Confirmed::No;
+}
+
+void MyPosition(Station& s) {
+  StationTables& t = s.tables;
+  const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
+  if (!position) return;
+  std::string record = t.Posits[0];
+  // The own symbol table stays: only the latitude and longitude are new.
+  SetMid(record, 26, Left(*position, 8));
+  SetMid(record, 35, Mid(*position, 10, 9));
+  if (EditPosition(s, record) != Confirmed::Yes) return;
+
+  // FIXME: the map's new-user hint box has no switch yet; it should be
+  // turned off here once the map drawing shows it.
+  t.newPosit = record;
+  t.curPosit = 0;
+  UpdatePosit(s);
+  RestartPosit(s);
+  const DecodedPosit own = DecodePosit(t.Posits[0]);
+  s.cfg.ownLat = own.lat;
+  s.cfg.ownLon = own.lon;
+}
+
+}  // namespace velk
