@@ -16,6 +16,8 @@ namespace err {
 inline constexpr int Syntax = 2;
 inline constexpr int IllegalFunction = 5;
 inline constexpr int OutOfMemory = 7;
+// A fault inside the program itself (an exception no routine handled).
+inline constexpr int Internal = 51;
 inline constexpr int BadFileNumber = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int DeviceIo = 57;

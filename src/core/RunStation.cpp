@@ -1,6 +1,7 @@
 // Start-up in its fixed order, then the main loop until the run ends.
 #include "core/RunStation.h"
 
+#include <exception>
 #include <new>
 
 #include "core/Basic.h"
@@ -111,6 +112,10 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     fatal = e.errorNumber;
   } catch (const std::bad_alloc&) {
     fatal = err::OutOfMemory;
+  } catch (const std::exception&) {
+    // A fault in the station's own state: it ends in order, with the dump,
+    // like every other error the trap cannot continue from.
+    fatal = err::Internal;
   }
   if (fatal == 0) return 0;
   EndAfterFatalError(s, fatal);

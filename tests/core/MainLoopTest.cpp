@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/Basic.h"
 #include "core/RunStation.h"
 #include "core/Station.h"
 #include "platform/Clock.h"
+#include "platform/Waiter.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -174,6 +176,36 @@ TEST(StartUp, TheHorizonFileFillsTheTable) {
     }
   }
   fs::remove_all(home);
+}
+
+// A waiter that fails once, as a fault deep inside the station would.
+class FaultyWaiter : public Waiter {
+ public:
+  explicit FaultyWaiter(ManualClock& clock) : clock_(clock) {}
+  void WaitUntil(double deadlineWall) override {
+    if (!failed_) {
+      failed_ = true;
+      throw std::out_of_range("a column past the end");
+    }
+    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+  }
+
+ private:
+  ManualClock& clock_;
+  bool failed_ = false;
+};
+
+TEST(StartUp, AFaultInsideTheStationEndsItInOrder) {
+  Station s;
+  s.manualClock.Set(Wall("06-01-2025 12:00:00"));
+  FaultyWaiter waiter(s.manualClock);
+  s.waiter = &waiter;
+  EXPECT_EQ(RunStation(s, ""), 1);
+  bool dumped = false;
+  for (int row = 1; row <= s.core.textRows; ++row) {
+    if (s.screen.TextRow(row).find("OOOPS! ERR number 51") != std::string::npos) dumped = true;
+  }
+  EXPECT_TRUE(dumped) << "the diagnostic dump is on the screen";
 }
 
 }  // namespace velk
