@@ -13,8 +13,8 @@
 
 namespace velk::e2e {
 
-// A station directory with the small test map and a configured, listening
-// station looking at (lat, lon) at `range`, so no new-user dialogue runs.
+// A station directory with the small test map and a configured station
+// looking at (lat, lon) at `range`, so no new-user dialogue runs.
 inline void MakeConfiguredHome(const std::filesystem::path& home, double lat, double lon, double range) {
   namespace fs = std::filesystem;
   fs::copy(fs::path(VELK_SOURCE_DIR) / "tests/e2e/fixtures/home", home, fs::copy_options::recursive);
@@ -26,9 +26,6 @@ inline void MakeConfiguredHome(const std::filesystem::path& home, double lat, do
   s.tables.Beacons[0] = NewBeaconRecord(Call10("N0TEST"), s.tables.rxStamp, "Test station");
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM1:";
-  // The station only listens: its own transmissions would put the TNC in
-  // command mode now and then, and what it monitors meanwhile is dropped.
-  s.cfg.xmtEnabled = 0;
   s.map.mapCentreLat = lat;
   s.map.mapCentreLon = lon;
   s.map.viewRange = range;

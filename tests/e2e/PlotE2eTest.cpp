@@ -55,7 +55,9 @@ class PlotE2e : public ::testing::Test {
 };
 
 TEST_F(PlotE2e, ADozenStationsAppearAtTheirPlaces) {
-  std::string script = "wait 3\n";
+  // Transmitting off (CONTROLS, X): the station's own packets put the TNC in
+  // command mode now and then, and lines monitored meanwhile are dropped.
+  std::string script = "key C\nkey X\nwait 3\n";
   for (const Heard& h : kStations) script += std::string("rx ") + h.line + "\nwait 2\n";
   script += "wait 5\nshot " + (dir_ / "city.png").string() + "\nscreen " + (dir_ / "city.txt").string() +
             "\nquit\n";
