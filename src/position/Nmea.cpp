@@ -114,6 +114,13 @@ void AltitudeSentence(Station& s, std::string_view line, int c, int pos) {
   SetMid(record, 70, AltitudeField(a));
 }
 
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
 std::string WithQrt(std::string_view cs) { return Left(cs, 4) + "QRT"; }
 
 struct Sentence {
@@ -127,6 +134,18 @@ struct Sentence {
 };
 
 }  // namespace
+
+bool ChecksumFails(std::string_view line, int dollarColumn) {
+  const int star = Instr(dollarColumn + 1, line, "*");
+  if (star == 0) return false;
+  const int high = HexDigit(Col(line, star + 1));
+  const int low = HexDigit(Col(line, star + 2));
+  // A sentence sent without its checksum (or with a cut one) is taken as it is.
+  if (high < 0 || low < 0) return false;
+  unsigned sum = 0;
+  for (int i = dollarColumn + 1; i < star; ++i) sum ^= static_cast<unsigned char>(Col(line, i));
+  return sum != static_cast<unsigned>(high * 16 + low);
+}
 
 void NextField(Station& s, std::string_view line, NmeaCursor& at) {
   if (at.pos > 0 && at.pos < kNmeaMaxColumn) {
@@ -163,7 +182,8 @@ std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at) {
     day = text;
   }
   if (missing) return std::string(kNoTime);
-  if (s.position.timeLockArmed != 0) LockClock(s, line, at.pos);
+  // A damaged sentence never sets the clock.
+  if (s.position.timeLockArmed != 0 && !at.err) LockClock(s, line, at.pos);
   return "@" + Pad(day, 2) + FieldAt(line, at.pos, kTimeWidth) + "z";
 }
 
@@ -201,8 +221,14 @@ void DoNmea(Station& s, int headerColumn) {
   int pos = c + 7;
   if (s.tnc.statusLabel != "LN2:") s.tnc.statusLabel = type + ":";
 
+  // A sentence damaged on the way is handled as one with a bad field.
+  const bool damaged = ChecksumFails(line, c + 1);
   Sentence x;
   if (type == "RMZ" || type == "GLB") {
+    if (damaged) {
+      s.core.traceText = "Finished NMEA";
+      return;
+    }
     // The longer identifier moves every column of the sentence on by 3.
     if (type == "GLB") {
       c += 3;
@@ -219,7 +245,7 @@ void DoNmea(Station& s, int headerColumn) {
     Pause(s, kFixSettleSeconds);
     x.cs = "GGA/NUL";
     if (p.ggaOnly != 0) ShowGgaData(s, line, pos);
-    NmeaCursor at{pos, false};
+    NmeaCursor at{pos, damaged};
     x.stamp = NmeaTime(s, line, at);
     x.latlon = NmeaLatLon(s, line, at);
     x.err = at.err;
@@ -242,7 +268,7 @@ void DoNmea(Station& s, int headerColumn) {
     x.comment = "/Last GLL fix";
     x.stamp = Pad(t.ownStamp, 8);
     x.cs = "GLL/NUL";
-    NmeaCursor at{pos, false};
+    NmeaCursor at{pos, damaged};
     x.latlon = NmeaLatLon(s, line, at);
     x.err = at.err;
     if (Mid(line, c + 2, 2) == "LC") {
@@ -253,7 +279,7 @@ void DoNmea(Station& s, int headerColumn) {
   } else if (type == "VTG" && s.traffic.fixPending != 0) {
     const double waited = SecondsSince(s.core.pendingFixTime, s.Now());
     if (t.curPosit != -1 && waited < kVtgWindowSeconds && t.pendingFixStation == t.curPosit) {
-      NmeaCursor at{pos, false};
+      NmeaCursor at{pos, damaged};
       NextField(s, line, at);
       const std::string course = FieldAt(line, at.pos, kCourseWidth);
       for (int i = 0; i < 4; ++i) NextField(s, line, at);
@@ -274,7 +300,7 @@ void DoNmea(Station& s, int headerColumn) {
     }
   } else if (type == "RMC" && p.ggaOnly == 0) {
     x.got = true;
-    NmeaCursor at{pos, false};
+    NmeaCursor at{pos, damaged};
     x.stamp = NmeaTime(s, line, at);
     NextField(s, line, at);
     if (Col(line, at.pos) == 'V') at.err = true;
@@ -320,7 +346,7 @@ void DoNmea(Station& s, int headerColumn) {
 }
 
 void NmeaToTrack(Station& s, std::string& line) {
-  NmeaCursor at{7, false};
+  NmeaCursor at{7, ChecksumFails(line, 1)};
   std::string stamp;
   std::string latlon;
   std::string cs;

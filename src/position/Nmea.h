@@ -23,6 +23,11 @@ struct NmeaCursor {
 // Moves to the first column of the next field; an absent separator or an
 // empty field sets err. A scan that has run to column 100 or beyond restarts
 // at column 1 with err set.
+// True when the sentence whose "$" is at `dollarColumn` ends in "*hh" and hh
+// is not the exclusive-or of the characters between "$" and "*". A sentence
+// without a checksum passes.
+bool ChecksumFails(std::string_view line, int dollarColumn);
+
 void NextField(Station& s, std::string_view line, NmeaCursor& at);
 // The UTC fix time of the field after `at.pos`: "@" + DD + HHMM + "z", or
 // "*******/" when the sentence has no time. Honours the armed time lock.

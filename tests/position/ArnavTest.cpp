@@ -1,0 +1,114 @@
+// Navigation-receiver bursts on the TNC line: the report they become, the
+// records they may lack, and the waypoint that becomes a report of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../decode/DecodeTestStation.h"
+#include "../tnc/TncTestDoubles.h"
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "position/Arnav.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+using testing::FedPort;
+using testing::Feed;
+using testing::PositOf;
+using testing::PrepareDecodeStation;
+
+const std::string kHeader = "K1NAV-9>GPS:";
+const std::string kStx = "\x02";
+
+class ArnavTest : public ::testing::Test {
+ protected:
+  ArnavTest() {
+    PrepareDecodeStation(s);
+    s.cfg.arnavMode = -1;
+    auto owned = std::make_unique<FedPort>();
+    port = owned.get();
+    s.tncPort = std::move(owned);
+  }
+  // Sends the packet that opens a burst with `burst` already waiting on the port.
+  std::string Burst(const std::string& packet, const std::string& burst) {
+    port->rx = burst;
+    s.core.key = packet;
+    s.decode.hdrEnd = static_cast<int>(kHeader.size());
+    FindPosit(s, Call10("K1NAV-9"));
+    ArnavBurst(s);
+    return s.core.key;
+  }
+  Station s;
+  FedPort* port = nullptr;
+};
+
+TEST_F(ArnavTest, BurstBecomesAPositionReport) {
+  struct Row {
+    const char* name;
+    std::string packet;
+    std::string burst;
+    std::string report;  // after the header
+  };
+  const Row rows[] = {
+      {"A, B, C and D records", kHeader + kStx, "\nAN 42 3015\r\nBW 071 1512\r\nC123\r\nD045\r\n",
+       "@221107z4230.15N/07115.12W'123/045/ARNAV/ARNAV data"},
+      {"latitude inside the packet", kHeader + kStx + "AS 33 5201", "\nBE 151 1234\r\n",
+       "@221107z3352.01S/15112.34E'000/000/ARNAV/ARNAV data"},
+      {"a course with a dash", kHeader + kStx, "C---\r\nD-12\r\n",
+       "@221107z0000.00N/00000.00W'000/000/ARNAV/ARNAV data"},
+      {"altitude cut to the report", kHeader + kStx, "C090\r\n@b 01234\r\n",
+       "@221107z0000.00N/00000.00W'090/000/A=001/ARNAV data"},
+      {"short and unknown records change nothing", kHeader + kStx, "AN 4\r\nBW\r\nZ1234567\r\n",
+       "@221107z0000.00N/00000.00W'000/000/ARNAV/ARNAV data"},
+  };
+  for (const Row& r : rows) {
+    Station fresh;
+    PrepareDecodeStation(fresh);
+    auto owned = std::make_unique<FedPort>();
+    owned->rx = r.burst;
+    fresh.tncPort = std::move(owned);
+    fresh.core.key = r.packet;
+    fresh.decode.hdrEnd = static_cast<int>(kHeader.size());
+    FindPosit(fresh, Call10("K1NAV-9"));
+    ArnavBurst(fresh);
+    EXPECT_EQ(fresh.core.key, kHeader + r.report) << r.name;
+    EXPECT_EQ(fresh.tncPort->BytesWaiting(), 0u) << r.name;
+    EXPECT_TRUE(fresh.tnc.rxBuffer.pending.empty()) << r.name;
+  }
+}
+
+TEST_F(ArnavTest, LastValuesCarryOverToTheNextBurst) {
+  Burst(kHeader + kStx, "AN 42 3015\r\nBW 071 1512\r\nC123\r\nD045\r\n");
+  const std::string second = Burst(kHeader + kStx, "D010\r\n");
+  EXPECT_EQ(Mid(second, 13), "@221107z4230.15N/07115.12W'123/010/ARNAV/ARNAV data");
+  EXPECT_EQ(s.core.traceText, "Parsing these ARNAV ID's: D");
+}
+
+TEST_F(ArnavTest, WaypointBecomesTheNextLine) {
+  const std::string w1 = "WHOME  N 42 3015 W 071 1512\r\n";
+  const std::string w2 = "WCAMP  S 01 0203 E 004 0506\r\n";
+  Burst(kHeader + kStx, w1 + "WTOOSHORT\r\n" + w2);
+  EXPECT_EQ(s.tnc.nextLine, "CAMP >VELK:!0102.03S/00405.06EoWayPoint") << "the last waypoint of a burst wins";
+}
+
+TEST_F(ArnavTest, BurstThroughTheLineLoopStoresTheSender) {
+  port->rx = "BW 071 1512\r\nC123\r\nD045\r\nWHOME  N 42 3015 W 071 1512\r\n";
+  Feed(s, kHeader + kStx + "AN 42 3015");
+  const std::string rec = PositOf(s, "K1NAV-9");
+  EXPECT_EQ(Mid(rec, 26, 26), "4230.15N/07115.12W'123/045") << rec;
+  const std::string waypoint = PositOf(s, "HOME");
+  EXPECT_EQ(Mid(waypoint, 26, 19), "4230.15N/07115.12Wo") << waypoint;
+}
+
+TEST_F(ArnavTest, AReceiverThatNeverStopsDoesNotHoldTheStation) {
+  std::string endless;
+  for (int i = 0; i < 500; ++i) endless += "C123\r\n";
+  Burst(kHeader + kStx, endless);
+  EXPECT_EQ(port->rx.size(), 0u) << "what is left of the burst is discarded";
+}
+
+}  // namespace
+}  // namespace velk

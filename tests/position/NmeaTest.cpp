@@ -1,0 +1,422 @@
+// GPS sentences from the air: the records they make column by column, the
+// fix that waits for its course line, the time lock, and sentences that are
+// cut short or malformed anywhere.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "../decode/DecodeTestStation.h"
+#include "core/Basic.h"
+#include "core/RunStation.h"
+#include "core/Station.h"
+#include "position/Nmea.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+using testing::Feed;
+using testing::PositOf;
+using testing::PrepareDecodeStation;
+
+constexpr const char* kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+constexpr const char* kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48";
+constexpr const char* kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+
+// "$" + body + "*" + its checksum.
+std::string Sum(const std::string& body) {
+  unsigned sum = 0;
+  for (char ch : body) sum ^= static_cast<unsigned char>(ch);
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02X", sum);
+  return "$" + body + "*" + hex;
+}
+
+std::string Packet(const std::string& call, const std::string& sentence) { return call + ">GPS:" + sentence; }
+
+class NmeaTest : public ::testing::Test {
+ protected:
+  NmeaTest() { PrepareDecodeStation(s); }
+  Station s;
+};
+
+TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
+  struct Row {
+    const char* name;
+    std::string sentence;
+    std::string expected;  // the waiting record, "" when none is made
+  };
+  const std::string head = "K1ABC-9   221107 ";
+  const Row rows[] = {
+      {"good fix with altitude in metres", kGga,
+       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
+      {"fix quality 0", Sum("GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,"),
+       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/Last gps fix/A=001789"},
+      {"altitude in feet is not converted", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,F,46.9,M,,"),
+       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=000545"},
+      {"negative altitude loses its sign", Sum("GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,-10,M,46.9,M,,"),
+       head + "@221235z4807.03S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=000033"},
+      {"ends after the satellite count", "$GPGGA,123519,4807.038,N,01131.000,E,1,08",
+       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/PACCOMM  3.1"},
+      {"empty altitude field", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,,M,46.9,M,,"),
+       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX"},
+      {"empty time field", Sum("GPGGA,,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+       head + "*******/4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
+      {"empty latitude", Sum("GPGGA,123519,,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), ""},
+      {"no east-west field", "$GPGGA,123519,4807.038,N,01131.000", ""},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, Packet("K1ABC-9", r.sentence));
+    if (r.expected.empty()) {
+      EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
+      EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
+      EXPECT_EQ(t.core.pendingFixTime, 0) << r.name;
+      continue;
+    }
+    EXPECT_EQ(t.tnc.pendingFixRec, r.expected) << r.name;
+    EXPECT_NE(t.traffic.fixPending, 0) << r.name;
+    EXPECT_EQ(t.tnc.statusLabel, "GGA:") << r.name;
+    ASSERT_GE(t.tables.pendingFixStation, 1) << r.name;
+    EXPECT_EQ(Left(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)], 10), "K1ABC-9   ")
+        << r.name;
+  }
+}
+
+TEST_F(NmeaTest, CourseLineCompletesTheWaitingFix) {
+  struct Row {
+    const char* name;
+    std::string vtg;
+    double delaySeconds;
+    std::string courseSpeed;  // columns 45-51 of the stored record
+  };
+  const Row rows[] = {
+      {"within the window", kVtg, 1, "054/005"},
+      {"empty magnetic course", "$GPVTG,054.7,T,,M,005.5,N,010.2,K*48", 1, "VTG/ERR"},
+      {"too late: the fix was stored without it", kVtg, 2.5, "GGA/NUL"},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, Packet("K1ABC-9", kGga));
+    const int station = t.tables.pendingFixStation;
+    ASSERT_GE(station, 1) << r.name;
+    t.manualClock.Advance(r.delaySeconds);
+    t.core.nextHousekeeping = t.Now();  // no housekeeping pass in between
+    LoopTurn(t);
+    Feed(t, r.vtg);
+    const std::string stored = t.tables.Posits[static_cast<std::size_t>(station)];
+    EXPECT_EQ(Mid(stored, 45, 7), r.courseSpeed) << r.name;
+    EXPECT_EQ(Mid(stored, 26, 18), "4807.03N/01131.00E") << r.name;
+    EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
+    EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
+    EXPECT_EQ(t.core.pendingFixTime, 0) << r.name;
+  }
+}
+
+TEST_F(NmeaTest, CourseLineOfAnotherStationIsIgnored) {
+  Feed(s, Packet("K1ABC-9", kGga));
+  const int waiting = s.tables.pendingFixStation;
+  Feed(s, Packet("W2XYZ", "$GPGGA,123519,4100.000,N,07000.000,W,1,08,0.9,10,M,,,,"));
+  ASSERT_EQ(s.tables.pendingFixStation, waiting) << "a second GGA while one waits is ignored";
+  // A VTG in a packet of another station does not touch the waiting record.
+  Feed(s, Packet("W2XYZ", kVtg));
+  EXPECT_EQ(s.tnc.vtgMerged, 0);
+  EXPECT_EQ(Mid(s.tnc.pendingFixRec, 45, 7), "GGA/NUL");
+}
+
+TEST_F(NmeaTest, WaitingFixIsPostedByTheMainLoopAfterItsDelay) {
+  Feed(s, Packet("K1ABC-9", kGga));
+  const int station = s.tables.pendingFixStation;
+  const std::string waiting = s.tnc.pendingFixRec;
+  s.core.nextHousekeeping = s.Now();
+  s.manualClock.Advance(2.0);
+  LoopTurn(s);
+  EXPECT_EQ(s.tables.pendingFixStation, station) << "still waiting after 2.0 s";
+  s.manualClock.Advance(0.5);
+  LoopTurn(s);
+  EXPECT_EQ(s.tables.pendingFixStation, -1);
+  EXPECT_EQ(s.core.pendingFixTime, 0);
+  EXPECT_EQ(s.traffic.fixPending, 0);
+  EXPECT_EQ(s.tables.Posits[static_cast<std::size_t>(station)], Pad(waiting, kPositWidth));
+}
+
+TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
+  Feed(s, Packet("K1ABC-9", kGga));
+  const int station = s.tables.pendingFixStation;
+  PostPendingFix(s);
+  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(station)], 26, 18), "4807.03N/01131.00E");
+  EXPECT_EQ(s.tables.pendingFixStation, -1);
+
+  Station t;
+  PrepareDecodeStation(t);
+  Feed(t, Packet("K1ABC-9", kGga));
+  DeletePosit(t, t.tables.pendingFixStation);
+  PostPendingFix(t);
+  EXPECT_EQ(t.core.pendingFixTime, 0);
+  EXPECT_EQ(t.traffic.fixPending, 0);
+  EXPECT_EQ(t.tables.positCount, 0);
+}
+
+TEST_F(NmeaTest, GgaOnlyTakesEveryGgaAndDisplacesTheWaitingOne) {
+  s.position.ggaOnly = -1;
+  Feed(s, Packet("K1ABC-9", kGga));
+  const int first = s.tables.pendingFixStation;
+  Feed(s, Packet("W2XYZ", "$GPGGA,123600,4100.000,N,07000.000,W,1,08,0.9,10,M,,,,"));
+  // The displaced record is stored at once, still without course and speed.
+  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(first)], 26, 26), "4807.03N/01131.00E>GGA/NUL");
+  EXPECT_NE(s.tables.pendingFixStation, first);
+  EXPECT_EQ(Mid(s.tnc.pendingFixRec, 26, 18), "4100.00N/07000.00W");
+  EXPECT_NE(s.screen.TextRow(s.core.textRows - 2).find(" GGA DATA:  123600,4100.000"), std::string::npos);
+
+  // RMC and GLL are ignored while only GGA is taken.
+  Feed(s, Packet("K3RMC", kRmc));
+  EXPECT_EQ(PositOf(s, "K3RMC").find("4807"), std::string::npos);
+  s.traffic.fixPending = 0;
+  Feed(s, Packet("K4GLL", "$GPGLL,4916.45,N,12311.12,W,225444,A"));
+  EXPECT_EQ(PositOf(s, "K4GLL").find("4916"), std::string::npos);
+}
+
+TEST_F(NmeaTest, RmcAndGllRecords) {
+  struct Row {
+    const char* name;
+    std::string sentence;
+    std::string stored;  // the record from column 18, "" when none is stored
+    const char* label;
+  };
+  const Row rows[] = {
+      {"good RMC", kRmc, "@221235z4807.03N/01131.00E>084/022/raw*/good RMC Fix", "RMC:"},
+      {"void RMC", Sum("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), "", "RMC:"},
+      {"RMC without course and speed", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,003.1,W"),
+       "@221235z4807.03N/01131.00E>NUL/NUL/raw*/good RMC Fix", "RMC:"},
+      {"RMC cut before its position", "$GPRMC,123519,A,4807.0", "", "RMC:"},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, Packet("K1ABC-9", r.sentence));
+    const std::string rec = PositOf(t, "K1ABC-9");
+    if (std::string(r.stored).empty()) {
+      EXPECT_EQ(Mid(rec, 26, 7), "0000.00") << r.name;
+    } else {
+      EXPECT_EQ(RTrim(Mid(rec, 18)), r.stored) << r.name;
+    }
+    EXPECT_EQ(t.tnc.statusLabel, r.label) << r.name;
+  }
+
+  Feed(s, Packet("K5GLL", "$GPGLL,4916.45,N,12311.12,W,225444,A"));
+  EXPECT_EQ(Mid(s.tnc.pendingFixRec, 11), "221107 @221107z4916.45N/12311.12W/GLL/NUL/raw*/Last GLL fix");
+  PostPendingFix(s);
+  Feed(s, Packet("K6LOR", "$LCGLL,4916.45,N,12311.12,W,225444,A"));
+  EXPECT_EQ(Mid(s.tnc.pendingFixRec, 52), "/raw*/Last LOR fix");
+  EXPECT_EQ(s.tnc.statusLabel, "LOR:");
+}
+
+TEST_F(NmeaTest, AltitudeSentencesWriteTheStoredRecord) {
+  struct Row {
+    const char* name;
+    std::string sentence;
+    std::string field;  // columns 70-78
+  };
+  const Row rows[] = {
+      {"RMZ feet keep their fraction", Sum("PGRMZ,1234.5,f,3"), "/A=1234.5"},
+      {"RMZ metres in whole feet when the fraction does not fit", Sum("PGRMZ,1234.5,m,3"), "/A=004049"},
+      {"GLB with its longer identifier", "$PXGLBABC,100,M,3", "/A=328.04"},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, Packet("K1ABC", kRmc));
+    Feed(t, Packet("K1ABC", r.sentence));
+    const std::string rec = PositOf(t, "K1ABC");
+    EXPECT_EQ(Mid(rec, 70, 9), r.field) << r.name;
+    EXPECT_EQ(Mid(rec, 26, 18), "4807.03N/01131.00E") << r.name;
+    EXPECT_EQ(static_cast<int>(rec.size()), kPositWidth) << r.name;
+  }
+}
+
+TEST_F(NmeaTest, OwnStationCourseAndQrt) {
+  // A master station takes its own packets instead of treating them as echoes.
+  s.tables.stationMode = 1;
+  s.position.qrtMode = -1;
+  Feed(s, Packet("N0OWN", kGga));
+  EXPECT_EQ(s.tables.pendingFixStation, 0);
+  EXPECT_EQ(Mid(s.tnc.pendingFixRec, 45, 7), "GGA/QRT");
+  Feed(s, kVtg);
+  EXPECT_EQ(Mid(s.tables.Posits[0], 45, 7), "054/QRT");
+  EXPECT_DOUBLE_EQ(s.position.ownCourse, 54);
+
+  s.position.qrtMode = 0;
+  Feed(s, Packet("N0OWN", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,003.0,200.0,230394,003.1,W")));
+  EXPECT_EQ(Mid(s.tables.Posits[0], 45, 7), "200/003");
+  EXPECT_DOUBLE_EQ(s.position.ownCourse, 54) << "below 4 knots the course is not taken";
+  Feed(s, Packet("N0OWN", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,010.0,200.0,230394,003.1,W")));
+  EXPECT_DOUBLE_EQ(s.position.ownCourse, 200);
+}
+
+TEST_F(NmeaTest, FixStampDayFollowsUtc) {
+  struct Row {
+    const char* name;
+    std::string localDay;
+    int zulu;
+    std::string time;
+    std::string stamp;
+  };
+  const Row rows[] = {
+      {"hour 03, day 31 wraps to 01", "31", 0, "031500", "@010315z"},
+      {"hour 05 stays", "31", 0, "051500", "@310515z"},
+      {"hour 03, day 14 becomes 15", "14", 0, "030000", "@150300z"},
+      {"a clock on UTC keeps the day", "31", -1, "031500", "@310315z"},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.tables.stampNow = r.localDay + "2200";
+    t.cfg.pcClockZulu = r.zulu;
+    t.cfg.timeZone = -5;
+    const std::string line = "$GPGGA," + r.time + ",4807.038,N";
+    NmeaCursor at{7, false};
+    EXPECT_EQ(NmeaTime(t, line, at), r.stamp) << r.name;
+    EXPECT_FALSE(at.err) << r.name;
+  }
+  NmeaCursor none{7, false};
+  EXPECT_EQ(NmeaTime(s, "$GPGGA", none), "*******/");
+}
+
+TEST_F(NmeaTest, TimeLockSetsMinutesAndSecondsOnce) {
+  s.manualClock.Set(WallFromCivil({2026, 12, 22, 14, 2, 7}));
+  s.position.timeLockArmed = -1;
+  Feed(s, Packet("K1ABC", "$GPGGA,193x19,4807.038,N,01131.000,E,1,08"));
+  EXPECT_NE(s.position.timeLockArmed, 0) << "a malformed time leaves the lock armed";
+  EXPECT_EQ(s.clock.TimeText().substr(0, 2), "14");
+  PostPendingFix(s);
+  Feed(s, Packet("K1ABC", kRmc));
+  EXPECT_EQ(s.position.timeLockArmed, 0);
+  const std::string shown = s.clock.TimeText();
+  EXPECT_EQ(shown.substr(0, 6), "14:35:") << "the hour stays, minutes from the GPS: " << shown;
+  EXPECT_GE(s.clock.Offset(), 0);
+  EXPECT_NE(s.screen.TextRow(1).find("PC now locked to GPS mins"), std::string::npos);
+  EXPECT_EQ(s.recordingSpeaker.bells, 1);
+
+  // Disarmed, the next time changes nothing.
+  const double offset = s.clock.Offset();
+  Feed(s, Packet("K1ABC", Sum("GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")));
+  EXPECT_EQ(s.clock.Offset(), offset);
+}
+
+TEST_F(NmeaTest, NextFieldSetsTheErrorAndRestartsPastColumn100) {
+  struct Row {
+    const char* name;
+    std::string line;
+    int start;
+    int pos;
+    bool err;
+  };
+  const Row rows[] = {
+      {"next field", "$GPGGA,12,34", 7, 8, false},
+      {"empty field", "$GPGGA,,34", 7, 8, true},
+      {"no more commas", "$GPGGA,12", 8, 8, true},
+      {"column 100", std::string(120, ','), 100, 1, true},
+      {"column 0", "$GP,", 0, 1, true},
+  };
+  for (const Row& r : rows) {
+    NmeaCursor at{r.start, false};
+    NextField(s, r.line, at);
+    EXPECT_EQ(at.pos, r.pos) << r.name;
+    EXPECT_EQ(at.err, r.err) << r.name;
+  }
+}
+
+TEST_F(NmeaTest, EveryCutOfASentenceKeepsTheRecordLayout) {
+  const std::string sentences[] = {kGga, kVtg, kRmc, "$GPGLL,4916.45,N,12311.12,W,225444,A", "$PGRMZ,1234.5,f,3",
+                                   "$PXGLBABC,100,M,3"};
+  for (const std::string& sentence : sentences) {
+    for (std::size_t n = 0; n <= sentence.size(); ++n) {
+      Station t;
+      PrepareDecodeStation(t);
+      t.position.timeLockArmed = -1;
+      const std::string cut = sentence.substr(0, n);
+      Feed(t, Packet("K1ABC-9", cut));
+      Feed(t, cut);  // also as a bare continuation line
+      if (t.tables.pendingFixStation != -1) {
+        const std::string& waiting = t.tnc.pendingFixRec;
+        EXPECT_EQ(Mid(waiting, 44 + 8, 5), "/raw*") << cut;
+      }
+      for (int i = 0; i <= t.tables.positCount; ++i) {
+        EXPECT_EQ(t.tables.Posits[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(kPositWidth)) << cut;
+      }
+    }
+  }
+}
+
+TEST_F(NmeaTest, ReplayedLinesBecomeTrackRecords) {
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string expected;
+  };
+  const std::string head = std::string(10, ' ') + "221107 ";
+  const Row rows[] = {
+      {"GGA", kGga, head + "@221235z4807.03N/01131.00E/"},
+      {"VTG", kVtg, head + "/054/005"},
+      {"VTG without magnetic course stays as it is", "$GPVTG,054.7,T,,M,005.5,N,010.2,K*48",
+       "$GPVTG,054.7,T,,M,005.5,N,010.2,K*48"},
+      {"RMC", kRmc, head + "@221235z4807.03N/01131.00E/084/022"},
+      {"void RMC stays as it is", Sum("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+       Sum("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")},
+      {"another sentence", "$GPGSV,3,1,11", head + "/"},
+      {"empty line", "", head + "/"},
+  };
+  for (const Row& r : rows) {
+    std::string line = r.line;
+    NmeaToTrack(s, line);
+    EXPECT_EQ(line, r.expected) << r.name;
+  }
+}
+
+TEST_F(NmeaTest, DamagedSentencesAreHandledAsBadFields) {
+  struct Row {
+    const char* name;
+    std::string line;
+    bool fails;
+  };
+  const Row sums[] = {
+      {"the spec example GGA", kGga, false},
+      {"lower-case hex", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a", false},
+      {"one digit changed", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*46", true},
+      {"no checksum", "$GPGGA,123519,4807.038,N", false},
+      {"a cut checksum", "$GPGGA,123519,4807.038,N*4", false},
+      {"not hex", "$GPGGA,123519*ZZ", false},
+  };
+  for (const Row& r : sums) EXPECT_EQ(ChecksumFails(r.line, 1), r.fails) << r.name;
+  EXPECT_FALSE(ChecksumFails(Sum("GPRMC,1,a"), 1));
+  std::string lower = Sum("GPRMC,1,a");
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  EXPECT_TRUE(ChecksumFails(lower, 1)) << "the body changed, the sum did not";
+
+  const std::string badGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*46";
+  s.position.timeLockArmed = -1;
+  Feed(s, Packet("K1ABC", badGga));
+  EXPECT_EQ(s.tables.pendingFixStation, -1);
+  EXPECT_EQ(s.traffic.fixPending, 0);
+  EXPECT_NE(s.position.timeLockArmed, 0) << "a damaged sentence never sets the clock";
+  EXPECT_DOUBLE_EQ(s.clock.Offset(), 0);
+
+  Feed(s, Packet("K1ABC", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B"));
+  EXPECT_EQ(Mid(PositOf(s, "K1ABC"), 26, 7), "0000.00");
+
+  Feed(s, Packet("K1ABC", kRmc));
+  Feed(s, Packet("K1ABC", "$PGRMZ,1234.5,f,3*00"));
+  EXPECT_EQ(Mid(PositOf(s, "K1ABC"), 70, 9), "         ");
+
+  Feed(s, Packet("K2DEF", kGga));
+  Feed(s, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*49");
+  FindPosit(s, Call10("K2DEF"));
+  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)], 45, 7), "VTG/ERR");
+}
+
+}  // namespace
+}  // namespace velk
