@@ -110,10 +110,8 @@ void ShowStationLine(Station& s, std::string_view record, std::string_view label
   const int colour = beacon ? kBeaconColour : kPositColour;
   const std::string& mode = s.core.screenMode;
   if ((beacon && mode == "LSL") || (!beacon && mode == "POSITS")) {
-    // FIXME: the positions list keeps its own first shown index; until it
-    // lands, both lists are taken to start at the table's first entry.
     const int index = beacon ? s.tables.curBeacon : s.tables.curPosit;
-    const int first = beacon ? s.tables.beaconPageStart : 0;
+    const int first = beacon ? s.tables.beaconPageStart : s.lists.positPageStart;
     const int row = index - first + 6;
     if (index >= 0 && row >= 1 && row <= 22 && row < s.core.textRows - 1) {
       s.screen.Print(row, 1, Left(record, 80), 15, 0);

@@ -483,8 +483,7 @@ void StatusLine(Station& s) {
   f.xmt = c.xmtEnabled != 0 && c.tncPortOn != 0;
   f.log = c.logOn != 0;
   f.uplinks = c.uplinksEnabled != 0;
-  // FIXME: dead reckoning shows "| DR " once the station plotting keeps its switch.
-  f.deadReckoning = false;
+  f.deadReckoning = s.map.plot.deadReckoning != 0;
   f.positionFilter = s.tables.finePosFilter != 0;
   f.special = c.ignoreMode != 0;
   f.otherFilterOff = c.otherFilter == 0;

@@ -13,6 +13,7 @@
 #include "map/MapFile.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
+#include "map/SymbolChart.h"
 
 namespace velk {
 
@@ -151,8 +152,11 @@ void DrawSelected(Station& s) {
     MapPageScope page(s);
     PlotAllStations(s);
   }
-  // FIXME: the hooked station, the new-user hint box and the SHOW JUST banner
-  // are redrawn here once the lists and the filter land.
+  {
+    MapPageScope page(s);
+    JustBanner(s);
+  }
+  // FIXME: the hooked station and the new-user hint box are redrawn here.
   if (v.view3D) AltitudeBar(s);
 }
 
