@@ -1,0 +1,451 @@
+// Messages over simulated time: what a received line leaves in the buffers
+// and sends back, acknowledgements and the retries they stop, the operator's
+// entry of messages, erasing and killing lines, the messages screen and the
+// traffic monitor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MessageTestStation.h"
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "decode/Handoffs.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Messages.h"
+#include "traffic/Transmit.h"
+
+namespace velk {
+namespace {
+
+using testing::MessageTest;
+
+TEST_F(MessageTest, ReceivedLinesFillTheBuffersAndAreAnswered) {
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string stored;             // inMsg[1], "" none
+    std::vector<std::string> sent;  // frames sent back
+    std::string mail;               // mailRing[1], trailing blanks removed
+  };
+  const Row rows[] = {
+      {"numbered message to us", "W3XYZ>VELK,WIDE*:N0CALL   :Hello there{3", "W3XYZ    :Hello there{3",
+       {"W3XYZ    :ack3"}, ""},
+      {"message without a number", "W3XYZ>VELK:N0CALL   :no number here", "W3XYZ    :no number here",
+       {"W3XYZ    :ack"}, ""},
+      {"lower-case addressee", "W3XYZ>VELK:n0call   :hi{1", "W3XYZ    :hi{1", {"W3XYZ    :ack1"}, ""},
+      {"sender with an SSID", "W3XYZ-9>VELK:N0CALL   :hi{2", "W3XYZ-9  :hi{2", {"W3XYZ-9  :ack2"}, ""},
+      {"acknowledgement for us with nothing to match", "W3XYZ>VELK:N0CALL   :ack3", "", {}, ""},
+      {"rejection for us", "W3XYZ>VELK:N0CALL   :rej4", "", {}, ""},
+      {"message between others", "W3XYZ>VELK:K4ABC    :Meet at 5{2", "", {},
+       "W3XYZ>K4ABC:Meet at 5{2"},
+      {"long sender leaves less of the addressee", "KB3ABCD-9>VELK:K4ABC-12 :Hi{2", "", {},
+       "KB3ABCD-9>2:Hi{2"},
+      {"acknowledgement between others is not shown", "W3XYZ>VELK:K4ABC    :ack2", "", {}, ""},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    Feed(row.line);
+    const TrafficState& t = s.traffic;
+    EXPECT_EQ(t.inCount, row.stored.empty() ? 0 : 1) << row.name;
+    EXPECT_EQ(t.inMsg[1], row.stored) << row.name;
+    EXPECT_EQ(SentTexts(), row.sent) << row.name;
+    EXPECT_EQ(RTrim(s.tables.mailRing[1]), row.mail) << row.name;
+    EXPECT_EQ(s.tables.mailIdx, row.mail.empty() ? 0 : 1) << row.name;
+    EXPECT_EQ(s.tnc.statusLabel, "Msg:") << row.name;
+  }
+}
+
+TEST_F(MessageTest, StoredMessageShowsTheScreenLogsAndSounds) {
+  Feed("W3XYZ>VELK:N0CALL   :Hello there{3");
+  EXPECT_EQ(s.core.screenMode, "MSGS");
+  EXPECT_EQ(TextRow(23), "Fm W3XYZ    :Hello there");
+  EXPECT_EQ(RTrim(s.tables.AllLog[static_cast<std::size_t>(s.tables.allCount)]), "W3XYZ     Hello there");
+  int tones = 0;
+  for (const auto& note : s.recordingSpeaker.notes) tones += note.frequencyHz == 1000 && note.ticks == 3 ? 1 : 0;
+  EXPECT_EQ(tones, 2);  // the screen's and the new message's
+}
+
+TEST_F(MessageTest, RejectionSoundsThreeTonesAndChangesNothing) {
+  Feed("W3XYZ>VELK:N0CALL   :rej4");
+  ASSERT_EQ(s.recordingSpeaker.notes.size(), 3u);
+  EXPECT_EQ(s.recordingSpeaker.notes[0].frequencyHz, 800);
+  EXPECT_EQ(s.recordingSpeaker.notes[1].frequencyHz, 1900);
+  EXPECT_EQ(s.recordingSpeaker.notes[2].frequencyHz, 500);
+  s.cfg.soundOff = -1;
+  s.recordingSpeaker.notes.clear();
+  Feed("W3XYZ>VELK:N0CALL   :rej4");
+  EXPECT_TRUE(s.recordingSpeaker.notes.empty());
+}
+
+TEST_F(MessageTest, RepeatedMessageIsCountedAndAcknowledgedAgain) {
+  const std::string line = "W3XYZ>VELK:N0CALL   :Hello there{3";
+  Feed(line);
+  SentTexts();
+  for (int repeat = 1; repeat <= 3; ++repeat) {
+    Feed(line);
+    EXPECT_EQ(s.traffic.inCount, 1) << "repeat " << repeat;
+    EXPECT_EQ(s.traffic.msgs.inDup[1], repeat);
+    EXPECT_EQ(s.tnc.statusLabel, "DUPE[" + std::to_string(repeat) + "] " + line) << "repeat " << repeat;
+    EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :ack3"}) << "repeat " << repeat;
+  }
+  // Another text from the same sender is a new message.
+  Feed("W3XYZ>VELK:N0CALL   :Second one{4");
+  EXPECT_EQ(s.traffic.inCount, 2);
+}
+
+TEST_F(MessageTest, FullBuffersRejectWithTheDigit) {
+  struct Row {
+    const char* name;
+    int outLines, inLines;
+    std::string answer;
+    int inCountAfter;
+  };
+  const Row rows[] = {
+      {"22 lines between both buffers", 4, 18, "W3XYZ    :rej7", 18},
+      {"22 incoming lines", 0, 22, "W3XYZ    :rej7", 22},
+      {"one slot left", 4, 17, "W3XYZ    :ack7", 18},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    // Answered own lines, so nothing of them is sent.
+    for (int i = 0; i < row.outLines; ++i) AddOwnLine("To K4ABC    :*ACK* ok{" + std::to_string(i + 1));
+    for (int i = 0; i < row.inLines; ++i) AddIncoming("K4ABC    :old " + std::to_string(i) + "{1");
+    Feed("W3XYZ>VELK:N0CALL   :Are you there{7");
+    EXPECT_EQ(SentTexts(), std::vector<std::string>{row.answer}) << row.name;
+    EXPECT_EQ(s.traffic.inCount, row.inCountAfter) << row.name;
+  }
+}
+
+TEST_F(MessageTest, SlaveStationAcknowledgesNothing) {
+  s.tables.stationMode = -1;
+  Feed("W3XYZ>VELK:N0CALL   :Hello there{3");
+  EXPECT_EQ(s.traffic.inCount, 1);
+  EXPECT_TRUE(SentTexts().empty());
+}
+
+TEST_F(MessageTest, MessageInTheDestinationIsStoredWithoutAnswer) {
+  s.core.key = "W3XYZ>N0CALL:direct text";
+  StoreIncoming(s, std::string("W3XYZ    ") + "direct text");
+  EXPECT_EQ(s.traffic.inCount, 1);
+  EXPECT_EQ(s.traffic.inMsg[1], "W3XYZ    direct text");
+  EXPECT_TRUE(SentTexts().empty());
+}
+
+TEST_F(MessageTest, DirectedQueryAnswersAtOnceAndLongOnesAreMessagesToo) {
+  s.traffic.positNext = s.Now() + 900;
+  Feed("W3XYZ>VELK:N0CALL   :?APRSP");
+  EXPECT_EQ(s.traffic.positNext, s.Now());  // no random spread
+  EXPECT_EQ(s.traffic.inCount, 0);
+  Feed("W3XYZ>VELK:N0CALL   :?APRSP and hello{5");
+  EXPECT_EQ(s.traffic.inCount, 1);
+}
+
+TEST_F(MessageTest, AcknowledgementMarksTheMatchingLineOnly) {
+  struct Row {
+    const char* name;
+    std::string ack;
+    std::vector<bool> marked;  // lines 1..3
+  };
+  const Row rows[] = {
+      {"right station and digit", "W3XYZ>VELK:N0CALL   :ack1", {true, false, false}},
+      {"wrong digit", "W3XYZ>VELK:N0CALL   :ack5", {false, false, false}},
+      {"other station's digit", "K4ABC>VELK:N0CALL   :ack1", {false, false, false}},
+      {"upper-case ack", "K4ABC>VELK:N0CALL   :ACK3", {false, false, true}},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    AddOwnLine("To W3XYZ    :first msg{1");
+    AddOwnLine("To W3XYZ    :second{2");
+    AddOwnLine("To K4ABC    :other{3");
+    s.traffic.msgNext[1] = s.traffic.msgNext[2] = s.traffic.msgNext[3] = s.Now() + 100;
+    Feed(row.ack);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(Mid(s.traffic.outMsg[static_cast<std::size_t>(i)], 14, 6) == "*ACK* ", row.marked[i - 1])
+          << row.name << ", line " << i;
+    }
+  }
+}
+
+TEST_F(MessageTest, OnlyTheOldestLinePerStationIsInFlightUntilAcknowledged) {
+  AddOwnLine("To W3XYZ    :first msg{1");
+  AddOwnLine("To W3XYZ    :second{2");
+  SendMessages(s, "");
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :first msg{1"});
+
+  s.manualClock.Advance(3);
+  Feed("W3XYZ>VELK:N0CALL   :ack1");
+  EXPECT_EQ(s.traffic.outMsg[1], "To W3XYZ    :*ACK* msg{1");
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :second{2"});
+  EXPECT_EQ(s.traffic.msgPeriod[2], 14);  // started over at 8, then one step of decay
+  // The same acknowledgement again marks nothing more.
+  Feed("W3XYZ>VELK:N0CALL   :ack1");
+  EXPECT_EQ(s.traffic.outMsg[2], "To W3XYZ    :second{2");
+}
+
+TEST_F(MessageTest, RetriesDecayUntilTheAcknowledgementStopsThem) {
+  s.keys.PushText("w3xyz\rHI\r");
+  EnterMessage(s);
+  ASSERT_EQ(s.traffic.outCount, 1);
+  EXPECT_EQ(s.traffic.outMsg[1], "To W3XYZ    :HI    {1");
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :HI    {1"});
+  EXPECT_EQ(RTrim(s.tables.AllLog[static_cast<std::size_t>(s.tables.allCount)]), ">W3XYZ    :HI    {1");
+
+  // Housekeeping every 5 s: each retry waits 1.5 times longer plus 2 s.
+  std::vector<double> periods;
+  std::vector<double> sendTimes;
+  for (int pass = 0; pass < 60; ++pass) {
+    s.manualClock.Advance(5);
+    TransmitService(s);
+    const std::vector<std::string> sent = SentTexts();
+    if (std::find(sent.begin(), sent.end(), "W3XYZ    :HI    {1") != sent.end()) {
+      periods.push_back(s.traffic.msgPeriod[1]);
+      sendTimes.push_back(s.Now());
+    }
+  }
+  const std::vector<double> expected = {23, 36.5, 56.75, 87.125, 132.6875};
+  ASSERT_EQ(periods.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(periods[i], expected[i]) << "retry " << i;
+
+  Feed("W3XYZ>VELK:N0CALL   :ack1");
+  SentTexts();
+  for (int pass = 0; pass < 720; ++pass) {  // an hour
+    s.manualClock.Advance(5);
+    TransmitService(s);
+  }
+  for (const std::string& text : SentTexts()) EXPECT_EQ(text.find("W3XYZ"), std::string::npos) << text;
+  EXPECT_EQ(s.traffic.msgPending, 0);
+}
+
+TEST_F(MessageTest, RetriesStopAtTheCeiling) {
+  s.cfg.maxInterval = 60;
+  AddOwnLine("To W3XYZ    :anyone{1");
+  for (int pass = 0; pass < 100; ++pass) {
+    TransmitService(s);
+    s.manualClock.Advance(5);
+  }
+  EXPECT_EQ(s.traffic.msgPeriod[1], 60);
+}
+
+TEST_F(MessageTest, EnteringMessages) {
+  struct Row {
+    const char* name;
+    std::string previousLine;  // an own line already there, "" none
+    std::string incoming;      // a received line already there, "" none
+    int stationMode;
+    std::string keys;
+    std::string line;          // the new own line, "" when cancelled
+  };
+  const Row rows[] = {
+      {"plain", "", "", 0, "w3xyz\rHI\r", "To W3XYZ    :HI    {1"},
+      {"leading blank dropped", "", "", 0, " w3xyz\rHello there\r", "To W3XYZ    :Hello there{1"},
+      {"named path", "", "", 0, "k4abc/wd\rHello there\r", "WD K4ABC    :Hello there{1"},
+      {"path only keeps the default", "To K4ABC    :*ACK* ok{1", "", 0, "/wd\rthanks again\r",
+       "WD K4ABC    :thanks again{1"},
+      {"default from the previous line", "To K4ABC    :*ACK* ok{1", "", 0, "\ragain\r", "To K4ABC    :again    {1"},
+      {"default from the newest received", "", "W3XYZ    :hi{1", 0, "\rhello back\r", "To W3XYZ    :hello back{1"},
+      {"bulletin default moves on", "To BLN3     :news{3", "", 0, "\rmore news\r", "To BLN4     :more news{1"},
+      {"bulletin 9 wraps to 0", "To BLN9     :news{3", "", 0, "\rmore news\r", "To BLN0     :more news{1"},
+      {"long addressee cut", "", "", 0, "abcdefghijkl\rtext text\r", "To ABCDEFGHI:text text{1"},
+      {"long text cut", "", "", 0, "w3xyz\r" + std::string(70, 'x') + "\r",
+       "To W3XYZ    :" + std::string(67, 'x') + "{1"},
+      {"empty text cancels", "", "", 0, "w3xyz\r\r", ""},
+      {"no addressee at all cancels", "", "", 0, "\rtext\r", ""},
+      {"slave cannot send a message", "", "", -1, "w3xyz\rHI\r", ""},
+      {"slave can send a bulletin", "", "", -1, "bln1\rnet tonight\r", "To BLN1     :net tonight{1"},
+      {"log note is not sent", "", "", 0, "log\rcalled the club\r", ""},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    s.tables.stationMode = row.stationMode;
+    if (!row.previousLine.empty()) AddOwnLine(row.previousLine);
+    if (!row.incoming.empty()) AddIncoming(row.incoming);
+    const int before = s.traffic.outCount;
+    s.keys.PushText(row.keys);
+    EnterMessage(s);
+    if (row.line.empty()) {
+      EXPECT_EQ(s.traffic.outCount, before) << row.name;
+      EXPECT_TRUE(s.traffic.outMsg[static_cast<std::size_t>(before + 1)].empty()) << row.name;
+      EXPECT_EQ(s.traffic.msgs.msgSeq, 0) << row.name;
+    } else {
+      ASSERT_EQ(s.traffic.outCount, before + 1) << row.name;
+      EXPECT_EQ(s.traffic.outMsg[static_cast<std::size_t>(before + 1)], row.line) << row.name;
+    }
+  }
+}
+
+TEST_F(MessageTest, LogNoteGoesToTheLogOnly) {
+  s.keys.PushText("log\rcalled the club\r");
+  EnterMessage(s);
+  EXPECT_EQ(RTrim(s.tables.AllLog[static_cast<std::size_t>(s.tables.allCount)]), ">LOG      :called the club");
+  EXPECT_TRUE(SentTexts().empty());
+}
+
+TEST_F(MessageTest, HookedStationIsTheDefaultAndIsReleased) {
+  s.tables.positCount = 1;
+  s.tables.Posits[1] = NewPositRecord(Call10("K4ABC-7"), "211430 ");
+  s.core.hookedLine = 1;
+  s.keys.PushText("\rover\r");
+  EnterMessage(s);
+  EXPECT_EQ(s.traffic.outMsg[1], "To K4ABC-7  :over    {1");
+  EXPECT_EQ(s.core.hookedLine, -1);
+}
+
+TEST_F(MessageTest, MessageNumbersCycleOneToNine) {
+  std::string digits;
+  for (int i = 0; i < 10; ++i) {
+    s.keys.PushText("w3xyz\rmessage " + std::to_string(i) + "\r");
+    EnterMessage(s);
+    digits += s.traffic.outMsg[static_cast<std::size_t>(s.traffic.outCount)].back();
+    // Answered and erased, to make room for the next.
+    SetMid(s.traffic.outMsg[static_cast<std::size_t>(s.traffic.outCount)], 14, "*ACK* ");
+    s.core.screenMode = "MSGS";
+    EraseOwnLine(s);
+  }
+  EXPECT_EQ(digits, "1234567891");
+}
+
+TEST_F(MessageTest, FullOwnBufferNeedsAnAnsweredLine) {
+  for (int i = 1; i <= 9; ++i) AddOwnLine("To K4ABC    :line " + std::to_string(i) + "{" + std::to_string(i));
+  s.keys.PushText("w3xyz\rone more\r");
+  EnterMessage(s);
+  EXPECT_EQ(s.traffic.outCount, 9);
+  EXPECT_EQ(TextRow(s.core.textRows - 1), " *** Outgoing MSG buffer full!");
+  EXPECT_EQ(s.recordingSpeaker.bells, 1);
+
+  // One answered line is erased to make room.
+  s.keys.Clear();
+  SetMid(s.traffic.outMsg[4], 14, "*ACK* ");
+  s.keys.PushText("w3xyz\rone more\r");
+  EnterMessage(s);
+  EXPECT_EQ(s.traffic.outCount, 9);
+  EXPECT_EQ(Mid(s.traffic.outMsg[4], 14, 6), "line 5");
+  EXPECT_EQ(s.traffic.outMsg[9], "To W3XYZ    :one more{1");
+
+  // Both buffers together hold at most 22 lines.
+  SetUp();
+  for (int i = 0; i < 22; ++i) AddIncoming("K4ABC    :old{1");
+  s.keys.PushText("w3xyz\rone more\r");
+  EnterMessage(s);
+  EXPECT_EQ(s.traffic.outCount, 0);
+}
+
+TEST_F(MessageTest, ErasingOwnLines) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string screenMode;
+    std::vector<std::string> left;  // addressee + text start of the lines left
+  };
+  const Row rows[] = {
+      {"answered line first", {"To W3XYZ    :one{1", "To K4ABC    :*ACK* wo{2", "To BLN1     :news{3"}, "MSGS",
+       {"To W3XYZ    :one{1", "To BLN1     :news{3"}},
+      {"else the first message", {"To BLN1     :news{3", "To W3XYZ    :one{1", "To K4ABC    :two{2"}, "MSGS",
+       {"To BLN1     :news{3", "To K4ABC    :two{2"}},
+      {"else the oldest bulletin", {"To BLN1     :news{3", "To BLN2     :more{4"}, "MSGS", {"To BLN2     :more{4"}},
+      {"not on another screen", {"To W3XYZ    :one{1"}, "MAP", {"To W3XYZ    :one{1"}},
+      {"nothing to erase", {}, "MSGS", {}},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    for (const std::string& line : row.lines) AddOwnLine(line);
+    s.traffic.msgNext[2] = 1234;
+    s.core.screenMode = row.screenMode;
+    EraseOwnLine(s);
+    ASSERT_EQ(s.traffic.outCount, static_cast<int>(row.left.size())) << row.name;
+    for (std::size_t i = 0; i < row.left.size(); ++i) {
+      EXPECT_EQ(s.traffic.outMsg[i + 1], row.left[i]) << row.name << ", line " << i + 1;
+    }
+    EXPECT_TRUE(s.traffic.outMsg[row.left.size() + 1].empty()) << row.name;
+  }
+}
+
+TEST_F(MessageTest, ErasedLineTakesItsTimesAlong) {
+  AddOwnLine("To W3XYZ    :*ACK* ne{1");
+  AddOwnLine("To K4ABC    :two{2");
+  s.traffic.msgNext[2] = s.Now() + 300;
+  s.traffic.msgPeriod[2] = 56.75;
+  s.core.screenMode = "MSGS";
+  EraseOwnLine(s);
+  EXPECT_EQ(s.traffic.msgNext[1], s.Now() + 300);
+  EXPECT_EQ(s.traffic.msgPeriod[1], 56.75);
+}
+
+TEST_F(MessageTest, ErasingTheOldestBulletinSendsTheNextAtOnce) {
+  AddOwnLine("To BLN1     :news{3");
+  AddOwnLine("To BLN2     :more{4");
+  s.traffic.msgNext[2] = s.Now() + 500;
+  s.core.screenMode = "MSGS";
+  EraseOwnLine(s);
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{"BLN2     :more{4"});
+  EXPECT_EQ(s.traffic.msgPeriod[1], 14);
+}
+
+TEST_F(MessageTest, KillingTheOldestReceivedMessage) {
+  AddIncoming("W3XYZ    :one{1");
+  AddIncoming("K4ABC    :two{2");
+  s.traffic.msgs.inDup[2] = 3;
+  s.core.screenMode = "MAP";
+  KillOldest(s);
+  EXPECT_EQ(s.traffic.inCount, 2);  // only on the messages screen
+  s.core.screenMode = "MSGS";
+  KillOldest(s);
+  EXPECT_EQ(s.traffic.inCount, 1);
+  EXPECT_EQ(s.traffic.inMsg[1], "K4ABC    :two{2");
+  EXPECT_EQ(s.traffic.msgs.inDup[1], 3);
+  KillOldest(s);
+  KillOldest(s);
+  EXPECT_EQ(s.traffic.inCount, 0);
+}
+
+TEST_F(MessageTest, MessagesScreenOnTheCharacterGrid) {
+  AddOwnLine("To W3XYZ    :*ACK* msg{1");
+  AddOwnLine("WD K4ABC    :Hi    {2");
+  AddIncoming("W3XYZ    :Hello there{3");
+  AddIncoming("K4ABC    :no number");
+  ShowMessages(s);
+  EXPECT_EQ(s.core.screenMode, "MSGS");
+  const std::vector<std::pair<int, std::string>> expected = {
+      {2, "    ALL MESSAGES TO/FROM YOU"},
+      {4, " You may have a max of 10 outgoing  or 23 incoming lines until the screen fills."},
+      {5, " Then msgs will be REJected.   Use E to erase your lines or  K to kill old msgs."},
+      {6, " For minimum QRM,  please choose the minimum  UNPROTO  path for real time chats."},
+      {19, ""},
+      {20, "To W3XYZ    :*ACK* msg"},
+      {21, "WD K4ABC    :Hi"},
+      {22, "Fm W3XYZ    :Hello there"},
+      {23, "Fm K4ABC    :no number"},
+  };
+  for (const auto& [row, text] : expected) EXPECT_EQ(TextRow(row), text) << "row " << row;
+
+  // Fewer lines later: the rows above them are cleared.
+  s.traffic.outCount = 0;
+  ShowMessages(s);
+  EXPECT_EQ(TextRow(20), "");
+  EXPECT_EQ(TextRow(21), "");
+  EXPECT_EQ(TextRow(22), "Fm W3XYZ    :Hello there");
+}
+
+TEST_F(MessageTest, TrafficMonitorKeepsTheLast23AndSkipsRepeats) {
+  for (int i = 1; i <= 25; ++i) {
+    Feed("W3XYZ>VELK:K4ABC    :note " + std::to_string(i));
+    Feed("W3XYZ>VELK:K4ABC    :note " + std::to_string(i));  // heard again via a digipeater
+  }
+  EXPECT_EQ(s.tables.mailIdx, 2);
+  EXPECT_EQ(RTrim(s.tables.mailRing[2]), "W3XYZ>K4ABC:note 25");
+  EXPECT_EQ(RTrim(s.tables.mailRing[3]), "W3XYZ>K4ABC:note 3");
+
+  ShowMail(s);
+  EXPECT_EQ(s.core.screenMode, "MAIL");
+  EXPECT_EQ(TextRow(1), "W3XYZ>K4ABC:note 3");
+  EXPECT_EQ(TextRow(23), "W3XYZ>K4ABC:note 25");
+  EXPECT_EQ(TextRow(25), "          READING THE MAIL ...    (VELK processing continues)");
+
+  Feed("K4ABC>VELK:W3XYZ    :reply");
+  EXPECT_EQ(TextRow(24), "K4ABC>W3XYZ:reply");
+  EXPECT_EQ(TextRow(22), "W3XYZ>K4ABC:note 25");
+}
+
+}  // namespace
+}  // namespace velk
