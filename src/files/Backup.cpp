@@ -388,6 +388,7 @@ void LoadBackup(Station& s, BackupLoad how) {
   const std::string answer = AskLine(s, "Enter file for reload (B for BACKUP or CR for none):");
   const std::string placed = BackupLoadName(answer, s.cfg.hfMode);
   if (placed.empty()) {
+    s.screen.Print(s.core.textRows, 1, std::string(80, ' '), kTextColour, 0);
     PromptLine(s, "VELK HAS RESUMED PROCESSING... Enter next VELK command...load aborted... ", kNoticeColour);
     return;
   }

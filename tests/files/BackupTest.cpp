@@ -1,0 +1,448 @@
+// The backup files: the exact lines written, save -> reload round trips
+// byte for byte, the names built from answers and stamps, what a reload keeps
+// at most, the merge, damaged and early-ending files, and the network save.
+#include "files/Backup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Station.h"
+#include "files/Logs.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("velk-backup-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    for (const char* dir : {"BAKS", "LOGS", "HSTS"}) fs::create_directories(home_ / dir);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  std::unique_ptr<Station> NewStation() {
+    auto s = std::make_unique<Station>();
+    s->dir.SetHome(home_);
+    s->tables.stampNow = "141230";
+    s->tables.rxStamp = "141230 ";
+    s->tables.Posits[0] = Pad("N0CALL    141230 @141230/3930.00N/10450.00W-000/000Home", kPositWidth);
+    s->tables.Beacons[0] = Pad("N0CALL    141230 >VELK on line.", kBeaconWidth);
+    return s;
+  }
+
+  // A station with a little of everything a backup holds.
+  static void Fill(Station& s) {
+    StationTables& t = s.tables;
+    s.map.mapCentreLat = 39.5;
+    s.map.mapCentreLon = 104.75;
+    s.map.viewRange = 64;
+    const char* calls[] = {"W1AAA", "K2BBB-9", "N3CCC"};
+    for (int i = 1; i <= 3; ++i) {
+      t.Beacons[static_cast<std::size_t>(i)] =
+          NewBeaconRecord(Call10(calls[i - 1]), "141201 ", std::string("!3930.00N/10450.00W>beacon ") + calls[i - 1]);
+      t.Posits[static_cast<std::size_t>(i)] = Pad(Call10(calls[i - 1]) + "141201 !******/3930.0" + std::to_string(i) +
+                                                      "N/10450.00W>090/045 moving",
+                                                  kPositWidth);
+    }
+    t.beaconCount = 3;
+    t.positCount = 3;
+    for (int i = 1; i <= 4; ++i) {
+      t.AllLog[static_cast<std::size_t>(i)] = NewBeaconRecord(Call10(calls[i % 3]), "141201 ", "log line " + std::to_string(i));
+    }
+    t.allCount = 4;
+    t.mailRing[1] = Pad("W1AAA>K2BBB :hello there", 80);
+    t.mailRing[2] = Pad("K2BBB>W1AAA :hello back", 80);
+    t.mailRing[23] = Pad("TIME * TICK:03-14-2024 11:00:00", 80);
+    t.mailIdx = 2;
+    s.traffic.outMsg[1] = "   W1AAA    :first message{1";
+    s.traffic.outMsg[2] = "   K2BBB    :*ACK* second{2";
+    s.traffic.outCount = 2;
+    s.traffic.inMsg[1] = "W1AAA    :reply{5";
+    s.traffic.inCount = 1;
+    t.hourSlot = 3;
+    for (int slot = 1; slot <= 3; ++slot) {
+      t.HeardLog[static_cast<std::size_t>(slot)][0] = static_cast<std::int16_t>(9 + slot);
+      for (int i = 1; i <= 3; ++i) t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)] =
+          static_cast<std::int16_t>(slot * 10 + i);
+    }
+  }
+
+  std::string ReadHostFile(const std::string& name) const {
+    std::ifstream in(home_ / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  void WriteHostFile(const std::string& name, const std::string& contents) const {
+    std::ofstream out(home_ / name, std::ios::binary);
+    out << contents;
+  }
+  static std::vector<std::string> Lines(const std::string& text) { return SplitLines(text); }
+  static std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+  }
+
+  fs::path home_;
+};
+
+TEST_F(BackupTest, WritesEveryKindOfLineInOrder) {
+  auto s = NewStation();
+  Fill(*s);
+  const std::vector<std::string> lines = Lines(BackupText(*s));
+  ASSERT_EQ(lines.size(), 1u + 4 + 2 + 1 + 3 + 4 + 23 + 1 + 3);
+  EXPECT_EQ(lines[0], "c, 39.5 , 104.75 , 64 ");
+  EXPECT_EQ(lines[1], "l,N0CALL    141230 >VELK on line.");
+  EXPECT_EQ(lines[2], "l,W1AAA     141201 !3930.00N/10450.00W>beacon W1AAA");
+  EXPECT_EQ(lines[5], "s,   W1AAA    :first message{1");
+  EXPECT_EQ(lines[7], "t,W1AAA    :reply{5");
+  EXPECT_EQ(lines[8], "p,W1AAA     141201 !******/3930.01N/10450.00W>090/045 moving");
+  EXPECT_EQ(lines[11], "a,K2BBB-9   141201 log line 1");
+  // The ring oldest first: the line after the newest (2) comes first.
+  EXPECT_EQ(lines[15], "r,");
+  EXPECT_EQ(lines[15 + 20], "r,TIME * TICK:03-14-2024 11:00:00");
+  EXPECT_EQ(lines[15 + 21], "r,W1AAA>K2BBB :hello there");
+  EXPECT_EQ(lines[15 + 22], "r,K2BBB>W1AAA :hello back");
+  EXPECT_EQ(lines[38], "h,TIME      , 10  11  12 , 999");
+  EXPECT_EQ(lines[39], "h,W1AAA     , 11  21  31 , 999");
+  EXPECT_EQ(lines[41], "h,N3CCC     , 13  23  33 , 999");
+}
+
+TEST_F(BackupTest, ReloadThenSaveGivesTheSameFileByteForByte) {
+  struct Case {
+    const char* name;
+    void (*prepare)(Station&);
+  };
+  const Case cases[] = {
+      {"full tables", [](Station& s) { Fill(s); }},
+      {"empty tables", [](Station&) {}},
+      {"heard log without hours", [](Station& s) {
+         Fill(s);
+         s.tables.hourSlot = 0;
+       }},
+      {"ring just wrapped", [](Station& s) {
+         Fill(s);
+         s.tables.mailIdx = 23;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto saved = NewStation();
+    c.prepare(*saved);
+    const std::string first = BackupText(*saved);
+    auto loaded = NewStation();
+    const BackupReadResult read = ReadBackupText(*loaded, first, BackupLoad::Replace);
+    EXPECT_EQ(read.problemLine, 0) << c.name;
+    const std::string second = BackupText(*loaded);
+    EXPECT_EQ(second, first) << c.name;
+    // And once more from the reloaded tables: nothing drifts.
+    auto again = NewStation();
+    ReadBackupText(*again, second, BackupLoad::Replace);
+    EXPECT_EQ(BackupText(*again), first) << c.name;
+  }
+}
+
+TEST_F(BackupTest, FileSaveAndLoadRoundTripThroughTheMenus) {
+  auto s = NewStation();
+  Fill(*s);
+  s->keys.Push("\r");  // keep the offered name
+  SaveBackup(*s, "");
+  const std::string file = ReadHostFile("BAKS/BK141230.TRK");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file, BackupText(*s));
+  // The backup forces the history and the log out, even with logging off.
+  EXPECT_TRUE(fs::exists(home_ / "LOGS/BL141230.LOG"));
+
+  auto t = NewStation();
+  t->keys.PushText("bk141230.trk");
+  t->keys.Push("\r");
+  LoadBackup(*t, BackupLoad::Replace);
+  EXPECT_EQ(t->core.lastError, 0);
+  EXPECT_EQ(BackupText(*t), file);
+  // A file other than the quit backup turns fading off.
+  EXPECT_EQ(t->cfg.fadeOn, 0);
+}
+
+TEST_F(BackupTest, QuitBackupIsReloadedAtStartUp) {
+  auto s = NewStation();
+  Fill(*s);
+  SaveBackup(*s, "BACKUP.TRK");  // no answer within the time-out keeps the name
+  ASSERT_TRUE(fs::exists(home_ / "BAKS/BACKUP.TRK"));
+  auto t = NewStation();
+  ReloadBackup(*t, "BACKUP.TRK");
+  EXPECT_EQ(BackupText(*t), BackupText(*s));
+  EXPECT_NE(t->cfg.fadeOn, 0);  // the quit backup leaves fading alone
+  EXPECT_EQ(t->core.screenMode, "LSL");
+}
+
+TEST_F(BackupTest, SaveNamesFromAnswers) {
+  struct Case {
+    const char* name;
+    std::string answer, offered, expected;
+  };
+  const Case cases[] = {
+      {"empty keeps the offer", "", "BK141230.TRK", "BAKS\\BK141230.TRK"},
+      {"N is none", "n", "BACKUP.TRK", "BAKS\\NONE.TRK"},
+      {"upper-cased, .TRK added", "freq-145.79", "BACKUP.TRK", "BAKS\\FREQ-145.79"},
+      {"no dot gets .TRK", "field day", "BACKUP.TRK", "BAKS\\FIELD DAY.TRK"},
+      {"a dot in column 2 does not count", "a.b", "BACKUP.TRK", "BAKS\\A.B.TRK"},
+      {"a drive is not placed", "c:net", "BACKUP.TRK", "C:NET.TRK"},
+      {"a root name is not placed", "\\share\\x.trk", "BACKUP.TRK", "\\SHARE\\X.TRK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BackupSaveName(c.answer, c.offered), c.expected) << c.name;
+}
+
+TEST_F(BackupTest, LoadNamesFromAnswers) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    int hfMode;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"empty aborts", "", 0, ""},
+      {"blanks abort", "   ", 0, ""},
+      {"B is the quit backup", "b", 0, "BAKS\\BACKUP.TRK"},
+      {"digits are a frequency", "145", 0, "BAKS\\FREQ145.BK"},
+      {"five digits are not", "14105", 0, "BAKS\\14105.BK"},
+      {"HF digits", "14105", -1, "BAKS\\HF14105.BK"},
+      {"seven HF digits are not", "1410500", -1, "BAKS\\1410500.BK"},
+      {"a name gets .BK", "event", 0, "BAKS\\EVENT.BK"},
+      {"a name with a dot keeps it", "bk141230.trk", 0, "BAKS\\BK141230.TRK"},
+      {"a leading dot does not count", ".x", 0, "BAKS\\.X.BK"},
+      {"a parent name is not placed", "..\\x.trk", 0, "..\\X.TRK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BackupLoadName(c.answer, c.hfMode), c.expected) << c.name;
+}
+
+TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 90; ++i) lines.push_back("l," + Pad("B" + std::to_string(i), 10) + "141201 !text");
+  for (int i = 1; i <= 12; ++i) lines.push_back("s,   W1AAA    :out " + std::to_string(i) + "{1");
+  for (int i = 1; i <= 30; ++i) lines.push_back("t,W1AAA    :in " + std::to_string(i) + "{2");
+  for (int i = 1; i <= 90; ++i) lines.push_back("p," + Pad("P" + std::to_string(i), 10) + "141201 +******/3930.00N/10450.00W>");
+  for (int i = 1; i <= 60; ++i) lines.push_back("a," + Pad("A" + std::to_string(i), 10) + "141201 log");
+  for (int i = 1; i <= 30; ++i) lines.push_back("r,ring " + std::to_string(i));
+  std::string hours = "h,TIME      ,";
+  for (int h = 0; h < 24; ++h) hours += PrintLine().Whole(h).Line();
+  lines.push_back(hours + ", 999");
+  lines.push_back("q,an unknown kind of line");
+  lines.push_back("no comma at all");
+
+  auto s = NewStation();
+  const BackupReadResult read = ReadBackupText(*s, Join(lines), BackupLoad::Replace);
+  const StationTables& t = s->tables;
+  EXPECT_EQ(read.problemLine, 0);
+  EXPECT_EQ(t.beaconCount, 78);
+  EXPECT_EQ(RTrim(Left(t.Beacons[78], 10)), "B78");
+  EXPECT_EQ(t.positCount, 78);
+  EXPECT_EQ(RTrim(Left(t.Posits[78], 10)), "P78");
+  EXPECT_EQ(Col(t.Posits[1], 18), '*') << "uplinking does not resume";
+  EXPECT_EQ(t.allCount, 48);
+  EXPECT_EQ(RTrim(Left(t.AllLog[48], 10)), "A48");
+  EXPECT_EQ(t.mailIdx, 23);
+  EXPECT_EQ(RTrim(t.mailRing[23]), "ring 23");
+  EXPECT_EQ(s->traffic.outCount, 8);
+  EXPECT_EQ(s->traffic.inCount, 22);
+  EXPECT_EQ(s->traffic.inMsg[22], "W1AAA    :in 22{2");
+  EXPECT_EQ(t.hourSlot, 22);
+  EXPECT_EQ(t.HeardLog[22][0], 21);
+  EXPECT_EQ(t.Posits[1].size(), static_cast<std::size_t>(kPositWidth));
+  EXPECT_EQ(t.Beacons[1].size(), static_cast<std::size_t>(kBeaconWidth));
+}
+
+TEST_F(BackupTest, TheOwnBeaconLineIsDroppedOnlyWhenItIsOurs) {
+  auto s = NewStation();
+  ReadBackupText(*s, "l,N0CALL    141230 >other text\r\nl,W1AAA     141201 >x\r\n", BackupLoad::Replace);
+  EXPECT_EQ(s->tables.beaconCount, 1);
+  EXPECT_EQ(RTrim(Left(s->tables.Beacons[1], 10)), "W1AAA");
+  EXPECT_EQ(RTrim(s->tables.Beacons[0]), "N0CALL    141230 >VELK on line.") << "the own beacon is not replaced";
+
+  auto t = NewStation();
+  ReadBackupText(*t, "l,K9MST     141230 >the master's own\r\nl,W1AAA     141201 >x\r\n", BackupLoad::Replace);
+  EXPECT_EQ(t->tables.beaconCount, 2);
+}
+
+TEST_F(BackupTest, AppendMergesStationsAndSkipsMessagesRingAndHeardLog) {
+  auto s = NewStation();
+  Fill(*s);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 50; ++i) lines.push_back("a,X" + std::to_string(i));
+  const std::string appended = Join({"c, 10 , 20 , 128 ", "l,N0CALL    141230 >own", "l,W9NEW     141202 >new",
+                                     "s,   W9NEW    :not taken{1", "t,W9NEW    :not taken{1", "p,W9NEW     141202 !x",
+                                     "r,not taken", "h,TIME      , 1  2 , 999", "a,W9NEW     141202 log"}) +
+                               Join(lines);
+  ReadBackupText(*s, appended, BackupLoad::Append);
+  const StationTables& t = s->tables;
+  EXPECT_EQ(s->map.mapCentreLat, 10);
+  // With stations already held, even the own beacon line is merged as one.
+  EXPECT_EQ(t.beaconCount, 5);
+  EXPECT_EQ(RTrim(Left(t.Beacons[5], 10)), "W9NEW");
+  EXPECT_EQ(t.positCount, 4);
+  EXPECT_EQ(s->traffic.outCount, 2);
+  EXPECT_EQ(s->traffic.inCount, 1);
+  EXPECT_EQ(t.hourSlot, 3);
+  EXPECT_EQ(t.HeardLog[1][5], 0) << "a merged station starts with no counts";
+  EXPECT_EQ(RTrim(t.mailRing[1]), "W1AAA>K2BBB :hello there");
+  EXPECT_EQ(t.mailIdx, 0) << "the next traffic line goes to ring line 1";
+  EXPECT_EQ(t.allCount, 48);
+  EXPECT_EQ(RTrim(Left(t.AllLog[5], 10)), "W9NEW");
+
+  // Append into empty tables is a load.
+  auto e = NewStation();
+  ReadBackupText(*e, "r,taken\r\nl,W1AAA     141201 >x\r\n", BackupLoad::Append);
+  EXPECT_EQ(e->tables.mailIdx, 1);
+}
+
+TEST_F(BackupTest, DamagedAndShortFilesKeepWhatWasReadAndTellTheTrap) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int problemLine;
+    double lat, lon, range;
+    int hourSlot;
+  };
+  const Case cases[] = {
+      {"bad longitude", "c, 12.5 , east , 32 \r\np,W1AAA     141201 !x\r\n", 1, 12.5, 0, 8192, 0},
+      {"centre cut short", "c, 12.5 \r\n", 1, 12.5, 0, 8192, 0},
+      {"hours line cut short", "h,TIME      , 5  6 \r\nh,W1AAA     , 1  2 , 999\r\n", 1, 0, 0, 8192, 2},
+      {"hours line damaged", "h,TIME      , 5  x , 999\r\n", 1, 0, 0, 8192, 1},
+      {"count line damaged", "h,TIME      , 5 , 999\r\nh,W1AAA, ??, 999\r\n", 2, 0, 0, 8192, 1},
+      {"huge number", "c, 1E+300 , 1 , 1 \r\n", 1, 0, 0, 8192, 0},
+      {"a line with no end", "p,W1AAA     1412", 0, 0, 0, 8192, 0},
+  };
+  for (const Case& c : cases) {
+    auto s = NewStation();
+    const BackupReadResult read = ReadBackupText(*s, c.text, BackupLoad::Replace);
+    EXPECT_EQ(read.problemLine, c.problemLine) << c.name;
+    EXPECT_EQ(s->map.mapCentreLat, c.lat) << c.name;
+    EXPECT_EQ(s->map.mapCentreLon, c.lon) << c.name;
+    EXPECT_EQ(s->map.viewRange, c.range) << c.name;
+    EXPECT_EQ(s->tables.hourSlot, c.hourSlot) << c.name;
+  }
+  // Records after the damage are still read; a cut record is padded.
+  auto s = NewStation();
+  WriteHostFile("BAKS/BAD.TRK", "c, 12.5 , east , 32 \r\np,W1AAA     1412");
+  ReloadBackup(*s, "BAD.TRK");
+  EXPECT_EQ(s->core.lastError, err::InputPastEnd);
+  EXPECT_EQ(s->tables.positCount, 1);
+  EXPECT_EQ(s->tables.Posits[1], Pad("W1AAA     1412", kPositWidth));
+}
+
+TEST_F(BackupTest, AReloadThatCannotOpenLeavesTheTablesAlone) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    int error;
+  };
+  const Case cases[] = {
+      {"missing file", "nothere.trk", err::FileNotFound},
+      {"outside the station directory", "..\\..\\..\\etc\\passwd.", err::BadFileName},
+      {"empty answer", "", 0},
+  };
+  for (const Case& c : cases) {
+    auto s = NewStation();
+    Fill(*s);
+    const std::string before = BackupText(*s);
+    s->keys.PushText(c.answer);
+    s->keys.Push("\r");
+    LoadBackup(*s, BackupLoad::Replace);
+    EXPECT_EQ(s->core.lastError, c.error) << c.name;
+    EXPECT_EQ(BackupText(*s), before) << c.name;
+  }
+}
+
+TEST_F(BackupTest, SavesThatWriteNothing) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool removeBaks;
+    int error;
+  };
+  const Case cases[] = {
+      {"answer N", "N", false, 0},
+      {"no BAKS directory", "", true, err::PathNotFound},
+      {"a name outside the station directory", "..\\..\\escape", false, err::BadFileName},
+  };
+  for (const Case& c : cases) {
+    if (c.removeBaks) fs::remove_all(home_ / "BAKS");
+    auto s = NewStation();
+    Fill(*s);
+    s->keys.PushText(c.answer);
+    s->keys.Push("\r");
+    SaveBackup(*s, "BACKUP.TRK");
+    EXPECT_EQ(s->core.lastError, c.error) << c.name;
+    EXPECT_FALSE(fs::exists(home_ / "BAKS/NONE.TRK")) << c.name;
+    EXPECT_FALSE(fs::exists(home_ / "BAKS/BACKUP.TRK")) << c.name;
+    EXPECT_FALSE(fs::exists(home_.parent_path() / "ESCAPE.TRK")) << c.name;
+    // Without a backup nothing forces the log out.
+    EXPECT_FALSE(fs::exists(home_ / "LOGS/BL141230.LOG")) << c.name;
+  }
+}
+
+TEST_F(BackupTest, NetworkSaveByStationMode) {
+  struct Case {
+    const char* name;
+    int stationMode;
+    std::string netPath;
+    double lastSave, now;
+    bool written;
+    double lastSaveAfter;
+  };
+  const Case cases[] = {
+      {"master, due", 1, "NET\\", 0, 100, true, 100},
+      {"master, not yet due", 1, "NET\\", 50, 100, false, 50},
+      {"master, after midnight", 1, "NET\\", 86000, 30, true, 30},
+      {"slave remembers the time only", -1, "NET\\", 0, 100, false, 100},
+      {"normal station", 0, "NET\\", 0, 100, false, 100},
+      {"no network path", 1, "", 0, 100, false, 0},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home_ / "NET");
+    fs::create_directories(home_ / "NET");
+    auto s = NewStation();
+    Fill(*s);
+    s->tables.stationMode = c.stationMode;
+    s->cfg.netPath = c.netPath;
+    s->cfg.netSavePeriod = 60;
+    s->cfg.lastNetSave = c.lastSave;
+    s->cfg.logOn = 0;
+    s->manualClock.Set(c.now);
+    s->tables.trackCount = 0;
+    NetSave(*s);
+    EXPECT_EQ(fs::exists(home_ / "NET/VELK.DAT"), c.written) << c.name;
+    EXPECT_EQ(s->cfg.lastNetSave, c.lastSaveAfter) << c.name;
+    if (c.written) {
+      EXPECT_EQ(ReadHostFile("NET/VELK.DAT"), BackupText(*s)) << c.name;
+      EXPECT_TRUE(fs::exists(home_ / "LOGS/BL141230.LOG")) << c.name << ": the log is forced out too";
+      fs::remove(home_ / "LOGS/BL141230.LOG");
+    }
+  }
+}
+
+TEST_F(BackupTest, NetSetupTakesPathAndPeriod) {
+  auto s = NewStation();
+  s->keys.PushText("NET\\");
+  s->keys.Push("\r");
+  s->keys.PushText("120");
+  s->keys.Push("\r");
+  NetSetup(*s);
+  EXPECT_EQ(s->cfg.netPath, "NET\\");
+  EXPECT_EQ(s->cfg.netSavePeriod, 120);
+}
+
+}  // namespace
+}  // namespace velk

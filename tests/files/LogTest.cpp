@@ -1,0 +1,159 @@
+// The packet log and track history files: their names from the stamp, when
+// they are written, what they hold, the restart of the history, the hook the
+// tables call when the history is full, and a missing directory.
+#include "files/Logs.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "core/Station.h"
+#include "stations/Hooks.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("velk-logs-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    for (const char* dir : {"BAKS", "LOGS", "HSTS"}) fs::create_directories(home_ / dir);
+    s_.dir.SetHome(home_);
+    s_.tables.stampNow = "052359";
+    StationTables& t = s_.tables;
+    for (int i = 1; i <= 3; ++i) {
+      t.AllLog[static_cast<std::size_t>(i)] = NewBeaconRecord(Call10("W1AA" + std::to_string(i)), "052358 ", ">log " + std::to_string(i));
+      t.TrackHistory[static_cast<std::size_t>(i)] = Pad("W1AA" + std::to_string(i) + "     052358 !******/3930.00N/10450.00W>", kPositWidth);
+    }
+    t.allCount = 3;
+    t.trackCount = 3;
+    t.Posits[1] = Pad("K9NOW     052359 !******/4000.00N/10500.00W>", kPositWidth);
+    t.positCount = 1;
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  std::string ReadHostFile(const std::string& name) const {
+    std::ifstream in(home_ / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  fs::path home_;
+  Station s_;
+};
+
+TEST_F(LogTest, NamesCarryTheStamp) {
+  EXPECT_EQ(LogFileName(s_), "BL052359.LOG");
+  EXPECT_EQ(HistoryFileName(s_), "TK052359.HST");
+}
+
+TEST_F(LogTest, LogIsWrittenWhenLoggingIsOnOrForced) {
+  struct Case {
+    const char* name;
+    int logOn, force;
+    bool written;
+  };
+  const Case cases[] = {
+      {"logging on", -1, 0, true},
+      {"forced by a backup", 0, -1, true},
+      {"logging off", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(home_ / "LOGS/BL052359.LOG");
+    s_.cfg.logOn = c.logOn;
+    s_.traffic.forceFileSave = c.force;
+    s_.tables.logMark.clear();
+    const int bells = s_.recordingSpeaker.bells;
+    SaveLog(s_);
+    EXPECT_EQ(fs::exists(home_ / "LOGS/BL052359.LOG"), c.written) << c.name;
+    EXPECT_EQ(s_.recordingSpeaker.bells, bells + 1) << c.name << ": a beep in every case";
+    if (c.written) {
+      EXPECT_EQ(ReadHostFile("LOGS/BL052359.LOG"),
+                "W1AA1     052358 >log 1\r\nW1AA2     052358 >log 2\r\nW1AA3     052358 >log 3\r\n")
+          << c.name;
+      EXPECT_EQ(s_.tables.logMark, s_.tables.AllLog[2]) << c.name;
+      EXPECT_EQ(s_.traffic.forceFileSave, 0) << c.name;
+    } else {
+      EXPECT_EQ(s_.tables.logMark, "") << c.name;
+    }
+  }
+}
+
+TEST_F(LogTest, HistorySaveRestartsFromThePresentInEveryCase) {
+  struct Case {
+    const char* name;
+    int logOn;
+    bool written;
+  };
+  const Case cases[] = {{"logging on", -1, true}, {"logging off", 0, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    s_.cfg.logOn = c.logOn;
+    s_.traffic.forceFileSave = 0;
+    SaveHistory(s_);
+    EXPECT_EQ(fs::exists(home_ / "HSTS/TK052359.HST"), c.written) << c.name;
+    if (c.written) {
+      EXPECT_EQ(ReadHostFile("HSTS/TK052359.HST"),
+                "W1AA1     052358 !******/3930.00N/10450.00W>\r\n"
+                "W1AA2     052358 !******/3930.00N/10450.00W>\r\n"
+                "W1AA3     052358 !******/3930.00N/10450.00W>\r\n")
+          << c.name;
+    }
+    EXPECT_EQ(s_.tables.trackCount, 1) << c.name;
+    EXPECT_EQ(s_.tables.TrackHistory[1], s_.tables.Posits[1]) << c.name;
+  }
+}
+
+TEST_F(LogTest, EmptyTablesWriteNothing) {
+  s_.cfg.logOn = -1;
+  s_.tables.allCount = 0;
+  s_.tables.trackCount = 0;
+  SaveLog(s_);
+  SaveHistory(s_);
+  EXPECT_TRUE(fs::is_empty(home_ / "LOGS"));
+  EXPECT_TRUE(fs::is_empty(home_ / "HSTS"));
+  EXPECT_EQ(s_.recordingSpeaker.bells, 0);
+}
+
+TEST_F(LogTest, AMissingDirectoryAbandonsTheSaveAndTellsTheTrap) {
+  fs::remove_all(home_ / "LOGS");
+  fs::remove_all(home_ / "HSTS");
+  s_.cfg.logOn = -1;
+  s_.tables.logMark = "before";
+  SaveLog(s_);
+  EXPECT_EQ(s_.core.lastError, err::PathNotFound);
+  EXPECT_EQ(s_.tables.logMark, "before");
+  s_.core.lastError = 0;
+  SaveHistory(s_);
+  EXPECT_EQ(s_.core.lastError, err::PathNotFound);
+  EXPECT_EQ(s_.tables.trackCount, 1) << "the history restarts even so";
+}
+
+TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
+  s_.cfg.logOn = -1;
+  StationTables& t = s_.tables;
+  for (int i = 1; i <= kTrackSaveAt; ++i) t.TrackHistory[static_cast<std::size_t>(i)] = Pad("OLD" + std::to_string(i), kPositWidth);
+  t.trackCount = kTrackSaveAt;
+  SaveFullHistory(s_);
+  const std::string file = ReadHostFile("HSTS/TK052359.HST");
+  EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(kTrackSaveAt));
+  EXPECT_EQ(SplitLines(file).back(), "OLD198");
+  EXPECT_EQ(t.trackCount, 1);
+}
+
+}  // namespace
+}  // namespace velk
