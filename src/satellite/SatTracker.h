@@ -1,0 +1,37 @@
+// The satellite tracker of the station: the KEPS menu and its file work, one
+// computation and drawing pass over the loaded element sets, the
+// azimuth/elevation ("ANT") page with the antenna beam, and the satellites
+// drawn over the map.
+#pragma once
+
+#include <string>
+
+#include "satellite/SatelliteState.h"
+
+namespace velk {
+
+struct Station;
+
+// The whole tracker: with the menu, the KEPS screen and its options first;
+// then one pass that computes every loaded entry and draws it on the page
+// shown ("ANT" or "MAP").
+void SatTracker(Station& s, bool withMenu);
+// Draws the azimuth/elevation page and runs a pass for it; labels names the
+// satellites on this first pass.
+void AzElDisplay(Station& s, bool labels);
+// End on the antenna page: the window back to its start and the page again.
+void ResetAzElWindow(Station& s);
+// The zoom and cursor keys of the antenna page; false for any other key.
+bool AzElKey(Station& s, const std::string& key);
+
+// The window with a new scale (clamped to 0.5..64) and its corner recomputed.
+void SetAzElScale(AzElWindow& w, double scale);
+
+// The universal time of day the tracker works in, in seconds: the PC clock
+// plus 4 hours, or the clock itself when it runs on UTC.
+double TrackerUtcSeconds(const Station& s);
+
+// One computation and drawing pass over entries 1..satsLoaded.
+void SatellitePass(Station& s);
+
+}  // namespace velk
