@@ -3,14 +3,11 @@
 namespace velk {
 
 // FIXME: each of these is filled in when its subsystem lands.
-void SatTracker(Station&, bool) {}
 
 // Files.
 void DosShell(Station&) {}
 
 // Satellites and telemetry.
-void AzElDisplay(Station&, bool) {}
-void ResetAzElWindow(Station&) {}
 
 // Position sources.
 void BeamHeading(Station&) {}

@@ -14,6 +14,7 @@
 #include "map/SymbolChart.h"
 #include "position/Nmea.h"
 #include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
 #include "traffic/MessageScreens.h"
 #include "traffic/Objects.h"
 #include "traffic/OwnPosition.h"
@@ -43,10 +44,8 @@ struct Station;
 // Files.
 void DosShell(Station& s);
 
-// Satellites and telemetry.
-void SatTracker(Station& s, bool withMenu);
-void AzElDisplay(Station& s, bool labels);
-void ResetAzElWindow(Station& s);  // End on the antenna page
+// Satellites: SatTracker, AzElDisplay and ResetAzElWindow are declared in
+// satellite/SatTracker.h.
 
 // Map overlays and symbols: DxOverlay, ToggleDeadReckoning and SymbolChart
 // are declared in map/DxOverlay.h, map/Plot.h and map/SymbolChart.h.

@@ -21,6 +21,7 @@
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
 #include "position/PositionState.h"
+#include "satellite/SatelliteState.h"
 #include "stations/ListState.h"
 #include "stations/Tables.h"
 #include "tnc/TncState.h"
@@ -58,6 +59,7 @@ struct Station {
   MapView map;             // map view, cursor, map cache
   Settings cfg;            // settings saved in the configuration file
   PositionState position;  // GPS options, own GPS course, time lock, NMEA log
+  SatelliteState sat;      // element sets, satellite positions, the antenna page
 
   // Seconds since midnight on the station clock (BASIC's TIMER).
   double Now() const { return clock.SecondsSinceMidnight(); }
