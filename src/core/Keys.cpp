@@ -185,6 +185,8 @@ bool IsPageKey(int code) {
 
 void ExtendedKeyAction(Station& s, const std::string& key) {
   const int code = static_cast<unsigned char>(key[1]);
+  // The antenna page has its own zoom and cursor keys.
+  if (s.core.screenMode == "ANT" && AzElKey(s, key)) return;
   if (IsPageKey(code)) {
     if (!PageKey(s, key)) MapKey(s, key);
     return;

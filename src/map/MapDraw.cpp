@@ -162,6 +162,7 @@ void PltLines(Station& s) {
     v.cursorY = 0;
     s.core.screenMode = "MAP";
     s.core.mapPageValid = true;
+    s.sat.satLabels = true;  // the satellites over a fresh map are named again
   }
   MapPageScope page(s);
   const int slotIndex = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
