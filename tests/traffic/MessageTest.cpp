@@ -12,6 +12,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/Handoffs.h"
+#include "traffic/Bulletins.h"
 #include "traffic/MessageScreens.h"
 #include "traffic/Messages.h"
 #include "traffic/Transmit.h"
@@ -55,6 +56,27 @@ TEST_F(MessageTest, ReceivedLinesFillTheBuffersAndAreAnswered) {
     EXPECT_EQ(s.tables.mailIdx, row.mail.empty() ? 0 : 1) << row.name;
     EXPECT_EQ(s.tnc.statusLabel, "Msg:") << row.name;
   }
+}
+
+TEST_F(MessageTest, OddLinesDoNoHarm) {
+  const std::string lines[] = {
+      "W3XYZ>VELK:N0CALL   :",          "W3XYZ>VELK:N0CALL   :{",
+      "W3XYZ>VELK:N0CALL   :ack",       "W3XYZ>VELK:N0CALL   :?AP",
+      "W3XYZ>VELK:BLN1     :",          "W3XYZ>VELK:BLN1     :{{{",
+      "W3XYZ>VELK:K4ABC    :",          "W3XYZ>VELK:-        :x",
+      "W3XYZ>VELK:         :blank addressee{1",
+      "W3XYZ>VELK:N0CALL   :" + std::string(200, 'x'),
+  };
+  for (const std::string& line : lines) {
+    Feed(line);
+    EXPECT_LE(s.traffic.inCount, kMsgLinesTotal) << line;
+  }
+  // Called directly with a colon past the end of the line.
+  ReceiveMessage(s, "W3XYZ>VELK", 40, "W3XYZ     ");
+  StoreBulletin(s, "short", 30, "W3XYZ     ", "BLN1");
+  StoreMail(s, "", 5, "", "");
+  AckReceived(s, "", ' ');
+  EXPECT_LE(s.traffic.msgs.bulletinCount, kBulletinTop);
 }
 
 TEST_F(MessageTest, StoredMessageShowsTheScreenLogsAndSounds) {
