@@ -9,8 +9,4 @@ void DosShell(Station&) {}
 
 // Satellites and telemetry.
 
-// Position sources.
-void BeamHeading(Station&) {}
-void PhgEntry(Station&, int, std::string&) {}
-
 }  // namespace velk

@@ -13,6 +13,7 @@
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
 #include "position/Nmea.h"
+#include "position/DfPhg.h"
 #include "position/NmeaSetup.h"
 #include "satellite/SatTracker.h"
 #include "traffic/MessageScreens.h"
@@ -52,8 +53,7 @@ void DosShell(Station& s);
 
 // Position sources: PostPendingFix, ToggleQrt, GpsOptionsMenu, ModesMenu,
 // OtherSetupMenu, CloseNmeaLog and NmeaToTrack are declared in
-// position/Nmea.h and position/NmeaSetup.h.
-void BeamHeading(Station& s);
-void PhgEntry(Station& s, int mode, std::string& record);
+// position/Nmea.h and position/NmeaSetup.h; BeamHeading and PhgEntry in
+// position/DfPhg.h.
 
 }  // namespace velk

@@ -12,6 +12,7 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/Symbols.h"
+#include "position/RangePlot.h"
 
 namespace velk {
 
@@ -454,9 +455,7 @@ void MAPcmds(Station& s) {
       break;
     case 'L': Lock(s); break;
     case 'O': Overlay(s); break;
-    case 'P':
-      // FIXME: the PLOTS menu (CAP grid, grid squares, PHG and range rings) lands with those plots.
-      break;
+    case 'P': PlotsMenu(s); break;
     case 'S': StoreHotView(s); break;
     case 'W': Which(s); break;
     default: break;

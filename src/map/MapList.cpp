@@ -14,6 +14,7 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
+#include "position/RangePlot.h"
 
 namespace velk {
 
@@ -147,7 +148,7 @@ void DrawSelected(Station& s) {
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
   plotcur(s);
-  // FIXME: the DF plots are drawn here once direction finding lands.
+  DfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
     MapPageScope page(s);
     PlotAllStations(s);

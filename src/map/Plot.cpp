@@ -14,6 +14,7 @@
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
 #include "map/Symbols.h"
+#include "position/DfPhg.h"
 #include "stations/Hooks.h"
 
 namespace velk {
@@ -167,17 +168,7 @@ CourseSpeed RecordCourseSpeed(std::string_view record) {
   return cs;
 }
 
-std::string PlotPhgCode(std::string_view record) {
-  const char symbol = Col(record, 44);
-  const std::string head = Mid(record, 45, 3);
-  if (symbol == '\\') return head == "DFS" ? Pad(Mid(record, 45, 7), 7) : "PHG5230";
-  if (head == "PHG") return Pad(Mid(record, 45, 7), 7);
-  if (head == "Pwr") return Pad("PHG" + Mid(record, 48, 4), 7);
-  if (symbol == '_' || symbol == 'W') return "PHG3130";
-  const char mark = Col(record, 48);
-  if (mark == '/' || mark == '@' || mark == '1') return "PHG3020";
-  return "PHG3130";
-}
+std::string PlotPhgCode(std::string_view record) { return PhgCode(record, Col(record, 44)).code; }
 
 void DrwUnit(Station& s, double& highlight, std::string_view recordIn, double alwaysShow,
              std::string_view filter, double discColour, PlotMode mode) {
@@ -316,8 +307,9 @@ void DrwUnit(Station& s, double& highlight, std::string_view recordIn, double al
 
   // 11. DF bearing line.
   if (symbol == '\\' && v.feat.headings != 0) {
-    const double bearing = Val(Mid(record, 53, 3));
-    const double report = Val(Mid(record, 57, 3));
+    const PhgFields df = PhgCode(record, symbol);
+    const double bearing = Val(df.bearingText);
+    const double report = Val(df.qualityText);
     if (bearing > 0 && report >= 1) {
       const int q = static_cast<int>(std::fmod(report, 100));
       const std::uint16_t style =

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velk {
 
@@ -22,6 +23,9 @@ struct PlotState {
   double leaderX1 = 0, leaderY1 = 0, leaderX2 = 0, leaderY2 = 0;
   // The screen point of the last station drawn.
   double lastX = 0, lastY = 0;
+
+  // The CAP grid charts, 24-character entries as read from their file.
+  std::vector<std::string> capGrid;
 };
 
 }  // namespace velk

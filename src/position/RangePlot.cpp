@@ -1,0 +1,137 @@
+// Range rings, the bearing/range readout and the DF disc pass, drawn over
+// the map from the view state, and the PLOTS menu that calls them.
+#include "position/RangePlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "map/MapDraw.h"
+#include "map/MapList.h"
+#include "map/Plot.h"
+#include "map/Projection.h"
+#include "position/CapGrid.h"
+#include "position/DfPhg.h"
+#include "position/GridPlot.h"
+
+namespace velk {
+namespace {
+
+constexpr double kRad = 57.29582595825195;
+constexpr double kStatuteMiles = 1.1508;
+constexpr double kKilometres = 1.609;
+constexpr int kReadoutBoxColour = 9;
+constexpr int kCursorLineColour = 7;
+constexpr std::uint16_t kCursorLineStyle = 255;
+constexpr int kBearingLineColour = 14;
+constexpr double kBearingLineRange = 1024;
+
+struct Ring {
+  double divisor;
+  int colour;
+};
+constexpr Ring kRings[] = {{51, 15}, {68, 8}, {102, 7}, {204, 8}};
+
+}  // namespace
+
+BearingDistance GreatCircle(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg) {
+  BearingDistance r;
+  if (lon1Deg == lon2Deg) {
+    r.nauticalMiles = std::fabs(lat1Deg - lat2Deg) * 60;
+    r.bearing = lat2Deg >= lat1Deg ? 0 : 180;
+    return r;
+  }
+  const double lat1 = lat1Deg / kRad, lon1 = lon1Deg / kRad;
+  const double lat2 = lat2Deg / kRad, lon2 = lon2Deg / kRad;
+  const double c = std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(lon2 - lon1);
+  // Rounding can carry c just past 1; the root of a negative is no distance.
+  const double sn = std::sqrt(std::max(0.0, 1 - c * c));
+  if (!(sn > 0)) return r;
+  r.nauticalMiles = (90 / kRad - std::atan(c / sn)) * 60 * kRad;
+  double q = (std::sin(lat2) - std::sin(lat1) * c) / (std::cos(lat1) * sn);
+  // From a pole every way is north or south; rounding keeps q within -1..1.
+  if (std::isnan(q)) q = 1;
+  q = std::clamp(q, -1.0, 1.0);
+  const double b = (90 / kRad - std::asin(q)) * kRad;
+  r.bearing = std::sin(lon2 - lon1) > 0 ? 360 - b : b;
+  return r;
+}
+
+void RangeRings(Station& s) {
+  MapView& v = s.map;
+  MapPageScope page(s);
+  Framebuffer& fb = s.screen;
+  const double cx = 320;
+  const double cy = s.core.centreY;
+  for (const Ring& ring : kRings) fb.Circle(cx, cy, v.pxPerDegLat * v.viewRange / ring.divisor, ring.colour);
+
+  const BearingDistance bd = GreatCircle(v.mapCentreLat, v.mapCentreLon, v.cursorLat, v.cursorLon);
+  double distance = bd.nauticalMiles * kStatuteMiles;
+  std::string unit = "mi";
+  if (v.metricUnits != 0) {
+    distance *= kKilometres;
+    unit = "km";
+  }
+  const std::string text =
+      " B/R " + Right("00" + WriteNum(Int(bd.bearing)), 3) + Str(Int(distance)) + unit;
+  const double rh = s.core.RowHeight();
+  fb.Print(4, 1, text, v.foreground, v.background);
+  fb.Box(0, ToPixel(3 * rh), 123, ToPixel(4 * rh), kReadoutBoxColour);
+
+  const ScreenPoint cursor = ProjectPoint(s, v.cursorLat, v.cursorLon);
+  fb.Line(ToPixel(cx), ToPixel(cy), ToPixel(cursor.x), ToPixel(cursor.y), kCursorLineColour, kCursorLineStyle);
+
+  if (v.viewRange >= kBearingLineRange) {
+    const double length = v.viewRange / 4;
+    const double a = (90 - bd.bearing) / 57.3;
+    const double cosLat = v.cosLat == 0 ? 1e-6 : v.cosLat;
+    const double lat = v.mapCentreLat + std::sin(a) * length / 60;
+    const double lon = v.mapCentreLon - std::cos(a) * length / (60 * cosLat);
+    const ScreenPoint end = ProjectPoint(s, lat, lon);
+    fb.Line(ToPixel(cx), ToPixel(cy), ToPixel(end.x), ToPixel(end.y), kBearingLineColour);
+  }
+}
+
+void PlotsMenu(Station& s) {
+  const std::string key = MenuPrompt(s, "PLOTS:  CAP, GridSq, PwrHtGn, RngRngs");
+  if (key == "C") {
+    CapGridPlot(s);
+  } else if (key == "G") {
+    GridSqPlot(s);
+  } else if (key == "P") {
+    s.map.plot.rangePlots = -1;
+    SelectAndDraw(s);
+  } else if (key == "R") {
+    RangeRings(s);
+  }
+}
+
+void DfDiscPlot(Station& s) {
+  PlotState& plot = s.map.plot;
+  if (plot.rangePlots == 0) return;
+  StationTables& t = s.tables;
+  const int last = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
+  const int saved = t.curPosit;
+  MapPageScope page(s);
+  plot.dfPass = true;
+  // The weakest reports have the largest discs: they go first, so the
+  // stronger ones stay visible on top of them.
+  for (int strength = 0; strength <= 9; ++strength) {
+    for (int i = 0; i <= last; ++i) {
+      const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+      const std::string code = PhgCode(record, Col(record, 44)).code;
+      if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
+      t.curPosit = i;
+      double highlight = 0;
+      DrwUnit(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], plot.justFilter, strength,
+              PlotMode::Normal);
+    }
+  }
+  plot.dfPass = false;
+  t.curPosit = saved;
+}
+
+}  // namespace velk

@@ -1,0 +1,29 @@
+// The range plots of the map: range rings with the bearing and distance from
+// the map centre to the cursor, the PLOTS menu that offers them, and the DF
+// disc pass that shades the omni signal reports before the stations are drawn.
+#pragma once
+
+namespace velk {
+
+struct Station;
+
+// Great-circle bearing (degrees from north) and distance (nautical miles)
+// between two points, longitudes west positive.
+struct BearingDistance {
+  double bearing = 0;
+  double nauticalMiles = 0;
+};
+BearingDistance GreatCircle(double lat1, double lon1, double lat2, double lon2);
+
+// PLOTS "RngRngs": four rings about the map centre, the bearing and
+// distance to the cursor at row 4, and a dotted line to the cursor.
+void RangeRings(Station& s);
+
+// The PLOTS menu of MAPcmds: CAP grid, grid squares, PHG circles, range rings.
+void PlotsMenu(Station& s);
+
+// While the range plots are on, fills a disc for every omni DF report (the
+// weakest, largest first) so overlapping discs show where a transmitter is.
+void DfDiscPlot(Station& s);
+
+}  // namespace velk
