@@ -11,12 +11,12 @@
 #include "core/RunStation.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
-#include "decode/Report.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
+#include "position/Nmea.h"
 #include "stations/Tables.h"
-#include "tnc/TncControl.h"
 #include "tnc/LineReader.h"
+#include "tnc/TncControl.h"
 #include "tnc/TncInput.h"
 
 namespace velk {
@@ -39,21 +39,6 @@ bool TncReady(Station& s) {
 // Seconds the waiting radio-GPS fix has waited. Counted across midnight: a
 // fix captured just before the clock wraps would otherwise wait a whole day.
 double FixWaitedSeconds(const Station& s, double now) { return SecondsSince(s.core.pendingFixTime, now); }
-
-// Posts the radio-GPS record that waited for its course line and did not get it.
-void PostWaitingFix(Station& s) {
-  StationTables& t = s.tables;
-  t.curPosit = t.pendingFixStation;
-  t.pendingFixStation = -1;
-  t.newPosit = s.tnc.pendingFixRec;
-  s.core.pendingFixTime = 0;
-  s.traffic.fixPending = 0;
-  UpdatePosit(s);
-  const int i = t.curPosit;
-  if (i >= 0 && i <= t.positCount && i < static_cast<int>(t.Posits.size())) {
-    ShowStationLine(s, t.Posits[static_cast<std::size_t>(i)], " Pos");
-  }
-}
 
 // The hour the heard log's current slot stands for; a slot number read from
 // outside that lies past the table counts as no hour yet.
@@ -134,7 +119,7 @@ bool LoopTurn(Station& s) {
     worked = true;
   }
   if (c.pendingFixTime != 0 && FixWaitedSeconds(s, s.Now()) > kFixDelaySeconds) {
-    PostWaitingFix(s);
+    PostPendingFix(s);
     worked = true;
   }
   if (TncReady(s)) {
