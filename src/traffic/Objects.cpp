@@ -32,10 +32,14 @@ bool IsOwnObjectMark(char type) { return type == kUplinking || type == kKilling;
 void PostEdit(Station& s, int i, const std::string& record) {
   StationTables& t = s.tables;
   std::string& stored = t.Posits[static_cast<std::size_t>(i)];
-  if (t.stationMode != 0 && IsOwnObjectMark(Col(stored, 18))) SetMid(stored, 18, std::string(1, Col(record, 18)));
+  const char storedType = Col(stored, 18);
+  const bool lifted = t.stationMode != 0 && IsOwnObjectMark(storedType);
+  if (lifted) SetMid(stored, 18, " ");
   t.newPosit = record;
   t.curPosit = i;
   UpdatePosit(s);
+  // An update the table discarded leaves the object as it was.
+  if (lifted && Col(stored, 18) == ' ') SetMid(stored, 18, std::string(1, storedType));
 }
 
 // The transmissions of record i restart short, from now.

@@ -1,0 +1,270 @@
+// Own objects: added at the cursor, moved, uplinked, killed and deleted, with
+// the records, the type marks and the object schedule they leave.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "platform/Waiter.h"
+#include "stations/Tables.h"
+#include "traffic/Objects.h"
+#include "traffic/Packets.h"
+#include "traffic/SymbolSelect.h"
+#include "traffic/Transmit.h"
+#include "TrafficTestStation.h"
+
+namespace velk {
+namespace {
+
+// Jumps the manual clock, and ends the run once a prompt waits with no key
+// left, so a test that types too few keys fails instead of hanging.
+class DryWaiter : public Waiter {
+ public:
+  DryWaiter(ManualClock& clock, const KeyQueue& keys) : clock_(clock), keys_(keys) {}
+  void WaitUntil(double deadlineWall) override {
+    if (keys_.Empty()) dry_ = true;
+    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+  }
+  bool QuitRequested() const override { return dry_; }
+  void Reset() { dry_ = false; }
+
+ private:
+  ManualClock& clock_;
+  const KeyQueue& keys_;
+  bool dry_ = false;
+};
+
+// The traffic station with the sim TNC, so objects can be sent and read back.
+class ObjectTest : public testing::TrafficTest {
+ protected:
+  void SetUp() override {
+    TrafficTest::SetUp();
+    s.waiter = &waiter;
+    s.map.cursorText = "3859.11N/07629.15W";
+  }
+  void Type(const std::vector<std::string>& answers) {
+    waiter.Reset();
+    for (const std::string& a : answers) s.keys.PushText(a);
+  }
+  // Posits[i] := call + receive time + the record from column 18.
+  void SetPosit(int i, const std::string& call, const std::string& fromType) {
+    s.tables.Posits[static_cast<std::size_t>(i)] = Pad(Pad(call, 10) + "201000 " + fromType, 80);
+    if (s.tables.positCount < i) s.tables.positCount = i;
+  }
+  // The editor's answers keeping everything: symbol, course, speed, comment, time, then the confirmation.
+  static std::vector<std::string> KeepAll(const std::string& confirm) {
+    return {"\r", "\r", "\r", "\r", "\r", confirm + "\r"};
+  }
+  const std::string& Posit(int i) const { return s.tables.Posits[static_cast<std::size_t>(i)]; }
+
+  DryWaiter waiter{s.manualClock, s.keys};
+};
+
+TEST_F(ObjectTest, AddObjectBuildsTheRecordAndStartsItsUplink) {
+  s.core.hookedLine = 3;
+  Type({"\r", "\r", "FIELD DAY\r"});
+  Type(KeepAll("Y"));
+  AddObject(s);
+  ASSERT_EQ(s.tables.positCount, 1);
+  EXPECT_EQ(Posit(1), Pad("FIELD DAY 211430 +211430z3859.11N/07629.15W/object", 80));
+  EXPECT_EQ(ObjectPacket(Posit(1)), "FIELD DAY*211430z3859.11N/07629.15W/object");
+  EXPECT_EQ(s.tables.objPeriod[1], kNewObjectPeriod);
+  EXPECT_EQ(s.tables.objNext[1], s.Now());
+  EXPECT_EQ(s.core.hookedLine, -1);
+  EXPECT_TRUE(s.keys.Empty());
+
+  // On the next pass it goes on the air under its own name.
+  s.manualClock.Advance(1);
+  SendObjects(s);
+  const std::vector<std::string> frames = NewFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_NE(frames[0].find(":FIELD DAY*211430z3859.11N/07629.15W/object"), std::string::npos) << frames[0];
+  EXPECT_EQ(frames[0].rfind("N0CALL>", 0), 0u) << frames[0];
+}
+
+TEST_F(ObjectTest, AddObjectStopsWithoutANameOrAYes) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Row> rows = {
+      {"empty name", {"\r", "\r", "\r"}},
+      {"blank name", {"\r", "\r", "   \r"}},
+      {"answered no", {"\r", "\r", "TRUCK\r", "\r", "\r", "\r", "\r", "\r", "N\r"}},
+  };
+  for (const Row& row : rows) {
+    s.keys.Clear();
+    Type(row.keys);
+    AddObject(s);
+    EXPECT_EQ(s.tables.positCount, 0) << row.name;
+    EXPECT_TRUE(s.keys.Empty()) << row.name;
+  }
+}
+
+TEST_F(ObjectTest, OnlyOneObjectUplinksAtATime) {
+  SetPosit(1, "W3ABC", "@201000z3859.11N/07629.15W>");
+  SetPosit(2, "BOAT", "+201000z3859.11N/07629.15Ws");
+  Type({"x", "OTHER\r"});
+  AddObject(s);
+  EXPECT_EQ(s.tables.positCount, 2);
+  // Only the one key of the notice was taken.
+  EXPECT_EQ(s.keys.ReadKey(), "O");
+  EXPECT_EQ(s.core.cmdKey, "X");
+}
+
+TEST_F(ObjectTest, AddObjectTakesOverAnEntryOfTheSameName) {
+  SetPosit(1, "W3ABC", "@201000z3859.11N/07629.15W>");
+  SetPosit(2, "FIELD DAY", "*201000z3800.00N/07600.00W/old object");
+  Type({"\r", "\r", "FIELD DAY\r"});
+  Type(KeepAll("Y"));
+  AddObject(s);
+  EXPECT_EQ(s.tables.positCount, 2);
+  EXPECT_EQ(Mid(Posit(2), 18, 26), "+211430z3859.11N/07629.15W");
+}
+
+TEST_F(ObjectTest, MovingAHeardStationMakesItAnOwnObject) {
+  SetPosit(1, "W3ABC-9", "@201000z3800.00N/07600.00W>090/030/mobile");
+  s.tables.curPosit = 1;
+  s.core.hookedLine = 1;
+  Type(KeepAll("Y"));
+  MoveStation(s);
+  EXPECT_EQ(Posit(1), Pad("W3ABC-9   211430 +211430z3859.11N/07629.15W>090/030/mobile", 80));
+  EXPECT_EQ(s.tables.objPeriod[1], kNewObjectPeriod);
+  EXPECT_EQ(s.tables.objNext[1], s.Now());
+  EXPECT_EQ(s.core.hookedLine, -1);
+
+  s.manualClock.Advance(1);
+  SendObjects(s);
+  const std::vector<std::string> frames = NewFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].rfind("N0CALL>", 0), 0u) << frames[0];
+  EXPECT_NE(frames[0].find(":W3ABC-9  *211430z3859.11N/07629.15W>090/030/mobile"), std::string::npos)
+      << frames[0];
+}
+
+TEST_F(ObjectTest, MovingKeepsTheSymbolTableAndAnswerNoChangesNothing) {
+  SetPosit(1, "DIGI", "@201000z3800.00N\\07600.00W#PHG5130");
+  s.tables.curPosit = 1;
+  const std::string before = Posit(1);
+  Type(KeepAll("N"));
+  MoveStation(s);
+  EXPECT_EQ(Posit(1), before);
+
+  Type(KeepAll("Y"));
+  MoveStation(s);
+  EXPECT_EQ(Mid(Posit(1), 18, 27), "+211430z3859.11N\\07629.15W#");
+}
+
+TEST_F(ObjectTest, MovingTheOwnStationRestartsItsPositionReport) {
+  s.cfg.positInterval = 600;
+  s.tables.curPosit = 0;
+  s.map.cursorText = "3900.00N/07700.00W";
+  Type(KeepAll("Y"));
+  MoveStation(s);
+  EXPECT_EQ(Col(Posit(0), 18), '@');
+  EXPECT_EQ(Mid(Posit(0), 26, 18), "3900.00N/07700.00W");
+  EXPECT_EQ(s.cfg.positInterval, 5);
+  EXPECT_EQ(s.traffic.positNext, s.Now());
+  EXPECT_NEAR(s.cfg.ownLat, 39, 1e-6);
+  EXPECT_NEAR(s.cfg.ownLon, 77, 1e-6);
+}
+
+TEST_F(ObjectTest, AnOwnObjectMovesInMasterModeToo) {
+  s.tables.stationMode = 1;
+  SetPosit(1, "BOAT", "+201000z3800.00N/07600.00Ws");
+  s.tables.curPosit = 1;
+  Type(KeepAll("Y"));
+  MoveStation(s);
+  EXPECT_EQ(Mid(Posit(1), 18, 26), "+211430z3859.11N/07629.15W");
+}
+
+TEST_F(ObjectTest, UplinkToggleAndKill) {
+  struct Row {
+    const char* name;
+    int index;
+    char type;
+    int uplinks;
+    char expectedType;
+    double expectedPeriod;  // objPeriod after; the start value is 20
+  };
+  const std::vector<Row> toggles = {
+      {"heard object starts uplinking", 1, '*', -1, '+', kUplinkPeriod},
+      {"uplinks off: marked, not scheduled", 1, '*', 0, '+', 20},
+      {"a station starts uplinking", 1, '@', -1, '+', kUplinkPeriod},
+      {"uplinking object stops", 1, '+', -1, '*', 20},
+      {"the own station is no object", 0, '@', -1, '@', 20},
+  };
+  for (const Row& row : toggles) {
+    SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
+    SetMid(s.tables.Posits[0], 18, std::string(1, row.type));
+    s.tables.objPeriod[static_cast<std::size_t>(row.index)] = 20;
+    s.tables.objNext[static_cast<std::size_t>(row.index)] = 0;
+    s.cfg.uplinksEnabled = row.uplinks;
+    s.tables.curPosit = row.index;
+    UplinkToggle(s);
+    EXPECT_EQ(Col(Posit(row.index), 18), row.expectedType) << row.name;
+    EXPECT_EQ(s.tables.objPeriod[static_cast<std::size_t>(row.index)], row.expectedPeriod) << row.name;
+  }
+
+  const std::vector<Row> kills = {
+      {"uplinking object is killed", 1, '+', -1, '_', kUplinkPeriod},
+      {"heard object is left alone", 1, '*', -1, '*', 20},
+      {"killed object stays", 1, '-', -1, '-', 20},
+  };
+  for (const Row& row : kills) {
+    SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
+    s.tables.objPeriod[1] = 20;
+    s.tables.objNext[1] = 0;
+    s.tables.curPosit = 1;
+    KillObject(s);
+    EXPECT_EQ(Col(Posit(1), 18), row.expectedType) << row.name;
+    EXPECT_EQ(s.tables.objPeriod[1], row.expectedPeriod) << row.name;
+    EXPECT_EQ(s.tables.objNext[1], row.expectedPeriod == 20 ? 0 : s.Now()) << row.name;
+  }
+}
+
+TEST_F(ObjectTest, OutOfRangeIndicesAreIgnored) {
+  SetPosit(1, "BOAT", "+201000z3800.00N/07600.00Ws");
+  const std::string before = Posit(1);
+  for (int i : {-1, 2, 500}) {
+    s.tables.curPosit = i;
+    UplinkToggle(s);
+    KillObject(s);
+    MoveStation(s);
+    EXPECT_EQ(Posit(1), before) << i;
+  }
+}
+
+TEST_F(ObjectTest, AKilledObjectIsSentUntilDeletedAndAnUplinkingOneIsNotDeleted) {
+  SetPosit(1, "W3ABC", "@201000z3859.11N/07629.15W>");
+  SetPosit(2, "FIELD DAY", "+211430z3859.11N/07629.15W/object");
+
+  // Deleting an uplinking object is refused: it would stay on everyone else's screen.
+  EXPECT_FALSE(DeletePosit(s, 2));
+  EXPECT_EQ(s.tables.positCount, 2);
+  EXPECT_NE(s.screen.TextDump().find("KILL vice DELETE"), std::string::npos);
+
+  s.tables.curPosit = 2;
+  KillObject(s);
+  EXPECT_EQ(Col(Posit(2), 18), '_');
+  for (int pass = 0; pass < 2; ++pass) {
+    s.manualClock.Advance(s.tables.objPeriod[2] + 1);
+    SendObjects(s);
+    const std::vector<std::string> frames = NewFrames();
+    ASSERT_EQ(frames.size(), 1u) << pass;
+    EXPECT_NE(frames[0].find(":FIELD DAY_"), std::string::npos) << frames[0];
+  }
+  // The kill decays like any object: 8, then 14, then 23.
+  EXPECT_EQ(s.tables.objPeriod[2], 23);
+
+  EXPECT_TRUE(DeletePosit(s, 2));
+  EXPECT_EQ(s.tables.positCount, 1);
+  s.manualClock.Advance(100);
+  SendObjects(s);
+  EXPECT_TRUE(NewFrames().empty());
+}
+
+}  // namespace
+}  // namespace velk
