@@ -449,6 +449,29 @@ TEST_F(MessageTest, MessagesScreenOnTheCharacterGrid) {
   EXPECT_EQ(TextRow(22), "Fm W3XYZ    :Hello there");
 }
 
+TEST_F(MessageTest, OnCgaTheBlocksGoOverWhateverIsShown) {
+  s.core.videoMode = "CGA";
+  s.screen.Print(3, 1, "map text", 15, 0);
+  AddOwnLine("To W3XYZ    :Hi    {2");
+  AddIncoming("W3XYZ    :Hello there{3");
+  ShowMessages(s);
+  EXPECT_EQ(s.core.screenMode, "MAP");
+  EXPECT_EQ(TextRow(3), "map text");
+  EXPECT_EQ(TextRow(22), "To W3XYZ    :Hi");
+  EXPECT_EQ(TextRow(23), "Fm W3XYZ    :Hello there");
+
+  // Over the VIEW screen only the own lines are written.
+  s.screen.Cls();
+  s.core.screenMode = "VIEW";
+  ShowMessages(s);
+  EXPECT_EQ(TextRow(22), "To W3XYZ    :Hi");
+  EXPECT_EQ(TextRow(23), "");
+
+  // K works on CGA without the messages screen.
+  KillOldest(s);
+  EXPECT_EQ(s.traffic.inCount, 0);
+}
+
 TEST_F(MessageTest, TrafficMonitorKeepsTheLast23AndSkipsRepeats) {
   for (int i = 1; i <= 25; ++i) {
     Feed("W3XYZ>VELK:K4ABC    :note " + std::to_string(i));
