@@ -110,5 +110,30 @@ TEST_F(ArnavTest, AReceiverThatNeverStopsDoesNotHoldTheStation) {
   EXPECT_EQ(port->rx.size(), 0u) << "what is left of the burst is discarded";
 }
 
+TEST_F(ArnavTest, BurstSplitInPiecesAssemblesTheSame) {
+  const std::string burst = "\nAN 42 3015\r\nBW 071 1512\r\nC123\r\nD045\r\n";
+  const std::string expected = kHeader + "@221107z4230.15N/07115.12W'123/045/ARNAV/ARNAV data";
+  for (std::size_t cut = 1; cut < burst.size(); ++cut) {
+    Station t;
+    PrepareDecodeStation(t);
+    auto owned = std::make_unique<FedPort>();
+    FedPort* fed = owned.get();
+    t.tncPort = std::move(owned);
+    testing::ArrivalWaiter arrivals(t.manualClock, *fed);
+    t.waiter = &arrivals;
+    const double start = t.manualClock.WallSeconds();
+    // The first piece is there with the packet; the rest comes during the settling pause.
+    fed->rx = burst.substr(0, cut);
+    arrivals.At(start + 0.1, burst.substr(cut));
+    // Bytes that come after the burst, within its closing pause, are dropped with it.
+    arrivals.At(start + 60, "K9ZZZ>GPS:!4100.00N/07000.00W-\r");
+    t.core.key = kHeader + kStx;
+    t.decode.hdrEnd = static_cast<int>(kHeader.size());
+    ArnavBurst(t);
+    EXPECT_EQ(t.core.key, expected) << "cut at " << cut;
+    EXPECT_EQ(arrivals.arrivals.size(), 1u) << "cut at " << cut;
+  }
+}
+
 }  // namespace
 }  // namespace velk
