@@ -381,10 +381,12 @@ TEST_F(BackupTest, SavesThatWriteNothing) {
     if (c.removeBaks) fs::remove_all(home_ / "BAKS");
     auto s = NewStation();
     Fill(*s);
+    s->position.nmeaLogOn = -1;
     s->keys.PushText(c.answer);
     s->keys.Push("\r");
     SaveBackup(*s, "BACKUP.TRK");
     EXPECT_EQ(s->core.lastError, c.error) << c.name;
+    EXPECT_EQ(s->position.nmeaLogOn, 0) << c.name << ": the NMEA log is closed all the same";
     EXPECT_FALSE(fs::exists(home_ / "BAKS/NONE.TRK")) << c.name;
     EXPECT_FALSE(fs::exists(home_ / "BAKS/BACKUP.TRK")) << c.name;
     EXPECT_FALSE(fs::exists(home_.parent_path() / "ESCAPE.TRK")) << c.name;

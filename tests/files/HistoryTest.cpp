@@ -89,6 +89,17 @@ TEST_F(HistoryTest, ABackupGivesItsPositionsOnly) {
   EXPECT_TRUE(ReplayRecords(s_, "c, 1 , 2 , 3 \r\n", ReplayKind::Backup).empty());
 }
 
+TEST_F(HistoryTest, NmeaTextLinesBecomeTrackRecords) {
+  const std::vector<std::string> records = ReplayRecords(
+      s_, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\nnot a sentence\r\n",
+      ReplayKind::NmeaText);
+  ASSERT_EQ(records.size(), 2u);
+  const DecodedPosit at = DecodePosit(records[0]);
+  EXPECT_NEAR(at.lat, 48.1173, 0.001) << records[0];
+  EXPECT_NEAR(at.lon, -11.5167, 0.001) << records[0];
+  EXPECT_EQ(records[1].size(), static_cast<std::size_t>(kPositWidth));
+}
+
 TEST_F(HistoryTest, ReplayShowsEachRecordOrOnlyTheOneFollowed) {
   WriteHostFile("HSTS/TK141230.HST",
                 "W1AAA     141200 !******/3930.00N/10450.00W>\r\n"
