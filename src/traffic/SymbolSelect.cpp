@@ -113,7 +113,8 @@ bool AreaEntry(Station& s, std::string& record) {
   const int latExtent = AreaExtent(v.cursorLat - v.mapCentreLat);
   const int lonExtent = AreaExtent(v.cursorLon - v.mapCentreLon);
   if (latExtent >= kMaxAreaExtent || lonExtent >= kMaxAreaExtent) {
-    PromptLine(s, kSizeWarning, kWarningColour);
+    PromptLine(s, "", kWarningColour);
+    s.screen.Print(s.core.textRows - 1, 1, kSizeWarning, kWarningColour, 0);
     s.speaker->Bell();
   }
 
