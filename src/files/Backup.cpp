@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
@@ -170,20 +171,30 @@ struct Reader {
     // item before it is no hour.
     if (Left(numbers, 1) == ",") numbers.erase(0, 1);
     ItemReader items(numbers);
-    for (int n = 0; n < kHourNumbersPerLine; ++n) {
-      if (items.AtEnd()) break;
+    std::vector<double> values;
+    bool closed = false;
+    bool damaged = false;
+    while (static_cast<int>(values.size()) < kHourNumbersPerLine && !items.AtEnd()) {
       const double v = items.Num();
-      if (!items.ok()) return Damaged();
-      if (v >= kHourLineEnd) {
-        if (row == 0) t.hourSlot = std::min(n, kReloadHourSlots);
-        return;
+      if (!items.ok()) {
+        damaged = true;
+        break;
       }
-      t.HeardLog[At(n + 1)][At(row)] = HeardValue(v);
-      // A cut hours line still tells how many hours it held.
-      if (row == 0) t.hourSlot = std::min(n + 1, kReloadHourSlots);
+      if (v >= kHourLineEnd) {
+        closed = true;
+        break;
+      }
+      values.push_back(v);
     }
-    // The line ended without its closing number: cut short.
-    if (items.AtEnd()) Damaged();
+    if (!closed && !damaged && items.AtEnd()) {
+      // The line ends without its closing number: cut short. A printed number
+      // ends in a blank, so a last one without it may be a piece of a number.
+      damaged = true;
+      if (!values.empty() && !numbers.empty() && numbers.back() != ' ') values.pop_back();
+    }
+    if (damaged) Damaged();
+    for (std::size_t n = 0; n < values.size(); ++n) t.HeardLog[n + 1][At(row)] = HeardValue(values[n]);
+    if (row == 0) t.hourSlot = std::min(static_cast<int>(values.size()), kReloadHourSlots);
   }
 
   void Line(std::string_view line) {

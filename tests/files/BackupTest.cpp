@@ -342,6 +342,28 @@ TEST_F(BackupTest, DamagedAndShortFilesKeepWhatWasReadAndTellTheTrap) {
   EXPECT_EQ(s->tables.Posits[1], Pad("W1AAA     1412", kPositWidth));
 }
 
+TEST_F(BackupTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {
+  auto full = NewStation();
+  Fill(*full);
+  const std::string text = BackupText(*full);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::string part = text.substr(0, cut);
+    int posits = 0, beacons = 0, logs = 0;
+    for (const std::string& line : SplitLines(part)) {
+      posits += Left(line, 2) == "p,";
+      logs += Left(line, 2) == "a,";
+      // The first l line is the own beacon only while its call is whole.
+      if (Left(line, 2) == "l,") beacons += beacons > 0 || Pad(Mid(line, 3, 9), 9) != Left(full->tables.Beacons[0], 9);
+    }
+    auto s = NewStation();
+    ReadBackupText(*s, part, BackupLoad::Replace);
+    ASSERT_EQ(s->tables.positCount, posits) << "cut at " << cut;
+    ASSERT_EQ(s->tables.beaconCount, beacons) << "cut at " << cut;
+    ASSERT_EQ(s->tables.allCount, logs) << "cut at " << cut;
+    ASSERT_LE(s->tables.hourSlot, 3) << "cut at " << cut;
+  }
+}
+
 TEST_F(BackupTest, AReloadThatCannotOpenLeavesTheTablesAlone) {
   struct Case {
     const char* name;

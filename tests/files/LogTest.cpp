@@ -16,7 +16,6 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "core/Station.h"
-#include "stations/Hooks.h"
 
 namespace velk {
 namespace {
@@ -148,11 +147,15 @@ TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   StationTables& t = s_.tables;
   for (int i = 1; i <= kTrackSaveAt; ++i) t.TrackHistory[static_cast<std::size_t>(i)] = Pad("OLD" + std::to_string(i), kPositWidth);
   t.trackCount = kTrackSaveAt;
-  SaveFullHistory(s_);
+  // K9NOW moves: its new position is the first move of the new history.
+  t.curPosit = 1;
+  t.newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
+  UpdatePosit(s_);
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
   EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(kTrackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");
-  EXPECT_EQ(t.trackCount, 1);
+  EXPECT_EQ(t.trackCount, 2);
+  EXPECT_EQ(t.TrackHistory[2], t.newPosit);
 }
 
 }  // namespace
