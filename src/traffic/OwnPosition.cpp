@@ -1,6 +1,8 @@
 // The position editor and the own position entry.
 #include "traffic/OwnPosition.h"
 
+#include <algorithm>
+
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
