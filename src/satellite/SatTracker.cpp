@@ -30,7 +30,7 @@ constexpr double kUtcOffsetHours = 4;
 constexpr int kTextColour = 15;
 constexpr int kSatColour = 4;
 constexpr int kMapSymbolColour = 15;
-constexpr int kFirstOutputRow = 19;
+constexpr int kFirstOutputRow = 4;
 
 constexpr std::string_view kMenuText[] = {
     "Zenitor keeps keps for up to 9 satellites in the file VLK.ORB.  It uses the",
@@ -57,16 +57,22 @@ void TakeTextPage(Station& s) {
   if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
 }
 
-// The running output of the menu's file work, below the menu text; it
-// starts again at the top of its rows when they are full.
+// The running output of the menu's file work. It replaces the explanatory
+// text, which has done its job once a file is chosen, and scrolls when the
+// rows above the prompt line are full.
 void Say(Station& s, std::string_view text) {
   SatelliteState& sat = s.sat;
+  Framebuffer& fb = s.screen;
   const int last = std::max(kFirstOutputRow, s.core.textRows - 3);
-  if (sat.printRow < kFirstOutputRow || sat.printRow > last) {
-    for (int r = kFirstOutputRow; r <= last; ++r) s.screen.Print(r, 1, std::string(80, ' '), kTextColour, 0);
+  if (sat.printRow < kFirstOutputRow) {
+    for (int r = kFirstOutputRow; r <= last; ++r) fb.Print(r, 1, std::string(80, ' '), kTextColour, 0);
     sat.printRow = kFirstOutputRow;
   }
-  s.screen.Print(sat.printRow, 1, Pad(text, 80), kTextColour, 0);
+  if (sat.printRow > last) {
+    for (int r = kFirstOutputRow; r < last; ++r) fb.Print(r, 1, fb.TextRow(r + 1), kTextColour, 0);
+    sat.printRow = last;
+  }
+  fb.Print(sat.printRow, 1, Pad(text, 80), kTextColour, 0);
   ++sat.printRow;
 }
 
@@ -342,7 +348,7 @@ void AzElDisplay(Station& s, bool labels) {
   c.screenMode = "ANT";
   TakeTextPage(s);
   fb.Cls();
-  SetAzElScale(w, w.scale);
+  w.scale = std::clamp(std::isfinite(w.scale) ? w.scale : 32, 0.5, 64.0);
   const double sc = w.scale;
   auto X = [&](double az) { return ToPixel(PageX(w, az)); };
   auto Y = [&](double el) { return ToPixel(PageY(w, el)); };
