@@ -18,6 +18,9 @@
 #include "platform/Keyboard.h"
 #include "position/GridSquare.h"
 #include "stations/Lists.h"
+
+#include "traffic/Objects.h"
+#include "traffic/SymbolSelect.h"
 #include "stations/Tables.h"
 #include "traffic/Packets.h"
 #include "traffic/Transmit.h"
@@ -103,23 +106,6 @@ void CentreOn(Station& s, int posit) {
 void ReleaseAlarm(Station& s) {
   s.tables.alarmDue = 0;
   s.core.alarmShown = false;
-}
-
-// The uplink switch of an own object: "+" starts its transmissions, a second
-// press makes it an ordinary object again.
-// FIXME: the objects' own UplinkToggle replaces this once it lands.
-void ToggleUplink(Station& s, int i) {
-  StationTables& t = s.tables;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)];
-  if (Col(record, 18) != '+') {
-    SetMid(record, 18, "+");
-    if (s.cfg.uplinksEnabled != 0) {
-      t.objPeriod[static_cast<std::size_t>(i)] = 8;
-      t.objNext[static_cast<std::size_t>(i)] = s.Now();
-    }
-  } else {
-    SetMid(record, 18, "*");
-  }
 }
 
 // After a deletion the list is drawn again with the cursor where it was, then
@@ -216,7 +202,8 @@ void PositsHookedMenu(Station& s) {
   } else if (key == "#") {
     t.positMark[u] = t.positMark[u] != 0 ? 0 : -1;
   } else if (key == "U") {
-    ToggleUplink(s, i);
+    t.curPosit = i;
+    UplinkToggle(s);
   } else if (key == "T") {
     t.trackPosit = t.trackPosit == i ? -1 : i;
   } else if (key == "A") {
@@ -324,11 +311,11 @@ void ShowJust(Station& s) {
     s.core.justOn = -1;
     if (key == "L") s.cfg.fadeOn = -1;
   } else if (key == "S") {
-    // FIXME: the symbol menus of the objects part choose the symbol once
-    // they land; until then the symbol character itself is typed.
-    const std::string symbol = MenuPrompt(s, "SHOW JUST symbol character");
-    if (symbol.size() != 1) return;
-    filter = symbol;
+    // The symbol menus choose it; an empty first answer keeps the blank we
+    // hand them, which means no symbol was chosen.
+    const char symbol = SelectSymbol(s, ' ');
+    if (symbol == ' ') return;
+    filter = std::string(1, symbol);
     s.core.justOn = -1;
   } else {
     return;

@@ -64,7 +64,7 @@ TEST_F(DoRcvPktTest, FiltersAndModesSetTheLabel) {
       {"ignore mode keeps SPCL", [](Station& t) { t.cfg.ignoreMode = -1; t.cfg.otherFilter = -1; },
        "N0CALL>SPCL:status text", "New:", 1},
       {"ignore mode keeps an acknowledgement", [](Station& t) { t.cfg.ignoreMode = -1; t.cfg.otherFilter = -1; },
-       "N0CALL>VELK:N0OWN    :ack5", "Add:", 1},
+       "N0CALL>VELK:N0OWN    :ack5", "Msg:", 1},
       {"altnet keeps AL", [](Station& t) { t.cfg.altNetMode = -1; t.cfg.otherFilter = -1; },
        "N0CALL>ALTNET:status text", "New:", 1},
       {"altnet drops the rest", [](Station& t) { t.cfg.altNetMode = -1; t.cfg.otherFilter = -1; },
