@@ -17,6 +17,7 @@
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
+#include "position/CapGrid.h"
 
 namespace velk {
 
@@ -66,6 +67,15 @@ struct ReplayRun {
   double delaySeconds = kMediumDelay;
   bool paused = false;
   bool done = false;
+  bool mapMissing = false;  // the last redraw could not open a map file
+
+  // A redraw, noting whether a map file was missing (the trap's file error).
+  template <class Drawing>
+  void Redraw(Drawing&& draw) {
+    s.core.lastError = 0;
+    draw();
+    mapMissing = s.core.lastError == err::FileNotFound;
+  }
 
   void Show(const std::string& record) {
     const int rows = s.core.textRows;
@@ -74,7 +84,7 @@ struct ReplayRun {
     if (follow.size() > 1 && at.lat != 0 && at.lon != 0 && !OnMap(s, at.lat, at.lon)) {
       s.map.mapCentreLat = at.lat;
       s.map.mapCentreLon = at.lon;
-      SelectAndDraw(s);
+      Redraw([&] { SelectAndDraw(s); });
     }
     double highlight = 0;
     DrwUnit(s, highlight, record, -1, "", 0, PlotMode::Normal);
@@ -86,9 +96,9 @@ struct ReplayRun {
       s.map.cursorLat = at.lat;
       s.map.cursorLon = at.lon;
     }
-    if (key == ExtendedKey(73)) return ZoomRecentre(s, 2);
-    if (key == ExtendedKey(81)) return ZoomRecentre(s, 0.5);
-    if (key == ExtendedKey(71)) return ZoomRecentre(s, 1);
+    if (key == ExtendedKey(73)) return Redraw([&] { ZoomRecentre(s, 2); });
+    if (key == ExtendedKey(81)) return Redraw([&] { ZoomRecentre(s, 0.5); });
+    if (key == ExtendedKey(71)) return Redraw([&] { ZoomRecentre(s, 1); });
     const std::string k = Upper(key);
     if (k == "C") {
       s.map.feat.calls = ~s.map.feat.calls;
@@ -102,9 +112,9 @@ struct ReplayRun {
       paused = !paused;
       if (!paused) ReplayNotice(s, " **** REPLAYING TRACKS *** ");
     } else if (k == "G") {
-      // FIXME: the CAP grid overlay is drawn here once the grid drawing lands.
+      CapGridPlot(s);
     } else if (k == " ") {
-      SelectAndDraw(s);
+      Redraw([&] { SelectAndDraw(s); });
     } else if (k == "D") {
       s.map.plot.replayDots = !s.map.plot.replayDots;
     } else if (k == "Q") {
@@ -118,7 +128,7 @@ struct ReplayRun {
     std::string record;
     while (!done && (paused || next < records.size())) {
       if (s.core.quit || s.waiter->QuitRequested()) break;
-      if (s.core.lastError == err::FileNotFound) s.screen.Print(rows - 10, 40, "MAP not FOUND!", 12, 0);
+      if (mapMissing) s.screen.Print(rows - 10, 40, "MAP not FOUND!", 12, 0);
       if (paused) {
         ReplayNotice(s, " PAUSE!  Hit (P) to continue ");
       } else {
@@ -193,7 +203,7 @@ void Replay(Station& s, ReplaySource from) {
   }
 
   ReplayRun run{s, Upper(RTrim(LTrim(AskLine(s, "Enter one callsign to AUTOTRACK, or hit ENTER to see all"))))};
-  SelectAndDraw(s);
+  run.Redraw([&] { SelectAndDraw(s); });
   const int deadReckoning = s.map.plot.deadReckoning;
   s.map.plot.deadReckoning = 0;
   ReplayNotice(s, " **** REPLAYING TRACKS *** ");

@@ -133,10 +133,12 @@ TEST_F(HistoryTest, ReplayKeys) {
   s_.tables.trackCount = 6;
   s_.map.plot.deadReckoning = -1;
   Type("");  // every station
-  s_.keys.Push("d");  // dots on, then quit after the second record
+  s_.keys.Push("d");  // dots on, the CAP grid (its file is missing), then quit
+  s_.keys.Push("g");
   s_.keys.Push("q");
   Replay(s_, ReplaySource::TrackHistory);
-  EXPECT_EQ(Left(BottomRow(), 16), "W1AAA     141202");
+  EXPECT_EQ(Left(BottomRow(), 16), "W1AAA     141203");
+  EXPECT_EQ(s_.screen.TextDump().find("MAP not FOUND!"), std::string::npos) << "only a map file counts";
   EXPECT_FALSE(s_.map.plot.replayDots) << "the dots end with the replay";
   EXPECT_EQ(s_.map.plot.deadReckoning, -1) << "dead reckoning comes back";
 }
