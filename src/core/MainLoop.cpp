@@ -161,6 +161,8 @@ void SleepUntilNextEvent(Station& s) {
   double delay = c.nextHousekeeping + kHousekeepingSeconds - now + 0.001;
   if (c.pendingFixTime != 0) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
   if (c.readoutPending) delay = std::min(delay, c.lastKeyTime + kReadoutDelaySeconds - now + 0.001);
+  // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
+  if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
   // Never sleep past a few seconds: the clock may wrap at midnight.
   delay = std::clamp(delay, 0.0, 5.0);
   s.Sleep(delay);

@@ -12,6 +12,10 @@ namespace velk {
 
 struct Station;
 
+// The main loop's pace while the fast orbit preview runs: each turn moves the
+// satellites on by about 5.7 s, so a 90-minute orbit goes by in under a minute.
+inline constexpr double kFastOrbitTurnSeconds = 0.05;
+
 // The whole tracker: with the menu, the KEPS screen and its options first;
 // then one pass that computes every loaded entry and draws it on the page
 // shown ("ANT" or "MAP").

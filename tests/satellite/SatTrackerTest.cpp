@@ -7,6 +7,7 @@
 
 #include "core/Basic.h"
 #include "core/Keys.h"
+#include "core/RunStation.h"
 #include "core/Station.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
@@ -215,6 +216,20 @@ TEST_F(SatTrackerTest, FastModeRunsTheClockAheadAndResetsWhenOff) {
   s.core.fastOrbits = 0;
   SatTracker(s, false);
   EXPECT_EQ(s.sat.fastOffset, 0);
+}
+
+TEST_F(SatTrackerTest, FastModePacesTheLoopInsteadOfWaitingForHousekeeping) {
+  s.core.nextHousekeeping = s.Now();
+  const double start = s.manualClock.WallSeconds();
+  SleepUntilNextEvent(s);
+  EXPECT_GT(s.manualClock.WallSeconds() - start, 1) << "without the preview the loop waits for housekeeping";
+  s.core.nextHousekeeping = s.Now();
+  s.core.fastOrbits = -1;
+  const double fastStart = s.manualClock.WallSeconds();
+  SleepUntilNextEvent(s);
+  const double waited = s.manualClock.WallSeconds() - fastStart;
+  EXPECT_GT(waited, 0) << "no busy loop";
+  EXPECT_LE(waited, kFastOrbitTurnSeconds + 1e-9);
 }
 
 TEST_F(SatTrackerTest, UniversalTimeIsThePcClockPlusFourHours) {
