@@ -49,11 +49,21 @@ BearingDistance GreatCircle(double lat1Deg, double lon1Deg, double lat2Deg, doub
   const double c = std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(lon2 - lon1);
   // Rounding can carry c just past 1; the root of a negative is no distance.
   const double sn = std::sqrt(std::max(0.0, 1 - c * c));
-  if (!(sn > 0)) return r;
+  if (std::fabs(lat1Deg) >= 90) {
+    // From a pole every way leads south (or north).
+    r.nauticalMiles = std::acos(std::clamp(c, -1.0, 1.0)) * kRad * 60;
+    r.bearing = lat1Deg > 0 ? 180 : 0;
+    return r;
+  }
+  if (!(sn > 0)) {
+    // Either the same point, or the far side of the earth: half its
+    // circumference away, any way one sets off.
+    if (c < 0) r.nauticalMiles = 180 * 60;
+    return r;
+  }
   r.nauticalMiles = (90 / kRad - std::atan(c / sn)) * 60 * kRad;
   double q = (std::sin(lat2) - std::sin(lat1) * c) / (std::cos(lat1) * sn);
-  // From a pole every way is north or south; rounding keeps q within -1..1.
-  if (std::isnan(q)) q = 1;
+  // Rounding can carry q just past 1 as well.
   q = std::clamp(q, -1.0, 1.0);
   const double b = (90 / kRad - std::asin(q)) * kRad;
   r.bearing = std::sin(lon2 - lon1) > 0 ? 360 - b : b;
