@@ -306,7 +306,7 @@ double TrackerUtcSeconds(const Station& s) {
 void SatellitePass(Station& s) {
   SatelliteState& sat = s.sat;
   if (sat.satsLoaded < 1) {
-    s.speaker->Bell();
+    if (s.cfg.soundOff == 0) s.speaker->Bell();
     s.screen.Print(22, 30, "NO SATELLITES LOADED", kTextColour, 0);
   }
   const std::string date = s.clock.DateText();
@@ -364,7 +364,8 @@ void AzElDisplay(Station& s, bool labels) {
     for (int i = 1; i <= count; ++i) {
       const auto k = static_cast<std::size_t>(i);
       const double az = c.horizon[0][k], el = c.horizon[1][k], width = c.horizon[2][k];
-      fb.FillBox(X(az), Y(el), X(az + width / 6), 349, static_cast<int>(c.horizon[3][k]));
+      // The colour comes from a file: pinned to a whole number, then one of the 16.
+      fb.FillBox(X(az), Y(el), X(az + width / 6), 349, ToPixel(c.horizon[3][k]) & 15);
     }
   } else {
     const double step = 360 / sc;

@@ -314,6 +314,12 @@ TEST_F(SatTrackerTest, SurveyedHorizonIsUsedAtTheOwnPosition) {
   EXPECT_EQ(s.screen.Point(150, 215), 6);
   EXPECT_EQ(s.screen.Point(150, 205), 3) << "sky above the surveyed point";
 
+  // Numbers from the file beyond any colour or screen position draw without fault.
+  h[3][2] = 1e30;
+  h[0][3] = -1e30;
+  h[2][4] = 1e30;
+  AzElDisplay(s, false);
+
   s.core.horizonCount = 3;  // too few points: the made-up skyline
   AzElDisplay(s, false);
   EXPECT_NE(s.screen.Point(150, 215), 6);
