@@ -16,6 +16,7 @@
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "platform/Keyboard.h"
+#include "position/GridPlot.h"
 #include "position/GridSquare.h"
 #include "stations/Lists.h"
 
@@ -145,8 +146,8 @@ void FindGridSquare(Station& s, const std::string& answer) {
   double& range = s.map.viewRange;
   range = std::clamp(range, 64.0, 512.0);
   if (range < 128) range = 64;
-  // FIXME: the grid of the Grid-SQ plot is drawn over the square once that plot lands.
   SelectAndDraw(s);
+  GridSqPlot(s);
 }
 
 }  // namespace

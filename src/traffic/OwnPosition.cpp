@@ -6,6 +6,7 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "position/DfPhg.h"
 #include "stations/Tables.h"
 #include "traffic/SymbolSelect.h"
 #include "traffic/Transmit.h"
@@ -176,8 +177,8 @@ Confirmed EditPosition(Station& s, std::string& record) {
 
   const bool df = Col(r, 44) == kDfSymbol;
   if (df) {
-    // FIXME: the bearing entry of the direction-finding inputs is not built
-    // yet; the comment goes after the bearing field it will write.
+    // The comment goes after the bearing field the entry writes.
+    DfEntry(s, r);
     c = kDfComment;
   }
 
