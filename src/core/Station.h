@@ -24,6 +24,7 @@
 #include "satellite/SatelliteState.h"
 #include "stations/ListState.h"
 #include "stations/Tables.h"
+#include "telemetry/TelemetryState.h"
 #include "tnc/TncState.h"
 #include "traffic/TrafficState.h"
 
@@ -60,6 +61,7 @@ struct Station {
   Settings cfg;            // settings saved in the configuration file
   PositionState position;  // GPS options, own GPS course, time lock, NMEA log
   SatelliteState sat;      // element sets, satellite positions, the antenna page
+  TelemetryState telemetry;  // the definition set the telemetry page was drawn with
 
   // Seconds since midnight on the station clock (BASIC's TIMER).
   double Now() const { return clock.SecondsSinceMidnight(); }

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "telemetry/Telemetry.h"
+
 namespace velk {
 
 struct Station;
@@ -25,9 +27,6 @@ void AnswerQuery(Station& s);
 void StoreIncoming(Station& s, std::string_view text);
 // A message or acknowledgement (9-character addressee, ":" and the text).
 void ReceiveMessage(Station& s);
-// A "GPS_LOC" telemetry report.
-void SpreFix(Station& s);
-// Redraws the telemetry page.
-void TelemetryPage(Station& s, int page);
+// SpreFix and TelemetryPage are declared in telemetry/Telemetry.h.
 
 }  // namespace velk
