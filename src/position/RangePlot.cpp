@@ -91,8 +91,11 @@ void RangeRings(Station& s) {
   fb.Print(4, 1, text, v.foreground, v.background);
   fb.Box(0, ToPixel(3 * rh), 123, ToPixel(4 * rh), kReadoutBoxColour);
 
+  // The lines start where the centre is drawn, which the tilted view moves.
+  const ScreenPoint centre = ProjectPoint(s, v.mapCentreLat, v.mapCentreLon);
   const ScreenPoint cursor = ProjectPoint(s, v.cursorLat, v.cursorLon);
-  fb.Line(ToPixel(cx), ToPixel(cy), ToPixel(cursor.x), ToPixel(cursor.y), kCursorLineColour, kCursorLineStyle);
+  fb.Line(ToPixel(centre.x), ToPixel(centre.y), ToPixel(cursor.x), ToPixel(cursor.y), kCursorLineColour,
+          kCursorLineStyle);
 
   if (v.viewRange >= kBearingLineRange) {
     const double length = v.viewRange / 4;
@@ -101,7 +104,7 @@ void RangeRings(Station& s) {
     const double lat = v.mapCentreLat + std::sin(a) * length / 60;
     const double lon = v.mapCentreLon - std::cos(a) * length / (60 * cosLat);
     const ScreenPoint end = ProjectPoint(s, lat, lon);
-    fb.Line(ToPixel(cx), ToPixel(cy), ToPixel(end.x), ToPixel(end.y), kBearingLineColour);
+    fb.Line(ToPixel(centre.x), ToPixel(centre.y), ToPixel(end.x), ToPixel(end.y), kBearingLineColour);
   }
 }
 
