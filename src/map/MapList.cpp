@@ -235,7 +235,8 @@ namespace {
 
 void SwapAndDraw(Station& s, int drawMode) {
   MapView& v = s.map;
-  // FIXME: switch the SHOW JUST filter off here once it lands.
+  // The other map is shown with every station on it.
+  s.core.justOn = 0;
   std::swap(v.selectedMap, v.altMap);
   v.drawMode = drawMode;
   DrawSelected(s);

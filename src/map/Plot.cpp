@@ -72,7 +72,8 @@ bool LabelAllowed(const Station& s, char symbol, std::string_view record, double
   if ((symbol == 'i' || symbol == 'c') && range < 512) return false;
   if (symbol == 'm' && range > 32) return false;
   if (symbol == ' ') return false;
-  if (s.map.plot.showJustRunning && StampAge(s, Mid(record, 10, 8)) > 2) return false;
+  // While a SHOW JUST filter is in force the old stations go unlabelled.
+  if (s.core.justOn != 0 && StampAge(s, Mid(record, 10, 8)) > 2) return false;
   if (s.core.key == "*" && alwaysShow == 0) return false;
   return true;
 }
@@ -106,7 +107,8 @@ double RangeCircle(Station& s, std::string_view record, double lat, double lon, 
   if (s.map.plot.dfPass) {
     // Three characters per index; the colour number is the first two.
     static constexpr std::string_view kDiscColours = " 8  1  9  7  3 11  5 13  4 12";
-    const int index = std::clamp(static_cast<int>(discColour), 0, 9);
+    // Clamped before the conversion: an index out of the int range has no int.
+    const int index = static_cast<int>(std::isnan(discColour) ? 0 : std::clamp(discColour, 0.0, 9.0));
     const int fill = static_cast<int>(Val(Mid(kDiscColours, 3 * index + 1, 2)));
     fb.Circle(c.x, c.y, radius, fill);
     if (radius >= 2) fb.Paint(ToPixel(c.x), ToPixel(c.y), fill, fill);
@@ -347,7 +349,7 @@ void PlotAllStations(Station& s) {
     t.curPosit = i;
     double highlight = 0;
     DrwUnit(s, highlight, t.Posits[static_cast<std::size_t>(i)], t.positMark[static_cast<std::size_t>(i)],
-            s.map.plot.justFilter, 0, PlotMode::Normal);
+            ActiveJustFilter(s), 0, PlotMode::Normal);
   }
   t.curPosit = saved;
 }
@@ -392,7 +394,7 @@ void EraseStation(Station& s, int index) {
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], s.map.plot.justFilter, 0,
+  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
           PlotMode::Previous);
 }
 
@@ -411,7 +413,7 @@ void RedrawStation(Station& s, int index) {
   }
   MapPageScope page(s);
   double highlight = 0;
-  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], s.map.plot.justFilter, 0,
+  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
           PlotMode::Normal);
 }
 

@@ -11,9 +11,8 @@ namespace velk {
 
 struct PlotState {
   // The SHOW JUST filter: "" all stations, "DoL" latest, "DoM" mobiles,
-  // "DoW" weather, or one symbol character.
+  // "DoW" weather, or one symbol character. It applies while core.justOn is set.
   std::string justFilter;
-  bool showJustRunning = false;  // the SHOW JUST command is drawing now
   int deadReckoning = 0;         // CONTROLS "DR": -1 on
   int rangePlots = 0;            // range rings, PHG or DF circles: -1 on
   bool dfPass = false;           // the DF disc plot is drawing

@@ -20,8 +20,13 @@ bool SymbolShown(char symbol, std::string_view filter) {
   return false;
 }
 
+std::string_view ActiveJustFilter(const Station& s) {
+  if (s.core.justOn == 0) return {};
+  return s.map.plot.justFilter;
+}
+
 void JustBanner(Station& s) {
-  const std::string& filter = s.map.plot.justFilter;
+  const std::string_view filter = ActiveJustFilter(s);
   if (filter.empty()) return;
   Framebuffer& fb = s.screen;
   const int fg = s.map.foreground;

@@ -13,8 +13,13 @@ struct Station;
 // are decided by the station plotting, so they pass nothing here.
 bool SymbolShown(char symbol, std::string_view filter);
 
+// The SHOW JUST filter the map draws with: justFilter while the filter is
+// switched on (justOn), else "" (every station). The filter text outlives
+// Space and leaving the map, which only switch it off.
+std::string_view ActiveJustFilter(const Station& s);
+
 // The banner of the active filter at row 1, column 18, in a yellow box;
-// nothing while no filter is active.
+// nothing while no filter is active (empty, or switched off).
 void JustBanner(Station& s);
 
 // The help page of all symbols, codes 33 to 125, in ASCII order.

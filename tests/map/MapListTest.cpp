@@ -276,7 +276,10 @@ TEST_F(MapListFixture, AltmapSwapsTheMapsAndLockHoldsOne) {
   SelectAndDraw(s);
   EXPECT_EQ(s.map.selectedMap, 2);
   EXPECT_EQ(s.map.altMap, 1);
+  s.map.plot.justFilter = "DoW";
+  s.core.justOn = -1;
   Altmap(s);
+  EXPECT_EQ(s.core.justOn, 0) << "Altmap switches the SHOW JUST filter off";
   EXPECT_EQ(s.map.selectedMap, 1);
   EXPECT_EQ(RTrim(s.map.slots[static_cast<std::size_t>(s.map.slotShown)].name), "WORLD.MAP");
   Which(s);

@@ -10,6 +10,8 @@
 #include "core/Station.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
+#include "map/SymbolChart.h"
+#include "stations/Hooks.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -253,6 +255,64 @@ TEST_F(PlotFixture, VisibilityFilters) {
   EXPECT_GT(testart::LitPixels(s.screen), 0) << "the * command";
 }
 
+// The map plots with the SHOW JUST filter only while it is switched on
+// (justOn): Space and leaving the map switch it off but keep its text.
+TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
+  StationTables& t = s.tables;
+  t.positCount = 1;
+  Rec weather;
+  weather.symbol = '_';
+  t.Posits[0] = Pad("", 80);
+  t.Posits[1] = weather.Text();
+  s.map.plot.justFilter = "DoM";
+  struct Row {
+    const char* name;
+    int justOn;
+    bool drawn;
+  };
+  const Row rows[] = {
+      {"filter on: weather hidden from mobiles", -1, false},
+      {"filter switched off: every station", 0, true},
+  };
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    s.core.justOn = r.justOn;
+    PlotAllStations(s);
+    EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name;
+    s.screen.Cls();
+    RedrawStation(s, 1);
+    EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name << " (one station redrawn)";
+  }
+}
+
+// While a SHOW JUST filter is in force, stations older than 2 hours keep
+// their symbol but lose their label.
+TEST_F(PlotFixture, OldStationsUnlabelledUnderTheFilter) {
+  s.map.feat.calls = -1;
+  s.map.plot.justFilter = "/";
+  struct Row {
+    const char* name;
+    int justOn;
+    const char* rxTime;
+    bool labelled;
+  };
+  const Row rows[] = {
+      {"no filter, old", 0, "220900", true},
+      {"filter, fresh", -1, "221100", true},
+      {"filter, old", -1, "220900", false},
+  };
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    s.core.justOn = r.justOn;
+    Rec rec;
+    rec.rxTime = r.rxTime;
+    double highlight = 0;
+    DrwUnit(s, highlight, rec.Text(), 0, ActiveJustFilter(s), 0, PlotMode::Normal);
+    EXPECT_EQ(Mid(s.screen.TextRow(13), 43, 6) == "N0CALL", r.labelled) << r.name;
+    EXPECT_NE(At(320, 175), 0) << r.name << ": the symbol is drawn";
+  }
+}
+
 TEST_F(PlotFixture, RecordWithoutPositionIsSkipped) {
   Rec r;
   r.lat = "0000.00N";
@@ -283,6 +343,15 @@ TEST_F(PlotFixture, DamagedRecordsNeverCrash) {
       DrwUnit(s, highlight, r, 0, "", 0, PlotMode::Normal);
     }
   }
+  // The disc colour index of the DF pass comes from the caller; one far out
+  // of range (or not a number) takes the nearest end of the colour list.
+  s.map.view3D = false;
+  s.map.plot.dfPass = true;
+  for (double index : {1e300, -1e300, std::nan("")}) {
+    double highlight = 0;
+    DrwUnit(s, highlight, records[5], 0, "", index, PlotMode::Normal);
+  }
+  s.map.plot.dfPass = false;
   SUCCEED();
 }
 

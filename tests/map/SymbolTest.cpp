@@ -330,17 +330,25 @@ TEST(SymbolShownTest, BannerNamesTheFilter) {
   for (const Row& r : rows) {
     Station s;
     s.map.plot.justFilter = r.filter;
+    s.core.justOn = -1;
     JustBanner(s);
     EXPECT_EQ(s.screen.TextRow(1).substr(17, 27), r.text) << r.filter;
     EXPECT_EQ(s.screen.Point(132, 5), 14) << r.filter << ": the box";
   }
   Station s;
   s.map.plot.justFilter = ">";
+  s.core.justOn = -1;
   JustBanner(s);
   EXPECT_EQ(s.screen.Point(276, 8), 15) << "the symbol itself";
   Station none;
   JustBanner(none);
   EXPECT_EQ(testart::LitPixels(none.screen), 0);
+  // Space keeps the filter's text but switches it off: no banner then.
+  Station off;
+  off.map.plot.justFilter = "DoM";
+  off.core.justOn = 0;
+  JustBanner(off);
+  EXPECT_EQ(testart::LitPixels(off.screen), 0) << "filter switched off";
 }
 
 TEST(SymbolTableTest, NamesFromTheMenus) {
