@@ -27,6 +27,7 @@ TEST(GridCapTest, ChartEntries) {
       {"no cells", "EMPTY  40.00 100.0 00 10", false, {}},
       {"a short line", "ALB", false, {}},
       {"an empty line", "", false, {}},
+      {"binary junk", std::string("\xff" "\x01" "ALB" "\0" "\x80" " 99.99 -99 ", 18), false, {}},
   };
   for (const Row& row : rows) {
     const std::optional<CapChart> c = ParseCapChart(row.entry);

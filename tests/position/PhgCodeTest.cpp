@@ -61,5 +61,20 @@ TEST(PhgCodeTest, SymbolGivenApartFromTheRecord) {
   EXPECT_EQ(PhgCode(record, '>').code, "PHG3020");
 }
 
+TEST(PhgCodeTest, EveryCutOfARecordGivesASevenCharacterCode) {
+  // Received records can be short; every field read stays inside them.
+  const std::vector<std::string> records = {Record('\\', "PHG7262/045/905/BRG/QAL/ on 146.52"),
+                                            Record('-', "Pwr5360"), Record('>', "090/010")};
+  for (const std::string& full : records) {
+    for (std::size_t n = 0; n <= full.size(); ++n) {
+      const std::string cut = full.substr(0, n);
+      for (char symbol : {'\\', '-', '_'}) {
+        const PhgFields f = PhgCode(cut, symbol);
+        EXPECT_EQ(f.code.size(), 7u) << "cut at " << n << ", symbol " << symbol;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velk
