@@ -1,6 +1,5 @@
 #include "tnc/TncControl.h"
 
-#include <cmath>
 #include <vector>
 
 #include "core/Basic.h"
@@ -9,6 +8,8 @@
 #include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "platform/StationDir.h"
+#include "position/GridPlot.h"
+#include "stations/Lists.h"
 
 namespace velk {
 
@@ -55,23 +56,6 @@ std::optional<std::vector<std::string>> ReadCommandFile(Station& s, std::string_
     return std::nullopt;
   }
   return SplitLines(*text);
-}
-
-// A Maidenhead locator of six characters; longitude is west-positive.
-std::string Locator(double lat, double lonWest) {
-  double lon = -lonWest + 180;
-  double la = lat + 90;
-  lon = std::fmod(std::fmod(lon, 360) + 360, 360);
-  if (la < 0) la = 0;
-  if (la >= 180) la = 179.9999;
-  std::string g(6, ' ');
-  g[0] = static_cast<char>('A' + static_cast<int>(lon / 20));
-  g[1] = static_cast<char>('A' + static_cast<int>(la / 10));
-  g[2] = static_cast<char>('0' + static_cast<int>(std::fmod(lon, 20) / 2));
-  g[3] = static_cast<char>('0' + static_cast<int>(std::fmod(la, 10)));
-  g[4] = static_cast<char>('A' + static_cast<int>(std::fmod(lon, 2) * 12));
-  g[5] = static_cast<char>('A' + static_cast<int>(std::fmod(la, 1) * 24));
-  return g;
 }
 
 // The terminal's text area: rows 3 to the second-last, written like a
@@ -175,10 +159,10 @@ std::string BuildUnprotoCmd(Station& s) {
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
   if (s.cfg.spaceMode != 0) {
-    // FIXME: the own station should be hooked on the list and the locator
-    // taken from the grid plot at its position; until those exist the
-    // locator comes straight from the own position.
-    cmd = "UN " + Locator(s.cfg.ownLat, s.cfg.ownLon);
+    // Hooking the own station puts the map cursor on it, and the grid plot
+    // gives the locator of the cursor.
+    ShowHooked(s, 0);
+    cmd = "UN " + GridSqPlot(s);
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
@@ -217,7 +201,7 @@ void TerminalSetup(Station& s, std::string_view notice) {
     Pause(s, 0.2);
     SendTncLine(s, "K");
   }
-  s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
+  s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore Zenitor, hit ESC  ***", fg, bg);
 }
 
 void Terminal(Station& s, std::string_view trigger, std::string_view notice) {

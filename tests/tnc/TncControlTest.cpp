@@ -99,10 +99,15 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
 TEST_F(TncControlTest, SpaceModeSendsTheOwnLocator) {
   WriteSystemFile("initTAPR.tnc", "");
   s.cfg.spaceMode = -1;
-  s.cfg.ownLat = 39.75;
-  s.cfg.ownLon = 104.99;  // west positive
+  // Denver: 39 45 N, 104 59.4 W; the cursor elsewhere until the own station is hooked.
+  s.tables.Posits[0] = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
+  s.map.cursorLat = 10;
+  s.map.cursorLon = 10;
   InitTnc(s);
-  EXPECT_EQ(s.tnc.unprotoCmd, "UN DM79MS");
+  EXPECT_EQ(s.tnc.unprotoCmd, "UN DM79ms");
+  EXPECT_NE(sim_->Received().find("UN DM79ms VIA RELAY\r"), std::string::npos) << sim_->Received();
+  // The own station is shown first, so the operator sees whose square it is.
+  EXPECT_EQ(s.screen.TextRow(s.core.textRows - 3).substr(0, 17), " Cursr@ N0CALL   ");
 }
 
 TEST_F(TncControlTest, MissingInitFileIsTrappedAndTheRestIsSent) {
@@ -245,7 +250,7 @@ TEST_F(TncControlTest, TerminalDrawsTheSessionScreen) {
   TerminalSetup(s, "Entering CMD: mode...");
   EXPECT_EQ(RTrim(s.screen.TextRow(1)), "Entering CMD: mode...");
   EXPECT_EQ(RTrim(s.screen.TextRow(s.core.textRows)),
-            "***  VELK is suspended.    To restore VELK, hit ESC  ***");
+            "***  VELK is suspended.    To restore Zenitor, hit ESC  ***");
   EXPECT_TRUE(sim_->CommandMode());
 }
 
