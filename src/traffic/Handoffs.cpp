@@ -1,14 +1,35 @@
 #include "traffic/Handoffs.h"
 
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "map/MapDraw.h"
+#include "map/Plot.h"
+#include "stations/Lists.h"
+#include "stations/Tables.h"
 #include "traffic/Bulletins.h"
 
 namespace velk {
 
-// FIXME: each of these is filled in when its part lands.
 void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view packet) {
   StoreOwnBulletin(s, fromCall10, packet);
 }
-void RedrawStationSymbol(Station&, int) {}
-void ShowOwnBeaconLine(Station&) {}
+
+void RedrawStationSymbol(Station& s, int index) {
+  StationTables& t = s.tables;
+  if (index < 0 || index > t.positCount || index >= kPositSlots) return;
+  if (!MapPageShowable(s)) return;
+  // The symbol goes on the map page even while another page is visible.
+  MapPageScope page(s);
+  double highlight = 0;
+  const auto i = static_cast<std::size_t>(index);
+  DrwUnit(s, highlight, t.Posits[i], t.positMark[i], s.map.plot.justFilter, 0, PlotMode::Normal);
+}
+
+void ShowOwnBeaconLine(Station& s) {
+  // The own entry is the first row of the first page of the LATEST list;
+  // on any other page or screen there is nothing to rewrite.
+  if (s.core.screenMode != "LSL" || s.tables.beaconPageStart != 0) return;
+  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0], 80), 80), 15, 0);
+}
 
 }  // namespace velk
