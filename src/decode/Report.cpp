@@ -113,7 +113,9 @@ void ShowStationLine(Station& s, std::string_view record, std::string_view label
     const int index = beacon ? s.tables.curBeacon : s.tables.curPosit;
     const int first = beacon ? s.tables.beaconPageStart : s.lists.positPageStart;
     const int row = index - first + 6;
-    if (index >= 0 && row >= 1 && row <= 22 && row < s.core.textRows - 1) {
+    // The message lines kept at the bottom of the screen stay readable.
+    const int firstMessageRow = s.core.textRows - 1 - s.traffic.inCount - s.traffic.outCount;
+    if (index >= 0 && row >= 1 && row <= 22 && row < firstMessageRow) {
       s.screen.Print(row, 1, Left(record, 80), 15, 0);
     }
     return;
@@ -133,7 +135,9 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
   s.decode.positPending = -1;
   s.tnc.statusLabel = "Pos:";
   const std::string newText = std::string(stampText) + Mid(line, start + commentOffset);
-  const int k = std::max(0, static_cast<int>(line.size()) - start - commentOffset + 1);
+  // The stored text is compared without its trailing blanks, so the comment
+  // is too: a comment ending in a blank would otherwise never match.
+  const int k = static_cast<int>(RTrim(Mid(line, start + commentOffset)).size());
   if (t.curPosit == -1) AddPosit(s, call10);
   const int b = t.curBeacon;
   if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
@@ -145,7 +149,7 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
       infoText = newText;
       s.decode.bcnPending = -1;
     }
-    if (Right(stored, k) == Right(newText, k)) SetMid(beacon, 11, t.stampNow);
+    if (Right(stored, k) == Right(RTrim(newText), k)) SetMid(beacon, 11, t.stampNow);
   }
   if (s.core.screenMode == "VIEW") ShowStationLine(s, s.decode.positRecord, " Pos");
 }
@@ -189,7 +193,10 @@ void DecodeReport(Station& s) {
         }
         d.positRecord = Pad(d.call10 + t.rxStamp + posType + Mid(line, d.hdrEnd + 2), kPositWidth);
         // Course and speed take info[28..34]; the comment follows directly.
-        if (Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
+        // Only the time-stamped form is tested: in the untimed form that
+        // column is the comment's eleventh character, and a "/" there would
+        // cut the first fourteen characters off the station's text.
+        if (posType != "!******/" && Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
         PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
       }
     } else if (posType == "[" || posType == "@" || s.cfg.gridInToFilter != 0) {
@@ -221,8 +228,11 @@ void DecodeReport(Station& s) {
   const int b = t.curBeacon;
   if (d.bcnPending != 0 && b > 0 && b < static_cast<int>(t.Beacons.size())) {
     std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
-    const int n = static_cast<int>(line.size()) - d.hdrEnd;
-    d.sameText = Right(infoText, n) == Right(StoredText(beacon), n) ? -1 : 0;
+    // Trailing blanks do not count on either side: the stored record keeps
+    // none, so a text ending in a blank would be new on every repeat.
+    const std::string received = RTrim(infoText);
+    const int n = static_cast<int>(received.size());
+    d.sameText = received == Right(StoredText(beacon), n) ? -1 : 0;
     s.tnc.statusLabel = "BCN:";
     // The slot keeps its own key: after an object was relabelled, call10 is
     // the object's name, but the text belongs to the station that sent it.

@@ -40,9 +40,10 @@ void ShowView(Station& s, ViewEntry entry) {
   if (s.core.screenMode != "VIEW") {
     s.core.screenMode = "VIEW";
     if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
-    // FIXME: clearing the screen also turns the fast orbit preview off once
-    // the satellite tracker keeps that flag.
+    // The view needs the whole text screen: the fast orbit preview, which
+    // draws over it on every pass, stops with the clear.
     s.screen.Cls();
+    s.core.fastOrbits = 0;
   }
   const int bottom = s.core.textRows;
   s.screen.Print(bottom, 1, Pad(kBanner, 80), kViewTextColour, 0);

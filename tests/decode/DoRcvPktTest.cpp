@@ -200,6 +200,8 @@ TEST_F(DoRcvPktTest, PositionReportsBuildTheRecord) {
       {"a bang as the stamp kind reads as untimed", "N0CALL>VELK:z221030!4903.50N/07201.75W_Wx 72F",
        head + "!******/4903.50N/07201.75W_Wx 72F", "Wx 72F"},
       {"untimed", "N0CALL>VELK:!4903.50N/07201.75W-Hello", head + "!******/4903.50N/07201.75W-Hello", "Hello"},
+      {"untimed, a slash where a timed report has its speed", "N0CALL>VELK:!4903.50N/07201.75W-Net on 146/52 tonight",
+       head + "!******/4903.50N/07201.75W-Net on 146/52 tonight", "Net on 146/52 tonight"},
       {"embedded in a beacon text", "N0CALL>BEACON:Club net !4903.50N/07201.75W-tonight",
        head + "!******/4903.50N/07201.75W-tonight", "tonight"},
       {"record cut at 80", "N0CALL>VELK:@221030z4903.50N/07201.75W-" + std::string(60, 'c'),
@@ -253,6 +255,33 @@ TEST_F(DoRcvPktTest, RepeatedTextOnlyRefreshesItsTime) {
   EXPECT_EQ(s.tnc.statusLabel, "New:");
   EXPECT_EQ(s.tables.allCount, 2);
   EXPECT_EQ(RTrim(Mid(s.tables.AllLog[2], 18)), ">Other status");
+}
+
+TEST_F(DoRcvPktTest, TrailingBlanksDoNotMakeATextNew) {
+  struct Row {
+    const char* name;
+    std::string line;
+  };
+  const std::vector<Row> rows = {
+      {"plain status", "N0CALL>VELK:>Same status"},
+      {"status ending in blanks", "N0CALL>VELK:>Same status  "},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, row.line);
+    t.tables.rxStamp = "221109 ";
+    Feed(t, row.line);
+    EXPECT_EQ(t.tnc.statusLabel, "BCN:") << row.name;
+    EXPECT_EQ(t.tables.allCount, 1) << row.name;
+    EXPECT_EQ(Mid(t.tables.Beacons[1], 11, 6), "221109") << row.name;
+  }
+  // A position whose comment ends in a blank still moves the text's time.
+  s.tables.Beacons[1] = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
+  s.tables.beaconCount = 1;
+  s.tables.stampNow = "221111";
+  Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment ");
+  EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221111");
 }
 
 TEST_F(DoRcvPktTest, PositionOfAKnownStationKeepsItsText) {

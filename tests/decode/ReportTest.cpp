@@ -134,6 +134,23 @@ TEST(ShowStationLineTest, WhereTheRecordGoes) {
   for (int row = 1; row <= s.core.textRows; ++row) EXPECT_EQ(s.screen.TextRow(row).find("K1ABC"), std::string::npos);
 }
 
+TEST(ShowStationLineTest, MessageLinesAtTheBottomStayVisible) {
+  Station s;
+  PrepareDecodeStation(s);
+  s.core.screenMode = "LSL";
+  // Two incoming and one own line: the message block starts at rows - 4.
+  s.traffic.inCount = 2;
+  s.traffic.outCount = 1;
+  const int firstMessageRow = s.core.textRows - 4;
+  s.tables.beaconPageStart = 0;
+  s.tables.curBeacon = firstMessageRow - 6;
+  ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
+  EXPECT_EQ(s.screen.TextRow(firstMessageRow), Pad("", 80));
+  s.tables.curBeacon = firstMessageRow - 7;
+  ShowStationLine(s, Pad("W1AW", 150), " Bcn");
+  EXPECT_EQ(RTrim(s.screen.TextRow(firstMessageRow - 1)), "W1AW");
+}
+
 TEST(ViewScreenTest, EnteringListsTheRingAndLinesScrollIn) {
   Station s;
   PrepareDecodeStation(s);
@@ -141,8 +158,11 @@ TEST(ViewScreenTest, EnteringListsTheRingAndLinesScrollIn) {
     s.tnc.viewRing[static_cast<std::size_t>(s.tnc.viewIndex)] = "LINE" + std::to_string(i);
     s.tnc.viewIndex = (s.tnc.viewIndex + 1) % kViewRingSlots;
   }
+  s.core.fastOrbits = -1;
   ShowView(s);
   EXPECT_EQ(s.core.screenMode, "VIEW");
+  // The clear ends the fast orbit preview.
+  EXPECT_EQ(s.core.fastOrbits, 0);
   const int rows = s.core.textRows;
   EXPECT_EQ(RTrim(s.screen.TextRow(rows)),
             " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.");
