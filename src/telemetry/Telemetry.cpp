@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/Basic.h"
@@ -85,7 +86,7 @@ constexpr int kLocTimeColumn = 14;
 constexpr int kLocXColumn = 25;
 constexpr int kLocDigits = 16;
 constexpr double kEarthRadiusMetres = 6400000;
-constexpr double kPi = 3.14159265359;
+constexpr double kPi = std::numbers::pi;
 constexpr double kNoAltitude = 991199;
 constexpr double kMaxAltitude = 999999;
 
@@ -341,7 +342,9 @@ void SpreFix(Station& s) {
   // Beyond six digits the altitude field cannot hold it; it is shown as
   // unknown, like an altitude below the surface.
   if (altitude < 0 || altitude > kMaxAltitude) altitude = kNoAltitude;
-  const double lon = x != 0 ? std::atan(y / x) * 180 / kPi : 90;
+  // The quadrant comes from the signs of both coordinates: Y / X alone
+  // cannot tell 45 degrees east from 135 degrees west.
+  const double lon = std::atan2(y, x) * 180 / kPi;
   const double lat = std::atan2(z, std::sqrt(x * x + y * y)) * 180 / kPi;
 
   const LatLonTexts texts = LatLonText(lat, -lon);
