@@ -15,6 +15,8 @@
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
 #include "position/RangePlot.h"
+#include "stations/Lists.h"
+#include "stations/Tables.h"
 
 namespace velk {
 
@@ -129,6 +131,31 @@ void SelectAndDraw(Station& s) {
   DrawSelected(s);
 }
 
+namespace {
+
+// A hook survives a redraw: the station nearest the cursor (the new centre)
+// takes it, the way Enter on the map finds one, and its lines and hook circle
+// are shown again. With no station near, nothing stays hooked.
+void Rehook(Station& s, bool pageCleared) {
+  if (s.core.hookedLine < 0) return;
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  // The old hook circle went with the cleared page; erasing it would cut a
+  // black ring into the new map.
+  if (pageCleared) s.lists.hookCircleDrawn = false;
+  const double near = s.map.viewRange * 0.0008;
+  for (int i = t.positCount; i >= 0; --i) {
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
+    s.core.hookedLine = i;
+    ShowHooked(s, i);
+    return;
+  }
+  s.core.hookedLine = -1;
+}
+
+}  // namespace
+
 void DrawSelected(Station& s) {
   MapView& v = s.map;
   if (v.lockedSlot < 0) {
@@ -144,6 +171,7 @@ void DrawSelected(Station& s) {
   }
   LimitRange(s);
   if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
+  const bool pageCleared = v.drawMode == 0;
   PltLines(s);
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
@@ -153,11 +181,12 @@ void DrawSelected(Station& s) {
     MapPageScope page(s);
     PlotAllStations(s);
   }
+  Rehook(s, pageCleared);
+  // FIXME: the new-user hint box is redrawn here once start-up shows it.
   {
     MapPageScope page(s);
     JustBanner(s);
   }
-  // FIXME: the hooked station and the new-user hint box are redrawn here.
   if (v.view3D) AltitudeBar(s);
 }
 

@@ -11,6 +11,7 @@
 #include "map/MapList.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
+#include "stations/Tables.h"
 
 namespace velk {
 namespace {
@@ -370,6 +371,39 @@ TEST_F(MapListFixture, TextRowsAndTiltToggleWithARedraw) {
   EXPECT_NE(s.screen.TextRow(3).find("ALT(ft)"), std::string::npos);
   EXPECT_TRUE(MapKey(s, "Y"));
   EXPECT_FALSE(s.map.view3D);
+}
+
+// A station hooked before a redraw is hooked again when it lies at the new
+// centre (its lines come back); with none there the hook is released.
+TEST_F(MapListFixture, RedrawHooksTheStationAtTheCentreAgain) {
+  Write("MAPLIST.TST", ListHead(40, 100, 128) + "WORLD.MAP,0,0,20000\r\n");
+  Write("MAPS/WORLD.MAP", SmallMap(41, 101, 10));
+  ReadMapList(s);
+  StationTables& t = s.tables;
+  t.positCount = 2;
+  t.Posits[1] = Pad(Pad("K1ABC", 10) + "221200 !******/4000.00N/10000.00W>000/000", 80);
+  t.Posits[2] = Pad(Pad("K2XYZ", 10) + "221200 !******/4500.00N/09000.00W>000/000", 80);
+  struct Row {
+    const char* name;
+    double lat, lon;
+    int hookedBefore;
+    int hookedAfter;
+  };
+  const Row rows[] = {
+      {"hooked station at the centre", 40, 100, 1, 1},
+      {"another station took the centre", 45, 90, 1, 2},
+      {"nobody near the centre", 30, 80, 2, -1},
+      {"nothing hooked stays so", 40, 100, -1, -1},
+  };
+  for (const Row& r : rows) {
+    s.core.hookedLine = r.hookedBefore;
+    s.map.mapCentreLat = r.lat;
+    s.map.mapCentreLon = r.lon;
+    SelectAndDraw(s);
+    EXPECT_EQ(s.core.hookedLine, r.hookedAfter) << r.name;
+    const std::string hookRow = s.screen.TextRow(s.core.textRows - 3);
+    EXPECT_EQ(hookRow.find(" Hooked ") == 0, r.hookedAfter >= 0) << r.name << ": " << hookRow;
+  }
 }
 
 TEST_F(MapListFixture, ChngTakesAShortExtensionInCapitals) {
