@@ -28,6 +28,10 @@ namespace {
 constexpr double kHousekeepingSeconds = 4.5;
 constexpr double kFixDelaySeconds = 2.3;
 constexpr double kReadoutDelaySeconds = 0.1;
+// The read-out itself is drawn only once the keys have paused this long
+// (plotcur); a loop woken between the two finds it still pending and, with
+// nothing to sleep for, would turn on without waiting until then.
+constexpr double kReadoutDrawSeconds = 0.15;
 // Bytes that must wait before the TNC buffer is served.
 constexpr std::size_t kTncThreshold = 9;
 
@@ -160,7 +164,7 @@ void SleepUntilNextEvent(Station& s) {
   // The next housekeeping pass, measured as the loop's test measures it.
   double delay = c.nextHousekeeping + kHousekeepingSeconds - now + 0.001;
   if (c.pendingFixTime != 0) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
-  if (c.readoutPending) delay = std::min(delay, c.lastKeyTime + kReadoutDelaySeconds - now + 0.001);
+  if (c.readoutPending) delay = std::min(delay, c.lastKeyTime + kReadoutDrawSeconds - now + 0.001);
   // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
   // Never sleep past a few seconds: the clock may wrap at midnight.

@@ -101,6 +101,27 @@ TEST(MainLoop, AKeyTypedWhileAPushedKeyWaitsIsKeptForTheNextTurn) {
   EXPECT_TRUE(s.keys.Empty());
 }
 
+// Cursor keys in quick succession defer the read-out; the loop must then
+// sleep until it can be drawn, not turn on and on while the clock stands
+// still (with the simulated clock that never ended).
+TEST(MainLoop, ADeferredCursorReadoutIsDrawnAfterASleepNotASpin) {
+  Station s;
+  s.manualClock.Set(Wall("06-01-2025 12:00:00"));
+  s.core.nextHousekeeping = s.Now();
+  s.core.screenMode = "MAP";
+  s.keys.Push("8");
+  s.keys.Push("8");
+  int turns = 0;
+  bool deferred = false;
+  for (; turns < 1000 && (!s.keys.Empty() || s.core.readoutPending || turns == 0); ++turns) {
+    deferred = deferred || s.core.readoutPending;
+    if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
+  }
+  EXPECT_TRUE(deferred) << "the second key came at once and should have deferred the read-out";
+  EXPECT_FALSE(s.core.readoutPending) << "after " << turns << " turns";
+  EXPECT_LT(turns, 20);
+}
+
 TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
   struct Row {
     const char* name;
