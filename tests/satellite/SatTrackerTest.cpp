@@ -196,6 +196,25 @@ TEST_F(SatTrackerTest, EnteringCatalogNumbers) {
   EXPECT_EQ(s.sat.elements[1].name, "MIR") << "the first automatic load does not replace the operator's numbers";
 }
 
+TEST_F(SatTrackerTest, ExtremeElementsFromAFileDrawWithoutFault) {
+  std::string file;
+  for (const char* v : {"3E+38", "-3E+38", "1E-30", "-1", "0"}) {
+    file += std::string("Satellite:      X\r\nCatalog number: 1\r\nEpoch time:     ") + v + "\r\n";
+    file += "Element set:    1\r\n";
+    for (int k = 0; k < 8; ++k) file += std::string("Value:          ") + v + "\r\n";
+    file += "Checksum:        0\r\n\r\n";
+  }
+  Write("VLK.ORB", file);
+  SatTracker(s, false);
+  EXPECT_EQ(s.sat.satsLoaded, 5);
+  AzElDisplay(s, true);
+  s.core.screenMode = "MAP";
+  s.sat.satLabels = true;
+  SatTracker(s, false);
+  s.core.fastOrbits = -1;
+  for (int i = 0; i < 3; ++i) SatTracker(s, false);
+}
+
 TEST_F(SatTrackerTest, NoSatellitesLoaded) {
   Write("VLK.ORB", "nothing in here\r\n");
   SatTracker(s, false);
