@@ -13,6 +13,7 @@
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
+#include "map/SymbolChart.h"
 #include "position/CapGrid.h"
 #include "position/DfPhg.h"
 #include "position/GridPlot.h"
@@ -139,7 +140,7 @@ void DfDiscPlot(Station& s) {
       if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
       t.curPosit = i;
       double highlight = 0;
-      DrwUnit(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], plot.justFilter, strength,
+      DrwUnit(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
               PlotMode::Normal);
     }
   }
