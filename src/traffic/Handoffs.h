@@ -1,7 +1,6 @@
 // Routines of other parts of the station that the own transmissions call:
 // the bulletin page, the station plotting, the beacon list and the mode
-// indicator. Each does nothing yet: the developer of the routine moves it to
-// its own file and removes it here.
+// indicator (declared here and in position/NmeaSetup.h).
 #pragma once
 
 #include <string_view>
