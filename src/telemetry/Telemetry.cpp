@@ -276,6 +276,7 @@ void LoadTelemetryDefinitions(Station& s) {
 }
 
 void TelemetryPage(Station& s, int clearFlag) {
+  s.core.traceText = "In TelemetryPage";
   LoadTelemetryDefinitions(s);
   TelemetryState& t = s.telemetry;
   if (clearFlag != 0) s.screen.Cls();
@@ -323,6 +324,7 @@ void TelemetryPage(Station& s, int clearFlag) {
 }
 
 void SpreFix(Station& s) {
+  s.core.traceText = "In SpreFix";
   DecodeState& d = s.decode;
   const std::string t = Mid(s.core.key, d.hdrEnd + 1);
   const std::string coordinates = Mid(t, kLocXColumn, 3 * kLocDigits);

@@ -11,7 +11,9 @@
 
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
+#include "core/Keys.h"
 #include "core/Station.h"
+#include "platform/Keyboard.h"
 #include "stations/Tables.h"
 #include "telemetry/Telemetry.h"
 
@@ -184,6 +186,16 @@ TEST_F(TelemetryTest, PageShowsTitleHeadingsAndDefaultRow) {
   EXPECT_EQ(s.screen.Point(2, 2), 5);
   EXPECT_EQ(s.screen.Point(639, 30), 5);
   EXPECT_EQ(s.screen.Point(6, 6), 14);
+}
+
+TEST_F(TelemetryTest, AltTClearsTheScreenAndDrawsThePage) {
+  Feed(s, "N0ABC>VELK:T#005,199,100,050,025,10101");
+  s.screen.Print(20, 1, "left over from the map", 15, 0);
+  s.core.key = AltKey('T');
+  DispatchKey(s);
+  EXPECT_EQ(s.core.screenMode, "TLM");
+  EXPECT_EQ(Left(Row(7), 3), "005");
+  EXPECT_EQ(Row(20), "");
 }
 
 TEST_F(TelemetryTest, PageRowsFollowTheDefinitions) {
