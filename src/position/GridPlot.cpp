@@ -25,43 +25,40 @@ std::string GridSqPlot(Station& s) {
   const double k = v.pxPerDegLat * v.lonFactor;
   const double y0 = s.core.centreY;
   const double a = v.viewRange >= kGridFieldRange ? 10 : 1;
-  {
-    MapPageScope page(s);
-    Framebuffer& fb = s.screen;
-    const int bottom = ToPixel(350 * vf);
+  MapPageScope page(s);
+  Framebuffer& fb = s.screen;
+  const int bottom = ToPixel(350 * vf);
 
-    // Longitude lines every 2a degrees, on the even multiples of a, both
-    // ways from the centre. The world is only so wide: the loop also ends
-    // once it has gone round it, so a squashed longitude scale (near a pole)
-    // cannot keep it going.
-    const double d = v.mapCentreLon - a * Int(v.mapCentreLon / a);
-    double e = std::fmod(Int(v.mapCentreLon / a), 2.0) != 0 ? a : 0;
-    for (;;) {
-      const double x = 320 + (d + e) * k;
-      const double x2 = 320 + (d - e) * k;
-      fb.Line(ToPixel(x), 0, ToPixel(x), bottom, kGridColour);
-      fb.Line(ToPixel(x2), 0, ToPixel(x2), bottom, kGridColour);
-      e += 2 * a;
-      if (x >= kFar || !std::isfinite(x) || e > 360 + 2 * a) break;
-    }
+  // Longitude lines every 2a degrees, on the even multiples of a, both
+  // ways from the centre. The world is only so wide: the loop also ends
+  // once it has gone round it, so a squashed longitude scale (near a pole)
+  // cannot keep it going.
+  const double d = v.mapCentreLon - a * Int(v.mapCentreLon / a);
+  double e = std::fmod(Int(v.mapCentreLon / a), 2.0) != 0 ? a : 0;
+  for (;;) {
+    const double x = 320 + (d + e) * k;
+    const double x2 = 320 + (d - e) * k;
+    fb.Line(ToPixel(x), 0, ToPixel(x), bottom, kGridColour);
+    fb.Line(ToPixel(x2), 0, ToPixel(x2), bottom, kGridColour);
+    e += 2 * a;
+    if (x >= kFar || !std::isfinite(x) || e > 360 + 2 * a) break;
+  }
 
-    // Latitude lines every a degrees, north and south of the centre.
-    const double cy = v.mapCentreLat - a * Int(v.mapCentreLat / a);
-    double y = 0;
-    for (double b = 0; y < kFar * vf && b <= 180 + a; b += a) {
-      y = y0 + (cy + b) * v.pxPerDegLat * vf;
-      const double y2 = y0 + (cy - b) * v.pxPerDegLat * vf;
-      fb.Line(0, ToPixel(y), 640, ToPixel(y), kGridColour);
-      fb.Line(0, ToPixel(y2), 640, ToPixel(y2), kGridColour);
-      if (!std::isfinite(y)) break;
-    }
+  // Latitude lines every a degrees, north and south of the centre.
+  const double cy = v.mapCentreLat - a * Int(v.mapCentreLat / a);
+  double y = 0;
+  for (double b = 0; y < kFar * vf && b <= 180 + a; b += a) {
+    y = y0 + (cy + b) * v.pxPerDegLat * vf;
+    const double y2 = y0 + (cy - b) * v.pxPerDegLat * vf;
+    fb.Line(0, ToPixel(y), 640, ToPixel(y), kGridColour);
+    fb.Line(0, ToPixel(y2), 640, ToPixel(y2), kGridColour);
+    if (!std::isfinite(y)) break;
   }
 
   const std::string locator = GridLocator(v.cursorLat, v.cursorLon);
-  MapPageScope page(s);
   const double rh = s.core.RowHeight();
-  s.screen.Print(4, 1, " Grid-SQ " + locator, v.foreground, v.background);
-  s.screen.Box(0, ToPixel(3 * rh), 123, ToPixel(4 * rh), kLocatorBoxColour);
+  fb.Print(4, 1, " Grid-SQ " + locator, v.foreground, v.background);
+  fb.Box(0, ToPixel(3 * rh), 123, ToPixel(4 * rh), kLocatorBoxColour);
   return locator;
 }
 
