@@ -81,8 +81,16 @@ void Housekeeping(Station& s) {
     s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
     c.screenSaved = true;
   }
-  TransmitService(s);
+  // Serial links that dropped try to come back. While the TNC link is down
+  // nothing can go out: the due packets wait for it instead of being taken
+  // for sent.
+  const double wall = s.clock.Wall();
+  if (s.tncPort) s.tncPort->Service(wall);
+  if (s.pointerPort) s.pointerPort->Service(wall);
+  const bool tncDown = s.tncPort && s.tncPort->State() == LinkState::Down;
+  if (!tncDown) TransmitService(s);
   ShowTransmitStatus(s);
+  ShowLinkState(s);
   if (s.tables.logSaveDue) {
     s.tables.logSaveDue = 0;
     s.traffic.forceFileSave = 0;
@@ -106,11 +114,6 @@ void Housekeeping(Station& s) {
   if (c.screenMode == "ANT" || (c.screenMode == "MAP" && c.satOverlay && !s.map.view3D)) {
     SatTracker(s, false);
   }
-  // Serial links that dropped try to come back.
-  const double wall = s.clock.Wall();
-  if (s.tncPort) s.tncPort->Service(wall);
-  if (s.pointerPort) s.pointerPort->Service(wall);
-  ShowLinkState(s);
 }
 
 bool LoopTurn(Station& s) {
