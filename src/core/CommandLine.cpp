@@ -55,7 +55,8 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (!o.script.empty() && o.tnc.empty()) o.tnc = "script";
+  // A script feeds the TNC channel itself, unless the demo traffic does.
+  if (!o.script.empty() && o.tnc.empty() && !o.demo) o.tnc = "script";
   return r;
 }
 
