@@ -18,8 +18,8 @@ TEST(DemoE2e, TwoHoursOfTrafficShowTheDemoStationsOnTheMap) {
   const fs::path dir = fs::temp_directory_path() / ("velk-demo-e2e-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // The demo's own map is generated at set-up; the small test map stands in
-  // when it is missing, so the run does not depend on the map data.
+  // The small test map stands in for the generated world maps, so the run
+  // does not depend on the map data.
   e2e::MakeConfiguredHome(dir / "home", 39.74, 104.99, 32);
   fs::remove(dir / "home" / "CFIGTK.VLK");  // the demo writes its own configuration
   std::ofstream(dir / "run.vs") << "wait 7200\nshot " << (dir / "demo.png").string() << "\nscreen "
