@@ -141,8 +141,8 @@ MapPageScope::~MapPageScope() { s_.screen.SetPages(oldActive_, s_.screen.Visible
 void ShowMap(Station& s) {
   s.map.bordersOn = 0;
   s.map.hierarchyOn = 0;
-  // FIXME: the PHG and range-ring plots and the SHOW JUST filter are cleared
-  // here once they land.
+  // The Space key switches the range plots and the SHOW JUST filter off
+  // before it comes here; a return from help keeps them.
   Framebuffer& fb = s.screen;
   if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s)) {
     fb.SetPages(fb.ActivePage(), MapPage(s));
@@ -225,7 +225,11 @@ void WriteLabel(Station& s, double x, double y, std::string_view text, double ro
   if (!shown.empty() && shown[0] == '$') {
     const char symbol = Col(shown, 2);
     int colour = LabelSymbolColour(Col(shown, 3));
-    DrawSymbol(s, symbol, 0, 0, x, y, colour);
+    // An area symbol takes its second point from course and speed; a label
+    // has none, so it is the point itself rather than the screen corner
+    // (which would paint a disc or box over the map).
+    if (symbol == 'l') DrawSymbol(s, symbol, y, x, x, y, colour);
+    else DrawSymbol(s, symbol, 0, 0, x, y, colour);
     shown = Mid(shown, 4);
   }
   const double rh = s.core.RowHeight();

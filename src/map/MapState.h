@@ -75,8 +75,8 @@ struct MapView {
   bool centreConfigured = false;  // the configuration gave a centre other than 0, 0
   double altScale = 256;
 
-  // FIXME: the metric flag belongs to the CONTROLS menu's settings; it lives here
-  // until that menu lands.
+  // The CONTROLS menu's K/m switch: kilometres instead of nautical and
+  // statute miles in the readout and the scale bar.
   int metricUnits = 0;
 
   // The map list.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/Basic.h"
+#include "../platform/FramebufferTestArt.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -247,6 +248,16 @@ TEST_F(MapDrawFixture, LabelWriterKeepsTextOnScreen) {
   s.screen.Cls();
   WriteLabel(s, 320, 175, "$", 0);  // a bare dollar sign must not read past its end
   WriteLabel(s, 320, 175, "$x", 0);
+
+  // An area symbol on a label has no second point: it marks the label's
+  // point and paints nothing from the screen corner.
+  // Colours 10 to 15 carry shapes 0 to 5 in colour 1.
+  for (const char* text : {"$lA", "$lB", "$lD", "$lE", "$lF"}) {
+    s.screen.Cls();
+    WriteLabel(s, 320, 175, text, 0);
+    EXPECT_EQ(s.screen.Point(100, 100), 0) << text;
+    EXPECT_LT(testart::LitPixels(s.screen), 5) << text;
+  }
 }
 
 TEST_F(MapDrawFixture, BorderBoxesTakeTheColourOfTheirSize) {
