@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
     }
   }
   if (window) s.speaker = &window->Speaker();
+  SystemShell systemShell;
+  if (!scripted) s.shell = &systemShell;
 
   const int rc = RunStation(s, o.dosCommandLine);
   if (scriptWaiter) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/Backup.h"
+#include "files/DosShell.h"
 #include "files/History.h"
 #include "files/Logs.h"
 #include "map/DxOverlay.h"
@@ -43,7 +44,6 @@ struct Station;
 // and MyPosition are declared in traffic/Objects.h and traffic/OwnPosition.h.
 
 // Files.
-void DosShell(Station& s);
 
 // Satellites: SatTracker, AzElDisplay and ResetAzElWindow are declared in
 // satellite/SatTracker.h.

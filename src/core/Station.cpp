@@ -2,7 +2,8 @@
 
 namespace velk {
 
-Station::Station() : clock(&manualClock), speaker(&recordingSpeaker), waiter(&jumpWaiter) {}
+Station::Station()
+    : clock(&manualClock), speaker(&recordingSpeaker), waiter(&jumpWaiter), shell(&recordingShell) {}
 
 void Station::Sleep(double seconds) {
   if (seconds < 0) seconds = 0;

@@ -17,6 +17,7 @@
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
 #include "platform/Serial.h"
+#include "platform/Shell.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
@@ -42,12 +43,14 @@ struct Station {
   StationClock clock;                 // reads `manualClock` unless replaced
   Speaker* speaker = nullptr;         // points at `recordingSpeaker` unless replaced
   Waiter* waiter = nullptr;           // points at `jumpWaiter` unless replaced
+  Shell* shell = nullptr;             // points at `recordingShell` unless replaced
   std::unique_ptr<SerialPort> tncPort;      // channel 1, null when closed
   std::unique_ptr<SerialPort> pointerPort;  // channel 2, null when closed
 
   // The doubles a default Station runs on.
   ManualClock manualClock;
   RecordingSpeaker recordingSpeaker;
+  RecordingShell recordingShell;
   JumpWaiter jumpWaiter{manualClock};
 
   // --- Station state, one block per subsystem ----------------------------

@@ -1,0 +1,27 @@
+#include "files/DosShell.h"
+
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "traffic/Transmit.h"
+
+namespace velk {
+
+void DosShell(Station& s) {
+  const char* kNotice = "To return to VELK, be sure you are in VELK directory and type EXIT...";
+  // The text screen of 25 rows while the shell runs.
+  s.screen.SetTextRows(25);
+  s.core.textRows = 25;
+  s.screen.SetPages(0, 0);
+  s.screen.Cls();
+  s.screen.Print(25, 1, kNotice, 15, 0);
+  const std::string problem = s.shell->Run(s.dir.Home(), kNotice);
+  // Back to the screen the display test chose; the map is drawn afresh when
+  // it is next shown.
+  s.screen.SetMode(s.screen.Mode());
+  s.screen.Cls();
+  s.core.mapPageValid = false;
+  ShowTransmitStatus(s);
+  if (!problem.empty()) PromptLine(s, " " + problem, 12);
+}
+
+}  // namespace velk
