@@ -272,6 +272,11 @@ class SoakWaiter : public Waiter {
         clock_.Set(std::min(std::max(deadlineWall, clock_.WallSeconds()), clock_.WallSeconds() + step));
         return;
       }
+      // No answer yet: time passes, up to the prompt's own time-out. A prompt
+      // that waits as long as it takes gets its answer a while later.
+      const double later = clock_.WallSeconds() + rng_.Uniform(0, 45);
+      if (deadlineWall > clock_.WallSeconds()) clock_.Set(std::min(deadlineWall, later));
+      return;
     }
     if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
   }
@@ -366,6 +371,7 @@ class Soak {
     // help screens and the TNC set-up have their files.
     fs::copy(fs::path(VELK_SOURCE_DIR) / "data/station", home_,
              fs::copy_options::recursive | fs::copy_options::skip_existing);
+    for (const char* name : kRestoredFiles) pristine_[name] = e2e::ReadText(home_ / name);
     double wall = 0;
     ParseClockText("12-15-2026 23:20:00", wall);  // the first hour crosses midnight
     wall_ = wall;
@@ -376,53 +382,89 @@ class Soak {
     const auto start = std::chrono::steady_clock::now();
     RealTimeWatchdog watchdog(60);
     watchdog_ = &watchdog;
-    StartOne();
-    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < realSeconds) {
-      if (std::string e = Step(); !e.empty()) return e;
-    }
-    simulatedSeconds_ += s_->manualClock.WallSeconds() - startWall_;
+    std::string failure = StartOne();
+    if (failure.empty()) failure = RunSteps(start, realSeconds);
     watchdog_ = nullptr;
-    return "";
+    return failure;
   }
 
-  long steps = 0, turns = 0, keysPushed = 0, linesFed = 0, restarts = 0, fatalEnds = 0;
-  double simulatedSeconds_ = 0;
+  double SimulatedSeconds() const {
+    return simulatedSeconds_ + (s_ ? s_->manualClock.WallSeconds() - startWall_ : 0);
+  }
+
+  long steps = 0, turns = 0, keysPushed = 0, linesFed = 0, restarts = 0;
   std::set<std::string> screensSeen;
 
  private:
+  std::string RunSteps(std::chrono::steady_clock::time_point start, double realSeconds) {
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < realSeconds) {
+      if (std::string e = Step(); !e.empty()) return e;
+    }
+    return "";
+  }
+
   void Trace(const std::string& what) {
     if (trace_) std::fprintf(stderr, "soak %ld: %s\n", steps, Shown(what).c_str());
   }
 
-  void StartOne() {
+  // Starts a station as the program does; a failure text, or "".
+  std::string StartOne() {
     if (s_) {
       wall_ = s_->manualClock.WallSeconds();
       simulatedSeconds_ += wall_ - startWall_;
     }
+    startWall_ = wall_;
+    NewStation();
+    // Now and then a start that reloads the backup the last quit saved.
+    const std::string commandLine = rng_.Chance(0.3) ? "/B" : "";
+    Trace("start " + commandLine);
+    std::string failure = StartStationOnce(commandLine);
+    if (failure.empty() && s_->core.quit) {
+      // The station refused to start (a map list it cannot run without):
+      // that is its specified answer. The next start gets its files back.
+      Trace("start-up ended the run; files restored");
+      for (const auto& [name, text] : pristine_) std::ofstream(home_ / name, std::ios::binary) << text;
+      wall_ = s_->manualClock.WallSeconds();
+      NewStation();
+      failure = StartStationOnce("");
+      if (failure.empty() && s_->core.quit) failure = "the station does not start even on its restored files";
+    }
+    // Now and then the pointing device is in use, so its bytes are read too.
+    if (rng_.Chance(0.4)) s_->cfg.pointerOn = -1;
+    return failure;
+  }
+
+  void NewStation() {
     s_ = std::make_unique<Station>();
     s_->manualClock.Set(wall_);
-    startWall_ = wall_;
     s_->dir.SetHome(home_);
     auto port = std::make_unique<MemorySerial>();
     port_ = port.get();
     s_->tncPort = std::move(port);
+    auto pointer = std::make_unique<MemorySerial>();
+    pointer_ = pointer.get();
+    s_->pointerPort = std::move(pointer);
     waiter_ = std::make_unique<SoakWaiter>(s_->manualClock, s_->keys, rng_, keyPool_);
     s_->waiter = waiter_.get();
-    // Now and then a start that reloads the backup the last quit saved.
-    const std::string commandLine = rng_.Chance(0.3) ? "/B" : "";
-    Trace("start " + commandLine);
+  }
+
+  std::string StartStationOnce(const std::string& commandLine) {
     // A first run without a settings file asks for a callsign: it is typed.
     s_->keys.PushText("N0TEST\r");
     waiter_->BeginTurn();
     watchdog_->Begin("start-up, command line \"" + commandLine + "\"");
+    std::string failure;
     try {
       StartStation(*s_, commandLine);
-    } catch (const FatalStationError&) {
-      ++fatalEnds;
+    } catch (const SoakHang& h) {
+      failure = "hang at start-up: " + h.what;
+    } catch (const FatalStationError& e) {
+      failure = "the error trap ended the station at start-up with error " + std::to_string(e.errorNumber);
     }
     watchdog_->End();
     waiter_->EndTurn();
     s_->keys.Clear();
+    return failure;
   }
 
   // Damages one of the files the station reads at start-up or on command.
@@ -465,6 +507,13 @@ class Soak {
         keysPushed += static_cast<long>(text.size());
       } else if (kind < 60) {
         feed += rng_.Pick(lines_) + "\r";
+      } else if (kind < 64) {
+        // Pointing-device packets: a mark byte (192 and up) and two more, or noise.
+        std::string bytes;
+        for (std::size_t b = 0, n = 3 * (1 + rng_.Below(4)); b < n; ++b)
+          bytes += static_cast<char>(b % 3 == 0 && rng_.Chance(0.8) ? 192 + rng_.Below(64) : rng_.Below(256));
+        Trace("pointer " + bytes);
+        pointer_->Feed(bytes);
       } else if (kind < 92) {
         feed += Mutate(rng_, rng_.Pick(lines_)) + (rng_.Chance(0.9) ? "\r" : "");
       } else {
@@ -513,7 +562,6 @@ class Soak {
         return "hang: " + h.what + " (" + context + ")";
       } catch (const FatalStationError& e) {
         // The error trap ended the run in order; the program would stop here.
-        ++fatalEnds;
         Trace("fatal " + std::to_string(e.errorNumber));
         watchdog_->End();
         waiter_->EndTurn();
@@ -526,8 +574,7 @@ class Soak {
       screensSeen.insert(s_->core.screenMode);
       if (s_->core.quit) {
         ++restarts;
-        StartOne();
-        return "";
+        return StartOne();
       }
       if (!worked && s_->keys.Empty()) SleepUntilNextEvent(*s_);
       // A loop that turns on and on while its clock stands still is spinning.
@@ -562,8 +609,11 @@ class Soak {
   std::unique_ptr<Station> s_;
   std::unique_ptr<SoakWaiter> waiter_;
   MemorySerial* port_ = nullptr;
+  MemorySerial* pointer_ = nullptr;
+  std::map<std::string, std::string> pristine_;
+  static constexpr const char* kRestoredFiles[] = {"MAPLIST.TRK", "CFIGTK.VLK"};
   RealTimeWatchdog* watchdog_ = nullptr;
-  double wall_ = 0, startWall_ = 0;
+  double wall_ = 0, startWall_ = 0, simulatedSeconds_ = 0;
   bool lastWorked_ = false;
 };
 
@@ -591,7 +641,7 @@ TEST_F(SoakTest, RandomKeysLinesAndFilesNeverCrashHangOrSpinTheStation) {
   for (const std::string& m : soak.screensSeen) screens += " " + m;
   std::printf("soak: seed %llu, %ld steps, %ld turns, %ld keys, %ld feeds, %ld restarts, %.0f s of station time; screens:%s\n",
               static_cast<unsigned long long>(seed), soak.steps, soak.turns, soak.keysPushed, soak.linesFed,
-              soak.restarts, soak.simulatedSeconds_, screens.c_str());
+              soak.restarts, soak.SimulatedSeconds(), screens.c_str());
   // The mix must actually reach the station's screens, not stall on one.
   EXPECT_GE(soak.screensSeen.size(), 5u) << screens;
 }
