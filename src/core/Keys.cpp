@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/Help.h"
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Menus.h"
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"

@@ -6,7 +6,7 @@
 
 #include "core/Keys.h"
 #include "core/ErrorTrap.h"
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Random.h"
 #include "core/RunStation.h"
 #include "core/Stamps.h"

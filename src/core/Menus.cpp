@@ -2,7 +2,7 @@
 // letter hands the work to the part of the station that does it.
 #include "core/Menus.h"
 
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"

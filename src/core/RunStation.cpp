@@ -7,7 +7,7 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "core/Help.h"
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Prompts.h"
 #include "core/Stamps.h"
 #include "core/Station.h"

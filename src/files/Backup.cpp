@@ -12,7 +12,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "files/Logs.h"

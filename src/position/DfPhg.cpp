@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "traffic/Transmit.h"

@@ -8,7 +8,7 @@
 
 #include "core/Basic.h"
 #include "core/Keys.h"
-#include "core/Later.h"
+#include "core/Commands.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
