@@ -60,12 +60,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   s.dir.SetHome(home);
-  if (o.demo) {
-    if (const std::string e = PrepareDemoConfig(s); !e.empty()) {
-      std::fprintf(stderr, "velk: %s\n", e.c_str());
-      return 1;
-    }
-  }
 
   // The clock: simulated for scripts (every run the same), real otherwise,
   // and real for a script too when the TNC is a real device or bridge, which
@@ -91,6 +85,14 @@ int main(int argc, char** argv) {
     if (o.clock.empty()) s.manualClock.Set(systemClock.WallSeconds());
   } else {
     s.clock.SetBase(&systemClock);
+  }
+
+  // The demo's configuration, stamped with the clock the run uses.
+  if (o.demo) {
+    if (const std::string e = PrepareDemoConfig(s); !e.empty()) {
+      std::fprintf(stderr, "velk: %s\n", e.c_str());
+      return 1;
+    }
   }
 
   // The TNC link.
