@@ -32,6 +32,7 @@
 #include "core/ErrorTrap.h"
 #include "core/RunStation.h"
 #include "core/Station.h"
+#include "files/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Serial.h"
@@ -429,9 +430,29 @@ class Soak {
       failure = StartStationOnce("");
       if (failure.empty() && s_->core.quit) failure = "the station does not start even on its restored files";
     }
-    // Now and then the pointing device is in use, so its bytes are read too.
-    if (rng_.Chance(0.4)) s_->cfg.pointerOn = -1;
+    MixSettings();
     return failure;
+  }
+
+  // The operator's choices differ from run to run: every filter, mode and
+  // option that changes how received data is read is on in some runs.
+  void MixSettings() {
+    Settings& c = s_->cfg;
+    for (int* flag : {&c.aeaTnc, &c.hfMode, &c.gridMode, &c.spaceMode, &c.altNetMode, &c.ignoreMode, &c.amtorMode,
+                      &c.arnavMode, &c.ownGps1, &c.ownGps2, &c.junkFilter, &c.directOnly, &c.otherFilter,
+                      &c.gridInToFilter, &c.gateFilter, &c.fadeOn, &c.pcClockZulu, &c.screenSaver, &c.weatherLetters,
+                      &c.fixedRate, &c.xmtEnabled, &c.uplinksEnabled, &c.delormeMode, &c.pointerOn, &c.soundOff}) {
+      if (rng_.Chance(0.2)) *flag = ~*flag;
+    }
+    if (rng_.Chance(0.2)) c.timeZone = static_cast<double>(static_cast<int>(rng_.Below(27)) - 12);
+    if (rng_.Chance(0.1)) s_->tables.stationMode = static_cast<int>(rng_.Below(3)) - 1;
+    if (rng_.Chance(0.1)) c.netPath = "NET\\";
+    std::string mix;
+    for (int* flag : {&c.aeaTnc, &c.hfMode, &c.spaceMode, &c.altNetMode, &c.ignoreMode, &c.arnavMode, &c.ownGps1,
+                      &c.ownGps2, &c.junkFilter, &c.directOnly, &c.pointerOn})
+      mix += *flag ? '1' : '0';
+    Trace("settings " + mix + " zone " + std::to_string(c.timeZone) + " mode " +
+          std::to_string(s_->tables.stationMode));
   }
 
   void NewStation() {
@@ -489,6 +510,15 @@ class Soak {
     std::ofstream(file, std::ios::binary) << out;
   }
 
+  std::string RandomCall() {
+    std::string call(1, static_cast<char>('K' + rng_.Below(3)));
+    if (rng_.Chance(0.5)) call += static_cast<char>('A' + rng_.Below(26));
+    call += static_cast<char>('0' + rng_.Below(10));
+    for (std::size_t n = 1 + rng_.Below(3); n > 0; --n) call += static_cast<char>('A' + rng_.Below(26));
+    if (rng_.Chance(0.3)) call += "-" + std::to_string(rng_.Below(16));
+    return call;
+  }
+
   std::string Inputs() {
     std::string feed;
     const std::size_t n = 1 + rng_.Below(8);
@@ -505,8 +535,14 @@ class Soak {
         Trace("text " + text);
         s_->keys.PushText(text);
         keysPushed += static_cast<long>(text.size());
-      } else if (kind < 60) {
+      } else if (kind < 50) {
         feed += rng_.Pick(lines_) + "\r";
+      } else if (kind < 60) {
+        // Many stations, more than the tables hold, so full tables drop their oldest.
+        std::string line = rng_.Pick(lines_);
+        const std::size_t gt = line.find('>');
+        if (gt != std::string::npos) line.replace(0, gt, RandomCall());
+        feed += line + "\r";
       } else if (kind < 64) {
         // Pointing-device packets: a mark byte (192 and up) and two more, or noise.
         std::string bytes;
