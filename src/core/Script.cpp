@@ -186,7 +186,16 @@ bool ScriptWaiter::RunDue() {
 }
 
 void ScriptWaiter::WaitUntil(double deadlineWall) {
-  if (quit_) return;
+  if (quit_) {
+    // The run is ending, but a wait that does not ask for that (a read
+    // with a time-out) must still see its time pass, or it never ends.
+    if (realWaiter_) {
+      realWaiter_->WaitUntil(deadlineWall);
+    } else if (deadlineWall > clock_->WallSeconds()) {
+      simulated_->Set(deadlineWall);
+    }
+    return;
+  }
   if (RunDue() || quit_) return;
   // Nothing for the station now: let simulated time pass to whichever comes
   // first, the next script event or the station's own deadline.

@@ -74,6 +74,23 @@ TEST(Script, TimelineMovesTheSimulatedClock) {
   EXPECT_TRUE(w.QuitRequested());
 }
 
+// A wait with a time-out that does not ask whether the run is ending (the
+// TNC line read does not) must still reach its deadline after the script's
+// end, or the station never gets back to the loop that would stop it.
+TEST(Script, WaitsAfterTheEndStillLetTimePass) {
+  Station s;
+  s.manualClock.Set(1000);
+  auto p = ParseScript("key a\n");
+  ASSERT_EQ(p.error, "");
+  ScriptWaiter w(s, s.manualClock, p.commands, nullptr, nullptr);
+  w.WaitUntil(1001);
+  w.WaitUntil(1001);
+  ASSERT_TRUE(w.QuitRequested());
+  const double deadline = s.manualClock.WallSeconds() + 1;
+  w.WaitUntil(deadline);
+  EXPECT_EQ(s.manualClock.WallSeconds(), deadline) << "the clock stood still";
+}
+
 TEST(CommandLine, OptionsAndDosSwitches) {
   auto r = ParseCommandLine({"/MIR", "--home", "/tmp/x", "--headless", "--script", "a.vs"});
   ASSERT_EQ(r.error, "");
