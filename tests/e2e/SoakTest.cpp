@@ -10,6 +10,8 @@
 // every input before it is given, to cut a reproducer out of a failing run).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -236,6 +238,21 @@ std::string Shown(const std::string& bytes) {
   return out;
 }
 
+// The argument of a script's "type" or "rx": every byte outside plain text as \xNN.
+std::string ScriptEscaped(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c > 32 && c < 127 && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 // A turn that keeps the station inside it, waiting through hours of station
 // time, unwinds the soak with this (not a std::exception, so that nothing in
 // the station can take it for one of its own errors).
@@ -394,7 +411,7 @@ class Soak {
   }
 
   long steps = 0, turns = 0, keysPushed = 0, linesFed = 0, restarts = 0;
-  std::set<std::string> screensSeen;
+  std::set<std::string> screensSeen, labelsSeen;
 
  private:
   std::string RunSteps(std::chrono::steady_clock::time_point start, double realSeconds) {
@@ -608,6 +625,7 @@ class Soak {
       ++turns;
       ++stepTurns;
       screensSeen.insert(s_->core.screenMode);
+      labelsSeen.insert(s_->tnc.statusLabel);
       if (s_->core.quit) {
         ++restarts;
         return StartOne();
@@ -675,11 +693,82 @@ TEST_F(SoakTest, RandomKeysLinesAndFilesNeverCrashHangOrSpinTheStation) {
                          << " VELK_SOAK_TRACE=1 for the inputs)";
   std::string screens;
   for (const std::string& m : soak.screensSeen) screens += " " + m;
+  std::string labels;
+  for (const std::string& l : soak.labelsSeen) labels += " [" + Shown(l) + "]";
+  std::printf("soak: packet labels:%s\n", labels.c_str());
   std::printf("soak: seed %llu, %ld steps, %ld turns, %ld keys, %ld feeds, %ld restarts, %.0f s of station time; screens:%s\n",
               static_cast<unsigned long long>(seed), soak.steps, soak.turns, soak.keysPushed, soak.linesFed,
               soak.restarts, soak.SimulatedSeconds(), screens.c_str());
   // The mix must actually reach the station's screens, not stall on one.
   EXPECT_GE(soak.screensSeen.size(), 5u) << screens;
+}
+
+
+// The same mix through the real program: random scripts run headless on the
+// script TNC. This also soaks what only the program has (its script waiter,
+// its start-up from the command line, its sanitizer-built binary as a whole).
+std::string ScriptKeyCommand(SoakRng& r, const std::vector<std::string>& keyPool) {
+  static const std::vector<std::string> named = {
+      "Enter", "Esc", "Tab", "Backspace", "Space", "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn",
+      "Ctrl-PgUp", "Ctrl-PgDn", "Insert", "Delete", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+  if (r.Chance(0.25)) return "key " + r.Pick(named);
+  if (r.Chance(0.15)) return std::string("key Alt-") + static_cast<char>('A' + r.Below(26));
+  const std::string& k = r.Pick(keyPool);
+  if (k.size() != 1) return "key F1";
+  return "type " + ScriptEscaped(k);
+}
+
+std::string RandomScript(SoakRng& r, std::size_t commands, const fs::path& dumps) {
+  const std::vector<std::string> keyPool = KeyPool();
+  const std::vector<std::string> lines = LineShapes();
+  std::string script = "type N0TEST\nkey Enter\nwait 3\n";
+  for (std::size_t i = 0; i < commands; ++i) {
+    const std::size_t kind = r.Below(100);
+    if (kind < 35) {
+      script += ScriptKeyCommand(r, keyPool) + "\n";
+    } else if (kind < 50) {
+      script += "type " + ScriptEscaped(r.Pick(ScreenKeys()).size() == 1 ? r.Pick(ScreenKeys()) : "?") + "\n";
+    } else if (kind < 65) {
+      script += "rx " + ScriptEscaped(r.Pick(lines)) + "\n";
+    } else if (kind < 85) {
+      script += "rx " + ScriptEscaped(Mutate(r, r.Pick(lines))) + "\n";
+    } else if (kind < 88) {
+      script += "rx " + ScriptEscaped(Garbage(r)) + "\n";
+    } else if (kind < 99) {
+      script += "wait " + std::to_string(r.Chance(0.1) ? r.Uniform(30, 1200) : r.Uniform(0, 6)) + "\n";
+    } else {
+      script += "screen " + (dumps / ("dump" + std::to_string(i) + ".txt")).string() + "\n";
+    }
+  }
+  return script + "wait 10\n";
+}
+
+TEST_F(SoakTest, RandomScriptsThroughTheRealProgramEndCleanly) {
+  const double realSeconds = EnvNumber("VELK_SOAK_SECONDS", 3);
+  const auto seed = static_cast<std::uint64_t>(EnvNumber("VELK_SOAK_SEED", 20261215));
+  SoakRng r(seed);
+  const auto start = std::chrono::steady_clock::now();
+  int runs = 0;
+  do {
+    const fs::path home = dir_ / ("home" + std::to_string(runs));
+    e2e::MakeConfiguredHome(home, 39.75, 105.0, 64);
+    const fs::path script = dir_ / ("run" + std::to_string(runs) + ".vs");
+    std::ofstream(script, std::ios::binary) << RandomScript(r, 400, dir_);
+    const fs::path out = dir_ / ("run" + std::to_string(runs) + ".out");
+    // A hang would never end the run: `timeout` ends it and the test says so.
+    const std::string cmd = "timeout 120 " + std::string(VELK_BINARY) + " --headless --home " + home.string() +
+                            " --clock \"12-15-2026 23:40:00\" --tnc script --script " + script.string() + " > " +
+                            out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string output = e2e::ReadText(out);
+    EXPECT_EQ(rc, 0) << "run " << runs << " of seed " << seed << (rc == 124 ? " hung" : "") << "; script "
+                     << script << ":\n" << output.substr(0, 4000);
+    if (rc != 0) break;
+    fs::remove_all(home);
+    ++runs;
+  } while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < realSeconds);
+  std::printf("soak: %d scripted runs of the program\n", runs);
 }
 
 }  // namespace
