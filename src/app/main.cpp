@@ -1,5 +1,6 @@
 // velk: the station program. Chooses the platform pieces (window or
 // headless, real or simulated clock, the TNC link, a script) and runs the station.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,14 @@
 using namespace velk;
 
 namespace {
+
+// An interrupt or a terminate signal asks the headless station to end the
+// way its quit key does; the handler only writes to the waiter's pipe.
+PollWaiter* interruptTarget = nullptr;
+
+void OnInterrupt(int) {
+  if (interruptTarget) interruptTarget->RequestQuit();
+}
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -166,6 +175,9 @@ int main(int argc, char** argv) {
       pollWaiter = std::make_unique<PollWaiter>(s.clock.Base());
       pollWaiter->WatchStationPorts(s.tncPort, s.pointerPort);
       s.waiter = pollWaiter.get();
+      interruptTarget = pollWaiter.get();
+      std::signal(SIGINT, OnInterrupt);
+      std::signal(SIGTERM, OnInterrupt);
     }
     if (scriptWaiter) {
       scriptWaiter->RunInRealTime(systemClock, *pollWaiter);

@@ -11,6 +11,7 @@
 #include "core/Prompts.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
+#include "files/Backup.h"
 #include "files/Config.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
@@ -107,6 +108,12 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     StartStation(s, dosCommandLine);
     while (!s.core.quit && !s.waiter->QuitRequested()) {
       if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
+    }
+    // The window closed or the operator interrupted the program: it ends as
+    // the quit key ends it, without the question (nobody is there to answer).
+    if (!s.core.quit && s.waiter->OrderlyQuit()) {
+      RestoreTnc(s);
+      WriteBackup(s, PlaceName("BAKS", "BACKUP.TRK"));
     }
   } catch (const FatalStationError& e) {
     fatal = e.errorNumber;

@@ -49,6 +49,8 @@ class ScriptWaiter : public Waiter {
 
   void WaitUntil(double deadlineWall) override;
   bool QuitRequested() const override { return quit_ || (realWaiter_ && realWaiter_->QuitRequested()); }
+  // The end of the timeline ends the run at once.
+  bool OrderlyQuit() const override { return false; }
   // Runs the timeline on a real clock, sleeping in `waiter`: for a TNC on a
   // real device or bridge, which cannot be hurried.
   void RunInRealTime(Clock& clock, Waiter& waiter);

@@ -17,6 +17,10 @@ class Waiter {
   virtual void WaitUntil(double deadlineWall) = 0;
   // True once the run should end (the window was closed, a script said quit).
   virtual bool QuitRequested() const { return false; }
+  // True when that end came from the operator outside the station (the
+  // window closed, an interrupt): the station then ends as its quit key
+  // does, restoring the TNC and saving its backup. A script's end is not one.
+  virtual bool OrderlyQuit() const { return QuitRequested(); }
 };
 
 // A waiter for tests that never sleeps: it just moves a manual clock to the deadline.
