@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -223,6 +224,32 @@ std::string Garbage(SoakRng& r) {
   return g;
 }
 
+// Made-up element sets of very different orbits (low, retrograde, highly
+// eccentric, geostationary), so that the tracker, the antenna page and the
+// overlay have satellites to compute; the damage to files reaches them too.
+std::string ElementFile() {
+  struct Orbit {
+    const char* name;
+    const char* catalog;
+    const char* inclination;
+    const char* eccentricity;
+    const char* meanMotion;
+  };
+  const Orbit orbits[] = {{"LOWSAT", "90001", "51.6", ".0004", "15.5"},
+                          {"POLAR", "90002", "98.7", ".0012", "14.2"},
+                          {"MOLNIYA", "90003", "63.4", ".7200", "2.006"},
+                          {"GEO", "90004", "0.05", ".0002", "1.0027"}};
+  std::string text;
+  for (const Orbit& o : orbits) {
+    text += std::string("Satellite:      ") + o.name + "\r\nCatalog number: " + o.catalog +
+            "\r\nEpoch time:     26340.5000000\r\nElement set:    1\r\nInclination:    " + o.inclination +
+            " deg\r\nRA of node:     120.0 deg\r\nEccentricity:   " + o.eccentricity +
+            "\r\nArg of Perigee: 270.0 deg\r\nMean Anomaly:   90.0 deg\r\nMean Motion:    " + o.meanMotion +
+            " rev/day\r\nDecay Rate:     1.0E-05 rev/day^2\r\nEpoch Rev:      100\r\nChecksum:        0\r\n\r\n";
+  }
+  return text;
+}
+
 // Escapes bytes for the trace and the failure messages.
 std::string Shown(const std::string& bytes) {
   std::string out;
@@ -389,6 +416,7 @@ class Soak {
     // help screens and the TNC set-up have their files.
     fs::copy(fs::path(VELK_SOURCE_DIR) / "data/station", home_,
              fs::copy_options::recursive | fs::copy_options::skip_existing);
+    std::ofstream(home_ / "VLK.ORB", std::ios::binary) << ElementFile();
     for (const char* name : kRestoredFiles) pristine_[name] = e2e::ReadText(home_ / name);
     double wall = 0;
     ParseClockText("12-15-2026 23:20:00", wall);  // the first hour crosses midnight
@@ -412,6 +440,7 @@ class Soak {
 
   long steps = 0, turns = 0, keysPushed = 0, linesFed = 0, restarts = 0;
   std::set<std::string> screensSeen, labelsSeen;
+  int mostSatellites = 0;
 
  private:
   std::string RunSteps(std::chrono::steady_clock::time_point start, double realSeconds) {
@@ -626,6 +655,7 @@ class Soak {
       ++stepTurns;
       screensSeen.insert(s_->core.screenMode);
       labelsSeen.insert(s_->tnc.statusLabel);
+      mostSatellites = std::max(mostSatellites, s_->sat.satsLoaded);
       if (s_->core.quit) {
         ++restarts;
         return StartOne();
@@ -695,7 +725,7 @@ TEST_F(SoakTest, RandomKeysLinesAndFilesNeverCrashHangOrSpinTheStation) {
   for (const std::string& m : soak.screensSeen) screens += " " + m;
   std::string labels;
   for (const std::string& l : soak.labelsSeen) labels += " [" + Shown(l) + "]";
-  std::printf("soak: packet labels:%s\n", labels.c_str());
+  std::printf("soak: packet labels:%s; satellites loaded: %d\n", labels.c_str(), soak.mostSatellites);
   std::printf("soak: seed %llu, %ld steps, %ld turns, %ld keys, %ld feeds, %ld restarts, %.0f s of station time; screens:%s\n",
               static_cast<unsigned long long>(seed), soak.steps, soak.turns, soak.keysPushed, soak.linesFed,
               soak.restarts, soak.SimulatedSeconds(), screens.c_str());
