@@ -236,8 +236,10 @@ TEST(SimTncProgram, TalksOverAPseudoTerminal) {
 
   std::unique_ptr<SerialPort> port = OpenSerial(slave, 9600);
   ASSERT_NE(port, nullptr);
+  // Everything received so far: on a busy machine the replayed line can come
+  // together with the prompt, and must not be lost with it.
+  std::string got;
   auto readUntil = [&](const std::string& wanted) {
-    std::string got;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < until) {
       if (port->BytesWaiting() > 0) got += port->ReadAll();
