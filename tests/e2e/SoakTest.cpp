@@ -6,8 +6,9 @@
 //
 // The regular run takes a few seconds with a fixed seed. For a longer soak:
 //   VELK_SOAK_SECONDS=600 velk_tests --gtest_filter='Soak*'
-// (real seconds; VELK_SOAK_SEED picks another seed, VELK_SOAK_TRACE=1 prints
-// every input before it is given, to cut a reproducer out of a failing run).
+// (real seconds; VELK_SOAK_SEED picks another seed, VELK_SOAK_STEPS stops after
+// that many steps, so a run is the same on any machine; VELK_SOAK_TRACE=1
+// prints every input before it is given and keeps the station directory).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -444,7 +446,9 @@ class Soak {
 
  private:
   std::string RunSteps(std::chrono::steady_clock::time_point start, double realSeconds) {
-    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < realSeconds) {
+    const double maxSteps = EnvNumber("VELK_SOAK_STEPS", 1e18);
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < realSeconds &&
+           static_cast<double>(steps) < maxSteps) {
       if (std::string e = Step(); !e.empty()) return e;
     }
     return "";
@@ -455,7 +459,9 @@ class Soak {
   }
 
   // Starts a station as the program does; a failure text, or "".
-  std::string StartOne() {
+  enum class Damage { Undo, Keep };
+  std::string StartOne(Damage damage = Damage::Undo) {
+    if (damage == Damage::Undo) UndoDamage();
     if (s_) {
       wall_ = s_->manualClock.WallSeconds();
       simulatedSeconds_ += wall_ - startWall_;
@@ -470,6 +476,7 @@ class Soak {
       // The station refused to start (a map list it cannot run without):
       // that is its specified answer. The next start gets its files back.
       Trace("start-up ended the run; files restored");
+      UndoDamage();
       for (const auto& [name, text] : pristine_) std::ofstream(home_ / name, std::ios::binary) << text;
       wall_ = s_->manualClock.WallSeconds();
       NewStation();
@@ -534,11 +541,16 @@ class Soak {
     return failure;
   }
 
-  // Damages one of the files the station reads at start-up or on command.
+  // Damages one of the files the station reads at start-up or on command;
+  // what it held is kept, so the next start after this one gets it back.
   void DamageAFile() {
     const char* names[] = {"SYSTEM/HORIZON.DAT", "VLK.ORB", "BAKS/BACKUP.TRK", "MAPLIST.TRK", "CFIGTK.VLK",
                            "SYSTEM/DXcalls.dat"};
-    const fs::path file = home_ / names[rng_.Below(std::size(names))];
+    const std::string name = names[rng_.Below(std::size(names))];
+    const fs::path file = home_ / name;
+    if (!undo_.count(name)) {
+      undo_[name] = fs::exists(file) ? std::optional<std::string>(e2e::ReadText(file)) : std::nullopt;
+    }
     std::string text = e2e::ReadText(file);
     if (text.empty()) {
       for (int i = 0; i < 20; ++i) text += Mutate(rng_, rng_.Pick(lines_)) + "\r\n";
@@ -554,6 +566,25 @@ class Soak {
     Trace("damage " + file.string());
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << out;
+  }
+
+  void UndoDamage() {
+    for (const auto& [name, text] : undo_) {
+      if (text) {
+        std::ofstream(home_ / name, std::ios::binary) << *text;
+      } else {
+        fs::remove(home_ / name);
+      }
+    }
+    undo_.clear();
+  }
+
+  // The station is stopped (as by a power cut) and started again on damaged files.
+  std::string RestartOnDamagedFiles() {
+    UndoDamage();
+    for (std::size_t n = 1 + rng_.Below(2); n > 0; --n) DamageAFile();
+    ++restarts;
+    return StartOne(Damage::Keep);
   }
 
   std::string RandomCall() {
@@ -622,7 +653,7 @@ class Soak {
 
   std::string Step() {
     ++steps;
-    if (rng_.Chance(0.01)) DamageAFile();
+    if (rng_.Chance(0.01)) return RestartOnDamagedFiles();
     const std::string feed = Inputs();
     // Then the station runs as the program runs it, for a while of station time.
     const double span = rng_.Chance(0.1) ? rng_.Uniform(30, 900) : rng_.Uniform(0, 8);
@@ -657,6 +688,8 @@ class Soak {
       labelsSeen.insert(s_->tnc.statusLabel);
       mostSatellites = std::max(mostSatellites, s_->sat.satsLoaded);
       if (s_->core.quit) {
+        if (trace_) std::fprintf(stderr, "soak %ld: the station ended; its screen:\n%s\n", steps,
+                                 s_->screen.VisibleTextDump().c_str());
         ++restarts;
         return StartOne();
       }
@@ -695,6 +728,7 @@ class Soak {
   MemorySerial* port_ = nullptr;
   MemorySerial* pointer_ = nullptr;
   std::map<std::string, std::string> pristine_;
+  std::map<std::string, std::optional<std::string>> undo_;
   static constexpr const char* kRestoredFiles[] = {"MAPLIST.TRK", "CFIGTK.VLK"};
   RealTimeWatchdog* watchdog_ = nullptr;
   double wall_ = 0, startWall_ = 0, simulatedSeconds_ = 0;
@@ -709,7 +743,7 @@ class SoakTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
+    if (!HasFailure() && !std::getenv("VELK_SOAK_TRACE")) fs::remove_all(dir_);
   }
   fs::path dir_;
 };
