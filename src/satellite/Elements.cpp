@@ -90,7 +90,7 @@ std::vector<SatElement> ReadZodarBlocks(std::string_view contents) {
 
 std::string ZodarBlock(const SatElement& e) {
   const auto& L = kZodarLabels;
-  char year[8];
+  char year[16];
   std::snprintf(year, sizeof year, "%02d", static_cast<int>(std::fmod(std::fabs(e.epochYear), 100.0)));
   std::string out;
   auto line = [&](std::string_view label, std::string_view value) {
