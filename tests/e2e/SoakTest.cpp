@@ -474,7 +474,7 @@ class Soak {
     std::string failure = StartStationOnce(commandLine);
     if (failure.empty() && s_->core.quit) {
       // The station refused to start (a map list it cannot run without):
-      // that is its specified answer. The next start gets its files back.
+      // that is its answer. The next start gets its files back.
       Trace("start-up ended the run; files restored");
       UndoDamage();
       for (const auto& [name, text] : pristine_) std::ofstream(home_ / name, std::ios::binary) << text;

@@ -384,7 +384,7 @@ TEST_F(NmeaTest, DamagedSentencesAreHandledAsBadFields) {
     bool fails;
   };
   const Row sums[] = {
-      {"the spec example GGA", kGga, false},
+      {"the worked example GGA", kGga, false},
       {"lower-case hex", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a", false},
       {"one digit changed", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*46", true},
       {"no checksum", "$GPGGA,123519,4807.038,N", false},
