@@ -60,17 +60,17 @@ class MemorySerial : public SerialPort {
   bool up_ = true;
 };
 
-// Opens a port from a specification: "COMn:" (mapped through comDevices),
+// Opens a port from its name: "COMn:" (mapped through comDevices),
 // a device path with optional ":SPEED", or "tcp:HOST:PORT". Devices that are
 // missing or drop later are reopened every few seconds. nullptr when the
-// specification is malformed.
+// name is malformed.
 struct ComDeviceMap {
   std::string devices[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 };
 std::unique_ptr<SerialPort> OpenSerial(const std::string& spec, int speed,
                                        const ComDeviceMap& map = {});
 
-// A port specification taken apart. `speed` is the device's baud rate (the
+// A port name taken apart. `speed` is the device's baud rate (the
 // ":SPEED" suffix wins over the configured one; none at all means 300 baud);
 // a TCP bridge has none.
 struct SerialSpec {
@@ -82,12 +82,12 @@ struct SerialSpec {
   std::string host;    // TCP: host name or address ("[::1]" written without brackets here)
   int port = 0;        // TCP: 1..65535
 };
-// nullopt when the specification is malformed: an unknown name, a relative
+// nullopt when the name is malformed: an unknown name, a relative
 // device path, a speed that no serial line runs at, a TCP port out of range.
 std::optional<SerialSpec> ParseSerialSpec(const std::string& spec, int speed, const ComDeviceMap& map = {});
 // The usual line speeds, 300 to 115200 baud.
 bool IsSupportedBaud(int speed);
-// Opens the link a parsed specification names (never null: a device that is
+// Opens the link of a parsed port name (never null: a device that is
 // missing now is a port whose link is down and comes back by itself).
 std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
 // Seconds between attempts to bring a dropped link back.
