@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DryWaiter.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "platform/Waiter.h"
@@ -17,24 +18,6 @@
 
 namespace velk {
 namespace {
-
-// Jumps the manual clock, and ends the run once a prompt waits with no key
-// left, so a test that types too few keys fails instead of hanging.
-class DryWaiter : public Waiter {
- public:
-  DryWaiter(ManualClock& clock, const KeyQueue& keys) : clock_(clock), keys_(keys) {}
-  void WaitUntil(double deadlineWall) override {
-    if (keys_.Empty()) dry_ = true;
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
-  }
-  bool QuitRequested() const override { return dry_; }
-  void Reset() { dry_ = false; }
-
- private:
-  ManualClock& clock_;
-  const KeyQueue& keys_;
-  bool dry_ = false;
-};
 
 // The traffic station with the sim TNC, so objects can be sent and read back.
 class ObjectTest : public testing::TrafficTest {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DryWaiter.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "platform/Waiter.h"
@@ -13,24 +14,6 @@
 
 namespace velk {
 namespace {
-
-// Jumps the manual clock; once a prompt waits with no key left the run ends,
-// so a missing key fails the test instead of hanging it.
-class DryWaiter : public Waiter {
- public:
-  DryWaiter(ManualClock& clock, const KeyQueue& keys) : clock_(clock), keys_(keys) {}
-  void WaitUntil(double deadlineWall) override {
-    if (keys_.Empty()) dry_ = true;
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
-  }
-  bool QuitRequested() const override { return dry_; }
-  void Reset() { dry_ = false; }
-
- private:
-  ManualClock& clock_;
-  const KeyQueue& keys_;
-  bool dry_ = false;
-};
 
 class SymbolSelectTest : public ::testing::Test {
  protected:
