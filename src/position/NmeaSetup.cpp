@@ -5,6 +5,7 @@
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
+#include "position/GridPlot.h"
 #include "position/Nmea.h"
 #include "stations/Lists.h"
 #include "tnc/TncControl.h"
@@ -89,8 +90,8 @@ std::string ModesMenu(Station& s) {
       ShowHooked(s, 0);
       c.otherFilter = 0;
     }
-    // FIXME: the own records are rewritten as a grid-square beacon
-    // (OwnGridBeacon) once the grid-square sender lands.
+    // The own records carry the locator (on) or their time stamp again (off).
+    OwnGridBeacon(s);
     result = "DoPos";
   } else if (answer == "I") {
     c.ignoreMode = Toggle(c.ignoreMode);
