@@ -6,9 +6,8 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "decode/Handoffs.h"
 #include "decode/ViewScreen.h"
-#include "position/GridSquare.h"
+#include "decode/GridSquare.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -244,7 +243,7 @@ void DecodeReport(Station& s) {
       ShowStationLine(s, beacon, " Bcn");
     }
     const std::string text = Mid(beacon, 18);
-    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") TelemetryPage(s, 0);
+    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") { if (s.handlers.telemetryPage) s.handlers.telemetryPage(s, 0); }
   }
 }
 

@@ -12,7 +12,6 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/Symbols.h"
-#include "position/RangePlot.h"
 
 namespace velk {
 
@@ -459,7 +458,7 @@ void MAPcmds(Station& s) {
       break;
     case 'L': Lock(s); break;
     case 'O': Overlay(s); break;
-    case 'P': PlotsMenu(s); break;
+    case 'P': if (s.handlers.plotsMenu) s.handlers.plotsMenu(s); break;
     case 'S': StoreHotView(s); break;
     case 'W': Which(s); break;
     default: break;

@@ -10,12 +10,10 @@
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
-#include "position/RangePlot.h"
-#include "stations/Lists.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -148,7 +146,7 @@ void Rehook(Station& s, bool pageCleared) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     s.core.hookedLine = i;
-    ShowHooked(s, i);
+    Call(s.handlers.showHooked, s, i);
     return;
   }
   s.core.hookedLine = -1;
@@ -176,7 +174,7 @@ void DrawSelected(Station& s) {
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
   plotcur(s);
-  DfDiscPlot(s);
+  if (s.handlers.dfDiscPlot) s.handlers.dfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
     MapPageScope page(s);
     PlotAllStations(s);

@@ -14,8 +14,7 @@
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
 #include "map/Symbols.h"
-#include "position/DfPhg.h"
-#include "stations/Hooks.h"
+#include "core/PhgFields.h"
 
 namespace velk {
 namespace {
@@ -389,7 +388,7 @@ void StepHookedStation(Station& s, int step) {
 // The table operations call these when a position is posted while the map
 // is on screen: the old place keeps a dark blue mark, the new one the
 // station in its colours.
-void EraseStation(Station& s, int index) {
+void EraseStationOnMap(Station& s, int index) {
   if (index < 0 || index >= kPositSlots) return;
   MapPageScope page(s);
   double highlight = 0;
@@ -398,7 +397,7 @@ void EraseStation(Station& s, int index) {
           PlotMode::Previous);
 }
 
-void RedrawStation(Station& s, int index) {
+void RedrawStationOnMap(Station& s, int index) {
   if (index < 0 || index >= kPositSlots) return;
   const auto i = static_cast<std::size_t>(index);
   if (s.tables.trackPosit == index) {

@@ -446,4 +446,15 @@ bool AzElKey(Station& s, const std::string& key) {
   return true;
 }
 
+void BeamHeading(Station& s) {
+  const std::string answer = InputPrompt(s, "Enter beam AZ,EL");
+  const std::size_t comma = answer.find(',');
+  const std::string az = LTrim(RTrim(answer.substr(0, comma)));
+  const std::string el = comma == std::string::npos ? "" : LTrim(RTrim(answer.substr(comma + 1)));
+  // A part left empty keeps its old value.
+  if (!az.empty()) s.cfg.beamAz = Val(az);
+  if (!el.empty()) s.cfg.beamEl = Val(el);
+  AzElDisplay(s, true);
+}
+
 }  // namespace velk

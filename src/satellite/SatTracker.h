@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "satellite/SatelliteState.h"
+#include "core/SatelliteState.h"
 
 namespace velk {
 
@@ -37,5 +37,8 @@ double TrackerUtcSeconds(const Station& s);
 
 // One computation and drawing pass over entries 1..satsLoaded.
 void SatellitePass(Station& s);
+
+// INPUTS "Beamheadings": the own antenna's azimuth and elevation.
+void BeamHeading(Station& s);
 
 }  // namespace velk

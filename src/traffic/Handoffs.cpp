@@ -4,7 +4,6 @@
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Plot.h"
-#include "stations/Lists.h"
 #include "stations/Tables.h"
 #include "traffic/Bulletins.h"
 

@@ -11,7 +11,6 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
-#include "stations/Hooks.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -280,7 +279,7 @@ TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
     PlotAllStations(s);
     EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name;
     s.screen.Cls();
-    RedrawStation(s, 1);
+    RedrawStationOnMap(s, 1);
     EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name << " (one station redrawn)";
   }
 }

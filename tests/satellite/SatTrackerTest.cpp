@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "core/Basic.h"
-#include "core/Keys.h"
-#include "core/RunStation.h"
+#include "app/Keys.h"
+#include "app/RunStation.h"
 #include "core/Station.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"

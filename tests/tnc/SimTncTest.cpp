@@ -16,7 +16,7 @@
 #include "platform/PollWaiter.h"
 #include "platform/Serial.h"
 #include "tnc/SimTnc.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk {
 namespace {
