@@ -164,7 +164,7 @@ void SingleKey(Station& s, char k) {
     case 'K': KillKey(s); break;
     case 'L':
     case '>': ShowLatestBeacons(s); break;
-    case 'M': MAPcmds(s); break;
+    case 'M': MapCommandsMenu(s); break;
     case 'O': OperationsMenu(s); break;
     case 'P': ShowPositsList(s); break;
     case 'Q': Quit(s); break;

@@ -47,7 +47,7 @@ constexpr double kHousekeepingSeconds = 4.5;
 constexpr double kFixDelaySeconds = 2.3;
 constexpr double kReadoutDelaySeconds = 0.1;
 // The read-out itself is drawn only once the keys have paused this long
-// (plotcur); a loop woken between the two finds it still pending and, with
+// (DrawCursor); a loop woken between the two finds it still pending and, with
 // nothing to sleep for, would turn on without waiting until then.
 constexpr double kReadoutDrawSeconds = 0.15;
 // Bytes that must wait before the TNC buffer is served.

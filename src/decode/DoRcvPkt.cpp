@@ -117,7 +117,7 @@ void Classify(Station& s) {
   FindPosit(s, d.call10);
 
   if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
-  if (d.acceptCode == 99) Cvelk(s, Mid(line, d.srcLen + 2, 6));
+  if (d.acceptCode == 99) DecodeCompressedReport(s, Mid(line, d.srcLen + 2, 6));
 
   if (Upper(Info(s, 1, 6)) == "?VELK?") {
     Call(s.handlers.answerQuery, s);

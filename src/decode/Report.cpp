@@ -263,7 +263,7 @@ void RelabelObject(Station& s) {
   SetMid(line, d.hdrEnd + 60, "<" + Right(RTrim(sender), 3));
 }
 
-void Cvelk(Station& s, std::string_view destination6) {
+void DecodeCompressedReport(Station& s, std::string_view destination6) {
   DecodeState& d = s.decode;
   std::string& line = s.core.key;
   s.core.traceText = "inCvelk";
@@ -318,7 +318,7 @@ void Cvelk(Station& s, std::string_view destination6) {
   s.core.traceText = "Assembling...";
   line = Left(line, d.hdrEnd) + s.tables.ownStamp + texts.latText + "/" + texts.lonText + symbol + Digits(course, 3) +
          "/" + Digits(speed, 3) + "/VELKc " + comment;
-  s.core.traceText = "Finished Cvelk";
+  s.core.traceText = "Finished DecodeCompressedReport";
 }
 
 }  // namespace velk

@@ -436,7 +436,7 @@ ConfigProblem SaveConfig(Station& s) {
                  Pad(" You may specify a 3 char extension to your CFIG filename so that when you", 80),
                  kTextColour, 0);
   s.screen.Print(rows, 1,
-                 Pad(" invoke Zenitor from DOS, you can use a /XXX switch to choose a CFIG file.", 80),
+                 Pad(" invoke VELK from DOS, you can use a /XXX switch to choose a CFIG file.", 80),
                  kTextColour, 0);
   s.screen.Box(0, static_cast<int>(h * (rows - 2)), 639, static_cast<int>(h * rows) - 1, kPromptColour);
 

@@ -104,7 +104,7 @@ struct ReplayRun {
       Redraw([&] { SelectAndDraw(s); });
     }
     double highlight = 0;
-    DrwUnit(s, highlight, record, -1, "", 0, PlotMode::Normal);
+    PlotStation(s, highlight, record, -1, "", 0, PlotMode::Normal);
   }
 
   void Key(const std::string& key, const std::string& record) {

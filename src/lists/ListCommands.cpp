@@ -178,7 +178,7 @@ void ShowHooked(Station& s, int i) {
     s.map.cursorLat = s.map.mapCentreLat;
     s.map.cursorLon = s.map.mapCentreLon;
   }
-  plotcur(s);
+  DrawCursor(s);
   const bool hooked = i == s.core.hookedLine;
   int colour = hooked ? kHookedColour : kCursorColour;
   if (p.symbol == '_' || p.symbol == 'W') colour = kWeatherColour;
@@ -439,7 +439,7 @@ void GoToStation(Station& s, int posit) {
   if (p.lat != 0 && p.lon != 0) {
     s.map.cursorLat = p.lat;
     s.map.cursorLon = p.lon;
-    if (MapShown(s)) plotcur(s);
+    if (MapShown(s)) DrawCursor(s);
   }
   if (s.core.cmdKey != "G") {
     s.map.mapCentreLat = s.map.cursorLat;

@@ -112,7 +112,7 @@ void AllTitle(Station& s) {
   s.core.screenMode = "ALL";
   TitleBox(s, 12);
   if (s.cfg.otherFilter != 0) {
-    TitleText(s, 2, 4, " ALL BEACONS  [Only BEACONS matching the Zenitor TOCALL filters]", 12);
+    TitleText(s, 2, 4, " ALL BEACONS  [Only BEACONS matching the VELK TOCALL filters]", 12);
   } else {
     TitleText(s, 2, 4, " ALL NEW PACKETS, SHOWN AT TIME OF FIRST RECEIPT ", 12);
   }
@@ -320,7 +320,7 @@ void ShowDigis(Station& s) {
   s.core.screenMode = "LSD";
   TitleBox(s, 6);
   TitleText(s, 2, 5, " DIGIPEATERS USED (raw packet headers) ", 6);
-  Line(s, 4, "*FROM     >TO..,DIGI*:  [Zenitor ignores terrestrial POSITS via multiple digis]");
+  Line(s, 4, "*FROM     >TO..,DIGI*:  [VELK ignores terrestrial POSITS via multiple digis]");
   Line(s, 5, std::string(80, '-'));
   int& start = t.beaconPageStart;
   BeginPage(s, start, t.beaconCount);

@@ -47,7 +47,7 @@ std::string PositionText(double lat, double lon) {
   return t.latText + "/" + t.lonText;
 }
 
-void plotcur(Station& s) {
+void DrawCursor(Station& s) {
   MapView& v = s.map;
   if (v.cursorSprite.width == 0) BuildCursorSprite(s);
   const bool drawn = MapPageShowable(s);
@@ -83,7 +83,7 @@ void plotcur(Station& s) {
 }
 
 void RedrawPendingReadout(Station& s) {
-  if (s.core.readoutPending && std::fabs(s.Now() - s.core.lastKeyTime) > 0.1) plotcur(s);
+  if (s.core.readoutPending && std::fabs(s.Now() - s.core.lastKeyTime) > 0.1) DrawCursor(s);
 }
 
 void DrawReadout(Station& s) {
@@ -105,7 +105,7 @@ void StepCursor(Station& s, double dx, double dy) {
   MapView& v = s.map;
   v.cursorLat -= dy / v.cursorStep;
   v.cursorLon -= dx / v.cursorStep;
-  plotcur(s);
+  DrawCursor(s);
 }
 
 void ZoomRecentre(Station& s, double factor) {
@@ -119,7 +119,7 @@ void ZoomRecentre(Station& s, double factor) {
 void CursorToCentre(Station& s) {
   s.map.cursorLat = s.map.mapCentreLat;
   s.map.cursorLon = s.map.mapCentreLon;
-  plotcur(s);
+  DrawCursor(s);
 }
 
 bool FitAllOver(MapView& v, const std::vector<GeoPoint>& positions) {
@@ -274,7 +274,7 @@ void ReadPointer(Station& s) {
         if (MapPageShowable(s) && v.cursorX > 4 && v.cursorX < 635 && v.cursorY > 3 &&
             v.cursorY < 343 * s.core.vertFactor) {
           PutCursor(s, v.cursorX, v.cursorY);
-          // Erased once; the next plotcur must not put it back there.
+          // Erased once; the next DrawCursor must not put it back there.
           v.cursorX = 0;
           v.cursorY = 0;
         }

@@ -93,7 +93,7 @@ void ReadMapList(Station& s) {
 
   v.cursorLat = v.listDefault.lat;
   v.cursorLon = v.listDefault.lon;
-  plotcur(s);
+  DrawCursor(s);
   if (!v.centreConfigured) {
     v.mapCentreLat = v.listDefault.lat;
     v.mapCentreLon = v.listDefault.lon;
@@ -170,10 +170,10 @@ void DrawSelected(Station& s) {
   LimitRange(s);
   if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
   const bool pageCleared = v.drawMode == 0;
-  PltLines(s);
+  DrawMapLines(s);
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
-  plotcur(s);
+  DrawCursor(s);
   if (s.handlers.dfDiscPlot) s.handlers.dfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
     MapPageScope page(s);
@@ -250,7 +250,7 @@ bool LoadMap(Station& s, int entry) {
   return true;
 }
 
-void Chng(Station& s) {
+void ChangeMapList(Station& s) {
   MapView& v = s.map;
   const std::string answer =
       InputPrompt(s, "Current MAPLIST is " + v.mapListName + ".  Enter another extension");
@@ -271,11 +271,11 @@ void SwapAndDraw(Station& s, int drawMode) {
 
 }  // namespace
 
-void Altmap(Station& s) { SwapAndDraw(s, 0); }
+void SwapToAlternateMap(Station& s) { SwapAndDraw(s, 0); }
 
 void Overlay(Station& s) { SwapAndDraw(s, 99); }
 
-void Lock(Station& s) {
+void ToggleMapLock(Station& s) {
   MapView& v = s.map;
   const int colour = v.lockedSlot < 0 ? 15 : 0;
   v.lockedSlot = v.lockedSlot < 0 ? v.slotShown : -1;
@@ -283,7 +283,7 @@ void Lock(Station& s) {
   s.screen.Box(1, 1, 639, ToPixel(336 * s.core.vertFactor), colour);
 }
 
-void Which(Station& s) {
+void ShowMapDrawn(Station& s) {
   const MapView& v = s.map;
   const int slot = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
   MapPageScope page(s);

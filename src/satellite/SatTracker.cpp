@@ -33,11 +33,11 @@ constexpr int kMapSymbolColour = 15;
 constexpr int kFirstOutputRow = 4;
 
 constexpr std::string_view kMenuText[] = {
-    "Zenitor keeps keps for up to 9 satellites in the file VLK.ORB.  It uses the",
+    "VELK keeps keps for up to 9 satellites in the file VLK.ORB.  It uses the",
     "Object number or Catalog number to identify satellites.  Select option 1",
     "below to initially enter the desired satellite Object numbers.",
     "",
-    "Zenitor will scan files in either the ZODAR or NASA 2-line format to update",
+    "VELK will scan files in either the ZODAR or NASA 2-line format to update",
     "the elements in VLK.ORB.  Since VLK.ORB is in the nominal ZODAR format, you",
     "may also load any other ZODAR compatible text file to load instead.  To make",
     "manual changes, you should use a DOS text editor to modify the element sets",

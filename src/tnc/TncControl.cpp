@@ -199,7 +199,7 @@ void TerminalSetup(Station& s, std::string_view notice) {
     Pause(s, 0.2);
     SendTncLine(s, "K");
   }
-  s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore Zenitor, hit ESC  ***", fg, bg);
+  s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
 }
 
 void Terminal(Station& s, std::string_view trigger, std::string_view notice) {

@@ -21,7 +21,7 @@ void RedrawStationSymbol(Station& s, int index) {
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  DrwUnit(s, highlight, t.Posits[i], t.positMark[i], s.map.plot.justFilter, 0, PlotMode::Normal);
+  PlotStation(s, highlight, t.Posits[i], t.positMark[i], s.map.plot.justFilter, 0, PlotMode::Normal);
 }
 
 void ShowOwnBeaconLine(Station& s) {

@@ -138,7 +138,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
 
   ShowDigis(s);
   EXPECT_EQ(s.core.screenMode, "LSD");
-  EXPECT_EQ(RTrim(Row(4)), "*FROM     >TO..,DIGI*:  [Zenitor ignores terrestrial POSITS via multiple digis]");
+  EXPECT_EQ(RTrim(Row(4)), "*FROM     >TO..,DIGI*:  [VELK ignores terrestrial POSITS via multiple digis]");
   EXPECT_EQ(RTrim(Row(6)), "") << "the own header has no '>'";
   EXPECT_EQ(RTrim(Row(7)), "*B1       >APRS,WIDE2-1*:");
   EXPECT_EQ(Left(Row(8), 25), ".B2       >APRS,A,B,C,D*:");
