@@ -16,7 +16,7 @@ struct DecodeState {
   int sameText = 0;         // -1 when the received text equals the stored one
   std::string positRecord;  // the position record the decoder finished
 
-  // Values derived from the current line by ParseHeader (1-based columns).
+  // Values derived from the current line by AcceptHeader (1-based columns).
   int srcLen = 0;           // length of the source field
   int hdrEnd = 0;           // column of the ":" that ends the header
   std::string call10;       // station key of the sender (or of a relabelled object)

@@ -5,6 +5,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "tnc/TncControl.h"
+#include "decode/Header.h"
 #include "decode/OwnEcho.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
@@ -65,27 +66,23 @@ void RecordHeard(Station& s, char u) {
   if (b > 0) CountHeard(t, b);
 }
 
-// A packet over more than one digipeater (or with a second ">" in its
-// header) gives no usable position.
+// A position that came over two or more digipeaters tells little about where
+// the station is. The FILTERS toggle turns the test off.
 void PathLengthTest(Station& s) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
-  const std::string& line = s.core.key;
-  const int dash = Instr(d.srcLen + 3, line, "-");
-  const int off = (dash > 0 && dash < d.srcLen + 9) ? 12 : 9;
-  const int comma = Instr(d.srcLen + off, line, ",");
-  const int gt = Instr(d.srcLen + off, line, ">");
-  const bool tooLong = (comma > 0 && comma < d.hdrEnd) || (gt > 0 && gt < d.hdrEnd);
+  const PacketHeader header = ParseHeader(s.core.key, s.cfg.aeaTnc != 0);
+  const bool tooLong = s.cfg.hopFilter && DigipeaterHops(header.path) >= 2;
   const int b = t.curBeacon;
-  std::string* header = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
+  std::string* record = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
                                                                             : nullptr;
   if (tooLong) {
     s.tnc.statusLabel = "SKP:";
     d.skipPath = -1;
-    if (header) SetMid(*header, 1, ".");
+    if (record) SetMid(*record, 1, ".");
   } else {
     d.skipPath = 0;
-    if (header && Col(*header, 1) != '*') SetMid(*header, 1, " ");
+    if (record && Col(*record, 1) != '*') SetMid(*record, 1, " ");
   }
 }
 
@@ -112,7 +109,7 @@ void Classify(Station& s) {
   }
   if (Left(line, 7) == "VELK DE") line = ConvertDeLine(line);
 
-  ParseHeader(s);
+  AcceptHeader(s);
   if (d.acceptCode == 0) return;
   FindPosit(s, d.call10);
 
@@ -184,7 +181,7 @@ void Classify(Station& s) {
 
 }  // namespace
 
-void ParseHeader(Station& s) {
+void AcceptHeader(Station& s) {
   DecodeState& d = s.decode;
   const StationTables& t = s.tables;
   const std::string& line = s.core.key;

@@ -16,7 +16,7 @@ void DoRcvPkt(Station& s);
 // Splits the monitor header of s.core.key into s.decode.srcLen, hdrEnd,
 // call10 and toPrefix and decides s.decode.acceptCode (0 dropped, 1 accepted,
 // 99 a compressed report); recognises the station's own frames.
-void ParseHeader(Station& s);
+void AcceptHeader(Station& s);
 // A "VELK DE" device beacon in its own notation, rewritten as a standard frame.
 std::string ConvertDeLine(std::string_view line);
 
