@@ -31,6 +31,7 @@
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "decode/ViewScreen.h"
 #include "files/Config.h"
 #include "map/Cursor.h"
@@ -290,7 +291,7 @@ void BulletinNotice(Station& s) {
   CoreState& c = s.core;
   if (c.newBulletin == 0) return;
   const double now = s.Now();
-  if (std::fabs(now - c.lastBulletinNotice) <= kBulletinRepeatSeconds) return;
+  if (ElapsedSeconds(c.lastBulletinNotice, now) <= kBulletinRepeatSeconds) return;
   s.screen.Print(1, 18, kBulletinNotice, 15, 0);
   const double rh = c.RowHeight();
   const int x1 = (18 - 1) * 8;
