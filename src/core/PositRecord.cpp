@@ -133,6 +133,26 @@ WeatherValues ReadWeather(std::string_view text) {
   return w;
 }
 
+void ReadExtensions(PositRecord& r) {
+  const std::string& c = r.courseText;
+  if (c.size() == 7 && c[3] == '/') {
+    r.course = ReadNumber(std::string_view(c).substr(0, 3));
+    r.speed = ReadNumber(std::string_view(c).substr(4, 3));
+    if (r.symbolCode == '_' && r.course && r.speed) {
+      r.weather = ReadWeather(std::string_view(c + r.comment));
+      r.course.reset();
+      r.speed.reset();
+    }
+  } else if (c.size() == 7 && c.compare(0, 3, "PHG") == 0) {
+    r.phg = ReadPhgDigits(std::string_view(c).substr(3));
+  } else if (c.size() == 7 && c.compare(0, 3, "DFS") == 0) {
+    r.dfs = ReadPhgDigits(std::string_view(c).substr(3));
+  } else if (c.size() == 7 && c.compare(0, 3, "RNG") == 0) {
+    r.rangeMiles = ReadNumber(std::string_view(c).substr(3));
+  }
+  r.altitudeFeet = ReadAltitude(c + r.comment);
+}
+
 PositRecord ReadPositRecord(std::string_view record) {
   using L = PositLayout;
   PositRecord r;
@@ -160,23 +180,7 @@ PositRecord ReadPositRecord(std::string_view record) {
     if (const auto lon = ReadLongitudeText(r.lonText)) r.lon = *lon;
   }
 
-  const std::string& c = r.courseText;
-  if (c.size() == 7 && c[3] == '/') {
-    r.course = ReadNumber(std::string_view(c).substr(0, 3));
-    r.speed = ReadNumber(std::string_view(c).substr(4, 3));
-    if (r.symbolCode == '_' && r.course && r.speed) {
-      r.weather = ReadWeather(std::string_view(c + r.comment));
-      r.course.reset();
-      r.speed.reset();
-    }
-  } else if (c.size() == 7 && c.compare(0, 3, "PHG") == 0) {
-    r.phg = ReadPhgDigits(std::string_view(c).substr(3));
-  } else if (c.size() == 7 && c.compare(0, 3, "DFS") == 0) {
-    r.dfs = ReadPhgDigits(std::string_view(c).substr(3));
-  } else if (c.size() == 7 && c.compare(0, 3, "RNG") == 0) {
-    r.rangeMiles = ReadNumber(std::string_view(c).substr(3));
-  }
-  r.altitudeFeet = ReadAltitude(c + r.comment);
+  ReadExtensions(r);
   return r;
 }
 

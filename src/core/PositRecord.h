@@ -67,6 +67,8 @@ struct PositRecord {
 // when columns 45-51 hold them, PHG, DFS and range extensions there, and the
 // altitude and weather values of the comment.
 PositRecord ReadPositRecord(std::string_view record);
+// Course, speed, PHG, DFS, range, altitude and weather from courseText and comment.
+void ReadExtensions(PositRecord& r);
 // The 80-column text of a record (its texts; the numbers are not re-read).
 std::string WritePositRecord(const PositRecord& r);
 

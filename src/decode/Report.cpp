@@ -8,6 +8,9 @@
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "decode/GridSquare.h"
+#include "decode/Header.h"
+#include "decode/ReportForms.h"
+#include "core/PositRecord.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -18,6 +21,7 @@ constexpr int kBeaconColour = 10;
 constexpr int kPositColour = 11;
 constexpr double kNewTextToneHz = 1200;
 constexpr double kNewTextToneTicks = 3;
+constexpr double kEmergencyToneHz = 2000;
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
@@ -153,6 +157,20 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
   if (s.core.screenMode == "VIEW") ShowStationLine(s, s.decode.positRecord, " Pos");
 }
 
+void PostNewerPosition(Station& s, const DecodedReport& report, std::string& infoText) {
+  DecodeState& d = s.decode;
+  PositRecord record = report.position;
+  record.call10 = d.call10;
+  record.rxStamp = s.tables.rxStamp;
+  d.positRecord = WritePositRecord(record);
+  const std::string tail = record.courseText + record.comment;
+  const bool stamped = record.packetTime != "******";
+  PostPosit(s, tail, stamped ? Mid(infoText, 1, 7) + "/" : "", d.call10, infoText, 0, 1);
+  if (report.emergency && s.cfg.soundOff == 0) {
+    for (int i = 0; i < 3; ++i) s.speaker->Tone(kEmergencyToneHz, kNewTextToneTicks);
+  }
+}
+
 void DecodeReport(Station& s) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
@@ -165,8 +183,19 @@ void DecodeReport(Station& s) {
   int posBase = d.hdrEnd;
   std::string posType(1, Col(line, d.hdrEnd + 1));
 
-  // Untimed form: "!" and a latitude, anywhere from column 7 on.
-  const int bang = Instr(7, line, "!");
+  const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
+  if (newer.form != ReportForm::None) {
+    if (newer.form == ReportForm::Position && d.skipPath == 0) PostNewerPosition(s, newer, infoText);
+    StoreStationText(s, infoText);
+    return;
+  }
+
+  // Untimed form: "!" and a latitude, anywhere from column 7 on; but in a
+  // timed report the position is the one after the stamp, whatever "!" the
+  // comment holds.
+  const bool timed = OneOf(Col(line, d.hdrEnd + 1), "@/zZ*-") && OneOf(Col(line, d.hdrEnd + 8), "/z") &&
+                     OneOf(Col(line, d.hdrEnd + 17), "/\\");
+  const int bang = timed ? 0 : Instr(7, line, "!");
   const bool untimed = bang > 0 && Col(line, bang + 5) == '.';
   if (untimed) {
     posType = "!******/";
@@ -175,8 +204,12 @@ void DecodeReport(Station& s) {
   if (!OneOf(Col(line, posBase + 8), "/z!")) posValid = false;
   if (!OneOf(Col(line, posBase + 17), "/\\")) posValid = false;
   if (!OneOf(Upper(std::string(1, Col(line, posBase + 26)))[0], "WE")) posValid = false;
+  // A position that is not one (beyond the poles, 60 minutes, a letter for a
+  // digit) keeps its text and makes no record.
+  const bool badPosition =
+      posValid && (!ReadLatitudeText(Mid(line, posBase + 9, 8)) || !ReadLongitudeText(Mid(line, posBase + 18, 9)));
 
-  if (d.skipPath == 0) {
+  if (d.skipPath == 0 && !badPosition) {
     if (posValid) {
       static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
       bool known = false;
@@ -222,6 +255,12 @@ void DecodeReport(Station& s) {
     }
   }
 
+  StoreStationText(s, infoText);
+}
+
+void StoreStationText(Station& s, const std::string& infoText) {
+  DecodeState& d = s.decode;
+  StationTables& t = s.tables;
   // Whatever the report was, a station's text is kept (and a position report
   // of a known station leaves its text alone: PostPosit cleared bcnPending).
   const int b = t.curBeacon;
