@@ -74,8 +74,7 @@ std::string MicEMessage(const int bits[3], const bool custom[3], bool& emergency
 
 }  // namespace
 
-void ApplyDao(PositRecord& r) {
-  std::string& c = r.comment;
+void ApplyDao(PositRecord& r, std::string& c) {
   for (std::size_t at = c.find('!'); at != std::string::npos && at + 4 < c.size(); at = c.find('!', at + 1)) {
     const char kind = c[at + 1];
     if (c[at + 4] != '!' || (kind != 'W' && kind != 'w')) continue;
@@ -152,10 +151,11 @@ std::optional<PositRecord> DecodePositionBody(std::string_view body) {
   r.symbolTable = UncompressedTable(body[8]);
   if (!lat || !lon || r.symbolTable == 0) return std::nullopt;
   r.symbolCode = body[18];
-  SetTail(r, TailAfter(body, 19));
   r.lat = *lat;
   r.lon = *lon;
-  ApplyDao(r);
+  std::string tail = TailAfter(body, 19);
+  ApplyDao(r, tail);
+  SetTail(r, tail);
   return r;
 }
 
@@ -232,8 +232,8 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
     r.altitudeFeet = static_cast<int>(std::lround(metres * 3.2808399));
     rest.erase(brace - 3, 4);
   }
+  ApplyDao(r, rest);
   r.comment = MicEMessage(bits, custom, emergency) + " " + rest;
-  ApplyDao(r);
   return r;
 }
 

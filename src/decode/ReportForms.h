@@ -36,8 +36,9 @@ std::optional<PositRecord> DecodePositionBody(std::string_view body);
 std::optional<PositRecord> DecodeCompressedBody(std::string_view body);
 // A Mic-E report: the destination call (SSID ignored) and the information field.
 std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_view info, bool& emergency);
-// Applies a "!DAO!" precision extension of the comment and removes it.
-void ApplyDao(PositRecord& r);
+// Applies a "!DAO!" precision extension found in `comment` to r.lat and
+// r.lon, and removes it from the comment.
+void ApplyDao(PositRecord& r, std::string& comment);
 
 // The newer forms: "=", "!" compressed, "@"/"/" with an "h" stamp or a
 // compressed position, Mic-E, objects ";" and items ")". Every other
