@@ -136,6 +136,12 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
     }
   }
   if (r.courseText.empty() && r.rangeMiles) r.courseText = "RNG" + Right("000" + std::to_string(*r.rangeMiles), 4);
+  if (r.courseText.empty()) {
+    // No course column: the comment starts right after the symbol, as in the uncompressed form.
+    const std::optional<int> altitude = r.altitudeFeet;
+    SetTail(r, TailAfter(body, 13));
+    if (altitude) r.altitudeFeet = altitude;
+  }
   if (!r.altitudeFeet) r.altitudeFeet = ReadAltitude(r.comment);
   return r;
 }
