@@ -1,5 +1,6 @@
 #include "decode/Report.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -171,6 +172,41 @@ void PostNewerPosition(Station& s, const DecodedReport& report, std::string& inf
   }
 }
 
+// A status of a Maidenhead locator (">IO91SX/G", ">IO91/G", a blank and
+// text may follow): the station is placed in its square as the bracketed
+// grid-square form places it, with the symbol it sent.
+bool DecodeStatusLocator(Station& s, std::string& infoText) {
+  DecodeState& d = s.decode;
+  std::size_t length = 0;
+  for (std::size_t n : {std::size_t{6}, std::size_t{4}}) {
+    if (infoText.size() >= n + 3 && (infoText.size() == n + 3 || infoText[n + 3] == ' ')) {
+      const char table = infoText[n + 1];
+      if (table == '/' || table == '\\') length = n;
+    }
+    if (length != 0) break;
+  }
+  if (infoText.empty() || infoText[0] != '>' || length == 0) return false;
+  const std::string locator = infoText.substr(1, length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(locator[i])));
+    const bool letter = (i < 2 && c >= 'A' && c <= 'R') || (i >= 4 && c >= 'A' && c <= 'X');
+    const bool digit = (i == 2 || i == 3) && c >= '0' && c <= '9';
+    if (!letter && !digit) return false;
+  }
+  const std::string bracketed = "[" + locator + "]";
+  int q = 0;
+  const GridResult grid = parseGdSq(s, bracketed, q, d.call10, GridPlace::InfoField);
+  if (grid.posText.empty()) return false;
+  PositRecord record = ReadPositRecord(Pad(d.call10 + s.tables.rxStamp + Pad(bracketed, 8) + Mid(grid.posText, 2), kPositWidth));
+  record.symbolTable = infoText[length + 1];
+  record.symbolCode = infoText[length + 2];
+  record.courseText = Mid(infoText, static_cast<int>(length) + 4, 7);
+  record.comment = Mid(infoText, static_cast<int>(length) + 11);
+  d.positRecord = WritePositRecord(record);
+  if (d.skipPath == 0) PostPosit(s, Mid(infoText, static_cast<int>(length) + 4), "", d.call10, infoText, 0, 1);
+  return true;
+}
+
 void DecodeReport(Station& s) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
@@ -184,6 +220,10 @@ void DecodeReport(Station& s) {
   std::string posType(1, Col(line, d.hdrEnd + 1));
 
   const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
+  if (Col(infoText, 1) == '>' && DecodeStatusLocator(s, infoText)) {
+    StoreStationText(s, infoText);
+    return;
+  }
   if (newer.form != ReportForm::None) {
     if (newer.form == ReportForm::Position && d.skipPath == 0) PostNewerPosition(s, newer, infoText);
     StoreStationText(s, infoText);

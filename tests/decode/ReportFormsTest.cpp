@@ -236,6 +236,37 @@ TEST_F(ReportFormsTest, ObjectsAndItems) {
   EXPECT_EQ(t.tnc.statusLabel, "Kld:");
 }
 
+TEST_F(ReportFormsTest, StatusWithALocatorPlacesTheStation) {
+  Feed(s, "G4ABC>APRS:>IO91SX/G");
+  const std::string record = PositOf(s, "G4ABC");
+  ASSERT_FALSE(record.empty());
+  const PositRecord read = ReadPositRecord(record);
+  EXPECT_EQ(Mid(record, 18, 8), "[IO91SX]");
+  EXPECT_EQ(read.symbolTable, '/');
+  EXPECT_EQ(read.symbolCode, 'G');
+  EXPECT_GT(read.lat, 51.95);
+  EXPECT_LT(read.lat, 52.0);
+  EXPECT_GT(read.lon, 0.4);
+  EXPECT_LT(read.lon, 0.55);
+  Feed(s, "G4DEF>APRS:>IO91/G Club");
+  EXPECT_FALSE(PositOf(s, "G4DEF").empty());
+  // A plain status is text only.
+  Feed(s, "G4GHI>APRS:>at home now");
+  EXPECT_TRUE(PositOf(s, "G4GHI").empty());
+  EXPECT_EQ(BeaconText(s, "G4GHI"), ">at home now");
+}
+
+TEST_F(ReportFormsTest, WeatherWithoutPositionIsText) {
+  Feed(s, "W1WX>APRS:_10090556c220s004g005t077r000p000P000h50b09900wRSW");
+  EXPECT_EQ(s.tables.positCount, 0);
+  EXPECT_EQ(BeaconText(s, "W1WX"), "_10090556c220s004g005t077r000p000P000h50b09900wRSW");
+  const WeatherValues w = ReadWeather("c220s004g005t077r000p000P000h50b09900");
+  EXPECT_EQ(w.windDirection, 220);
+  EXPECT_EQ(w.windSpeed, 4);
+  EXPECT_EQ(w.humidity, 50);
+  EXPECT_EQ(w.pressure, 9900);
+}
+
 TEST_F(ReportFormsTest, ThirdPartyIsDecodedAsHeardFromItsSource) {
   Feed(s, "RELAY>APRS,WIDE1*:}K1ABC>APRS,TCPIP,RELAY*:=4903.50N/07201.75W-Inner");
   EXPECT_EQ(PositOf(s, "K1ABC"), Pad("K1ABC     221107 !******/4903.50N/07201.75W-Inner", 80));
