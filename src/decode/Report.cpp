@@ -319,7 +319,11 @@ void StoreStationText(Station& s, const std::string& infoText) {
       AppendAll(s, beacon);
       s.tnc.statusLabel = "New:";
       if (s.cfg.soundOff == 0) s.speaker->Tone(kNewTextToneHz, kNewTextToneTicks);
-      ShowStationLine(s, beacon, " Bcn");
+      if (d.positPending != 0 && s.core.screenMode != "VIEW") {
+        d.beaconLine = beacon;
+      } else {
+        ShowStationLine(s, beacon, " Bcn");
+      }
     }
     const std::string text = Mid(beacon, 18);
     if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") { if (s.handlers.telemetryPage) s.handlers.telemetryPage(s, 0); }
