@@ -1,3 +1,4 @@
+#include "core/Prompts.h"
 #include "decode/ViewScreen.h"
 
 #include <string>
@@ -39,7 +40,7 @@ void ViewFrame(Station& s, int colour, ViewFrameWidth width) {
 void ShowView(Station& s, ViewEntry entry) {
   if (s.core.screenMode != "VIEW") {
     s.core.screenMode = "VIEW";
-    if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+    TextScreenPage(s);
     // The view needs the whole text screen: the fast orbit preview, which
     // draws over it on every pass, stops with the clear.
     s.screen.Cls();
