@@ -23,10 +23,14 @@ void FrameRow(Station& s, int row, int colour, int lastColumn) {
   s.screen.Box(0, Y(s, row - 1), lastColumn * 8 - 1, Y(s, row) - 1, colour);
 }
 
+// The newest line sits above the prompt line: that row belongs to the
+// prompts and the status line, and must never scroll into the list.
+int NewestRow(const Station& s) { return s.core.textRows - 2; }
+
 }  // namespace
 
 void ViewPrint(Station& s, std::string_view text) {
-  const int last = s.core.textRows - 1;
+  const int last = NewestRow(s);
   for (int row = 1; row < last; ++row) {
     s.screen.Print(row, 1, Pad(s.screen.TextRow(row + 1), 80), kViewTextColour, 0);
   }
@@ -34,7 +38,7 @@ void ViewPrint(Station& s, std::string_view text) {
 }
 
 void ViewFrame(Station& s, int colour, ViewFrameWidth width) {
-  FrameRow(s, s.core.textRows - 1, colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
+  FrameRow(s, NewestRow(s), colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
 }
 
 void ShowView(Station& s, ViewEntry entry) {
