@@ -12,6 +12,7 @@ namespace velk {
 namespace {
 
 constexpr int kSendingColour = 14;
+constexpr int kLinkDownColour = 12;
 constexpr double kSendToneHz = 3000;
 constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
 constexpr double kRestartBeaconSeconds = 8;
@@ -36,11 +37,18 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-void SendLine(Station& s, const std::string& text) {
+bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == LinkState::Down; }
+
+bool SendLine(Station& s, const std::string& text) {
+  if (TncLinkDown(s)) {
+    StatusBox(s, " TNC link is down ", kLinkDownColour);
+    return false;
+  }
   SendTncLine(s, text);
   StatusBox(s, " Sending to TNC ", kSendingColour);
   if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Now();
+  return true;
 }
 
 std::string BuildPosit(Station& s) {
