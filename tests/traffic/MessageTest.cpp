@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@
 #include "traffic/Messages.h"
 #include "traffic/Transmit.h"
 #include "platform/Serial.h"
-#include "platform/Waiter.h"
+#include "PromptWatcher.h"
 #include "traffic/Transmit.h"
 
 namespace velk {
@@ -307,33 +306,6 @@ TEST_F(MessageTest, LogNoteGoesToTheLogOnly) {
   EXPECT_TRUE(SentTexts().empty());
 }
 
-// A waiter that, when a prompt first waits with no key left, runs a look at
-// the screen and types on; a second wait with no key ends the run.
-class PromptWatcher : public Waiter {
- public:
-  PromptWatcher(ManualClock& clock, const KeyQueue& keys, std::function<void()> onWait)
-      : clock_(clock), keys_(keys), onWait_(std::move(onWait)) {}
-  void WaitUntil(double deadlineWall) override {
-    if (keys_.Empty()) {
-      if (onWait_) {
-        auto f = std::move(onWait_);
-        onWait_ = nullptr;
-        f();
-      } else {
-        dry_ = true;
-      }
-    }
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
-  }
-  bool QuitRequested() const override { return dry_; }
-
- private:
-  ManualClock& clock_;
-  const KeyQueue& keys_;
-  std::function<void()> onWait_;
-  bool dry_ = false;
-};
-
 TEST_F(MessageTest, TheDefaultAddresseeIsShownWhileAsking) {
   struct Row {
     const char* name;
@@ -350,9 +322,10 @@ TEST_F(MessageTest, TheDefaultAddresseeIsShownWhileAsking) {
     if (!row.previousLine.empty()) AddOwnLine(row.previousLine);
     std::string shown;
     const int entryRow = s.core.textRows - 2 - s.traffic.inCount;
-    PromptWatcher watcher(s.manualClock, s.keys, [&] {
+    testing::PromptWatcher watcher(s.manualClock, s.keys, [&] {
       shown = s.screen.TextRow(entryRow);
       s.keys.PushText("\rthanks\r");
+      return true;
     });
     Waiter* before = s.waiter;
     s.waiter = &watcher;
