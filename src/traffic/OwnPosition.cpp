@@ -24,6 +24,7 @@ constexpr double kBadFormatPauseSeconds = 2;
 constexpr int kNoCourseComment = 45;   // comment column without course/speed
 constexpr int kCourseComment = 53;     // after course/speed or an area code
 constexpr int kDfComment = 61;         // after a direction finder's bearing
+constexpr int kDfFrequencyColumn = 70; // where the bearing entry puts " on " + frequency
 
 const std::string_view kBadFormat = "BAD FORMAT! Pse include leading zeros...";
 const std::string_view kConfirmPrompt = "New position report correct and accurate (y/n)                           ";
@@ -203,7 +204,9 @@ Confirmed EditPosition(Station& s, std::string& record) {
   int c = CommentColumn(r);
   // The comment the record had, kept when the answer is empty even when a
   // new course and speed field pushes the comment to the right.
-  const std::string oldComment = RTrim(Mid(before, c));
+  const bool bearingBefore = Col(before, 44) == kDfSymbol && Col(before, 52) == '/' && Col(before, 56) == '/' &&
+                             Col(before, 60) == '/';
+  const std::string oldComment = RTrim(Mid(before, bearingBefore ? kDfComment : c));
 
   SetMid(r, 11, s.tables.rxStamp);
   ShowRecord(s, r);
@@ -246,10 +249,13 @@ Confirmed EditPosition(Station& s, std::string& record) {
   ShowRecord(s, r);
 
   const bool df = Col(r, 44) == kDfSymbol;
+  std::string frequency;
   if (df) {
-    // The comment goes after the bearing field the entry writes.
+    // The comment goes after the bearing field the entry writes, and the
+    // frequency it was heard on follows the comment.
     DfEntry(s, r);
     c = kDfComment;
+    frequency = RTrim(Mid(r, kDfFrequencyColumn));
   }
 
   std::string prompt = "Enter new / modified comments ";
@@ -259,7 +265,14 @@ Confirmed EditPosition(Station& s, std::string& record) {
   const int readColumn = Col(r, 18) == '+' ? c + 4 : c;
   const std::string comment = ReadAnswerAt(s, prompt, std::min(readColumn, 79));
   if (comment.starts_with("PHG")) c = kNoCourseComment;
-  SetMid(r, c, (comment.empty() ? oldComment : comment) + std::string(37, ' '));
+  std::string commentText = comment.empty() ? oldComment : comment;
+  if (!frequency.empty()) {
+    // A frequency of an earlier bearing in the kept comment gives way to the new one.
+    const std::size_t on = commentText.find(" on ");
+    if (on != std::string::npos) commentText.erase(on);
+    commentText = RTrim(commentText) + frequency;
+  }
+  SetMid(r, c, commentText + std::string(37, ' '));
   ShowRecord(s, r);
 
   ApplyDayTime(s, r, ReadAnswerAt(s, kDayTimePrompt, 72));

@@ -114,6 +114,34 @@ TEST_F(OwnPositionTest, EditPositionRefusesFieldsThatAreNotInFormat) {
   }
 }
 
+// A bearing entered in the editor: the course and speed offered, the
+// bearing, the comment, and the frequency after it.
+TEST_F(OwnPositionTest, EditPositionWritesADirectionFinderReport) {
+  struct Row {
+    const char* name;
+    std::string tail;
+    std::string keys;
+    std::string expected44;  // record from column 44
+  };
+  const std::vector<Row> rows = {
+      {"a new DF with a frequency", "3859.11N/07629.15W-NewUser", "D\r\r10\r5T146.52\rfox hunt\rS\rY\r",
+       "\\000/000/010/905/fox hunt on 146.52"},
+      {"the old comment kept, no frequency", "3859.11N/07629.15W-NewUser", "D\r\r10\r5T\r\rS\rY\r",
+       "\\000/000/010/905/NewUser"},
+      {"a DF again keeps its comment and takes the new frequency",
+       "3859.11N/07629.15W\\000/000/010/905/fox hunt on 146.52", "\r\r\r20\r5T147.00\r\rS\rY\r",
+       "\\000/000/020/905/fox hunt on 147.00"},
+  };
+  for (const Row& row : rows) {
+    s.keys.Clear();
+    std::string record = Own(row.tail);
+    s.keys.PushText(row.keys);
+    EXPECT_EQ(EditPosition(s, record), Confirmed::Yes) << row.name;
+    EXPECT_EQ(RTrim(Mid(record, 44)), row.expected44) << row.name;
+    EXPECT_TRUE(s.keys.Empty()) << row.name;
+  }
+}
+
 TEST_F(OwnPositionTest, EditPositionAsksUntilYesOrNo) {
   const std::string original = Own("3859.11N/07629.15W-000/000/Home");
   std::string record = original;
