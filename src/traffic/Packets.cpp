@@ -41,7 +41,7 @@ bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == L
 
 bool SendLine(Station& s, const std::string& text) {
   if (TncLinkDown(s)) {
-    StatusBox(s, " TNC link is down ", kLinkDownColour);
+    StatusBox(s, " TNC link lost", kLinkDownColour);
     return false;
   }
   SendTncLine(s, text);

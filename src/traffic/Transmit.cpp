@@ -201,7 +201,7 @@ void SendMessages(Station& s, std::string_view kind) {
     // While the link is down a due line stays due: the try is kept for
     // when the link is back.
     if (due && TncLinkDown(s)) {
-      StatusBox(s, " TNC link is down ", kNotRespondingColour);
+      StatusBox(s, " TNC link lost", kNotRespondingColour);
       due = false;
     }
     if (due) {
