@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSendingColour = 14;
 constexpr int kLinkDownColour = 12;
+constexpr int kOwnerTagColumn = 77;  // "<" + the last three characters of a heard object's sender
 constexpr double kSendToneHz = 3000;
 constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
 constexpr double kRestartBeaconSeconds = 8;
@@ -117,7 +118,10 @@ void EditBeaconText(Station& s) {
 std::string ObjectPacket(std::string_view record) {
   const char type = Col(record, 18);
   const char sent = type == '+' ? '*' : type;
-  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19));
+  // A heard object keeps its owner's tag ("<" and the end of the call) in
+  // the last columns; that is this station's note, not the object's text.
+  const int end = Col(record, kOwnerTagColumn) == '<' ? kOwnerTagColumn - 1 : static_cast<int>(record.size());
+  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19, end - 18));
 }
 
 std::string MessagePacket(std::string_view addressee, std::string_view text, char digit) {
