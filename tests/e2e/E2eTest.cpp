@@ -115,6 +115,18 @@ TEST_F(E2e, AnHourOfWaitingTakesUnderASecond) {
   EXPECT_LT(seconds, 5.0);  // generous for sanitizer builds; plain builds take a fraction of this
 }
 
+// A station without its map list cannot draw anything: the reason stays on
+// the screen, is repeated on the standard error, and the run fails.
+TEST_F(E2e, MissingMapListEndsTheRunWithAFailure) {
+  fs::remove(Path("home/MAPLIST.TRK"));
+  fs::create_directories(Path("nothing-shipped"));
+  ::setenv("VELK_DATA", Path("nothing-shipped").c_str(), 1);
+  const RunResult r = RunScript(std::string(kNewUser) + "screen " + Path("end.txt").string() + "\nquit\n");
+  ::unsetenv("VELK_DATA");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("velk: Can't run without MAPLIST.TRK file!"), std::string::npos) << r.output;
+}
+
 TEST_F(E2e, ScriptErrorsAreReported) {
   const RunResult r = RunScript("key Sideways\n");
   EXPECT_EQ(r.exitCode, 2);
