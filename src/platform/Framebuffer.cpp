@@ -201,12 +201,33 @@ void Framebuffer::StyledLine(long x1, long y1, long x2, long y2, int colour, std
     }
     tLast = a;
   }
+  if (tFirst > tLast) return;
+  // Every pixel found above is on screen: the rows the visible part crosses
+  // are marked once, and the pixels written without further checks.
+  {
+    const long long a = xMajor ? minorStart + minorSign * offset(tFirst) : majorStart + majorSign * tFirst;
+    const long long b = xMajor ? minorStart + minorSign * offset(tLast) : majorStart + majorSign * tLast;
+    DrawingOnRows(static_cast<int>(std::min(a, b)), static_cast<int>(std::max(a, b)));
+  }
+  std::uint8_t* page = pages_[activePage_].data();
+  const auto c = static_cast<std::uint8_t>(colour);
+  if (style == 0xFFFF && minor == 0) {
+    // A solid horizontal or vertical line, the common case of boxes and frames.
+    const long long from = majorStart + majorSign * (majorSign > 0 ? tFirst : tLast);
+    const long long count = tLast - tFirst + 1;
+    if (xMajor) {
+      std::fill_n(page + minorStart * 640 + from, count, c);
+    } else {
+      for (long long y = from; y < from + count; ++y) page[y * 640 + minorStart] = c;
+    }
+    return;
+  }
   for (long long t = tFirst; t <= tLast; ++t) {
     if (!(style & (0x8000u >> (t % 16)))) continue;
     const long long ma = majorStart + majorSign * t;
     const long long mi = minorStart + minorSign * offset(t);
-    if (xMajor) Plot(static_cast<int>(ma), static_cast<int>(mi), colour);
-    else Plot(static_cast<int>(mi), static_cast<int>(ma), colour);
+    if (xMajor) page[mi * 640 + ma] = c;
+    else page[ma * 640 + mi] = c;
   }
 }
 
