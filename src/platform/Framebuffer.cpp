@@ -33,7 +33,10 @@ long ClampToFar(double v) {
 
 }  // namespace
 
-Framebuffer::Framebuffer() : fonts_(SystemScreenFonts()) { ResetPages(); }
+Framebuffer::Framebuffer() : fonts_(SystemScreenFonts()) {
+  ResetPages();
+  Touch();  // the generation the fresh pages' rows are marked with
+}
 
 int Framebuffer::Height() const { return mode_ == VideoMode::Ega350x16 ? 350 : 200; }
 int Framebuffer::Colours() const { return mode_ == VideoMode::Cga200x2 ? 2 : 16; }
