@@ -9,3 +9,6 @@ cd build-asan
 # Timing tests (real pseudo-terminals, sockets, idle CPU) get two more tries
 # on a loaded machine; a real fault fails all three.
 ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:3
+cd ..
+# The installed program and the .deb, away from the source tree.
+bash tools/install-check.sh build-asan
