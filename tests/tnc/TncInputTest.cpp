@@ -315,6 +315,15 @@ TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
 }
 
+TEST_F(TncInputTest, NoTncOverridesTheConfiguredPort) {
+  s.tncPort.reset();
+  s.tnc.noTnc = true;
+  s.cfg.tncPortOn = -1;
+  s.cfg.tncPortName = "COM1:";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort, nullptr) << "the configured port was opened";
+}
+
 TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   s.tncPort.reset();
   s.cfg.tncPortOn = 0;
