@@ -4,7 +4,6 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "map/Cursor.h"
 
 namespace velk {
 
@@ -55,7 +54,7 @@ std::string PointerKey(Station& s) {
   if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
   const std::string dispatched = s.core.key;
   s.core.key.clear();
-  ReadPointer(s);
+  if (s.handlers.readPointer) s.handlers.readPointer(s);
   std::string key = std::move(s.core.key);
   s.core.key = dispatched;
   return key;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/MapGenGshhg.h"
 #include "map/MapGenLabels.h"
 #include "map/MapGenTopo.h"

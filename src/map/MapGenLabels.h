@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/MapGenTopo.h"
 
 namespace velk {

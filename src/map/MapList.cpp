@@ -10,12 +10,10 @@
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
-#include "position/RangePlot.h"
-#include "stations/Lists.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -113,7 +111,7 @@ void ReadMapList(Station& s) {
 
   v.cursorLat = v.listDefault.lat;
   v.cursorLon = v.listDefault.lon;
-  plotcur(s);
+  DrawCursor(s);
   if (!v.centreConfigured) {
     v.mapCentreLat = v.listDefault.lat;
     v.mapCentreLon = v.listDefault.lon;
@@ -166,7 +164,7 @@ void Rehook(Station& s, bool pageCleared) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     s.core.hookedLine = i;
-    ShowHooked(s, i);
+    Call(s.handlers.showHooked, s, i);
     return;
   }
   s.core.hookedLine = -1;
@@ -192,7 +190,7 @@ void DrawSelected(Station& s) {
   LimitRange(s);
   if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
   const bool pageCleared = v.drawMode == 0;
-  PltLines(s);
+  DrawMapLines(s);
   if (!v.missingMapFile.empty() && v.lockedSlot < 0) {
     // The map drawn is a wider one than the view asked for; the operator is
     // told which file should have been there.
@@ -201,8 +199,8 @@ void DrawSelected(Station& s) {
   }
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
-  plotcur(s);
-  DfDiscPlot(s);
+  DrawCursor(s);
+  if (s.handlers.dfDiscPlot) s.handlers.dfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
     MapPageScope page(s);
     PlotAllStations(s);
@@ -280,7 +278,7 @@ bool LoadMap(Station& s, int entry) {
   return true;
 }
 
-void Chng(Station& s) {
+void ChangeMapList(Station& s) {
   MapView& v = s.map;
   const std::string answer =
       InputPrompt(s, "Current MAPLIST is " + v.mapListName + ".  Enter another extension");
@@ -310,11 +308,11 @@ void SwapAndDraw(Station& s, int drawMode) {
 
 }  // namespace
 
-void Altmap(Station& s) { SwapAndDraw(s, 0); }
+void SwapToAlternateMap(Station& s) { SwapAndDraw(s, 0); }
 
 void Overlay(Station& s) { SwapAndDraw(s, 99); }
 
-void Lock(Station& s) {
+void ToggleMapLock(Station& s) {
   MapView& v = s.map;
   const int colour = v.lockedSlot < 0 ? 15 : 0;
   v.lockedSlot = v.lockedSlot < 0 ? v.slotShown : -1;
@@ -322,7 +320,7 @@ void Lock(Station& s) {
   s.screen.Box(1, 1, 639, ToPixel(336 * s.core.vertFactor), colour);
 }
 
-void Which(Station& s) {
+void ShowMapDrawn(Station& s) {
   const MapView& v = s.map;
   const int slot = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
   MapPageScope page(s);

@@ -6,7 +6,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "traffic/MessageState.h"
+#include "core/MessageState.h"
 
 namespace velk {
 

@@ -111,9 +111,9 @@ TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {
   // B4 = 'F' (6): course + 64, speed x 10; B5 = '@' (0) course 64; B6 = 'E' (5) speed 50.
   s.core.key = "N0CALL>QGA321:\x1c" "arKF@E";
   s.decode.hdrEnd = 14;
-  Cvelk(s, "QGA321");
+  DecodeCompressedReport(s, "QGA321");
   EXPECT_EQ(Mid(s.core.key, 40, 9), "W.064/050");
-  EXPECT_EQ(s.core.traceText, "Finished Cvelk");
+  EXPECT_EQ(s.core.traceText, "Finished DecodeCompressedReport");
 }
 
 TEST(ShowStationLineTest, WhereTheRecordGoes) {

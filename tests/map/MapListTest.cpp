@@ -307,16 +307,16 @@ TEST_F(MapListFixture, AltmapSwapsTheMapsAndLockHoldsOne) {
   EXPECT_EQ(s.map.altMap, 1);
   s.map.plot.justFilter = "DoW";
   s.core.justOn = -1;
-  Altmap(s);
-  EXPECT_EQ(s.core.justOn, 0) << "Altmap switches the SHOW JUST filter off";
+  SwapToAlternateMap(s);
+  EXPECT_EQ(s.core.justOn, 0) << "SwapToAlternateMap switches the SHOW JUST filter off";
   EXPECT_EQ(s.map.selectedMap, 1);
   EXPECT_EQ(RTrim(s.map.slots[static_cast<std::size_t>(s.map.slotShown)].name), "WORLD.MAP");
-  Which(s);
+  ShowMapDrawn(s);
   EXPECT_EQ(s.screen.TextRow(1).find("  Drawing  WORLD.MAP"), 53u);
-  Altmap(s);
+  SwapToAlternateMap(s);
   EXPECT_EQ(RTrim(s.map.slots[static_cast<std::size_t>(s.map.slotShown)].name), "STATE.MAP");
 
-  Lock(s);
+  ToggleMapLock(s);
   EXPECT_EQ(s.map.lockedSlot, s.map.slotShown);
   EXPECT_EQ(s.screen.Point(320, 1), 15);
   const int locked = s.map.lockedSlot;
@@ -324,7 +324,7 @@ TEST_F(MapListFixture, AltmapSwapsTheMapsAndLockHoldsOne) {
   SelectAndDraw(s);
   EXPECT_EQ(s.map.selectedMap, 2) << "no selection while locked";
   EXPECT_EQ(s.map.lockedSlot, locked);
-  Lock(s);
+  ToggleMapLock(s);
   EXPECT_EQ(s.map.lockedSlot, -1);
   EXPECT_EQ(s.screen.Point(320, 1), 0);
 }
@@ -340,8 +340,8 @@ TEST_F(MapListFixture, OverlayDrawsTheOtherMapOverTheScreen) {
   EXPECT_EQ(s.screen.Point(600, 200), 9) << "nothing cleared";
   EXPECT_EQ(s.map.selectedMap, 1);
   EXPECT_EQ(s.map.drawMode, 0);
-  Altmap(s);
-  EXPECT_EQ(s.screen.Point(600, 200), 0) << "Altmap clears";
+  SwapToAlternateMap(s);
+  EXPECT_EQ(s.screen.Point(600, 200), 0) << "SwapToAlternateMap clears";
 }
 
 TEST_F(MapListFixture, MapCommandsMenuRunsTheChosenCommand) {
@@ -351,32 +351,32 @@ TEST_F(MapListFixture, MapCommandsMenuRunsTheChosenCommand) {
   ReadMapList(s);
   SelectAndDraw(s);
   s.keys.Push("B");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.bordersOn, -1);
   EXPECT_EQ(s.map.hierarchyOn, 0);
   s.keys.Push("H");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.hierarchyOn, -1);
   s.keys.Push("L");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.lockedSlot, s.map.slotShown);
   s.keys.Push("L");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.lockedSlot, -1);
   s.keys.Push("A");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.selectedMap, 1);
   s.keys.Push("S");
   s.keys.Push("7");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.hotViews[7].range, 128);
   s.keys.Push("F");
   s.keys.Push("W");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.feat.water, 0);
   EXPECT_NE(s.screen.TextRow(1).find("Features OFF = W"), std::string::npos) << "the map was redrawn";
   s.keys.Push("X");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_FALSE(s.core.quit);
 }
 
@@ -456,7 +456,7 @@ TEST_F(MapListFixture, ChngTakesAShortExtensionInCapitals) {
     t.map.mapListName = "MAPLIST.TST";
     t.keys.PushText(r.answer);
     t.keys.Push("\r");
-    Chng(t);
+    ChangeMapList(t);
     EXPECT_EQ(t.map.mapListName, r.listName) << r.name;
     EXPECT_EQ(t.map.mapCount, 1) << r.name << ": the list is read again";
   }
@@ -465,7 +465,7 @@ TEST_F(MapListFixture, ChngTakesAShortExtensionInCapitals) {
   t.dir.SetHome(home);
   t.map.mapListName = "MAPLIST.TST";
   t.keys.PushText("xyz\r");
-  Chng(t);
+  ChangeMapList(t);
   EXPECT_EQ(t.map.mapListName, "MAPLIST.TST");
   EXPECT_FALSE(t.core.quit);
   EXPECT_NE(t.screen.TextDump().find("MAPLIST.XYZ not found: still using MAPLIST.TST."), std::string::npos);

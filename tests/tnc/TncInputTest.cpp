@@ -1,4 +1,4 @@
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 #include <gtest/gtest.h>
 
