@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     scriptPort = mem.get();
     tnc = std::move(mem);
   } else if (o.tnc == "none") {
-    // no TNC
+    s.tnc.noTnc = true;  // nor the configured one
   } else if (o.tnc.rfind("sim:", 0) == 0) {
     std::string error;
     tnc = OpenSimTnc(o.tnc.substr(4), simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);

@@ -41,7 +41,8 @@ void SetPath(Station& s, const std::string& wantedPath) {
     Pause(s, kLinePauseSeconds);
     DiscardTncInput(s);
   }
-  StatusLine(s);
+  // The status line belongs to the map; on VIEW or a list its row holds other text.
+  if (s.core.screenMode == "MAP") StatusLine(s);
 }
 
 bool UseNamedPath(Station& s, std::string_view route) {
