@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/Settings.h"
+#include "core/Settings.h"
 
 namespace velk {
 

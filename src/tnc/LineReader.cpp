@@ -3,34 +3,12 @@
 #include <algorithm>
 
 #include "core/Station.h"
+#include "core/StationTime.h"
 
 namespace velk {
 
 namespace {
-constexpr double kSecondsPerDay = 86400;
 constexpr double kMinSleepSeconds = 0.001;
-}
-
-std::optional<std::string> LineBuffer::TakeLine() {
-  const std::size_t cr = pending.find('\r');
-  if (cr == std::string::npos) return std::nullopt;
-  std::string line = pending.substr(0, cr);
-  pending.erase(0, cr + 1);
-  return line;
-}
-
-std::string LineBuffer::TakeAll() {
-  std::string all;
-  all.swap(pending);
-  return all;
-}
-
-bool LineBuffer::HasText() const {
-  for (char ch : pending) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 32 || c == 2) return true;
-  }
-  return false;
 }
 
 std::string StripLineNoise(std::string line) {
@@ -44,13 +22,6 @@ std::string StripLineNoise(std::string line) {
   return line;
 }
 
-double SecondsSince(double start, double now) {
-  double elapsed = now - start;
-  // The clock restarts at midnight: a read begun just before it has not
-  // waited a day, it has waited the few seconds across the wrap.
-  if (elapsed < 0) elapsed += kSecondsPerDay;
-  return elapsed;
-}
 
 std::string ReadLine(Station& s, double timeoutSeconds) {
   LineBuffer& rx = s.tnc.rxBuffer;
@@ -58,7 +29,7 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
   const double start = s.Now();
   std::string line;
   for (;;) {
-    const double waited = SecondsSince(start, s.Now());
+    const double waited = ElapsedSeconds(start, s.Now());
     if (waited >= timeoutSeconds) {
       // Bytes taken in just before the time ran out may have ended the line:
       // it is still one line, not run together with the start of the next.

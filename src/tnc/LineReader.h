@@ -4,34 +4,13 @@
 // in a LineBuffer until the carriage return arrives or the read gives up.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
+
+#include "core/LineBuffer.h"
 
 namespace velk {
 
 struct Station;
-
-// Text received but not yet ended by a carriage return. The default value is
-// an empty buffer, a valid start: feeding the same bytes in any split gives
-// the same lines.
-struct LineBuffer {
-  std::string pending;
-
-  void Append(std::string_view bytes) { pending.append(bytes); }
-  bool HasLine() const { return pending.find('\r') != std::string::npos; }
-  // True when the buffer holds the start of a line, not only line noise.
-  bool HasText() const;
-  // The text before the first carriage return; the buffer keeps what follows
-  // it. Nothing when no carriage return has arrived yet.
-  std::optional<std::string> TakeLine();
-  // Everything held (a read that timed out), leaving the buffer empty.
-  std::string TakeAll();
-};
-
-// How long a read waits for the carriage return.
-inline constexpr double kLineTimeoutSeconds = 1;      // a normal read
-inline constexpr double kLongLineTimeoutSeconds = 4;  // the long variant
 
 // Drops control characters from the start of a line: the line feed that
 // follows the previous carriage return and other line noise. A leading STX
@@ -44,7 +23,5 @@ std::string StripLineNoise(std::string line);
 // empty. The line is also kept in s.core.key, the variable the decoder reads.
 std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
 
-// Seconds from `start` to `now` on the clock since midnight, across the wrap.
-double SecondsSince(double start, double now);
 
 }  // namespace velk
