@@ -8,7 +8,7 @@
 
 #include "BenchSupport.h"
 #include "core/Station.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk::bench {
 namespace {

@@ -12,19 +12,19 @@
 
 #include "BenchSupport.h"
 #include "core/Basic.h"
-#include "core/RunStation.h"
+#include "app/RunStation.h"
 #include "core/Script.h"
 #include "core/Station.h"
 #include "files/Demo.h"
 #include "files/Home.h"
 #include "map/MapDraw.h"
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "stations/Tables.h"
 #include "tnc/SimTnc.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk::bench {
 namespace {
@@ -91,7 +91,7 @@ void BM_MapRedraw(benchmark::State& state) {
   v.lockedSlot = v.slotShown;
   v.drawMode = 0;
   for (auto _ : state) {
-    PltLines(s);
+    DrawMapLines(s);
     benchmark::DoNotOptimize(s.screen.PagePixels(s.screen.VisiblePage()).data());
   }
   state.SetLabel(RTrim(entry.name) + " " + std::to_string(v.slots[static_cast<std::size_t>(v.slotShown)].points.size()) +
