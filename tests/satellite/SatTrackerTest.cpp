@@ -54,9 +54,10 @@ class SatTrackerTest : public ::testing::Test {
     std::filesystem::create_directories(home);
     s.dir.SetHome(home);
     s.screen.SetFonts(ScreenFonts{});
-    // 4 September 1995, 00:51:09 on the PC clock: 04:51:09 universal time,
-    // the MIR epoch to within a few seconds.
+    // 4 September 1995, 00:51:09 on a PC clock four hours behind UTC:
+    // 04:51:09 universal time, the MIR epoch to within a few seconds.
     s.manualClock.Set(WallFromCivil(CivilTime{1995, 9, 4, 0, 51, 9}));
+    s.cfg.timeZone = -4;
     MapView& v = s.map;
     v.mapCentreLat = 10;
     v.mapCentreLon = -60;
@@ -196,6 +197,59 @@ TEST_F(SatTrackerTest, EnteringCatalogNumbers) {
   EXPECT_EQ(s.sat.elements[1].name, "MIR") << "the first automatic load does not replace the operator's numbers";
 }
 
+// The operator's VLK.ORB is read before any file work, so a first update
+// after start-up or a mistyped name never puts the built-in set over it; a
+// save with fewer sets than the file held needs a plain yes; a typed number
+// without its leading zeros matches; an update that found nothing saves nothing.
+TEST_F(SatTrackerTest, FileWorkRightAfterStartUpKeepsTheOwnSets) {
+  const std::string own = Block("ONE", "11111") + Block("TWO", "20440") + Block("THREE", "33333");
+  const std::string shortTle =
+      "LEADZERO\r\n"
+      "1 07530U 74089B   95246.50000000  .00000100  00000-0  10000-4 0  9991\r\n"
+      "2 07530 101.7000 200.0000 0011000  90.0000 270.0000 12.53000000287651\r\n";
+  struct Row {
+    const char* name;
+    bool ownFile;           // VLK.ORB is there at start
+    const char* keys;       // the KEPS menu, as typed
+    std::vector<std::string> savedNames;  // VLK.ORB afterwards (empty: not there)
+    const char* screenText; // found somewhere on the screen afterwards
+  };
+  const Row rows[] = {
+      {"two-line update first thing", true, "2\rNASA.TLE\r\r", {"ONE", "TESTSAT-2", "THREE"}, ""},
+      {"mistyped name", true, "4\rNOSUCH.ORB\r", {"ONE", "TWO", "THREE"}, "NOSUCH.ORB-NotFound"},
+      {"fewer sets, not confirmed", true, "4\rSHORT.ORB\r\r\r", {"ONE", "TWO", "THREE"},
+       "VLK.ORB holds 3 sets; replace them with these 1"},
+      {"fewer sets, confirmed", true, "4\rSHORT.ORB\r\ry\r", {"SHORT"}, ""},
+      {"number without its leading zeros", false, "1\r7530\r\r2\rLEAD.TLE\r\r", {"LEADZERO"}, ""},
+      {"update that matched nothing", false, "1\r99999\r\r2\rLEAD.TLE\r", {}, ""},
+  };
+  for (const Row& row : rows) {
+    // Each row is a station just started.
+    s.sat = SatelliteState{};
+    s.screen.Cls();
+    std::filesystem::remove(home / "VLK.ORB");
+    if (row.ownFile) Write("VLK.ORB", own);
+    Write("NASA.TLE", kTwoLineFile);
+    Write("LEAD.TLE", shortTle);
+    Write("SHORT.ORB", Block("SHORT", "44444"));
+    Type(row.keys);
+    SatTracker(s, true);
+    std::vector<std::string> names;
+    for (const SatElement& e : ReadZodarBlocks(Read("VLK.ORB"))) names.push_back(e.name);
+    EXPECT_EQ(names, row.savedNames) << row.name;
+    EXPECT_NE(s.screen.TextDump().find(row.screenText), std::string::npos) << row.name;
+    EXPECT_EQ(s.screen.TextDump().find("COMM"), std::string::npos) << row.name;
+  }
+}
+
+TEST_F(SatTrackerTest, FreshStationSaysWhichFileIsMissingAndHowToLoadSets) {
+  SatTracker(s, false);
+  const std::string text = s.screen.TextDump();
+  EXPECT_NE(text.find("VLK.ORB not found"), std::string::npos) << text;
+  EXPECT_NE(text.find("F K, option 2 or 4"), std::string::npos) << text;
+  EXPECT_EQ(text.find("COMM-NotFound"), std::string::npos) << text;
+}
+
 TEST_F(SatTrackerTest, ExtremeElementsFromAFileDrawWithoutFault) {
   std::string file;
   for (const char* v : {"3E+38", "-3E+38", "1E-30", "-1", "0"}) {
@@ -251,10 +305,26 @@ TEST_F(SatTrackerTest, FastModePacesTheLoopInsteadOfWaitingForHousekeeping) {
   EXPECT_LE(waited, kFastOrbitTurnSeconds + 1e-9);
 }
 
-TEST_F(SatTrackerTest, UniversalTimeIsThePcClockPlusFourHours) {
-  EXPECT_EQ(TrackerUtcSeconds(s), 4 * 3600 + 51 * 60 + 9);
-  s.cfg.pcClockZulu = -1;
-  EXPECT_EQ(TrackerUtcSeconds(s), 51 * 60 + 9) << "a PC clock on UTC is taken as it is";
+TEST_F(SatTrackerTest, UniversalTimeIsThePcClockLessTheTimeZone) {
+  struct Row {
+    double zone;
+    int zulu;
+    double expected;  // seconds from the start of the clock's date
+  };
+  const double clock = 51 * 60 + 9;  // the fixture's clock reads 00:51:09
+  const Row rows[] = {
+      {-5, 0, 5 * 3600 + clock},
+      {-8, 0, 8 * 3600 + clock},
+      {0, 0, clock},
+      {2, 0, -2 * 3600 + clock},   // the UTC day before the clock's date
+      {5.5, 0, -5.5 * 3600 + clock},
+      {-8, -1, clock},             // a PC clock on UTC is taken as it is
+  };
+  for (const Row& row : rows) {
+    s.cfg.timeZone = row.zone;
+    s.cfg.pcClockZulu = row.zulu;
+    EXPECT_EQ(TrackerUtcSeconds(s), row.expected) << "zone " << row.zone << " zulu " << row.zulu;
+  }
 }
 
 // The antenna page from 10 N, 60 W, where MIR stands at azimuth 146.40 and
