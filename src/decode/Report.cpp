@@ -172,6 +172,8 @@ void PostNewerPosition(Station& s, const DecodedReport& report, std::string& inf
   }
 }
 
+namespace {
+
 // A status of a Maidenhead locator (">IO91SX/G", ">IO91/G", a blank and
 // text may follow): the station is placed in its square as the bracketed
 // grid-square form places it, with the symbol it sent.
@@ -207,94 +209,111 @@ bool DecodeStatusLocator(Station& s, std::string& infoText) {
   return true;
 }
 
+// Where the position of a report of the specified forms stands in the line.
+struct SpecifiedPosition {
+  std::string type;   // columns 18-25 start: "@", "/", "z", ..., or "!******/" untimed
+  int base = 0;       // the column before the type character
+  int bang = 0;       // the "!" of the untimed form, 0 none
+  bool valid = false; // separators and hemisphere where the form has them
+  bool bad = false;   // in place, but no position (beyond the poles, 60 minutes, ...)
+};
+
+SpecifiedPosition LocateSpecifiedPosition(std::string_view line, int headerEnd) {
+  SpecifiedPosition p;
+  p.type = std::string(1, Col(line, headerEnd + 1));
+  p.base = headerEnd;
+  // Untimed form: "!" and a latitude, anywhere from column 7 on; but in a
+  // timed report the position is the one after the stamp, whatever "!" the
+  // comment holds.
+  const bool timed = OneOf(Col(line, headerEnd + 1), "@/zZ*-") && OneOf(Col(line, headerEnd + 8), "/z") &&
+                     OneOf(Col(line, headerEnd + 17), "/\\");
+  const int bang = timed ? 0 : Instr(7, line, "!");
+  if (bang > 0 && Col(line, bang + 5) == '.') {
+    p.type = "!******/";
+    p.base = bang - 8;
+    p.bang = bang;
+  }
+  p.valid = OneOf(Col(line, p.base + 8), "/z!") && OneOf(Col(line, p.base + 17), "/\\") &&
+            OneOf(Upper(std::string(1, Col(line, p.base + 26)))[0], "WE");
+  // A position that is not one (beyond the poles, 60 minutes, a letter for a
+  // digit) keeps its text and makes no record.
+  p.bad = p.valid && (!ReadLatitudeText(Mid(line, p.base + 9, 8)) || !ReadLongitudeText(Mid(line, p.base + 18, 9)));
+  return p;
+}
+
+void PostSpecifiedPosition(Station& s, const std::string& line, std::string& infoText, const SpecifiedPosition& p) {
+  DecodeState& d = s.decode;
+  static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
+  bool known = false;
+  for (std::string_view type : kTypes) known = known || p.type == type;
+  if (!known) return;
+  std::string stampText;
+  int commentOffset = 28;
+  if (p.type == "!******/") {
+    d.hdrEnd = p.bang - 1;
+    commentOffset = 21;
+  } else {
+    stampText = Mid(infoText, 1, 7) + "/";
+  }
+  d.positRecord = Pad(d.call10 + s.tables.rxStamp + p.type + Mid(line, d.hdrEnd + 2), kPositWidth);
+  // Course and speed take info[28..34]; the comment follows directly.
+  // Only the time-stamped form is tested: in the untimed form that
+  // column is the comment's eleventh character, and a "/" there would
+  // cut the first fourteen characters off the station's text.
+  if (p.type != "!******/" && Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
+  PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
+}
+
+void DecodeGridReport(Station& s, const std::string& line, std::string& infoText, const std::string& posType) {
+  DecodeState& d = s.decode;
+  int commentOffset = Col(infoText, 8) == ']' ? 9 : 0;
+  if (Col(infoText, 6) == ']') commentOffset = 7;
+  int start = d.hdrEnd;
+  // A locator in brackets in the text is read there even while the
+  // destination field is searched for one: that setting is on by default,
+  // and the bracketed form would otherwise never be read.
+  const bool bracketed = (posType == "[" || posType == "@") && commentOffset != 0;
+  if (s.cfg.gridInToFilter != 0 && !bracketed) {
+    commentOffset = 1;
+    start = d.srcLen;
+  }
+  if (commentOffset == 0) return;
+  GridResult grid = parseGdSq(s, line, start, d.call10, bracketed ? GridPlace::InfoField : GridPlace::BySetting);
+  if (grid.posText.empty()) return;
+  d.positRecord =
+      Pad(d.call10 + s.tables.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
+  PostPosit(s, line, "", d.call10, infoText, start, commentOffset);
+}
+
+}  // namespace
+
 void DecodeReport(Station& s) {
   DecodeState& d = s.decode;
-  StationTables& t = s.tables;
   const std::string line = s.core.key;
   s.tnc.statusLabel = "VLK:";
   std::string infoText = Mid(line, d.hdrEnd + 1);
   d.sameText = 0;
   d.bcnPending = -1;
-  bool posValid = true;
-  int posBase = d.hdrEnd;
-  std::string posType(1, Col(line, d.hdrEnd + 1));
 
-  const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
   if (Col(infoText, 1) == '>' && DecodeStatusLocator(s, infoText)) {
     StoreStationText(s, infoText);
     return;
   }
+  const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
   if (newer.form != ReportForm::None) {
     if (newer.form == ReportForm::Position && d.skipPath == 0) PostNewerPosition(s, newer, infoText);
     StoreStationText(s, infoText);
     return;
   }
 
-  // Untimed form: "!" and a latitude, anywhere from column 7 on; but in a
-  // timed report the position is the one after the stamp, whatever "!" the
-  // comment holds.
-  const bool timed = OneOf(Col(line, d.hdrEnd + 1), "@/zZ*-") && OneOf(Col(line, d.hdrEnd + 8), "/z") &&
-                     OneOf(Col(line, d.hdrEnd + 17), "/\\");
-  const int bang = timed ? 0 : Instr(7, line, "!");
-  const bool untimed = bang > 0 && Col(line, bang + 5) == '.';
-  if (untimed) {
-    posType = "!******/";
-    posBase = bang - 8;
-  }
-  if (!OneOf(Col(line, posBase + 8), "/z!")) posValid = false;
-  if (!OneOf(Col(line, posBase + 17), "/\\")) posValid = false;
-  if (!OneOf(Upper(std::string(1, Col(line, posBase + 26)))[0], "WE")) posValid = false;
-  // A position that is not one (beyond the poles, 60 minutes, a letter for a
-  // digit) keeps its text and makes no record.
-  const bool badPosition =
-      posValid && (!ReadLatitudeText(Mid(line, posBase + 9, 8)) || !ReadLongitudeText(Mid(line, posBase + 18, 9)));
-
-  if (d.skipPath == 0 && !badPosition) {
-    if (posValid) {
-      static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
-      bool known = false;
-      for (std::string_view type : kTypes) known = known || posType == type;
-      if (known) {
-        std::string stampText;
-        int commentOffset = 28;
-        if (posType == "!******/") {
-          d.hdrEnd = bang - 1;
-          commentOffset = 21;
-        } else {
-          stampText = Mid(infoText, 1, 7) + "/";
-        }
-        d.positRecord = Pad(d.call10 + t.rxStamp + posType + Mid(line, d.hdrEnd + 2), kPositWidth);
-        // Course and speed take info[28..34]; the comment follows directly.
-        // Only the time-stamped form is tested: in the untimed form that
-        // column is the comment's eleventh character, and a "/" there would
-        // cut the first fourteen characters off the station's text.
-        if (posType != "!******/" && Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
-        PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
-      }
-    } else if (posType == "[" || posType == "@" || s.cfg.gridInToFilter != 0) {
-      int commentOffset = Col(infoText, 8) == ']' ? 9 : 0;
-      if (Col(infoText, 6) == ']') commentOffset = 7;
-      int start = d.hdrEnd;
-      // A locator in brackets in the text is read there even while the
-      // destination field is searched for one: that setting is on by default,
-      // and the bracketed form would otherwise never be read.
-      const bool bracketed = (posType == "[" || posType == "@") && commentOffset != 0;
-      if (s.cfg.gridInToFilter != 0 && !bracketed) {
-        commentOffset = 1;
-        start = d.srcLen;
-      }
-      if (commentOffset != 0) {
-        GridResult grid =
-            parseGdSq(s, line, start, d.call10, bracketed ? GridPlace::InfoField : GridPlace::BySetting);
-        if (!grid.posText.empty()) {
-          d.positRecord =
-              Pad(d.call10 + t.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
-          PostPosit(s, line, "", d.call10, infoText, start, commentOffset);
-        }
-      }
+  const SpecifiedPosition p = LocateSpecifiedPosition(line, d.hdrEnd);
+  if (d.skipPath == 0 && !p.bad) {
+    if (p.valid) {
+      PostSpecifiedPosition(s, line, infoText, p);
+    } else if (p.type == "[" || p.type == "@" || s.cfg.gridInToFilter != 0) {
+      DecodeGridReport(s, line, infoText, p.type);
     }
   }
-
   StoreStationText(s, infoText);
 }
 
