@@ -22,7 +22,6 @@ constexpr int kBeaconColour = 10;
 constexpr int kPositColour = 11;
 constexpr double kNewTextToneHz = 1200;
 constexpr double kNewTextToneTicks = 3;
-constexpr double kEmergencyToneHz = 2000;
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
@@ -167,8 +166,11 @@ void PostNewerPosition(Station& s, const DecodedReport& report, std::string& inf
   const std::string tail = record.courseText + record.comment;
   const bool stamped = record.packetTime != "******";
   PostPosit(s, tail, stamped ? Mid(infoText, 1, 7) + "/" : "", d.call10, infoText, 0, 1);
-  if (report.emergency && s.cfg.soundOff == 0) {
-    for (int i = 0; i < 3; ++i) s.speaker->Tone(kEmergencyToneHz, kNewTextToneTicks);
+  // A Mic-E emergency raises the alarm the operator sets on a station: it
+  // sounds on every pass and the station is brought to the centre.
+  if (report.emergency && s.tables.curPosit > 0) {
+    s.tables.alarmPosit = s.tables.curPosit;
+    s.tables.alarmDue = -1;
   }
 }
 

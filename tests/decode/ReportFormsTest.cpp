@@ -146,6 +146,16 @@ TEST_F(ReportFormsTest, TypedFieldsOfTheRecord) {
   EXPECT_EQ(r.position.comment, "Emergency ");
 }
 
+TEST_F(ReportFormsTest, MicEEmergencyRaisesTheAlarm) {
+  Feed(s, "N0CALL>S32U6T:`dINl@O>/");
+  EXPECT_EQ(s.tables.alarmDue, 0);
+  Feed(s, "K1SOS>332U6T:`dINl@O>/");
+  FindPosit(s, Call10("K1SOS"));
+  ASSERT_GT(s.tables.curPosit, 0);
+  EXPECT_EQ(s.tables.alarmPosit, s.tables.curPosit);
+  EXPECT_NE(s.tables.alarmDue, 0);
+}
+
 TEST_F(ReportFormsTest, DaoAddsAThirdDecimalAwayFromTheEquator) {
   struct Row {
     const char* name;
