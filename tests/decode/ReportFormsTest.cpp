@@ -202,6 +202,15 @@ TEST_F(ReportFormsTest, BadPositionsStayText) {
     EXPECT_EQ(t.tables.positCount, 0) << info;
     EXPECT_EQ(BeaconText(t, "N0CALL"), RTrim(info)) << info;
   }
+  {
+    // The station's own compressed form carries half the position in a
+    // 6-character destination: a shorter one carries none.
+    Station t;
+    PrepareDecodeStation(t);
+    Feed(t, "N0CALL>VELK:\x1c" "ABCDEF");
+    EXPECT_EQ(t.tables.positCount, 0);
+    EXPECT_EQ(t.tnc.statusLabel, "Pos?");
+  }
   for (const std::string& destination : micEDestinations) {
     Station t;
     PrepareDecodeStation(t);
