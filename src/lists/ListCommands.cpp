@@ -59,8 +59,8 @@ int Px(double v) { return static_cast<int>(std::floor(v)); }
 
 bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
 
-bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < kPositSlots; }
-bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < kBeaconSlots; }
+bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
+bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
 
 // A row of text framed in a colour.
 void FramedRow(Station& s, int row, int column, std::string_view text, int colour) {
@@ -90,7 +90,7 @@ void ShowBeaconLines(Station& s, int b) {
   if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
   s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
   std::string heard = " Heard: ";
-  if (b < kHeardColumns) {
+  if (b < t.heardColumns) {
     const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
     for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
       heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
@@ -344,7 +344,7 @@ void OrderLists(Station& s) {
   s.screen.Cls();
   s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
   const int slots = std::min(t.hourSlot, kHourSlots - 1);
-  const int beacons = std::min(t.beaconCount, kHeardColumns - 1);
+  const int beacons = std::min(t.beaconCount, t.heardColumns - 1);
   for (int i = 1; i <= beacons; ++i) {
     for (int j = i + 1; j <= beacons; ++j) {
       const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
