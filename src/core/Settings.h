@@ -37,6 +37,9 @@ struct Settings {
   int reloadBackup = 0;         // -1: the command line asked for the backup reload ("/B")
   ConfigProblem lastProblem;    // outcome of the last read or save
   std::string ownCall;          // the own callsign, 9 characters (Posits[0] columns 1-9)
+  // Lines after the fixed part whose names this program does not know (a
+  // newer program's items): kept as read and written back on the next save.
+  std::vector<std::string> unknownConfigLines;
 
   // --- Serial links (speeds are texts, as the file keeps them) ------------
   int tncPortOn = 0;                 // a TNC port is configured

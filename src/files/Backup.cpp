@@ -33,6 +33,7 @@
 #include "lists/Lists.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "files/Logs.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -452,7 +453,7 @@ void ReloadBackup(Station& s, const std::string& fileName) {
 void NetSave(Station& s) {
   Settings& c = s.cfg;
   const double now = s.Now();
-  if (c.netPath.empty() || std::fabs(now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;
+  if (c.netPath.empty() || ElapsedSeconds(c.lastNetSave, now) <= static_cast<double>(c.netSavePeriod)) return;
   c.lastNetSave = now;
   if (s.tables.stationMode != 1) return;
   // The network file is named by its path alone, not placed in BAKS.

@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::string_view kOwnFile = "VLK.ORB";
 constexpr double kFastStepDays = 6.6E-05;
-constexpr double kUtcOffsetHours = 4;
 constexpr int kTextColour = 15;
 constexpr int kSatColour = 4;
 constexpr int kMapSymbolColour = 15;
@@ -299,8 +298,10 @@ void DrawOnMap(Station& s, int k, const SatFix& f) {
 
 double TrackerUtcSeconds(const Station& s) {
   const std::string t = s.clock.TimeText();
-  const double offset = s.cfg.pcClockZulu != 0 ? 0 : kUtcOffsetHours;
-  return (TimeField(t, 1) + offset) * 3600 + TimeField(t, 4) * 60 + TimeField(t, 7);
+  // Local time is UTC plus the zone, so UTC is the clock less the zone. The
+  // result may leave 0..86400: the orbit counts it from the clock's date.
+  const double zoneHours = s.cfg.pcClockZulu != 0 ? 0 : s.cfg.timeZone;
+  return (TimeField(t, 1) - zoneHours) * 3600 + TimeField(t, 4) * 60 + TimeField(t, 7);
 }
 
 void SatellitePass(Station& s) {

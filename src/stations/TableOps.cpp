@@ -5,6 +5,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -117,7 +118,7 @@ void HourTick(Station& s) {
     --t.hourSlot;
   }
 
-  if (t.beamSetTime != 0 && std::fabs(s.Now() - t.beamSetTime) > kBeamLifeSeconds) {
+  if (t.beamSetTime != 0 && ElapsedSeconds(t.beamSetTime, s.Now()) > kBeamLifeSeconds) {
     SetMid(t.Posits[0], 45, kBeamCanceledText);
     t.beamSetTime = 0;
   }

@@ -8,6 +8,7 @@
 #include "core/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
@@ -263,7 +264,7 @@ void QueueQuery(Station& s, const std::string& packet) {
 void ChannelLoad(Station& s) {
   TrafficState& t = s.traffic;
   const double now = s.Now();
-  const double seconds = SecondsSince(t.channelLoadTime, now);
+  const double seconds = ElapsedSeconds(t.channelLoadTime, now);
   if (seconds > 0 && seconds < kChannelLoadWindow) {
     const double load = Int(static_cast<double>(s.tnc.packetCount) * 200 / seconds);
     if (load > 30) {
@@ -280,7 +281,7 @@ void ChannelLoad(Station& s) {
 void XmtMenu(Station& s) {
   TrafficState& t = s.traffic;
   const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
-  const double gap = Int(std::fabs(s.Now() - t.lastXmtMenuTime));
+  const double gap = Int(ElapsedSeconds(t.lastXmtMenuTime, s.Now()));
   if (gap <= kXmtMenuGapSeconds) {
     PromptLine(s,
                " XMT aborted.  You are transmitting too rapidly.  (Wait" + Str(kXmtMenuGapSeconds - gap) +
