@@ -329,7 +329,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  if (s.tables.stationMode != -1) SendLine(s, from + answer);
+  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
