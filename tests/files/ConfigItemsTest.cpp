@@ -131,6 +131,18 @@ TEST(ConfigItemsTest, UnknownLinesAreKeptInOrderAfterTheItems) {
 
 // Every default in the station's table must be a value of its kind, and a
 // name must appear once: a second row of a name could never be read.
+TEST(ConfigItemsTest, TheHopFilterIsSavedAndOnByDefault) {
+  Settings off;
+  off.hopFilter = false;
+  Settings back;
+  ReadConfigItems(back, SplitCrLf(ConfigItemsText(off, ConfigItems())), ConfigItems());
+  EXPECT_FALSE(back.hopFilter);
+  Settings fresh;
+  fresh.hopFilter = false;
+  ReadConfigItems(fresh, std::vector<std::string>{}, ConfigItems());
+  EXPECT_TRUE(fresh.hopFilter) << "a file from before the item";
+}
+
 TEST(ConfigItemsTest, TheStationTableIsSound) {
   Settings c;
   std::vector<std::string> names;
