@@ -1,6 +1,7 @@
 // Start-up in its fixed order, then the main loop until the run ends.
 #include "app/RunStation.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -74,6 +75,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   DisplayTest(s);
   // 5. The map cursor sprite.
   BuildCursorSprite(s);
+  // Saves cut short by a killed program leave their temporary files; they
+  // would pile up run after run.
+  s.dir.RemoveStaleTempFiles();
   // 7. Command line and configuration defaults.
   LoadConfigDefaults(s, dosCommandLine);
   // 8. The remaining defaults.
@@ -145,7 +149,13 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     // like every other error the trap cannot continue from.
     fatal = err::Internal;
   }
-  if (fatal == 0) return 0;
+  if (fatal == 0 && s.core.failedStart.empty()) return 0;
+  if (fatal == 0) {
+    // Start-up could not go on (no map list, no maps): said on the screen,
+    // said again here for whoever started the program, and a failure status.
+    std::fprintf(stderr, "velk: %s\n", s.core.failedStart.c_str());
+    return 1;
+  }
   EndAfterFatalError(s, fatal);
   return 1;
 }

@@ -20,6 +20,7 @@ struct Options {
   bool demo = false;           // --demo: the bundled demonstration traffic
   int stations = 0;            // --stations N: other stations the tables hold; 0: the configuration's
   bool help = false;
+  bool version = false;        // --version
 };
 
 struct ParsedOptions {

@@ -113,6 +113,18 @@ TEST_F(E2e, AnHourOfWaitingRunsOnSimulatedTime) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
 }
 
+// A station without its map list cannot draw anything: the reason stays on
+// the screen, is repeated on the standard error, and the run fails.
+TEST_F(E2e, MissingMapListEndsTheRunWithAFailure) {
+  fs::remove(Path("home/MAPLIST.TRK"));
+  fs::create_directories(Path("nothing-shipped/station"));  // shipped files without a map list
+  ::setenv("VELK_DATA", Path("nothing-shipped").c_str(), 1);
+  const RunResult r = RunScript(std::string(kNewUser) + "screen " + Path("end.txt").string() + "\nquit\n");
+  ::unsetenv("VELK_DATA");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("velk: Can't run without MAPLIST.TRK file!"), std::string::npos) << r.output;
+}
+
 TEST_F(E2e, ScriptErrorsAreReported) {
   const RunResult r = RunScript("key Sideways\n");
   EXPECT_EQ(r.exitCode, 2);
