@@ -251,7 +251,7 @@ TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
   // A full table makes room with its oldest entry, whatever it is.
   ASSERT_EQ(CallAt(s.tables.Posits, 1), "S1");
   ASSERT_EQ(Col(s.tables.Posits[1], 18), '+');
-  while (s.tables.positCount < maxPosits - 1) AddPosit(s, Call10("FILL"));
+  while (s.tables.positCount < s.tables.maxPosits - 1) AddPosit(s, Call10("FILL"));
   AddPosit(s, Call10("LAST"));
   EXPECT_EQ(CallAt(s.tables.Posits, s.tables.positCount), "LAST");
   EXPECT_NE(CallAt(s.tables.Posits, 1), "S1") << "entry 1 made room";
