@@ -199,6 +199,12 @@ void SendMessages(Station& s, std::string_view kind) {
     bool due = t.msgNext[i] < s.Now() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
+    // While the link is down a due line stays due: the try is kept for
+    // when the link is back.
+    if (due && TncLinkDown(s)) {
+      StatusBox(s, " TNC link lost", kNotRespondingColour);
+      due = false;
+    }
     if (due) {
       const std::string route = Left(line, 3);
       if (route != "To ") {
@@ -295,6 +301,11 @@ void XmtMenu(Station& s) {
     return;
   }
 
+  if (!key.empty() && TncLinkDown(s)) {
+    PromptLine(s, " Nothing sent: the TNC link is down.", kNoticeColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   s.core.cmdKey = "X";
   if (key == "B") {
     SendBeacon(s);
