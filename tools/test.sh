@@ -8,3 +8,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
 # Every test runs once: a flaky test shows as a failure, to be fixed.
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+cd ..
+# The installed program and the .deb, away from the source tree.
+bash tools/install-check.sh build-asan

@@ -72,7 +72,7 @@ void ResumeNotice(Station& s) {
 void Quit(Station& s) {
   // With two pages the quit screen goes on the first, so a cancelled quit
   // still finds the map on its page.
-  if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+  TextScreenPage(s);
   if (!ConfirmQuit(s)) {
     s.core.screenMode = "QUIT";
     ResumeNotice(s);

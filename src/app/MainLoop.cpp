@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Prompts.h"
 #include "app/Keys.h"
 #include "core/ErrorTrap.h"
 #include "files/Backup.h"
@@ -96,7 +97,11 @@ void Housekeeping(Station& s) {
     }
   }
   if (s.cfg.screenSaver && ElapsedSeconds(c.lastKeyTime, now) > 300 && !c.screenSaved) {
+    // The blanked screen is a text screen of its own: nothing heard may
+    // draw symbols or labels on it.
+    TextScreenPage(s);
     s.screen.Cls();
+    c.screenMode = "SAVER";
     s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
     c.screenSaved = true;
   }
@@ -169,10 +174,12 @@ bool LoopTurn(Station& s) {
   if (c.readoutPending && ElapsedSeconds(c.lastKeyTime, s.Now()) > kReadoutDelaySeconds) RedrawPendingReadout(s);
   if (!c.key.empty()) {
     if (c.screenSaved) {
-      // Any key brings the display back.
+      // Any key brings the map back and does only that: a command of the
+      // key would draw over a map that is still being finished.
       c.screenSaved = false;
       c.lastKeyTime = s.Now();
       SelectAndDraw(s);
+      return true;
     }
     DispatchKey(s);
     worked = true;

@@ -75,6 +75,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   DisplayTest(s);
   // 5. The map cursor sprite.
   BuildCursorSprite(s);
+  // Saves cut short by a killed program leave their temporary files; they
+  // would pile up run after run.
+  s.dir.RemoveStaleTempFiles();
   // 7. Command line and configuration defaults.
   LoadConfigDefaults(s, dosCommandLine);
   // 8. The remaining defaults.

@@ -15,6 +15,7 @@ inline constexpr int kViewRingSlots = 13;
 
 struct TncState {
   LineBuffer rxBuffer;          // received text not yet ended by a carriage return
+  bool noTnc = false;           // "--tnc none": no port opens, whatever the configuration names
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
   std::string nextLine;         // a second line a decoder split off, processed next
 

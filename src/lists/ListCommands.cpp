@@ -90,7 +90,8 @@ void ShowBeaconLines(Station& s, int b) {
   if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
   s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
   std::string heard = " Heard: ";
-  if (b < kHeardColumns) {
+  // Column 0 of the heard log holds the hour each slot stands for, not counts.
+  if (b >= 1 && b < kHeardColumns) {
     const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
     for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
       heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
@@ -341,6 +342,7 @@ void ShowJust(Station& s) {
 void OrderLists(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
+  TextScreenPage(s);
   s.screen.Cls();
   s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
   const int slots = std::min(t.hourSlot, kHourSlots - 1);

@@ -144,7 +144,7 @@ void ShowMap(Station& s) {
   // before it comes here; a return from help keeps them.
   Framebuffer& fb = s.screen;
   if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s)) {
-    fb.SetPages(fb.ActivePage(), MapPage(s));
+    fb.SetPages(MapPage(s), MapPage(s));
     s.core.screenMode = "MAP";
     return;
   }

@@ -51,6 +51,10 @@ void FindBeacon(Station& s, std::string_view call10) {
   }
 }
 
+namespace {
+bool RemovePosit(Station& s, int index);
+}  // namespace
+
 void AddPosit(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
@@ -58,7 +62,7 @@ void AddPosit(Station& s, std::string_view call10) {
   ++t.positCount;
   if (t.positCount >= maxPosits) {
     t.positCount = maxPosits;
-    DeletePosit(s, 1);  // index 1 is never refused
+    RemovePosit(s, 1);  // the oldest entry makes room, whatever it is
   }
   t.curPosit = t.positCount;
   const auto i = static_cast<std::size_t>(t.curPosit);
@@ -68,19 +72,13 @@ void AddPosit(Station& s, std::string_view call10) {
   t.positMark[i] = 0;
 }
 
-bool DeletePosit(Station& s, int index) {
+namespace {
+
+// Takes record `index` out of the table, moving everything after it up.
+bool RemovePosit(Station& s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
-  const auto i = static_cast<std::size_t>(index);
-  // A deleted own object would stay on every other station's screen; only
-  // a kill takes it off the air. Eviction (index 1) still removes it.
-  if (Col(t.Posits[i], 18) == '+' && index != 1) {
-    PromptLine(s, kOwnObjectDeleteText, kRedBox);
-    if (s.speaker != nullptr) s.speaker->Bell();
-    s.Sleep(3);
-    return false;
-  }
   --t.positCount;
   for (int j = index; j <= t.positCount; ++j) {
     const auto a = static_cast<std::size_t>(j);
@@ -115,6 +113,23 @@ bool DeletePosit(Station& s, int index) {
   }
   s.core.hookedLine = -1;
   return true;
+}
+
+}  // namespace
+
+bool DeletePosit(Station& s, int index) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (index < 1 || index > t.positCount) return false;
+  // A deleted own object would stay on every other station's screen; only
+  // a kill takes it off the air, wherever it stands in the table.
+  if (Col(t.Posits[static_cast<std::size_t>(index)], 18) == '+') {
+    PromptLine(s, kOwnObjectDeleteText, kRedBox);
+    if (s.speaker != nullptr) s.speaker->Bell();
+    s.Sleep(3);
+    return false;
+  }
+  return RemovePosit(s, index);
 }
 
 namespace {

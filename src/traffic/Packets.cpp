@@ -12,6 +12,8 @@ namespace velk {
 namespace {
 
 constexpr int kSendingColour = 14;
+constexpr int kLinkDownColour = 12;
+constexpr int kOwnerTagColumn = 77;  // "<" + the last three characters of a heard object's sender
 constexpr double kSendToneHz = 3000;
 constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
 constexpr double kRestartBeaconSeconds = 8;
@@ -36,11 +38,18 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-void SendLine(Station& s, const std::string& text) {
+bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == LinkState::Down; }
+
+bool SendLine(Station& s, const std::string& text) {
+  if (TncLinkDown(s)) {
+    StatusBox(s, " TNC link lost", kLinkDownColour);
+    return false;
+  }
   SendTncLine(s, text);
   StatusBox(s, " Sending to TNC ", kSendingColour);
   if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Now();
+  return true;
 }
 
 std::string BuildPosit(Station& s) {
@@ -109,7 +118,10 @@ void EditBeaconText(Station& s) {
 std::string ObjectPacket(std::string_view record) {
   const char type = Col(record, 18);
   const char sent = type == '+' ? '*' : type;
-  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19));
+  // A heard object keeps its owner's tag ("<" and the end of the call) in
+  // the last columns; that is this station's note, not the object's text.
+  const int end = Col(record, kOwnerTagColumn) == '<' ? kOwnerTagColumn - 1 : static_cast<int>(record.size());
+  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19, end - 18));
 }
 
 std::string MessagePacket(std::string_view addressee, std::string_view text, char digit) {

@@ -13,8 +13,12 @@ struct Station;
 
 // Hands one packet to the TNC in converse mode: the text and a carriage
 // return, the short pause, " Sending to TNC " in the status box, a short
-// tone, and the time in lastSendTime.
-void SendLine(Station& s, const std::string& text);
+// tone, and the time in lastSendTime. While the TNC link is down nothing is
+// written and nothing shown as sent: " TNC link lost" stands in the status
+// box and the result is false.
+bool SendLine(Station& s, const std::string& text);
+// Whether the TNC link dropped and is not back yet (no link at all is not down).
+bool TncLinkDown(const Station& s);
 
 // The own position packet, cut from Posits[0]. A stationary station (and one
 // whose comment ends "(auto)") gets a fresh time stamp in its record first.

@@ -199,6 +199,12 @@ void SendMessages(Station& s, std::string_view kind) {
     bool due = t.msgNext[i] < s.Now() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
+    // While the link is down a due line stays due: the try is kept for
+    // when the link is back.
+    if (due && TncLinkDown(s)) {
+      StatusBox(s, " TNC link lost", kNotRespondingColour);
+      due = false;
+    }
     if (due) {
       const std::string route = Left(line, 3);
       if (route != "To ") {
@@ -267,9 +273,13 @@ void ChannelLoad(Station& s) {
   const double seconds = ElapsedSeconds(t.channelLoadTime, now);
   if (seconds > 0 && seconds < kChannelLoadWindow) {
     const double load = Int(static_cast<double>(s.tnc.packetCount) * 200 / seconds);
-    if (load > 30) {
+    const int row = s.core.textRows;
+    // The notice takes the end of the bottom row only while nothing else
+    // (a list foot, a menu, the hooked commands) stands there.
+    const std::string under = RTrim(Mid(s.screen.TextRow(row), 56, 25));
+    const bool free = under.empty() || under.rfind(" Channel Load is at", 0) == 0;
+    if (load > 30 && free) {
       const int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
-      const int row = s.core.textRows;
       s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour, 0);
       s.screen.Box(440, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, colour);
     }
@@ -291,6 +301,11 @@ void XmtMenu(Station& s) {
     return;
   }
 
+  if (!key.empty() && TncLinkDown(s)) {
+    PromptLine(s, " Nothing sent: the TNC link is down.", kNoticeColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   s.core.cmdKey = "X";
   if (key == "B") {
     SendBeacon(s);

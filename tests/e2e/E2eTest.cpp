@@ -117,7 +117,7 @@ TEST_F(E2e, AnHourOfWaitingRunsOnSimulatedTime) {
 // the screen, is repeated on the standard error, and the run fails.
 TEST_F(E2e, MissingMapListEndsTheRunWithAFailure) {
   fs::remove(Path("home/MAPLIST.TRK"));
-  fs::create_directories(Path("nothing-shipped"));
+  fs::create_directories(Path("nothing-shipped/station"));  // shipped files without a map list
   ::setenv("VELK_DATA", Path("nothing-shipped").c_str(), 1);
   const RunResult r = RunScript(std::string(kNewUser) + "screen " + Path("end.txt").string() + "\nquit\n");
   ::unsetenv("VELK_DATA");

@@ -235,19 +235,26 @@ TEST_F(TablesTest, DeletePositRefusesOutOfRangeIndices) {
 
 TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
   AddPosits(3);
-  SetMid(s.tables.Posits[2], 18, "+");
-  const double before = s.Now();
-  EXPECT_FALSE(DeletePosit(s, 2));
-  EXPECT_EQ(s.tables.positCount, 3);
-  EXPECT_EQ(s.recordingSpeaker.bells, 1);
-  EXPECT_NEAR(s.Now() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
-
-  SetMid(s.tables.Posits[1], 18, "+");
-  EXPECT_TRUE(DeletePosit(s, 1)) << "index 1 is the eviction slot";
-  EXPECT_EQ(s.tables.positCount, 2);
-  EXPECT_EQ(CallAt(s.tables.Posits, 1), "S2");
+  for (int index : {2, 1}) {
+    SetMid(s.tables.Posits[static_cast<std::size_t>(index)], 18, "+");
+    const double before = s.Now();
+    s.recordingSpeaker.bells = 0;
+    EXPECT_FALSE(DeletePosit(s, index)) << "a live own object is killed first, at entry " << index;
+    EXPECT_EQ(s.tables.positCount, 3) << index;
+    EXPECT_EQ(s.recordingSpeaker.bells, 1) << index;
+    EXPECT_NEAR(s.Now() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
+  }
   SetMid(s.tables.Posits[2], 18, "_");
   EXPECT_TRUE(DeletePosit(s, 2)) << "a killed own object may be deleted";
+  EXPECT_EQ(s.tables.positCount, 2);
+
+  // A full table makes room with its oldest entry, whatever it is.
+  ASSERT_EQ(CallAt(s.tables.Posits, 1), "S1");
+  ASSERT_EQ(Col(s.tables.Posits[1], 18), '+');
+  while (s.tables.positCount < maxPosits - 1) AddPosit(s, Call10("FILL"));
+  AddPosit(s, Call10("LAST"));
+  EXPECT_EQ(CallAt(s.tables.Posits, s.tables.positCount), "LAST");
+  EXPECT_NE(CallAt(s.tables.Posits, 1), "S1") << "entry 1 made room";
 }
 
 TEST_F(TablesTest, FindAndAddBeacon) {
