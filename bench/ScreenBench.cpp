@@ -143,7 +143,7 @@ void BM_DemoHour(benchmark::State& state) {
     s->manualClock.Set(1797357600);  // 12-15-2026 18:00:00, as the demo's own run
     if (error.empty()) error = PrepareDemoConfig(*s);
     std::unique_ptr<SerialPort> tnc;
-    if (error.empty()) tnc = OpenSimTnc(DemoCapturePath().string(), &s->manualClock, &error);
+    if (error.empty()) tnc = OpenSimTnc(FindShippedData().DemoCapture().string(), &s->manualClock, &error);
     if (!tnc) {
       fs::remove_all(home);
       state.SkipWithError(("the demo cannot start: " + error).c_str());
