@@ -33,6 +33,7 @@ constexpr std::string_view kQuitScreen[] = {
     "       BKddhhmm.TRK,      BLddhhmm.LOG     and     TKddhhmm.HST",
     " Hit RETURN to go back to program.  Hit Q to quit..",
 };
+constexpr double kResumeNoticeSeconds = 5;  // or until the next key
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 
 bool WideColourScreen(const Station& s) { return s.core.videoMode == "VGA" || s.core.videoMode == "EGA"; }
@@ -259,6 +260,8 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   }
   s.screen.Cls();
   PromptLine(s, kResumeNotice, kStatusColour);
+  // The first lines heard after the return would write over it at once.
+  HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 
 bool ConfirmQuit(Station& s) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/Basic.h"
+#include "core/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
@@ -176,6 +177,15 @@ TEST_F(TncControlTest, TerminalCommModeSendsKeysAndTheExitCommands) {
   EXPECT_FALSE(sim_->CommandMode());
   EXPECT_EQ(s.core.traceText, "TNCcomms");
   EXPECT_NE(Screen().find("VELK HAS RESUMED PROCESSING... Enter next VELK command..."), std::string::npos);
+
+  // The lines heard right after the return leave the notice standing.
+  const int row = s.core.textRows - 1;
+  s.manualClock.Advance(0.3);
+  PromptLine(s, " Pos:W1AW      221430 !3900.00N/07700.00W-", 11);
+  EXPECT_EQ(RTrim(s.screen.TextRow(row)), "VELK HAS RESUMED PROCESSING... Enter next VELK command...");
+  s.manualClock.Advance(6);
+  PromptLine(s, " Pos:W1AW", 11);
+  EXPECT_EQ(RTrim(s.screen.TextRow(row)), " Pos:W1AW") << "after a few seconds the row is free again";
 }
 
 // Keeps the screen as it is when the terminal first sleeps with every key
