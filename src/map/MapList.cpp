@@ -74,6 +74,7 @@ void ReadMapList(Station& s) {
       EndRun(s, "Can't run without " + fileName + " file!");
       return;
     }
+    TextScreenPage(s);
     s.screen.Cls();
     ShowCentred(s, s.core.textRows / 2, 30, "FILE NOT FOUND");
     ShowCentred(s, s.core.textRows / 2 + 2, 20, Pad(fileName, 12) + " missing: using " + std::string(kFallbackMapList));
@@ -102,6 +103,7 @@ void ReadMapList(Station& s) {
 
   if (v.mapCount + 1 >= kMapListWarnEntries + 1) {
     const double rows = s.core.textRows;
+    TextScreenPage(s);
     s.screen.Cls();
     ShowCentred(s, static_cast<int>(Cint(0.48 * rows)), 25, "Too many MAPS in MAPLIST.map file");
     ShowCentred(s, static_cast<int>(Cint(0.56 * rows)), 16,

@@ -192,6 +192,7 @@ void InitTnc(Station& s) {
 void TerminalSetup(Station& s, std::string_view notice) {
   SendTnc(s, std::string(1, kCtrlC));
   Pause(s, 0.1);
+  TextScreenPage(s);
   s.screen.Cls();
   const int fg = 15, bg = WideColourScreen(s) ? 1 : 0;
   s.screen.Print(1, 1, Left(notice, 80), fg, bg);
@@ -258,6 +259,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
     SendTnc(s, "D\r");
     SendTnc(s, "CONV\r");
   }
+  TextScreenPage(s);
   s.screen.Cls();
   PromptLine(s, kResumeNotice, kStatusColour);
   // The first lines heard after the return would write over it at once.

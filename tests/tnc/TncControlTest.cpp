@@ -188,6 +188,17 @@ TEST_F(TncControlTest, TerminalCommModeSendsKeysAndTheExitCommands) {
   EXPECT_EQ(RTrim(s.screen.TextRow(row)), " Pos:W1AW") << "after a few seconds the row is free again";
 }
 
+// The terminal is a text screen: with two pages the map page keeps its map.
+TEST_F(TncControlTest, TerminalLeavesTheMapPageAlone) {
+  s.core.twoPages = 1;
+  s.screen.SetPages(1, 1);
+  s.screen.Print(12, 30, "MAP MARK", 15, 0);
+  s.keys.Push("\x1b");
+  Terminal(s, "C", "Entering CMD: mode...");
+  EXPECT_EQ(s.screen.VisiblePage(), 0);
+  EXPECT_EQ(s.screen.PageTextRow(1, 12).substr(29, 8), "MAP MARK");
+}
+
 // Keeps the screen as it is when the terminal first sleeps with every key
 // typed and answered, then either ends the session with Esc or lets
 // the time run out.
