@@ -296,7 +296,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
 
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  if (s.tables.stationMode != -1) SendLine(s, from + answer);
+  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {

@@ -127,7 +127,7 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, packet);
+  if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
   // are no news; characters 42-52 are not compared either.
@@ -165,7 +165,7 @@ void SendObjects(Station& s) {
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == "MAP") RedrawStationSymbol(s, i);
-      SendLine(s, ObjectPacket(tables.Posits[i]));
+      SendLine(s, OnAirObject(s, tables.Posits[i]));
       SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
@@ -212,7 +212,7 @@ void SendMessages(Station& s, std::string_view kind) {
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      SendLine(s, Mid(line, 4));
+      SendLine(s, OnAirMessage(s, Mid(line, 4)));
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
         t.msgNext[i] = s.Now() + t.msgPeriod[i];
