@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/Prompts.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/Report.h"
@@ -312,7 +313,10 @@ void TelemetryPage(Station& s, int clearFlag) {
   s.core.traceText = "In TelemetryPage";
   LoadTelemetryDefinitions(s);
   TelemetryState& t = s.telemetry;
-  if (clearFlag != 0) s.screen.Cls();
+  if (clearFlag != 0) {
+    TextScreenPage(s);
+    s.screen.Cls();
+  }
   s.core.screenMode = "TLM";
 
   const int bannerBottom = static_cast<int>(s.core.RowHeight() * 2.3);

@@ -331,25 +331,24 @@ TEST_F(TablesTest, AppendAllScrollsAndAsksForALogSave) {
 
   struct Row {
     const char* name;
-    int markLine;  // 0: empty mark, -1: a line not near the top
+    int savedThrough;  // AllLog 1..this are in a log file
     int expectedDue;
   };
   const Row rows[] = {
       {"no log saved yet", 0, -1},
       {"saved up to line 1", 1, -1},
       {"saved up to line 2", 2, -1},
-      {"saved further down", -1, 0},
+      {"saved further down", 40, 0},
   };
   for (const auto& r : rows) {
     StationTables t = s.tables;
     Station fresh;
     fresh.tables = t;
     fresh.tables.logSaveDue = 0;
-    fresh.tables.logMark = r.markLine == 0    ? std::string()
-                           : r.markLine > 0   ? fresh.tables.AllLog[static_cast<std::size_t>(r.markLine)]
-                                              : fresh.tables.AllLog[40];
+    fresh.tables.logSavedThrough = r.savedThrough;
     AppendAll(fresh, "NEWEST");
     EXPECT_EQ(fresh.tables.logSaveDue, r.expectedDue) << r.name;
+    EXPECT_EQ(fresh.tables.logSavedThrough, std::max(r.savedThrough - 1, 0)) << r.name << ": the lines moved up";
     EXPECT_EQ(fresh.tables.allCount, 79) << r.name;
     EXPECT_EQ(RTrim(fresh.tables.AllLog[1]), "L2") << r.name;
     EXPECT_EQ(RTrim(fresh.tables.AllLog[78]), "L79") << r.name;
