@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     if (tnc) tnc = std::make_unique<LoggedSerial>(std::move(tnc), tncLog);
   }
   s.tncPort = std::move(tnc);
+  s.tnc.linkFromCommandLine = !o.tnc.empty();
 
   // Where the station sleeps.
   std::unique_ptr<ScriptWaiter> scriptWaiter;

@@ -301,5 +301,16 @@ TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
 }
 
+// "--tnc none" on the command line: the configured port is never opened (and
+// so never retried or sent the set-up), whatever the configuration says.
+TEST_F(TncInputTest, OpenPortsOpensNoConfiguredPortWhenTheCommandLineSaysNone) {
+  s.tncPort.reset();
+  s.tnc.linkFromCommandLine = true;
+  s.cfg.tncPortOn = -1;
+  s.cfg.tncPortName = "COM1:";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort, nullptr);
+}
+
 }  // namespace
 }  // namespace velk
