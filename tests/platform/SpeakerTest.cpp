@@ -1,0 +1,28 @@
+// The speakers without sound: the recording one stays bounded however long
+// a run plays, the silent one keeps nothing.
+#include "platform/Speaker.h"
+
+#include <gtest/gtest.h>
+
+namespace velk {
+namespace {
+
+TEST(SpeakerTest, RecordingSpeakerKeepsTheNewestTonesWithinItsBound) {
+  RecordingSpeaker speaker;
+  const long played = static_cast<long>(RecordingSpeaker::kMaxNotes) * 3 + 7;
+  for (long i = 0; i < played; ++i) speaker.Tone(static_cast<double>(i), 1);
+  EXPECT_LE(speaker.notes.size(), RecordingSpeaker::kMaxNotes);
+  EXPECT_EQ(speaker.toneCount, played);
+  EXPECT_EQ(speaker.notes.back().frequencyHz, static_cast<double>(played - 1)) << "the newest tone is kept";
+}
+
+TEST(SpeakerTest, SilentSpeakerTakesEveryCall) {
+  SilentSpeaker speaker;
+  Speaker& any = speaker;
+  for (int i = 0; i < 1000; ++i) any.Tone(800, 2);
+  any.Bell();
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace velk
