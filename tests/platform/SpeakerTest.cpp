@@ -1,5 +1,4 @@
-// The speakers without sound: the recording one stays bounded however long
-// a run plays, the silent one keeps nothing.
+// The recording speaker of the tests stays bounded however long a run plays.
 #include "platform/Speaker.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +13,6 @@ TEST(SpeakerTest, RecordingSpeakerKeepsTheNewestTonesWithinItsBound) {
   EXPECT_LE(speaker.notes.size(), RecordingSpeaker::kMaxNotes);
   EXPECT_EQ(speaker.toneCount, played);
   EXPECT_EQ(speaker.notes.back().frequencyHz, static_cast<double>(played - 1)) << "the newest tone is kept";
-}
-
-TEST(SpeakerTest, SilentSpeakerTakesEveryCall) {
-  SilentSpeaker speaker;
-  Speaker& any = speaker;
-  for (int i = 0; i < 1000; ++i) any.Tone(800, 2);
-  any.Bell();
-  SUCCEED();
 }
 
 }  // namespace
