@@ -52,7 +52,7 @@ std::vector<std::string> ScreenLines(std::string_view text) {
 
 // Help pages go on the first page, so the map page keeps the map for the way back.
 void TakeTextPage(Station& s) {
-  if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "HELP";
 }

@@ -31,6 +31,7 @@
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "decode/ViewScreen.h"
 #include "files/Config.h"
 #include "map/Cursor.h"
@@ -71,7 +72,7 @@ void ResumeNotice(Station& s) {
 void Quit(Station& s) {
   // With two pages the quit screen goes on the first, so a cancelled quit
   // still finds the map on its page.
-  if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+  TextScreenPage(s);
   if (!ConfirmQuit(s)) {
     s.core.screenMode = "QUIT";
     ResumeNotice(s);
@@ -147,53 +148,41 @@ void SetupKey(Station& s) {
   SettingsRow(s);
 }
 
-void SingleKey(Station& s, char k) {
-  switch (k) {
-    case '\r': ListEnter(s); break;
-    case 'A': ShowAll(s); break;
-    case 'B': ShowBulletins(s); break;
-    case 'C': ControlsKey(s); break;
-    case 'D': DeleteKey(s); break;
-    case 'E': EraseOwnLine(s); break;
-    case 'F': FileMenu(s); break;
-    case 'G': GoToTracked(s); break;
-    case 'H': ShowHeard(s); break;
-    case '?': HelpMenu(s); break;
-    case 'I': InputsMenu(s); break;
-    case 'J': ShowJust(s); break;
-    case 'K': KillKey(s); break;
-    case 'L':
-    case '>': ShowLatestBeacons(s); break;
-    case 'M': MapCommandsMenu(s); break;
-    case 'O': OperationsMenu(s); break;
-    case 'P': ShowPositsList(s); break;
-    case 'Q': Quit(s); break;
-    case 'R': ShowMessages(s); break;
-    case 'S': EnterMessage(s); break;
-    case 'T': ShowMail(s); break;
-    case 'U': EnterUnprotoPath(s); break;
-    case 'V': ShowView(s, ViewEntry::Enter); break;
-    case 'W':
-      s.core.satOverlay = Toggle(s.core.satOverlay);
-      SettingsRow(s);
-      break;
-    case 'X': XmtMenu(s); break;
-    case 'Z': AzElDisplay(s, true); break;
-    case ' ': SpaceKey(s); break;
-    case '#':
-    case '*':
-      // With "*" still in cmdKey the plotting labels only the marked stations.
-      s.core.justOn = -1;
-      SelectAndDraw(s);
-      break;
-    case '+': StepStation(s, 1); break;
-    case '-': StepStation(s, -1); break;
-    case '\t': SettingsRow(s); break;
-    default:
-      // Digits, Esc and Y are the map's own keys.
-      MapKey(s, std::string(1, k));
-      break;
-  }
+void ToggleSatelliteOverlay(Station& s) {
+  s.core.satOverlay = Toggle(s.core.satOverlay);
+  SettingsRow(s);
+}
+
+void ShowMarked(Station& s) {
+  // With "*" (or "#") still in cmdKey the plotting labels only the marked stations.
+  s.core.justOn = -1;
+  SelectAndDraw(s);
+}
+
+void InsertKey(Station& s) {
+  if (s.core.hookedLine < 0) return;
+  s.tables.curPosit = s.core.hookedLine;
+  MoveStation(s);
+}
+
+void EndKey(Station& s) {
+  if (s.core.screenMode == "ANT") ResetAzElWindow(s);
+  else MapKey(s, ExtendedKey(scan::End));
+}
+
+void CursorUpDown(Station& s, int step) {
+  if (s.core.onScreenHelp) ScrollOnScreenHelp(s, step);
+  else if (MapShown(s)) MapKey(s, ExtendedKey(step < 0 ? scan::Up : scan::Down));
+  else ListCursorMove(s, step);
+}
+
+void EraseBulletinsKey(Station& s) {
+  if (s.core.screenMode == "BLTNS") EraseBulletins(s);
+}
+
+void QrtKey(Station& s) {
+  ToggleQrt(s);
+  StatusLine(s);
 }
 
 bool IsPageKey(int code) {
@@ -201,48 +190,74 @@ bool IsPageKey(int code) {
          code == scan::CtrlPgUp;
 }
 
-void ExtendedKeyAction(Station& s, const std::string& key) {
-  const int code = static_cast<unsigned char>(key[1]);
-  // The antenna page has its own zoom and cursor keys.
-  if (s.core.screenMode == "ANT" && AzElKey(s, key)) return;
-  if (IsPageKey(code)) {
-    if (!PageKey(s, key)) MapKey(s, key);
-    return;
-  }
-  if (code == scan::Insert) {
-    if (s.core.hookedLine >= 0) {
-      s.tables.curPosit = s.core.hookedLine;
-      MoveStation(s);
+const std::vector<KeyCommand>& BuildKeyCommands() {
+  static const std::vector<KeyCommand> commands = {
+      {"\r", ListEnter, "Enter", "act on the station under the list cursor"},
+      {"A", ShowAll, "A", "ALL: every packet heard"},
+      {"B", ShowBulletins, "B", "bulletins"},
+      {"C", ControlsKey, "C", "controls"},
+      {"D", DeleteKey, "D", "delete the hooked station, or show the digipeaters used"},
+      {"E", EraseOwnLine, "E", "erase"},
+      {"F", FileMenu, "F", "FILE menu"},
+      {"G", GoToTracked, "G", "go to the tracked station"},
+      {"H", ShowHeard, "H", "HEARD log"},
+      {"?", HelpMenu, "?", "help"},
+      {"I", InputsMenu, "I", "INPUTS menu"},
+      {"J", ShowJust, "J", "SHOW JUST one kind of station"},
+      {"K", KillKey, "K", "kill the hooked object, or the oldest message"},
+      {"L", [](Station& s) { ShowLatestBeacons(s); }, "L", "LATEST beacons"},
+      {">", [](Station& s) { ShowLatestBeacons(s); }, ">", "LATEST beacons"},
+      {"M", MapCommandsMenu, "M", "MAP commands menu"},
+      {"O", OperationsMenu, "O", "OPERATIONS menu"},
+      {"P", [](Station& s) { ShowPositsList(s); }, "P", "POSITIONS list"},
+      {"Q", Quit, "Q", "quit"},
+      {"R", ShowMessages, "R", "read messages"},
+      {"S", EnterMessage, "S", "send a message"},
+      {"T", ShowMail, "T", "traffic monitor"},
+      {"U", EnterUnprotoPath, "U", "digipeater path"},
+      {"V", [](Station& s) { ShowView(s, ViewEntry::Enter); }, "V", "VIEW the raw lines"},
+      {"W", ToggleSatelliteOverlay, "W", "satellites on the map on or off"},
+      {"X", XmtMenu, "X", "XMT menu: transmit now"},
+      {"Z", [](Station& s) { AzElDisplay(s, true); }, "Z", "antenna azimuth and elevation"},
+      {" ", SpaceKey, "Space", "back to the map"},
+      {"#", ShowMarked, "#", "only the marked stations"},
+      {"*", ShowMarked, "*", "only the marked stations"},
+      {"+", [](Station& s) { StepStation(s, 1); }, "+", "next station"},
+      {"-", [](Station& s) { StepStation(s, -1); }, "-", "previous station"},
+      {"\t", SettingsRow, "Tab", "settings row"},
+      {ExtendedKey(scan::Insert), InsertKey, "Insert", "move the hooked station"},
+      {ExtendedKey(scan::Up), [](Station& s) { CursorUpDown(s, -1); }, "Up", "cursor up"},
+      {ExtendedKey(scan::Down), [](Station& s) { CursorUpDown(s, 1); }, "Down", "cursor down"},
+      {ExtendedKey(scan::End), EndKey, "End", "map end key, or reset the antenna window"},
+      {AltKey('A'), DxOverlay, "Alt-A", "DX overlay"},
+      {AltKey('B'), EditBeaconText, "Alt-B", "edit the beacon text"},
+      {AltKey('E'), EraseBulletinsKey, "Alt-E", "erase bulletins (on the bulletin page)"},
+      {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
+       "fast orbit preview on or off"},
+      {AltKey('T'), [](Station& s) { TelemetryPage(s, 1); }, "Alt-T", "telemetry page"},
+      {AltKey('S'), SetupKey, "Alt-S", "SETUP menu"},
+      {ExtendedKey(scan::F1), HelpMenu, "F1", "help"},
+      {ExtendedKey(scan::F6), QrtKey, "F6", "QRT: transmitting off or on"},
+  };
+  return commands;
+}
+
+void RunKeyCommand(Station& s, const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    const int code = static_cast<unsigned char>(key[1]);
+    // The antenna page has its own zoom and cursor keys.
+    if (s.core.screenMode == "ANT" && AzElKey(s, key)) return;
+    if (IsPageKey(code)) {
+      if (!PageKey(s, key)) MapKey(s, key);
+      return;
     }
-  } else if (code == scan::Up || code == scan::Down) {
-    const int step = code == scan::Up ? -1 : 1;
-    if (s.core.onScreenHelp) ScrollOnScreenHelp(s, step);
-    else if (MapShown(s)) MapKey(s, key);
-    else ListCursorMove(s, step);
-  } else if (code == scan::End) {
-    if (s.core.screenMode == "ANT") ResetAzElWindow(s);
-    else MapKey(s, key);
-  } else if (key == AltKey('A')) {
-    DxOverlay(s);
-  } else if (key == AltKey('B')) {
-    EditBeaconText(s);
-  } else if (key == AltKey('E')) {
-    if (s.core.screenMode == "BLTNS") EraseBulletins(s);
-  } else if (key == AltKey('F')) {
-    s.core.fastOrbits = Toggle(s.core.fastOrbits);
-  } else if (key == AltKey('T')) {
-    TelemetryPage(s, 1);
-  } else if (key == AltKey('S')) {
-    SetupKey(s);
-  } else if (code == scan::F1) {
-    HelpMenu(s);
-  } else if (code == scan::F6) {
-    ToggleQrt(s);
-    StatusLine(s);
-  } else {
-    // Left, Right, F3, F4, F7 and F9 belong to the map; other keys do nothing.
-    MapKey(s, key);
   }
+  for (const KeyCommand& command : BuildKeyCommands()) {
+    if (command.key == key) return command.handler(s);
+  }
+  // Digits, Esc, Y, Left, Right, F3, F4, F7 and F9 are the map's own keys;
+  // the map ignores the keys it does not know.
+  MapKey(s, key);
 }
 
 // What follows every key, whatever it did.
@@ -272,16 +287,14 @@ std::string UpcaseKey(std::string key) {
   return key;
 }
 
+const std::vector<KeyCommand>& KeyCommands() { return BuildKeyCommands(); }
+
 void DispatchKey(Station& s) {
   const std::string key = UpcaseKey(s.core.key);
   s.core.key = key;
   s.core.cmdKey = key;
-  if (key.size() == 1) {
-    SingleKey(s, key[0]);
-  } else if (key.size() == 2 && key[0] == '\0') {
-    ExtendedKeyAction(s, key);
-  }
   // Keys of any other shape are not keys of this station; they do nothing.
+  if (key.size() == 1 || (key.size() == 2 && key[0] == '\0')) RunKeyCommand(s, key);
   AfterKey(s, key);
 }
 
@@ -290,7 +303,7 @@ void BulletinNotice(Station& s) {
   CoreState& c = s.core;
   if (c.newBulletin == 0) return;
   const double now = s.Now();
-  if (std::fabs(now - c.lastBulletinNotice) <= kBulletinRepeatSeconds) return;
+  if (ElapsedSeconds(c.lastBulletinNotice, now) <= kBulletinRepeatSeconds) return;
   s.screen.Print(1, 18, kBulletinNotice, 15, 0);
   const double rh = c.RowHeight();
   const int x1 = (18 - 1) * 8;

@@ -4,12 +4,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velk {
 
 struct Station;
 
 // Dispatches s.core.key (one character, or NUL + scan code for an extended key).
+// A command key of the main screens: the key as the keyboard delivers it (a
+// character, or NUL + scan code), what it does, and its name and help text
+// as the help pages list it.
+struct KeyCommand {
+  std::string key;
+  void (*handler)(Station& s);
+  const char* name;
+  const char* help;
+};
+// Every command key, in the order the help lists them.
+const std::vector<KeyCommand>& KeyCommands();
+
 void DispatchKey(Station& s);
 
 

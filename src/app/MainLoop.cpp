@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Prompts.h"
 #include "app/Keys.h"
 #include "core/ErrorTrap.h"
 #include "files/Backup.h"
@@ -29,6 +30,7 @@
 #include "app/RunStation.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
 #include "position/Nmea.h"
@@ -60,7 +62,7 @@ bool TncReady(Station& s) {
 
 // Seconds the waiting radio-GPS fix has waited. Counted across midnight: a
 // fix captured just before the clock wraps would otherwise wait a whole day.
-double FixWaitedSeconds(const Station& s, double now) { return SecondsSince(s.core.pendingFixTime, now); }
+double FixWaitedSeconds(const Station& s, double now) { return ElapsedSeconds(s.core.pendingFixTime, now); }
 
 // The hour the heard log's current slot stands for; a slot number read from
 // outside that lies past the table counts as no hour yet.
@@ -94,8 +96,12 @@ void Housekeeping(Station& s) {
       GoToStation(s, s.tables.alarmPosit);
     }
   }
-  if (s.cfg.screenSaver && std::fabs(now - c.lastKeyTime) > 300 && !c.screenSaved) {
+  if (s.cfg.screenSaver && ElapsedSeconds(c.lastKeyTime, now) > 300 && !c.screenSaved) {
+    // The blanked screen is a text screen of its own: nothing heard may
+    // draw symbols or labels on it.
+    TextScreenPage(s);
     s.screen.Cls();
+    c.screenMode = "SAVER";
     s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
     c.screenSaved = true;
   }
@@ -114,19 +120,19 @@ void Housekeeping(Station& s) {
     s.traffic.forceFileSave = 0;
     SaveLog(s);
   }
-  if (std::fabs(now - c.lastChannelLoad) > 15) {
+  if (ElapsedSeconds(c.lastChannelLoad, now) > 15) {
     c.lastChannelLoad = now;
     ChannelLoad(s);
   }
-  if (!s.cfg.fadeOn && std::fabs(now - c.fadeOffTime) > 9999) s.cfg.fadeOn = -1;
+  if (!s.cfg.fadeOn && ElapsedSeconds(c.fadeOffTime, now) > 9999) s.cfg.fadeOn = -1;
   // A heard space station makes the beacon go out soon and often, until an
   // own packet is seen coming back.
   DecodeState& d = s.decode;
-  if (s.cfg.spaceMode && !d.successMark && std::fabs(now - d.spaceHeardTime) < 9 && now > 10) {
+  if (s.cfg.spaceMode && !d.successMark && std::fabs(ElapsedSeconds(d.spaceHeardTime, now)) < 9 && now > 10) {
     d.spaceHeardTime = 0;
     s.cfg.beaconInterval = 4;
     s.traffic.beaconNext = now + 15 * Rnd(c.random);
-  } else if (now > 600 && std::fabs(now - d.successTime) > 600) {
+  } else if (now > 600 && ElapsedSeconds(d.successTime, now) > 600) {
     d.successMark = 0;
   }
   if (c.screenMode == "ANT" || (c.screenMode == "MAP" && c.satOverlay && !s.map.view3D)) {
@@ -139,7 +145,7 @@ bool LoopTurn(Station& s) {
   bool worked = false;
   c.lastError = 0;
   const double now = s.Now();
-  if (std::fabs(now - c.nextHousekeeping) > kHousekeepingSeconds) {
+  if (ElapsedSeconds(c.nextHousekeeping, now) > kHousekeepingSeconds) {
     Housekeeping(s);
     worked = true;
   }
@@ -165,13 +171,15 @@ bool LoopTurn(Station& s) {
   } else if (c.key.empty()) {
     c.key = s.keys.ReadKey();
   }
-  if (c.readoutPending && std::fabs(s.Now() - c.lastKeyTime) > kReadoutDelaySeconds) RedrawPendingReadout(s);
+  if (c.readoutPending && ElapsedSeconds(c.lastKeyTime, s.Now()) > kReadoutDelaySeconds) RedrawPendingReadout(s);
   if (!c.key.empty()) {
     if (c.screenSaved) {
-      // Any key brings the display back.
+      // Any key brings the map back and does only that: a command of the
+      // key would draw over a map that is still being finished.
       c.screenSaved = false;
       c.lastKeyTime = s.Now();
       SelectAndDraw(s);
+      return true;
     }
     DispatchKey(s);
     worked = true;
@@ -183,9 +191,9 @@ void SleepUntilNextEvent(Station& s) {
   const CoreState& c = s.core;
   const double now = s.Now();
   // The next housekeeping pass, measured as the loop's test measures it.
-  double delay = c.nextHousekeeping + kHousekeepingSeconds - now + 0.001;
+  double delay = kHousekeepingSeconds - ElapsedSeconds(c.nextHousekeeping, now) + 0.001;
   if (c.pendingFixTime != 0) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
-  if (c.readoutPending) delay = std::min(delay, c.lastKeyTime + kReadoutDrawSeconds - now + 0.001);
+  if (c.readoutPending) delay = std::min(delay, kReadoutDrawSeconds - ElapsedSeconds(c.lastKeyTime, now) + 0.001);
   // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
   // Never sleep past a few seconds: the clock may wrap at midnight.

@@ -1,6 +1,7 @@
 // Start-up in its fixed order, then the main loop until the run ends.
 #include "app/RunStation.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -97,6 +98,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   }
   // A TNC link named on the command line is used whatever the settings say.
   if (s.tncPort) s.cfg.tncPortOn = -1;
+  // The table size: the command line's becomes the setting (saved with it).
+  if (s.cfg.stationsOnCommandLine > 0) s.cfg.stationsHeld = s.cfg.stationsOnCommandLine;
+  SizeTables(s.tables, s.cfg.stationsHeld);
   // 10. The configured view (a centre of 0, 0 counts as none) and the map list.
   TakeConfiguredView(s);
   ReadMapList(s);
@@ -145,7 +149,13 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     // like every other error the trap cannot continue from.
     fatal = err::Internal;
   }
-  if (fatal == 0) return 0;
+  if (fatal == 0 && s.core.failedStart.empty()) return 0;
+  if (fatal == 0) {
+    // Start-up could not go on (no map list, no maps): said on the screen,
+    // said again here for whoever started the program, and a failure status.
+    std::fprintf(stderr, "velk: %s\n", s.core.failedStart.c_str());
+    return 1;
+  }
   EndAfterFatalError(s, fatal);
   return 1;
 }

@@ -54,19 +54,30 @@ int main(int argc, char** argv) {
     return 2;
   }
   Options o = parsed.options;
-  // The demo: the simulated TNC replays the bundled traffic.
-  if (o.demo && o.tnc.empty()) o.tnc = "sim:" + DemoCapturePath().string();
   if (o.help) {
     std::fputs(Usage().c_str(), stdout);
     return 0;
   }
+  if (o.version) {
+    std::printf("velk %s\n", VELK_VERSION);
+    return 0;
+  }
+  // The shipped files; a station never starts on an empty directory unasked.
+  const ShippedData shipped = FindShippedData();
+  if (!shipped.Found()) {
+    std::fprintf(stderr, "velk: %s", shipped.NotFoundText().c_str());
+    return 1;
+  }
+  // The demo: the simulated TNC replays the bundled traffic.
+  if (o.demo && o.tnc.empty()) o.tnc = "sim:" + shipped.DemoCapture().string();
 
   auto station = std::make_unique<Station>();
   Station& s = *station;
+  s.cfg.stationsOnCommandLine = o.stations;
 
   // The demo keeps a station directory of its own, away from the operator's.
   const std::string home = o.demo && o.home.empty() ? DefaultHome(o) + "-demo" : DefaultHome(o);
-  if (const std::string e = PrepareHome(home, ShippedDataDirs()); !e.empty()) {
+  if (const std::string e = PrepareHome(home, shipped.HomeSources()); !e.empty()) {
     std::fprintf(stderr, "velk: %s\n", e.c_str());
     return 1;
   }
@@ -114,7 +125,7 @@ int main(int argc, char** argv) {
     scriptPort = mem.get();
     tnc = std::move(mem);
   } else if (o.tnc == "none") {
-    // no TNC
+    s.tnc.noTnc = true;  // nor the configured one
   } else if (o.tnc.rfind("sim:", 0) == 0) {
     std::string error;
     tnc = OpenSimTnc(o.tnc.substr(4), simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);
@@ -139,7 +150,6 @@ int main(int argc, char** argv) {
     if (tnc) tnc = std::make_unique<LoggedSerial>(std::move(tnc), tncLog);
   }
   s.tncPort = std::move(tnc);
-  s.tnc.linkFromCommandLine = !o.tnc.empty();
 
   // Where the station sleeps.
   std::unique_ptr<ScriptWaiter> scriptWaiter;

@@ -95,6 +95,7 @@ struct MapView {
   int nextSlot = 0;
   int lockedSlot = -1;
   bool everLoaded = false;
+  std::string missingMapFile;  // the file the last load looked for in vain
   int drawMode = 0;  // 0 full drawing, 1 no clear and no vectors, 99 no clear
 
   // What the drawing shows.

@@ -21,6 +21,14 @@ std::string Upcase(std::string key) {
 
 }  // namespace
 
+void TextScreenPage(Station& s) {
+  if (s.core.twoPages != 0) {
+    s.screen.SetPages(0, 0);
+  } else {
+    s.core.mapPageValid = false;
+  }
+}
+
 void StatusBox(Station& s, std::string_view text, int colour) {
   s.screen.Print(1, 60, Pad(text, 20), kTextColour, 0);
   s.screen.Box(404, 0, 639, Y(s, 1), colour);

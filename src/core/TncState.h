@@ -14,10 +14,8 @@ namespace velk {
 inline constexpr int kViewRingSlots = 13;
 
 struct TncState {
-  // The command line chose the link (--tnc): it holds for this run whatever
-  // the configuration names, and "none" means no link at all.
-  bool linkFromCommandLine = false;
   LineBuffer rxBuffer;          // received text not yet ended by a carriage return
+  bool noTnc = false;           // "--tnc none": no port opens, whatever the configuration names
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
   std::string nextLine;         // a second line a decoder split off, processed next
 

@@ -4,6 +4,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "tnc/TncControl.h"
 #include "decode/OwnEcho.h"
 #include "decode/Report.h"
@@ -39,7 +40,7 @@ int FirstHeaderStar(std::string_view line) {
 
 void Ping(Station& s) {
   const double now = s.Now();
-  if (std::fabs(now - s.decode.lastPingTime) <= kPingQuietSeconds || s.cfg.soundOff != 0) return;
+  if (ElapsedSeconds(s.decode.lastPingTime, now) <= kPingQuietSeconds || s.cfg.soundOff != 0) return;
   s.decode.lastPingTime = now;
   s.speaker->Tone(1000, 0.5);
   s.speaker->Tone(2500, 0.5);

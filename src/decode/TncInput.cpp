@@ -26,6 +26,15 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
   tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
 }
 
+// A frame heard on the channel starts with its header, "FROM>TO...:"; the
+// TNC's own replies ("cmd:", "UNPROTO was ...") are no channel traffic.
+bool MonitoredFrame(std::string_view line) {
+  const std::size_t gt = line.find('>');
+  if (gt == std::string_view::npos || gt == 0) return false;
+  if (line.substr(0, gt).find_first_of(" :") != std::string_view::npos) return false;
+  return line.find(':', gt) != std::string_view::npos;
+}
+
 void Post(Station& s, int posit, const std::string& record) {
   s.tables.curPosit = posit;
   s.tables.newPosit = record;
@@ -68,7 +77,7 @@ void ProcessTncLine(Station& s, std::string line) {
     s.core.key = std::move(line);
     StoreInViewRing(s.tnc, s.core.key);
     s.tnc.flushFixStation = -1;
-    ++s.tnc.packetCount;
+    if (MonitoredFrame(s.core.key)) ++s.tnc.packetCount;
     DoRcvPkt(s);
     PostDecodedPositions(s, s.tables.curPosit);
     if (s.tnc.nextLine.empty()) break;

@@ -72,11 +72,12 @@ std::string HeardCount(int count) {
 }
 
 int HeardAt(const StationTables& t, int slot, int index) {
-  if (slot < 0 || slot >= kHourSlots || index < 0 || index >= kHeardColumns) return 0;
+  if (slot < 0 || slot >= kHourSlots || index < 0 || index >= t.heardColumns) return 0;
   return t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
 }
 
 void PositionsTitle(Station& s, std::string_view mode) {
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = std::string(mode);
   const bool fine = s.tables.finePosFilter != 0;
@@ -108,6 +109,7 @@ void PositionsFoot(Station& s) {
 
 // The ALL header; the lines themselves follow from the caller.
 void AllTitle(Station& s) {
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "ALL";
   TitleBox(s, 12);
@@ -232,6 +234,7 @@ void ShowLatest(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const bool full = s.core.cmdKey == ">";
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "LSL";
   TitleBox(s, 2);
@@ -261,14 +264,14 @@ void ShowLatest(Station& s) {
 char PositsMark(const Station& s, int index) {
   const StationTables& t = s.tables;
   char mark = ' ';
-  if (index >= 0 && index < kPositSlots && t.positMark[static_cast<std::size_t>(index)] != 0) mark = '#';
+  if (index >= 0 && index < t.positSlots && t.positMark[static_cast<std::size_t>(index)] != 0) mark = '#';
   if (index == t.alarmPosit) mark = 'A';
   if (index == t.trackPosit) mark = 'T';
   return mark;
 }
 
 std::string PositsListLine(const Station& s, int index) {
-  if (index < 0 || index >= kPositSlots) return std::string();
+  if (index < 0 || index >= s.tables.positSlots) return std::string();
   const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)];
   return Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
 }
@@ -290,6 +293,7 @@ void ShowPositions(Station& s) {
 void ShowHeard(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "LSH";
   TitleBox(s, 4);
@@ -316,6 +320,7 @@ void ShowHeard(Station& s) {
 void ShowDigis(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "LSD";
   TitleBox(s, 6);
@@ -341,7 +346,8 @@ void ShowJustList(Station& s) {
   ClampCounts(t);
   const std::string& filter = s.map.plot.justFilter;
   if (filter == "DoL") {
-    s.screen.Cls();
+    TextScreenPage(s);
+  s.screen.Cls();
     s.core.screenMode = "POSITS-J";
     Line(s, kFirstListRow, "Feature not yet implemented");
     return;
@@ -389,7 +395,7 @@ bool PageKey(Station& s, const std::string& key) {
 
 void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
-  if (index < 0 || index > t.positCount || index >= kPositSlots) return;
+  if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != "POSITS") {
     ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], " Pos");
     return;
@@ -397,10 +403,15 @@ void RewritePositsLine(Station& s, int index) {
   // Only a line of the page on screen is rewritten; the title and the foot
   // rows are never written over.
   const int start = s.lists.positPageStart;
-  if (index < start || index > s.lists.pageEnd) return;
+  if (index < start || index > std::min(start + kPageStep, t.positCount)) return;
   const int row = index - start + 6;
   if (row < kFirstListRow || row > kLastListRow) return;
   Line(s, row, PositsListLine(s, index));
+  // A station new to the table joins the page when its row is on it.
+  if (index > s.lists.pageEnd) {
+    s.lists.pageEnd = index;
+    if (index == t.positCount) EndOfTable(s, row + 1);
+  }
 }
 
 // The positions list shows the posted record on its row; any other screen

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
 struct Station;
+
+// The list read when the configured one is missing; shipped with the maps.
+inline constexpr std::string_view kFallbackMapList = "MAPLIST.USA";
 
 // Reads the map list named by mapListName: head, entries, the list default
 // (also hot view 1) and, for a new user, the view itself.

@@ -54,7 +54,7 @@ std::string Trim(std::string_view t) { return LTrim(RTrim(t)); }
 
 // A text page of its own: with two display pages the map keeps its page.
 void TakeTextPage(Station& s) {
-  if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+  TextScreenPage(s);
 }
 
 // The running output of the menu's file work. It replaces the explanatory

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/Station.h"
+#include "core/StationTime.h"
 
 namespace velk {
 
 namespace {
-constexpr double kSecondsPerDay = 86400;
 constexpr double kMinSleepSeconds = 0.001;
 }
 
@@ -22,13 +22,6 @@ std::string StripLineNoise(std::string line) {
   return line;
 }
 
-double SecondsSince(double start, double now) {
-  double elapsed = now - start;
-  // The clock restarts at midnight: a read begun just before it has not
-  // waited a day, it has waited the few seconds across the wrap.
-  if (elapsed < 0) elapsed += kSecondsPerDay;
-  return elapsed;
-}
 
 std::string ReadLine(Station& s, double timeoutSeconds) {
   LineBuffer& rx = s.tnc.rxBuffer;
@@ -36,7 +29,7 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
   const double start = s.Now();
   std::string line;
   for (;;) {
-    const double waited = SecondsSince(start, s.Now());
+    const double waited = ElapsedSeconds(start, s.Now());
     if (waited >= timeoutSeconds) {
       // Bytes taken in just before the time ran out may have ended the line:
       // it is still one line, not run together with the start of the next.

@@ -23,7 +23,5 @@ std::string StripLineNoise(std::string line);
 // empty. The line is also kept in s.core.key, the variable the decoder reads.
 std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
 
-// Seconds from `start` to `now` on the clock since midnight, across the wrap.
-double SecondsSince(double start, double now);
 
 }  // namespace velk

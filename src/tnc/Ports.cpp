@@ -42,7 +42,7 @@ void OpenPorts(Station& s) {
   // lines) and COM3/COM4 are the platform's business: OpenSerial maps every
   // "COMn:" name to its device directly.
   if (s.cfg.tncPortOn != 0) {
-    if (!s.tncPort && !s.tnc.linkFromCommandLine && NamesAPort(s.cfg.tncPortName)) {
+    if (!s.tncPort && !s.tnc.noTnc && NamesAPort(s.cfg.tncPortName)) {
       s.tncPort = OpenChannel(s, s.cfg.tncPortName, s.cfg.tncBaud);
     }
     if (s.tncPort) InitTnc(s);

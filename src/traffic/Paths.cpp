@@ -4,6 +4,7 @@
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "map/MapDraw.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
@@ -22,7 +23,7 @@ constexpr int kNoticeColour = 14;
 void SetPath(Station& s, const std::string& wantedPath) {
   s.traffic.wantedPath = wantedPath;
   if (wantedPath != s.cfg.tncPath) {
-    const double elapsed = SecondsSince(s.traffic.lastSendTime, s.Now());
+    const double elapsed = ElapsedSeconds(s.traffic.lastSendTime, s.Now());
     if (elapsed <= kPathChangeGapSeconds) {
       StatusBox(s, "Pause, changing DIGI ", kPathChangeColour);
       Wait(s, kPathChangeGapSeconds - elapsed + 0.05);
@@ -40,7 +41,8 @@ void SetPath(Station& s, const std::string& wantedPath) {
     Pause(s, kLinePauseSeconds);
     DiscardTncInput(s);
   }
-  StatusLine(s);
+  // The status line belongs to the map; on VIEW or a list its row holds other text.
+  if (s.core.screenMode == "MAP") StatusLine(s);
 }
 
 bool UseNamedPath(Station& s, std::string_view route) {
@@ -78,8 +80,15 @@ void EnterUnprotoPath(Station& s) {
   SendTnc(s, std::string(1, kCtrlC));
   SettingsRow(s);
   ReadTncPath(s);
-  PromptLine(s, " Current digipeater path is" + s.cfg.unprotoPath, kNoticeColour);
+  // The question goes on the prompt line, so the current path stands on the
+  // bottom row while it is asked.
+  const int bottom = s.core.textRows;
+  const double rh = s.core.RowHeight();
+  s.screen.Print(bottom, 1, Pad(" Current digipeater path is" + s.cfg.unprotoPath, 80), 15, 0);
+  s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, kNoticeColour);
   const std::string answer = RTrim(LTrim(InputPrompt(s, "Enter a new path, or NONE? ")));
+  s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
+  s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, 0);
   if (!answer.empty()) {
     if (Upper(answer) == "NONE") {
       SendTnc(s, s.tnc.unprotoCmd + "\r");

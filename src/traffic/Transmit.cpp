@@ -8,6 +8,7 @@
 #include "core/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
@@ -126,7 +127,7 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, packet);
+  if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
   // are no news; characters 42-52 are not compared either.
@@ -164,7 +165,7 @@ void SendObjects(Station& s) {
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == "MAP") RedrawStationSymbol(s, i);
-      SendLine(s, ObjectPacket(tables.Posits[i]));
+      SendLine(s, OnAirObject(s, tables.Posits[i]));
       SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
@@ -198,6 +199,12 @@ void SendMessages(Station& s, std::string_view kind) {
     bool due = t.msgNext[i] < s.Now() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
+    // While the link is down a due line stays due: the try is kept for
+    // when the link is back.
+    if (due && TncLinkDown(s)) {
+      StatusBox(s, " TNC link lost", kNotRespondingColour);
+      due = false;
+    }
     if (due) {
       const std::string route = Left(line, 3);
       if (route != "To ") {
@@ -205,7 +212,7 @@ void SendMessages(Station& s, std::string_view kind) {
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      SendLine(s, Mid(line, 4));
+      SendLine(s, OnAirMessage(s, Mid(line, 4)));
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
         t.msgNext[i] = s.Now() + t.msgPeriod[i];
@@ -263,12 +270,16 @@ void QueueQuery(Station& s, const std::string& packet) {
 void ChannelLoad(Station& s) {
   TrafficState& t = s.traffic;
   const double now = s.Now();
-  const double seconds = SecondsSince(t.channelLoadTime, now);
+  const double seconds = ElapsedSeconds(t.channelLoadTime, now);
   if (seconds > 0 && seconds < kChannelLoadWindow) {
     const double load = Int(static_cast<double>(s.tnc.packetCount) * 200 / seconds);
-    if (load > 30) {
+    const int row = s.core.textRows;
+    // The notice takes the end of the bottom row only while nothing else
+    // (a list foot, a menu, the hooked commands) stands there.
+    const std::string under = RTrim(Mid(s.screen.TextRow(row), 56, 25));
+    const bool free = under.empty() || under.rfind(" Channel Load is at", 0) == 0;
+    if (load > 30 && free) {
       const int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
-      const int row = s.core.textRows;
       s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour, 0);
       s.screen.Box(440, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, colour);
     }
@@ -280,7 +291,7 @@ void ChannelLoad(Station& s) {
 void XmtMenu(Station& s) {
   TrafficState& t = s.traffic;
   const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
-  const double gap = Int(std::fabs(s.Now() - t.lastXmtMenuTime));
+  const double gap = Int(ElapsedSeconds(t.lastXmtMenuTime, s.Now()));
   if (gap <= kXmtMenuGapSeconds) {
     PromptLine(s,
                " XMT aborted.  You are transmitting too rapidly.  (Wait" + Str(kXmtMenuGapSeconds - gap) +
@@ -290,6 +301,11 @@ void XmtMenu(Station& s) {
     return;
   }
 
+  if (!key.empty() && TncLinkDown(s)) {
+    PromptLine(s, " Nothing sent: the TNC link is down.", kNoticeColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   s.core.cmdKey = "X";
   if (key == "B") {
     SendBeacon(s);

@@ -2,6 +2,8 @@
 // the rules that follow every key.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/Basic.h"
 #include "app/Keys.h"
 #include "lists/Lists.h"
@@ -345,6 +347,24 @@ TEST_F(Keys, AltSWithoutAnAnswerSavesNothing) {
   EXPECT_FALSE(s.dir.Exists("\\CFIGTK.VLK"));
   ASSERT_FALSE(waiter.prompts.empty());
   EXPECT_EQ(RTrim(waiter.prompts.back()), " SETUP:  GPS>,  Modes>,  Other>,  POSrate,  SAVE,  TNC ? _");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The help lists the key table, so every key needs a name and a text; a key
+// listed twice would hide its second command.
+TEST(KeyCommands, EveryKeyOnceWithItsHelp) {
+  std::set<std::string> seen;
+  for (const KeyCommand& c : KeyCommands()) {
+    EXPECT_TRUE(seen.insert(c.key).second) << "key listed twice: " << c.name;
+    EXPECT_NE(c.handler, nullptr) << c.name;
+    EXPECT_GT(std::string(c.name).size(), 0u);
+    EXPECT_GT(std::string(c.help).size(), 0u) << c.name;
+  }
 }
 
 }  // namespace

@@ -122,6 +122,25 @@ TEST(MainLoop, ADeferredCursorReadoutIsDrawnAfterASleepNotASpin) {
   EXPECT_LT(turns, 20);
 }
 
+// The blanked screen is no map: heard stations leave it blank, and the key
+// that wakes it brings the map back without also running its command over it.
+TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
+  Station s;
+  s.manualClock.Set(Wall("06-01-2025 12:00:00"));
+  s.cfg.screenSaver = -1;
+  s.core.screenMode = "MAP";
+  s.core.lastKeyTime = s.Now() - 400;
+  Housekeeping(s);
+  ASSERT_TRUE(s.core.screenSaved);
+  EXPECT_NE(s.core.screenMode, "MAP") << "stations heard now would be drawn on the blank screen";
+  s.keys.Push("P");
+  s.core.nextHousekeeping = s.Now();
+  EXPECT_TRUE(LoopTurn(s));
+  EXPECT_FALSE(s.core.screenSaved);
+  EXPECT_NE(s.core.screenMode, "POSITS") << "the waking key ran its command";
+  EXPECT_TRUE(s.keys.Empty());
+}
+
 TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
   struct Row {
     const char* name;

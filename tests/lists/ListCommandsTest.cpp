@@ -166,6 +166,17 @@ TEST_F(ListCommands, HookedLinesShowPositionBeaconPathAndCounts) {
   ShowHooked(s, 99);  // outside the table: nothing, no crash
 }
 
+TEST_F(ListCommands, HookedOwnStationShowsNoSlotHourAsACount) {
+  s.tables.hourSlot = 2;
+  s.tables.HeardLog[2][0] = 14;  // the hour slot 2 stands for
+  s.tables.HeardLog[1][0] = 13;
+  s.core.hookedLine = 0;
+  ShowHooked(s, 0);
+  const std::string row = Row(s.core.textRows - 3);
+  EXPECT_EQ(row.find("14"), std::string::npos) << row;
+  EXPECT_EQ(row.find("13"), std::string::npos) << row;
+}
+
 TEST_F(ListCommands, StepWrapsThroughTheTable) {
   AddPosits(2);
   s.core.screenMode = "MAP";

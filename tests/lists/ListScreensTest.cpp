@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestSupport.h"
+#include "map/MapDraw.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
 
@@ -202,6 +203,62 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
   s.core.screenMode = "MAP";
   RewritePositsLine(s, 3);
   EXPECT_EQ(Left(Row(s.core.textRows - 1), 9), " Pos:S3  ") << "other screens show it on the prompt line";
+}
+
+// With two pages the map keeps page 1 to itself: every list goes on page 0
+// and is shown there, and Space brings back the map page untouched.
+TEST_F(ListScreens, ListsNeverDrawOnTheMapPage) {
+  struct Case {
+    const char* name;
+    void (*show)(Station&);
+  };
+  const Case cases[] = {
+      {"POSITIONS", ShowPositions}, {"ALL", ShowAll},   {"LATEST", ShowLatest},
+      {"HEARD", ShowHeard},         {"DIGIS", ShowDigis},
+  };
+  AddPosits(3);
+  AddBeacons(3);
+  s.core.twoPages = 1;
+  for (const Case& c : cases) {
+    s.screen.SetPages(1, 1);
+    s.screen.Cls();
+    s.screen.Print(12, 30, "MAP MARK", 15, 0);
+    s.core.screenMode = "MAP";
+    s.core.mapPageValid = true;
+    c.show(s);
+    EXPECT_EQ(s.screen.ActivePage(), 0) << c.name;
+    EXPECT_EQ(s.screen.VisiblePage(), 0) << c.name << ": the list is shown";
+    EXPECT_EQ(s.screen.PageTextRow(1, 12).substr(29, 8), "MAP MARK") << c.name << ": the map page was drawn over";
+    ShowMap(s);
+    EXPECT_EQ(s.screen.VisiblePage(), 1) << c.name;
+    EXPECT_EQ(s.screen.ActivePage(), 1) << c.name << ": map drawing goes where the map is shown";
+  }
+}
+
+TEST_F(ListScreens, ANewStationAppearsOnTheOpenPositionsPage) {
+  AddPosits(3);
+  ShowPositions(s);
+  AddPosit(s, Call10("NEW1"));
+  s.tables.Posits[4] = PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one");
+  RewritePositsLine(s, 4);
+  EXPECT_EQ(RTrim(Row(10)), "NEW1      141545 !******/4000.00N/10400.00W>000/000new one");
+  EXPECT_EQ(s.lists.pageEnd, 4);
+  EXPECT_EQ(RTrim(Row(11)), "");
+
+  s.lists.positPageStart = 0;
+  AddPosits(30);
+  ShowPositions(s);
+  const std::string foot = Row(kLastListRow + 1);
+  AddPosit(s, Call10("NEW2"));
+  RewritePositsLine(s, s.tables.positCount);
+  EXPECT_EQ(Row(kLastListRow + 1), foot) << "a station past the page stays off it";
+}
+
+TEST_F(ListScreens, WithOnePageAListTakesTheMapAway) {
+  s.core.twoPages = 0;
+  s.core.mapPageValid = true;
+  ShowPositions(s);
+  EXPECT_FALSE(s.core.mapPageValid);
 }
 
 }  // namespace

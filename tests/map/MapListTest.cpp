@@ -74,19 +74,39 @@ TEST_F(MapListFixture, ConfiguredCentreStaysAndTheOperatorIsTold) {
   EXPECT_EQ(s.map.homeView.range, 100);
 }
 
-TEST_F(MapListFixture, MissingListIsFatalOnlyWithoutACentre) {
+TEST_F(MapListFixture, MissingListEndsTheRunReadablyWithoutACentre) {
+  const double before = s.Now();
   ReadMapList(s);
   EXPECT_TRUE(s.core.quit);
   EXPECT_NE(s.screen.TextDump().find("Can't run without MAPLIST.TST file!"), std::string::npos);
+  EXPECT_NE(s.screen.TextDump().find("Hit any key to end VELK."), std::string::npos);
+  EXPECT_GE(s.Now() - before, 30) << "the message stays up until a key";
+  EXPECT_EQ(s.core.failedStart, "Can't run without MAPLIST.TST file!") << "and makes the run a failure";
+}
 
+TEST_F(MapListFixture, MissingListWithACentreFallsBackToTheShippedList) {
   Station t;
   t.dir.SetHome(home);
+  Write("MAPLIST.USA", ListHead(40, 100, 3000) + "WORLD.MAP,0,0,20000\r\n");
   t.map.mapListName = "MAPLIST.ABC";
   TakeConfiguredView(t, 30, 90, 100);
   ReadMapList(t);
   EXPECT_FALSE(t.core.quit);
   EXPECT_EQ(t.map.mapListName, "MAPLIST.USA");
-  EXPECT_NE(t.screen.TextDump().find("FILE NOT FOUND"), std::string::npos);
+  EXPECT_EQ(t.map.mapCount, 1) << "the fallback list is read";
+  EXPECT_EQ(t.map.mapCentreLat, 30) << "the configured centre stays";
+  EXPECT_TRUE(t.core.failedStart.empty());
+
+  // Without the fallback too, nothing can be drawn: the run ends.
+  fs::remove(home / "MAPLIST.USA");
+  Station u;
+  u.dir.SetHome(home);
+  u.map.mapListName = "MAPLIST.ABC";
+  TakeConfiguredView(u, 30, 90, 100);
+  ReadMapList(u);
+  EXPECT_TRUE(u.core.quit);
+  EXPECT_NE(u.screen.TextDump().find("Can't run without MAPLIST.USA file!"), std::string::npos);
+  EXPECT_FALSE(u.core.failedStart.empty());
 }
 
 TEST_F(MapListFixture, TooManyMapsAreReportedAndTheRestIsKept) {
@@ -221,6 +241,11 @@ TEST_F(MapListFixture, MissingMapFileFallsBackToSlotZero) {
   EXPECT_EQ(s.map.nextSlot, 1) << "a missing file takes no slot";
   EXPECT_EQ(s.screen.TextRow(25).find("LOADING  NEW  MAP  (GONE.MAP)"), std::string::npos)
       << "the loading line gives way to the drawn map";
+  EXPECT_NE(s.screen.TextRow(1).find("Missing GONE.MAP"), std::string::npos)
+      << "which says what it stands in for: " << s.screen.TextRow(1);
+  s.map.viewRange = 8192;
+  SelectAndDraw(s);
+  EXPECT_EQ(s.screen.TextRow(1).find("Missing"), std::string::npos) << "a map that is there says nothing";
 }
 
 TEST_F(MapListFixture, NoMapEverLoadedEndsTheRun) {
@@ -230,6 +255,9 @@ TEST_F(MapListFixture, NoMapEverLoadedEndsTheRun) {
   EXPECT_TRUE(s.core.quit);
   EXPECT_NE(s.screen.TextDump().find("Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???"),
             std::string::npos);
+  EXPECT_NE(s.screen.TextDump().find("(MAPS\\WORLD.MAP is missing from the station directory.)"),
+            std::string::npos);
+  EXPECT_FALSE(s.core.failedStart.empty());
 }
 
 TEST_F(MapListFixture, RangeLimitsHoldAcrossZoomKeys) {
@@ -432,6 +460,15 @@ TEST_F(MapListFixture, ChngTakesAShortExtensionInCapitals) {
     EXPECT_EQ(t.map.mapListName, r.listName) << r.name;
     EXPECT_EQ(t.map.mapCount, 1) << r.name << ": the list is read again";
   }
+  // A list that is not there keeps the one in use rather than ending the run.
+  Station t;
+  t.dir.SetHome(home);
+  t.map.mapListName = "MAPLIST.TST";
+  t.keys.PushText("xyz\r");
+  ChangeMapList(t);
+  EXPECT_EQ(t.map.mapListName, "MAPLIST.TST");
+  EXPECT_FALSE(t.core.quit);
+  EXPECT_NE(t.screen.TextDump().find("MAPLIST.XYZ not found: still using MAPLIST.TST."), std::string::npos);
 }
 
 TEST(MapListTest, MapFilesLiveInTheMapsDirectory) {

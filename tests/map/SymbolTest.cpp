@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../platform/FramebufferTestArt.h"
+#include "Golden.h"
 #include "core/Station.h"
 #include "map/SymbolChart.h"
 #include "map/SymbolTable.h"
@@ -14,46 +15,6 @@
 
 namespace velk {
 namespace {
-
-const std::filesystem::path kGoldenDir = std::filesystem::path(VELK_SOURCE_DIR) / "tests/map/golden";
-
-// Compares the active page with a golden PNG, pixel for pixel. With
-// UPDATE_GOLDENS=1 the golden is written instead (and must then be reviewed).
-::testing::AssertionResult MatchesGolden(const Framebuffer& fb, const std::string& name) {
-  const std::filesystem::path path = kGoldenDir / (name + ".png");
-  const char* update = std::getenv("UPDATE_GOLDENS");
-  if (update != nullptr && std::string(update) == "1") {
-    std::filesystem::create_directories(kGoldenDir);
-    std::string error;
-    if (!WritePng(fb, path.string(), fb.ActivePage(), &error)) {
-      return ::testing::AssertionFailure() << "cannot write " << path << ": " << error;
-    }
-    return ::testing::AssertionSuccess();
-  }
-  const std::optional<PngImage> golden = ReadPngIndices(path.string());
-  if (!golden) return ::testing::AssertionFailure() << "golden " << path << " missing (UPDATE_GOLDENS=1 makes it)";
-  if (golden->width != fb.Width() || golden->height != fb.Height()) {
-    return ::testing::AssertionFailure() << name << ": golden is " << golden->width << " x " << golden->height;
-  }
-  const auto& pixels = fb.PagePixels(fb.ActivePage());
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < fb.Height(); ++y) {
-    for (int x = 0; x < fb.Width(); ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
-      if (golden->indices[i] != pixels[i]) {
-        if (differing++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
-      }
-    }
-  }
-  if (differing == 0) return ::testing::AssertionSuccess();
-  const std::string actualPath = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
-  WritePng(fb, actualPath, fb.ActivePage());
-  return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, first at (" << firstX
-                                       << "," << firstY << "); the picture drawn is in " << actualPath;
-}
 
 // A screen for symbols: text cells stay blank so no font enters the picture.
 class SymbolFixture : public ::testing::Test {
@@ -355,6 +316,31 @@ TEST(SymbolTableTest, NamesFromTheMenus) {
   EXPECT_EQ(SymbolName('>'), "Car");
   EXPECT_EQ(SymbolName('_'), "WXstn");
   EXPECT_EQ(SymbolName('`'), "");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Aircraft and jets are filled outlines turned to their course: on every
+// course the fill covers about as much as it does heading north, instead
+// of leaving an outline where the fill's start fell outside the shape.
+TEST_F(SymbolFixture, TurnedAircraftAreFilledOnEveryCourse) {
+  for (char symbol : {'\'', '^'}) {
+    s.screen.Cls();
+    Draw(symbol, 320, 175, 15, 0);
+    const int north = testart::LitPixels(s.screen);
+    ASSERT_GT(north, 0);
+    for (int course = 0; course < 360; course += 5) {
+      s.screen.Cls();
+      Draw(symbol, 320, 175, 15, course);
+      const int lit = testart::LitPixels(s.screen);
+      EXPECT_GT(lit, north * 3 / 4) << symbol << " on course " << course;
+      EXPECT_LT(lit, north * 4 / 3) << symbol << " on course " << course << ": the fill ran out";
+    }
+  }
 }
 
 }  // namespace

@@ -138,6 +138,29 @@ TEST_F(TncInputTest, ASecondLineSplitOffIsProcessedNext) {
   EXPECT_TRUE(s.tnc.nextLine.empty());
 }
 
+// The channel load counts what was heard on the air, not the TNC's answers
+// to the station's own commands.
+TEST_F(TncInputTest, OnlyMonitoredFramesCountAsPackets) {
+  struct Row {
+    const char* line;
+    int counted;
+  };
+  const Row rows[] = {
+      {"cmd:", 0},
+      {"UNPROTO was APRS VIA WIDE2-2", 0},
+      {"UNPROTO  APRS VIA WIDE2-2", 0},
+      {"BTEXT was !3900.00N/10500.00W-", 0},
+      {"cmd:UNPROTO APRS VIA RELAY>", 0},
+      {"K1ABC>APRS,WIDE1-1*:!3900.00N/10500.00W-", 1},
+      {"K1ABC-9>APRS <UI>:hello", 1},
+  };
+  for (const Row& row : rows) {
+    s.tnc.packetCount = 0;
+    ProcessTncLine(s, row.line);
+    EXPECT_EQ(s.tnc.packetCount, row.counted) << row.line;
+  }
+}
+
 TEST_F(TncInputTest, NoPortNoWork) {
   s.tncPort.reset();
   TncInput(s);
@@ -292,6 +315,15 @@ TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
 }
 
+TEST_F(TncInputTest, NoTncOverridesTheConfiguredPort) {
+  s.tncPort.reset();
+  s.tnc.noTnc = true;
+  s.cfg.tncPortOn = -1;
+  s.cfg.tncPortName = "COM1:";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort, nullptr) << "the configured port was opened";
+}
+
 TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   s.tncPort.reset();
   s.cfg.tncPortOn = 0;
@@ -299,17 +331,6 @@ TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   OpenPorts(s);
   EXPECT_EQ(s.tncPort, nullptr);
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
-}
-
-// "--tnc none" on the command line: the configured port is never opened (and
-// so never retried or sent the set-up), whatever the configuration says.
-TEST_F(TncInputTest, OpenPortsOpensNoConfiguredPortWhenTheCommandLineSaysNone) {
-  s.tncPort.reset();
-  s.tnc.linkFromCommandLine = true;
-  s.cfg.tncPortOn = -1;
-  s.cfg.tncPortName = "COM1:";
-  OpenPorts(s);
-  EXPECT_EQ(s.tncPort, nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace velk {
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const Framebuffer& screen, int scale, std::string* error) {
@@ -50,33 +52,39 @@ void SdlWindow::Resize(int width, int height) {
   dirty_ = true;
 }
 
-// Converts the visible page to true colour in the texture.
-bool SdlWindow::Upload() {
+bool SdlWindow::EnsureTexture() {
   const int height = screen_.Height();
   const int width = screen_.Width();
-  const int page = screen_.VisiblePage();
-  if (width <= 0 || height <= 0 || page < 0 || page > 1) return false;
-  const std::vector<std::uint8_t>& pixels = screen_.PagePixels(page);
-  const std::size_t count = static_cast<std::size_t>(width) * height;
-  if (pixels.size() < count) return false;
-  if (!texture_ || textureHeight_ != height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    // Nearest-neighbour: the PC's pixels stay sharp blocks at every size.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) {
-      textureHeight_ = 0;
-      return false;
-    }
-    textureHeight_ = height;
-  }
-  argb_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  if (texture_ && textureHeight_ == height) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  // Nearest-neighbour: the PC's pixels stay sharp blocks at every size.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  textureHeight_ = texture_ ? height : 0;
+  argb_.assign(static_cast<std::size_t>(width) * height, 0);
+  shown_.assign(static_cast<std::size_t>(width) * height, 0);
+  return texture_ != nullptr;
+}
+
+void SdlWindow::UploadRows(int first, int last) {
+  const int width = screen_.Width();
+  const std::uint8_t* pixels = screen_.PagePixels(screen_.VisiblePage()).data();
+  for (std::size_t i = static_cast<std::size_t>(first) * width; i < static_cast<std::size_t>(last + 1) * width; ++i) {
     const Rgb& c = kEgaPalette[pixels[i] & 0x0F];
     argb_[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   }
-  SDL_UpdateTexture(texture_, nullptr, argb_.data(), width * 4);
-  return true;
+  std::memcpy(shown_.data() + static_cast<std::size_t>(first) * width, pixels + static_cast<std::size_t>(first) * width,
+              static_cast<std::size_t>(last - first + 1) * width);
+  const SDL_Rect rows{0, first, width, last - first + 1};
+  SDL_UpdateTexture(texture_, &rows, argb_.data() + static_cast<std::size_t>(first) * width, width * 4);
+}
+
+void SdlWindow::TexturesLost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureHeight_ = 0;
+  uploaded_ = false;
+  dirty_ = true;
 }
 
 void SdlWindow::Draw() {
@@ -90,16 +98,48 @@ void SdlWindow::Draw() {
 }
 
 bool SdlWindow::Present() {
-  const std::uint64_t generation = screen_.Generation();
   const int page = screen_.VisiblePage();
-  const bool changed = !uploaded_ || generation != lastGeneration_ || page != lastPage_ ||
-                       textureHeight_ != screen_.Height();
-  if (!changed && !dirty_) return false;
-  if (changed) {
-    uploaded_ = Upload();
-    lastGeneration_ = generation;
-    lastPage_ = page;
+  const int height = screen_.Height();
+  if (page < 0 || page > 1 || height <= 0) return false;
+  const std::uint64_t generation = screen_.Generation();
+  const bool whole = !uploaded_ || page != lastPage_ || textureHeight_ != height;
+  int uploaded = 0;
+  if (whole) {
+    uploaded_ = EnsureTexture();
+    if (uploaded_) {
+      UploadRows(0, height - 1);
+      uploaded = height;
+    }
+  } else if (generation != lastGeneration_) {
+    // The rows drawn on since the picture last sent, and of them the ones
+    // that now differ from it (a box or a text drawn again as it was changes
+    // nothing), sent in runs of neighbours.
+    const std::vector<std::uint64_t>& touched = screen_.RowGenerations(page);
+    const std::uint8_t* pixels = screen_.PagePixels(page).data();
+    const int width = screen_.Width();
+    auto differs = [&](int y) {
+      if (touched[static_cast<std::size_t>(y)] <= lastGeneration_) return false;
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      return std::memcmp(pixels + at, shown_.data() + at, static_cast<std::size_t>(width)) != 0;
+    };
+    for (int y = 0; y < height;) {
+      if (!differs(y)) {
+        ++y;
+        continue;
+      }
+      int last = y;
+      while (last + 1 < height && differs(last + 1)) ++last;
+      UploadRows(y, last);
+      uploaded += last - y + 1;
+      y = last + 1;
+    }
   }
+  lastGeneration_ = generation;
+  lastPage_ = page;
+  if (uploaded > 0) rowsLastUploaded_ = uploaded;
+  // A generation can move without a pixel changing (text printed again as
+  // it was): then there is nothing new to show.
+  if (uploaded == 0 && !dirty_) return false;
   Draw();
   SDL_RenderPresent(renderer_);
   dirty_ = false;
