@@ -377,12 +377,28 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
     SetField(s.tables.Posits[0], PositLayout::rxTime, s.tables.stampNow);
     s.cfg.ownCall = Pad(Mid(s.tables.Posits[0], 1, 9), 9);
   }
+  // Places outside the globe (a damaged line) are no places: they keep their
+  // defaults, and the problem is reported when nothing else was.
+  ConfigProblem problem = r.Problem();
+  const Settings defaults;
+  auto checkPlace = [&](double& lat, double& lon, double defaultLat, double defaultLon, const char* what) {
+    if (std::fabs(lat) <= 90 && std::fabs(lon) <= 180) return;
+    lat = defaultLat;
+    lon = defaultLon;
+    if (problem.ok()) problem = {err::InputPastEnd, 0, std::string("The ") + what + " is off the globe"};
+  };
+  checkPlace(s.cfg.mapCentreLat, s.cfg.mapCentreLon, defaults.mapCentreLat, defaults.mapCentreLon, "map centre");
+  checkPlace(s.cfg.ownLat, s.cfg.ownLon, defaults.ownLat, defaults.ownLon, "own position");
+  for (int digit : kSavedViewDigits) {
+    StoredView& v = s.cfg.HotViews[static_cast<std::size_t>(digit)];
+    checkPlace(v.lat, v.lon, 0, 0, "stored map view");
+  }
   // A map list name that is no map list (a cut or garbled line) falls back
   // to the list the station ships.
   if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = Settings{}.mapListName;
   ApplyMapSettings(s);
   // Start-up hands a read problem to the error trap.
-  return r.Problem();
+  return problem;
 }
 
 bool ReadConfig(Station& s) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -499,6 +500,7 @@ TEST_F(ConfigTest, DamagedFilesKeepEveryItemThatCanBeRead) {
       {"flag out of range", 0, 21, "99999,0", 21, 600, 200, 20, 12.5, 1},
       {"number beyond single precision", 0, 29, "1E+39,2", 29, 600, 200, 20, 0, 1},
       {"garbage in line 7", 0, 7, "#@!garbage", 7, 600, 200, 20, 12.5, 1},
+      {"map centre off the globe", 0, 7, "0,3800,64", 0, 600, 200, 20, 12.5, 1},
   };
   for (const Row& row : rows) {
     std::vector<std::string> lines = good;
@@ -510,7 +512,10 @@ TEST_F(ConfigTest, DamagedFilesKeepEveryItemThatCanBeRead) {
     LoadConfigDefaults(*b, "");
     ASSERT_TRUE(ReadConfig(*b)) << row.name;
     const ConfigProblem& p = b->cfg.lastProblem;
-    if (row.faultLine == 0) {
+    EXPECT_LE(std::fabs(b->map.mapCentreLon), 180) << row.name;
+    if (row.editLine == 7 && row.faultLine == 0) {
+      EXPECT_FALSE(p.ok()) << row.name << ": a place off the globe is reported";
+    } else if (row.faultLine == 0) {
       EXPECT_TRUE(p.ok()) << row.name << ": " << p.detail;
     } else {
       EXPECT_EQ(p.errorNumber, err::InputPastEnd) << row.name;
