@@ -30,6 +30,7 @@ const std::vector<ConfigItem>& Table() {
       // {"NAME", &Settings::field, "default"},
       {"STATIONS", StationsHeld(), "78"},
       {"TODAYS_FORMS", &Settings::todaysForms, "1"},
+      {"HOP_FILTER", &Settings::hopFilter, "1"},
   };
   return items;
 }
