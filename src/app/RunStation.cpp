@@ -65,6 +65,36 @@ void ReadHorizon(Station& s) {
   s.core.horizonCount = count;
 }
 
+void ReadOrAskConfiguration(Station& s) {
+  const bool haveConfig = ReadConfig(s);
+  bool firstRun = !haveConfig;
+  if (haveConfig && !s.cfg.lastProblem.ok()) {
+    // A damaged file keeps what was read before the fault; the trap sounds
+    // it, and the fault is named on the screen and on the error output.
+    s.core.errFileName = s.cfg.configFileName;
+    TrapError(s, s.cfg.lastProblem.errorNumber);
+    std::string name = s.cfg.configFileName;
+    if (!name.empty() && name[0] == '\\') name.erase(0, 1);
+    const std::string text = name + " damaged: " + s.cfg.lastProblem.detail;
+    ShowErrorText(s, text, 3600);
+    std::fprintf(stderr, "velk: %s\n", text.c_str());
+    // A file that ends before its first line (what a failed save can leave)
+    // held nothing: the station is set up as on a first run.
+    firstRun = s.cfg.lastProblem.line == 1 && RTrim(OwnCall(s.tables)).empty();
+  }
+  if (firstRun) {
+    NewUserSetup(s);
+    ApplyMapSettings(s);
+    ShowNewUserHelp(s);
+    PromptLine(s, "Hit any key to continue....", 14);
+    WaitAnyKey(s);
+  } else if (RTrim(OwnCall(s.tables)).empty()) {
+    // Nothing goes on the air without a callsign: a file whose first line
+    // lost it keeps everything else and asks for the call alone.
+    AskOwnCallsign(s);
+  }
+}
+
 void StartStation(Station& s, const std::string& dosCommandLine) {
   CoreState& c = s.core;
   // 1. Program defaults; 2. the tables are allocated by their constructors.
@@ -83,19 +113,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // 8. The remaining defaults.
   s.tables.hourSlot = 0;
   // 9. The settings file, or the new-user sequence on a first run.
-  const bool haveConfig = ReadConfig(s);
-  if (haveConfig && !s.cfg.lastProblem.ok()) {
-    // A damaged file keeps what was read before the fault; the trap says so.
-    s.core.errFileName = s.cfg.configFileName;
-    TrapError(s, s.cfg.lastProblem.errorNumber);
-  }
-  if (!haveConfig) {
-    NewUserSetup(s);
-    ApplyMapSettings(s);
-    ShowNewUserHelp(s);
-    PromptLine(s, "Hit any key to continue....", 14);
-    WaitAnyKey(s);
-  }
+  ReadOrAskConfiguration(s);
   // A TNC link named on the command line is used whatever the settings say.
   if (s.tncPort) s.cfg.tncPortOn = -1;
   // The table size: the command line's becomes the setting (saved with it).

@@ -19,14 +19,20 @@ constexpr double kErrorHoldSeconds = 5;  // or until the next key
 // The text goes at row 1, column 52; a longer one starts further left so it
 // ends in column 80 instead of running on over the readout below, and it
 // stays there for a few seconds or until the next key.
-void Show(Station& s, const std::string& text) {
+void Show(Station& s, const std::string& text);
+
+}  // namespace
+
+void ShowErrorText(Station& s, const std::string& text, double seconds) {
   const std::string shown = Left(text, kLongestError);
   const int length = static_cast<int>(shown.size());
   const int column = std::min(kErrorColumn, 81 - length);
   s.screen.Print(1, column, Pad(shown, 81 - column), kErrorColour, 0);
-  HoldNotice(s, 1, kErrorHoldSeconds);
+  HoldNotice(s, 1, seconds);
 }
 
+namespace {
+void Show(Station& s, const std::string& text) { ShowErrorText(s, text, kErrorHoldSeconds); }
 }  // namespace
 
 ErrorAction TrapError(Station& s, int number) {

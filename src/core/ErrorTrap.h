@@ -43,6 +43,10 @@ struct FatalStationError : std::runtime_error {
 // end the program throw FatalStationError.
 ErrorAction TrapError(Station& s, int number);
 
+// An error text at row 1 (from column 52, or further left when long, cut to
+// 60 characters), kept there for `seconds` or until the next key.
+void ShowErrorText(Station& s, const std::string& text, double seconds);
+
 // The text of the diagnostic dump shown before an orderly end.
 std::string DiagnosticDump(const Station& s, int number);
 

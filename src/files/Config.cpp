@@ -408,12 +408,27 @@ bool ReadConfig(Station& s) {
   return true;
 }
 
+namespace {
+
+std::string AskCallsign(Station& s) {
+  std::string call = Upper(RTrim(LTrim(InputPrompt(s, "Enter your radio CALLSIGN ?  "))));
+  if (call.size() < 3) call = "NOCALL";
+  return Pad(Left(call, 9), 9);
+}
+
+}  // namespace
+
+void AskOwnCallsign(Station& s) {
+  const std::string call = AskCallsign(s);
+  s.cfg.ownCall = call;
+  s.tables.Posits[0] = Pad(call + Mid(s.tables.Posits[0], 10), kPositWidth);
+  s.tables.Beacons[0] = Pad(call + Mid(s.tables.Beacons[0], 10), kBeaconWidth);
+}
+
 void NewUserSetup(Station& s) {
   Settings& c = s.cfg;
 
-  std::string call = Upper(RTrim(LTrim(InputPrompt(s, "Enter your radio CALLSIGN ?  "))));
-  if (call.size() < 3) call = "NOCALL";
-  call = Pad(call, 9);
+  std::string call = AskCallsign(s);
   c.ownCall = call;
 
   c.tncBaud = "9600";

@@ -44,6 +44,10 @@ bool ReadConfig(Station& s);
 // The first-run dialogue: callsign, TNC port, clock, antennas.
 void NewUserSetup(Station& s);
 
+// Asks for the own callsign alone and puts it into both own records (a
+// configuration whose first line lost it keeps its other settings).
+void AskOwnCallsign(Station& s);
+
 // SETUP "SAVE": asks for the extension, then writes the file. The outcome is
 // also left in s.cfg.lastProblem.
 ConfigProblem SaveConfig(Station& s);
