@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Help.h"
+#include "core/Basic.h"
 #include "files/Backup.h"
 #include "files/DosShell.h"
 #include "files/History.h"
@@ -79,7 +80,24 @@ void Quit(Station& s) {
     return;
   }
   RestoreTnc(s);
-  SaveBackup(s, "BACKUP.TRK");
+  s.core.failedSaves.clear();
+  if (!SaveBackup(s, "BACKUP.TRK") || !s.core.failedSaves.empty()) {
+    // What would be lost is listed above the question; quitting anyway
+    // ends the run with a failure status.
+    const int rows = s.core.textRows;
+    const int count = std::min(static_cast<int>(s.core.failedSaves.size()), 6);
+    s.screen.Print(rows - 3 - count, 1, Pad(" These saves failed:", 80), 12, 0);
+    for (int i = 0; i < count; ++i) {
+      s.screen.Print(rows - 2 - count + i, 1, Pad("   " + s.core.failedSaves[static_cast<std::size_t>(i)], 80), 12,
+                     0);
+    }
+    if (!YesNoPrompt(s, "Saving failed. Quit anyway (Y/N) (N)? ", false)) {
+      s.core.screenMode = "QUIT";
+      ResumeNotice(s);
+      return;
+    }
+    s.core.exitStatus = 1;
+  }
   s.core.quit = true;
 }
 

@@ -156,7 +156,10 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     // the quit key ends it, without the question (nobody is there to answer).
     if (!s.core.quit && s.waiter->OrderlyQuit()) {
       RestoreTnc(s);
-      WriteBackup(s, PlaceName("BAKS", "BACKUP.TRK"));
+      // Nobody is there to ask whether to end without the saves: the
+      // failure status says so.
+      s.core.failedSaves.clear();
+      if (!WriteBackup(s, PlaceName("BAKS", "BACKUP.TRK"))) s.core.exitStatus = 1;
     }
   } catch (const FatalStationError& e) {
     fatal = e.errorNumber;
@@ -167,7 +170,12 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     // like every other error the trap cannot continue from.
     fatal = err::Internal;
   }
-  if (fatal == 0 && s.core.failedStart.empty()) return 0;
+  if (fatal == 0 && s.core.failedStart.empty()) {
+    if (s.core.exitStatus != 0) {
+      for (const std::string& failure : s.core.failedSaves) std::fprintf(stderr, "velk: not saved: %s\n", failure.c_str());
+    }
+    return s.core.exitStatus;
+  }
   if (fatal == 0) {
     // Start-up could not go on (no map list, no maps): said on the screen,
     // said again here for whoever started the program, and a failure status.

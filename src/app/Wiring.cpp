@@ -35,8 +35,8 @@ Handlers StationHandlers() {
   h.telemetryFix = SpreFix;
   h.telemetryPage = TelemetryPage;
   h.housekeeping = Housekeeping;
-  h.saveFullHistory = SaveHistory;
-  h.saveLog = SaveLog;
+  h.saveFullHistory = [](Station& st) { SaveHistory(st); };
+  h.saveLog = [](Station& st) { SaveLog(st); };
   h.restartOwnPosition = RestartPosit;
   h.gridDestination = GridSqPlot;
   return h;

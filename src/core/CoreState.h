@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/Random.h"
 #include "platform/Serial.h"
@@ -49,6 +50,11 @@ struct CoreState {
   // Why the run could not go on (a missing map list, no maps): the program
   // ends with a failure status and repeats the reason where it was started.
   std::string failedStart;
+  // Saves that failed since the last quit question, each "file: reason";
+  // the quit asks before it ends a run that would lose them.
+  std::vector<std::string> failedSaves;
+  // The exit status of a run the operator ended although saves had failed.
+  int exitStatus = 0;
 
   // Keys and menus.
   int newBulletin = 0;             // -1 when a bulletin not seen before arrived

@@ -35,6 +35,17 @@ namespace {
 void Show(Station& s, const std::string& text) { ShowErrorText(s, text, kErrorHoldSeconds); }
 }  // namespace
 
+void ReportFailedSave(Station& s, const std::string& placedName) {
+  std::string reason = s.dir.LastReason();
+  if (reason.empty()) reason = "not written";
+  const std::string failure = placedName + ": " + reason;
+  s.core.failedSaves.push_back(failure);
+  ReleaseNotice(s);
+  PromptLine(s, " NOT SAVED " + failure, kErrorColour);
+  // Until the next key: a day is longer than any operator stays away.
+  HoldNotice(s, s.core.textRows - 1, 24 * 3600.0);
+}
+
 ErrorAction TrapError(Station& s, int number) {
   s.core.lastError = number;
   switch (number) {

@@ -133,6 +133,18 @@ std::string InputPrompt(Station& s, std::string_view prompt) {
   return answer;
 }
 
+bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
+  std::string asked(prompt);
+  for (;;) {
+    const std::string answer = Upper(RTrim(LTrim(InputPrompt(s, asked))));
+    if (s.core.quit || s.waiter->QuitRequested()) return onEnter;
+    if (answer.empty()) return onEnter;
+    if (answer == "Y" || answer == "YES") return true;
+    if (answer == "N" || answer == "NO") return false;
+    asked = "Please answer Y or N. " + std::string(prompt);
+  }
+}
+
 std::string WaitAnyKey(Station& s) {
   for (;;) {
     std::string key = ReadKeyWithin(s, 3600);

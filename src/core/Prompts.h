@@ -37,6 +37,10 @@ std::string MenuPrompt(Station& s, std::string_view prompt);
 // keys typed until Enter (Backspace takes the last one back). Returns the text
 // without the Enter. Waits as long as it takes.
 std::string InputPrompt(Station& s, std::string_view prompt);
+// A yes/no question on the prompt line: Y, YES, N or NO (any case) answer
+// it, Enter takes `onEnter`, and any other text is refused and the question
+// asked again. When the run ends while it waits, the answer is `onEnter`.
+bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter);
 // Waits for any key and returns it.
 std::string WaitAnyKey(Station& s);
 // Reads one key, sleeping until one arrives or `seconds` pass; "" on time-out.

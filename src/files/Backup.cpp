@@ -406,18 +406,23 @@ bool WriteBackup(Station& s, const std::string& placedName) {
     return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
   });
   s.core.errFileName = shownName;
-  if (number != 0) return false;
+  if (number != 0) {
+    // The history and the log follow a backup that was written; the quit
+    // asks before it ends a run whose backup failed.
+    ReportFailedSave(s, placedName);
+    return false;
+  }
   s.speaker->Bell();
   s.screen.Box(0, static_cast<int>(s.core.RowHeight() * (rows - 2)), 639,
                static_cast<int>(s.core.RowHeight() * (rows - 1)) - 1, kSavedColour);
   s.traffic.forceFileSave = -1;
-  SaveHistory(s);
+  const bool historySaved = SaveHistory(s);
   s.traffic.forceFileSave = -1;
-  SaveLog(s);
-  return true;
+  const bool logSaved = SaveLog(s);
+  return historySaved && logSaved;
 }
 
-void SaveBackup(Station& s, const std::string& fileName) {
+bool SaveBackup(Station& s, const std::string& fileName) {
   const int rows = s.core.textRows;
   const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
   s.screen.Print(rows, 1, std::string(80, ' '), kTextColour, 0);
@@ -425,8 +430,9 @@ void SaveBackup(Station& s, const std::string& fileName) {
   const std::string answer = AskLine(s, "Enter (N)ONE or filename if other than (" + offered + ")");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
   const std::string placed = BackupSaveName(answer, offered);
-  if (placed != kNoneName) WriteBackup(s, placed);
+  const bool saved = placed == kNoneName || WriteBackup(s, placed);
   CloseNmeaLog(s);
+  return saved;
 }
 
 void LoadBackup(Station& s, BackupLoad how) {

@@ -49,7 +49,7 @@ bool WriteBackup(Station& s, const std::string& placedName);
 
 // FILE Save ("" offers "BK" + stampNow + ".TRK") and the quit ("BACKUP.TRK"):
 // asks for another name first.
-void SaveBackup(Station& s, const std::string& fileName);
+bool SaveBackup(Station& s, const std::string& fileName);
 // FILE Load and Append: lists BAKS, asks for the file and reads it.
 void LoadBackup(Station& s, BackupLoad how);
 // The start-up reload of `fileName` (placed in BAKS) into the empty tables.

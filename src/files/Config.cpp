@@ -527,7 +527,10 @@ ConfigProblem SaveConfig(Station& s) {
   });
   s.core.errFileName = shownName;
   ConfigProblem result;
-  if (number != 0) result = {number, 0, "Cannot write " + s.cfg.configFileName};
+  if (number != 0) {
+    result = {number, 0, "Cannot write " + s.cfg.configFileName};
+    ReportFailedSave(s, s.cfg.configFileName);
+  }
   s.cfg.lastProblem = result;
   SettingsRow(s);
   return result;

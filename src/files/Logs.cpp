@@ -38,6 +38,7 @@ bool WriteLines(Station& s, const std::string& placed, const std::vector<std::st
     return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
   });
   s.core.errFileName = shownName;
+  if (number != 0) ReportFailedSave(s, placed);
   return number == 0;
 }
 
@@ -48,10 +49,11 @@ bool Wanted(const Station& s) { return s.cfg.logOn != 0 || s.traffic.forceFileSa
 std::string LogFileName(const Station& s) { return "BL" + s.tables.stampNow + ".LOG"; }
 std::string HistoryFileName(const Station& s) { return "TK" + s.tables.stampNow + ".HST"; }
 
-void SaveLog(Station& s) {
+bool SaveLog(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  if (t.allCount < 1) return;
+  if (t.allCount < 1) return true;
+  bool saved = true;
   if (Wanted(s)) {
     const std::string name = LogFileName(s);
     // VIEW keeps that row for its newest line.
@@ -60,30 +62,34 @@ void SaveLog(Station& s) {
     // Only the lines no file holds yet, added to the minute's file: a second
     // save in the same minute must not replace the first one's lines.
     const int first = std::clamp(t.logSavedThrough, 0, t.allCount) + 1;
-    if (first > t.allCount ||
-        WriteLines(s, PlaceName("LOGS", name), t.AllLog, first, t.allCount, WriteMode::Append)) {
+    saved = first > t.allCount ||
+            WriteLines(s, PlaceName("LOGS", name), t.AllLog, first, t.allCount, WriteMode::Append);
+    if (saved) {
       t.logMark = t.AllLog[At(t.allCount - 1)];
       t.logSavedThrough = t.allCount;
     }
   }
   s.speaker->Bell();
+  return saved;
 }
 
-void SaveHistory(Station& s) {
+bool SaveHistory(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  if (t.trackCount < 1) return;
+  if (t.trackCount < 1) return true;
+  bool saved = true;
   if (Wanted(s)) {
     const std::string name = HistoryFileName(s);
     if (s.core.screenMode != "VIEW") s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
-    WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
+    saved = WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
   }
   // The history starts again from where every station is now.
   const int posits = std::clamp(t.positCount, 0, t.trackSlots - 1);
   for (int i = 1; i <= posits; ++i) t.TrackHistory[At(i)] = t.Posits[At(i)];
   t.trackCount = posits;
   s.speaker->Bell();
+  return saved;
 }
 
 

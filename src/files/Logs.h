@@ -16,10 +16,11 @@ std::string HistoryFileName(const Station& s);
 
 // Writes AllLog 1..allCount to LOGS when logging is on or a backup forces
 // it, and remembers where the saved log ended (logMark).
-void SaveLog(Station& s);
+// Returns false when the write failed (said on the prompt line).
+bool SaveLog(Station& s);
 // Writes TrackHistory 1..trackCount to HSTS when logging is on or a backup
 // forces it; in every case the history then restarts from the present
 // positions.
-void SaveHistory(Station& s);
+bool SaveHistory(Station& s);
 
 }  // namespace velk

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -192,18 +193,34 @@ bool StationDir::WriteFile(std::string_view dosName, std::string_view contents) 
   // replaced only once they are complete on disk.
   std::string temp = (dir / ".velk-tmp-XXXXXX").string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail(kErrDeviceIo);
+  if (fd < 0) return Fail(kErrDeviceIo, errno);
   struct stat old {};
   const mode_t mode = ::stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path->c_str()) == 0;
+  int systemError = 0;
+  auto step = [&systemError](bool done) {
+    if (!done && systemError == 0) systemError = errno;
+    return done;
+  };
+  bool ok = step(::fchmod(fd, mode) == 0) && step(WriteAll(fd, contents)) && step(::fsync(fd) == 0);
+  ok = step(::close(fd) == 0) && ok;
+  if (ok) ok = step(::rename(temp.c_str(), path->c_str()) == 0);
   if (!ok) {
     ::unlink(temp.c_str());
-    return Fail(kErrDeviceIo);
+    return Fail(kErrDeviceIo, systemError);
   }
   lastError_ = 0;
   return true;
+}
+
+std::string StationDir::LastReason() const {
+  if (lastError_ == 0) return "";
+  if (systemError_ != 0) return std::strerror(systemError_);
+  switch (lastError_) {
+    case kErrFileNotFound: return "no such file";
+    case kErrPathNotFound: return "no such directory";
+    case kErrBadFileName: return "not a file name of the station directory";
+    default: return "input/output error";
+  }
 }
 
 bool StationDir::AppendFile(std::string_view dosName, std::string_view contents) const {
@@ -212,10 +229,14 @@ bool StationDir::AppendFile(std::string_view dosName, std::string_view contents)
   std::error_code ec;
   if (!fs::is_directory(path->parent_path(), ec)) return Fail(kErrPathNotFound);
   const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return Fail(errno == EISDIR ? kErrBadFileName : kErrDeviceIo);
+  if (fd < 0) return Fail(errno == EISDIR ? kErrBadFileName : kErrDeviceIo, errno);
   bool ok = WriteAll(fd, contents);
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) return Fail(kErrDeviceIo);
+  int systemError = ok ? 0 : errno;
+  if (::close(fd) != 0) {
+    if (ok) systemError = errno;
+    ok = false;
+  }
+  if (!ok) return Fail(kErrDeviceIo, systemError);
   lastError_ = 0;
   return true;
 }

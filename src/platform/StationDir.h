@@ -52,15 +52,23 @@ class StationDir {
   // that succeeded): 53 file not found, 76 path not found, 64 bad file name,
   // 57 device I/O error. The error trap shows them as it always has.
   int LastError() const { return lastError_; }
+  // Why the last operation failed, in words for the operator ("Permission
+  // denied", "No space left on device", "no such directory"); "" after one
+  // that succeeded.
+  std::string LastReason() const;
 
  private:
-  bool Fail(int number) const {
+  // `systemError` is the errno of the call that failed, 0 when the failure
+  // is our own finding (a name outside the home, a missing directory).
+  bool Fail(int number, int systemError = 0) const {
     lastError_ = number;
+    systemError_ = systemError;
     return false;
   }
 
   std::filesystem::path home_;
   mutable int lastError_ = 0;
+  mutable int systemError_ = 0;
 };
 
 // DOS wildcard match of one name component: "*" any run, "?" one character,

@@ -300,6 +300,43 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   EXPECT_NE(tnc.tx.find("B E 120"), std::string::npos) << tnc.tx;
 }
 
+// A quit whose backup cannot be written says which file and why, and asks;
+// only a plain yes ends the run, with a failure status.
+TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
+  struct Case {
+    const char* name;
+    bool baksWritable;
+    std::vector<std::string> answers;  // after the quit screen and the file name
+    bool quits;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {"saved: quits at once", true, {}, true, 0},
+      {"failed, no: stays", false, {"N", "\r"}, false, 0},
+      {"failed, Enter: stays", false, {"\r"}, false, 0},
+      {"failed, other text asked again, then yes", false, {"g", "c", "x", "s", "q", "\r", "y", "\r"}, true, 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(home_ / "BAKS");
+    if (c.baksWritable) s.dir.MakeDir("BAKS");
+    s.core.quit = false;
+    s.core.exitStatus = 0;
+    std::vector<std::string> keys = {"Q", "\r"};  // confirm, and the offered BACKUP.TRK
+    keys.insert(keys.end(), c.answers.begin(), c.answers.end());
+    Press("Q", keys);
+    EXPECT_EQ(s.core.quit, c.quits) << c.name;
+    EXPECT_EQ(s.core.exitStatus, c.exitStatus) << c.name;
+    EXPECT_TRUE(s.keys.Empty()) << c.name << ": every answer was asked for";
+    if (!c.baksWritable) {
+      ASSERT_FALSE(s.core.failedSaves.empty()) << c.name;
+      EXPECT_EQ(s.core.failedSaves[0], "BAKS\\BACKUP.TRK: no such directory") << c.name;
+      std::string screen;
+      for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
+      EXPECT_NE(screen.find("BAKS\\BACKUP.TRK: no such directory"), std::string::npos) << c.name << screen;
+    }
+  }
+}
+
 TEST_F(Keys, ACancelledQuitLeavesTheMapPage) {
   s.core.twoPages = 1;
   ASSERT_TRUE(s.screen.SetPages(1, 1));

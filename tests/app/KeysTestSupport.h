@@ -38,6 +38,8 @@ class KeyStation : public ::testing::Test {
     home_ = tmpl;
     s.dir.SetHome(home_);
     s.dir.MakeDir("README");
+    // The folders the quit's saves go to, as in every station home.
+    for (const char* dir : {"BAKS", "HSTS", "LOGS"}) s.dir.MakeDir(dir);
     s.manualClock.Set(1000);
     s.waiter = &waiter;
   }
