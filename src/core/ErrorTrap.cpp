@@ -35,8 +35,8 @@ namespace {
 void Show(Station& s, const std::string& text) { ShowErrorText(s, text, kErrorHoldSeconds); }
 }  // namespace
 
-void ReportFailedSave(Station& s, const std::string& placedName) {
-  std::string reason = s.dir.LastReason();
+void ReportFailedSave(Station& s, const std::string& placedName, std::string reason) {
+  if (reason.empty()) reason = s.dir.LastReason();
   if (reason.empty()) reason = "not written";
   const std::string failure = placedName + ": " + reason;
   s.core.failedSaves.push_back(failure);

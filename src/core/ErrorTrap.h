@@ -50,7 +50,8 @@ void ShowErrorText(Station& s, const std::string& text, double seconds);
 // A save of `placedName` that failed (after the trap's own tries): the file
 // and the reason the station directory gave stay on the prompt line until the
 // next key, and the failure is kept for the quit question.
-void ReportFailedSave(Station& s, const std::string& placedName);
+// `reason` replaces the directory's own when given.
+void ReportFailedSave(Station& s, const std::string& placedName, std::string reason = "");
 
 // The text of the diagnostic dump shown before an orderly end.
 std::string DiagnosticDump(const Station& s, int number);

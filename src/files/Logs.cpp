@@ -3,6 +3,7 @@
 #include "files/Logs.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
@@ -42,6 +43,20 @@ bool WriteLines(Station& s, const std::string& placed, const std::vector<std::st
   return number == 0;
 }
 
+// The minute's history name, or, when a file of that name is already there
+// (an earlier save in the same minute, or another run's), the first free
+// ".H01" .. ".H99" beside it: every save keeps its own file.
+std::optional<std::string> FreeHistoryName(const Station& s) {
+  const std::string name = HistoryFileName(s);
+  if (!s.dir.Exists(PlaceName("HSTS", name))) return name;
+  const std::string base = name.substr(0, name.rfind('.') + 1);
+  for (int n = 1; n <= 99; ++n) {
+    const std::string other = base + "H" + (n < 10 ? "0" : "") + std::to_string(n);
+    if (!s.dir.Exists(PlaceName("HSTS", other))) return other;
+  }
+  return std::nullopt;
+}
+
 bool Wanted(const Station& s) { return s.cfg.logOn != 0 || s.traffic.forceFileSave != 0; }
 
 }  // namespace
@@ -79,10 +94,18 @@ bool SaveHistory(Station& s) {
   if (t.trackCount < 1) return true;
   bool saved = true;
   if (Wanted(s)) {
-    const std::string name = HistoryFileName(s);
+    const std::optional<std::string> free = FreeHistoryName(s);
+    const std::string name = free.value_or(HistoryFileName(s));
     if (s.core.screenMode != "VIEW") s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
-    saved = WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
+    if (free) {
+      saved = WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
+    } else {
+      // A hundred saves in one minute: the next one waits for the next
+      // minute rather than replace one of them.
+      ReportFailedSave(s, PlaceName("HSTS", name), "every name of this minute is taken");
+      saved = false;
+    }
   }
   // The history starts again from where every station is now.
   const int posits = std::clamp(t.positCount, 0, t.trackSlots - 1);

@@ -137,6 +137,21 @@ TEST_F(LogTest, HistorySaveRestartsFromThePresentInEveryCase) {
   }
 }
 
+// Saves within one clock minute, and a file of that minute that another run
+// left: none is replaced, each save gets the next free name.
+TEST_F(LogTest, HistorySavesInOneMinuteEachKeepTheirFile) {
+  std::ofstream(home_ / "HSTS/TK052359.HST", std::ios::binary) << "another run's history\r\n";
+  s_.cfg.logOn = -1;
+  const char* names[] = {"TK052359.H01", "TK052359.H02", "TK052359.H03"};
+  for (const char* name : names) {
+    s_.tables.TrackHistory[1] = Pad(std::string("W1AA1     052358 ") + name, kPositWidth);
+    s_.tables.trackCount = 1;
+    EXPECT_TRUE(SaveHistory(s_)) << name;
+    EXPECT_EQ(ReadHostFile(std::string("HSTS/") + name), std::string("W1AA1     052358 ") + name + "\r\n");
+  }
+  EXPECT_EQ(ReadHostFile("HSTS/TK052359.HST"), "another run's history\r\n");
+}
+
 TEST_F(LogTest, EmptyTablesWriteNothing) {
   s_.cfg.logOn = -1;
   s_.tables.allCount = 0;
