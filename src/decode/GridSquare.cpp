@@ -28,6 +28,15 @@ char LocatorChar(char base, double index, int count) {
   return static_cast<char>(base + i);
 }
 
+// A spread by callsign kept inside a cell `size` degrees wide, clear of its
+// edges by `margin`: a spread past the far edge wraps round to the near one.
+double InsideCell(double spread, double size, double margin) {
+  const double room = size - 2 * margin;
+  double m = std::fmod(spread - margin, room);
+  if (m < 0) m += room;
+  return margin + m;
+}
+
 }  // namespace
 
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
@@ -65,8 +74,8 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     }
     out.kind = kGridKindSix;
   } else {
-    lon -= 0.5 + (c3 + c4 - 96) / 32.0;
-    lat += (c1 + c2 - 110) / 96.0;
+    lon -= InsideCell(0.5 + (c3 + c4 - 96) / 32.0, 2, 0.05);
+    lat += InsideCell((c1 + c2 - 110) / 96.0, 1, 0.025);
     out.comment = "q" + Mid(line, q + 7);
     out.kind = kGridKindFour;
   }

@@ -26,7 +26,7 @@ TEST(GridSquareTest, ReadsLocators) {
   const std::vector<Row> rows = {
       {"6-character", 0, "N1XY>VELK:[FM18LV]comment", 10, "N1XY      ", "/3853.5 N/07700.4 W", 8, "?comment", 10},
       {"lower case", 0, "N1XY>VELK:[fm18lv]", 10, "N1XY      ", "/3853.5 N/07700.4 W", 8, "?", 10},
-      {"4-character", 0, "N1XY>VELK:[FM18]x", 10, "N1XY      ", "/3810.  N/07458.  W", 128, "qx", 10},
+      {"4-character", 0, "N1XY>VELK:[FM18]x", 10, "N1XY      ", "/3810.  N/07652.  W", 128, "qx", 10},
       {"meteor scatter", 0, "N1XY>VELK:[FM18LV]^A3", 10, "N1XY      ", "/3853.5 N/07700.4 W", 8,
        "?100/090 watts Meteor Scatter!", 10},
       {"meteor scatter after 2 characters", 0, "N1XY>VELK:[FM18LV]ab^Z9", 10, "N1XY      ", "/3853.5 N/07700.4 W",
@@ -53,6 +53,24 @@ TEST(GridSquareTest, ReadsLocators) {
     }
     EXPECT_EQ(q, row.qAfter) << row.name;
     EXPECT_EQ(s.core.traceText, "GS done") << row.name;
+  }
+}
+
+// A four-character locator places the station inside its own square,
+// whatever the callsign that spreads it (FN20: 40N to 41N, 76W to 74W).
+TEST(GridSquareTest, FourCharacterLocatorsStayInsideTheirSquare) {
+  for (const char* call : {"N1XY      ", "W1AW      ", "ZZ9ZZZ    ", "0000      ", "AB        ", "K2ABC-15  "}) {
+    Station s;
+    testing::PrepareDecodeStation(s);
+    int q = 10;
+    const GridResult r = parseGdSq(s, "N1XY>VELK:[FN20]", q, call);
+    ASSERT_EQ(r.posText.size(), 19u) << call;
+    const double lat = std::stoi(r.posText.substr(1, 2)) + std::stoi(r.posText.substr(3, 2)) / 60.0;
+    const double lon = std::stoi(r.posText.substr(10, 3)) + std::stoi(r.posText.substr(13, 2)) / 60.0;
+    EXPECT_GE(lat, 40) << call << r.posText;
+    EXPECT_LT(lat, 41) << call << r.posText;
+    EXPECT_GT(lon, 74) << call << r.posText;
+    EXPECT_LE(lon, 76) << call << r.posText;
   }
 }
 
