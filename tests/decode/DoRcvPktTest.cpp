@@ -312,12 +312,12 @@ TEST_F(DoRcvPktTest, GridSquareReports) {
       {"6-character", 0, "N1XY>VELK:[FM18LV]Grid comment", head + "[FM18LV]3853.5 N/07700.4 W?Grid comment"},
       {"6-character from the own-beacon form", 0, "N1XY>VELK:@FM18LV]Grid comment",
        head + "@FM18LV]3853.5 N/07700.4 W?Grid comment"},
-      {"4-character", 0, "N1XY>VELK:[FM18]Four", head + "[FM18]Fo3810.  N/07458.  WqFour"},
+      {"4-character", 0, "N1XY>VELK:[FM18]Four", head + "[FM18]Fo3810.  N/07652.  WqFour"},
       {"meteor scatter", 0, "N1XY>VELK:[FM18LV]^A3", head + "[FM18LV]3853.5 N/07700.4 W?100/090 watts Meteor Scatter!"},
       {"not a locator", 0, "N1XY>VELK:[FMAALV]Grid comment", ""},
       {"in the destination", -1, "N1XY>FM18LV:hello there", head + ">FM18LV:3853.5 N/07700.4 W?hello there"},
       {"bracketed while the destination is searched", -1, "N1XY>FM18LV:[FM18]Four",
-       head + "[FM18]Fo3810.  N/07458.  WqFour"},
+       head + "[FM18]Fo3810.  N/07652.  WqFour"},
       {"destination that is no locator", -1, "N1XY>VELK:hello there", ""},
   };
   for (const Row& row : rows) {
