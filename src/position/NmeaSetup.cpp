@@ -78,9 +78,7 @@ void AskStations(Station& s) {
   }
   const int n = static_cast<int>(v);
   if (n < s.tables.positCount || n < s.tables.beaconCount) {
-    const std::string sure = Upper(InputPrompt(s, "The oldest stations beyond " + std::to_string(n) +
-                                                      " are dropped. Sure (Y/N)"));
-    if (Left(sure, 1) != "Y") return;
+    if (!YesNoPrompt(s, "The oldest stations beyond " + std::to_string(n) + " are dropped. Sure (Y/N)", false)) return;
   }
   c.stationsHeld = n;
   SizeTables(s.tables, n);

@@ -304,17 +304,16 @@ void ElementFileWork(Station& s, bool withMenu) {
     }
   }
   if (offerSave && EntriesToSave(sat) > 0) {
-    const std::string answer = Upper(Trim(InputPrompt(s, "Save these new KEPS to VLK.ORB (Y/N) [Y]? ")));
-    if (answer != "N") {
+    if (YesNoPrompt(s, "Save these new KEPS to VLK.ORB (Y/N) [Y]? ", true)) {
       // Fewer sets than the file holds would lose some of the operator's:
       // that needs a plain yes.
       const int keep = EntriesToSave(sat);
       bool save = keep >= sat.ownFileSets;
       if (!save) {
-        const std::string sure = Upper(Trim(InputPrompt(
-            s, "VLK.ORB holds " + std::to_string(sat.ownFileSets) + " sets; replace them with these " +
-                   std::to_string(keep) + " (Y/N) [N]? ")));
-        save = sure == "Y";
+        save = YesNoPrompt(s,
+                           "VLK.ORB holds " + std::to_string(sat.ownFileSets) + " sets; replace them with these " +
+                               std::to_string(keep) + " (Y/N) [N]? ",
+                           false);
       }
       if (save) SaveOwnFile(s);
     }

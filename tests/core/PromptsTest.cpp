@@ -39,6 +39,35 @@ TEST(Prompts, MenuPromptAnswers) {
   }
 }
 
+// A yes/no question takes only the answers it offers; anything else is
+// refused and asked again.
+TEST(Prompts, YesNoPromptTakesOnlyYesOrNo) {
+  struct Row {
+    const char* name;
+    std::string typed;  // answers, each ended with Enter
+    bool onEnter;
+    bool expected;
+    bool askedAgain;
+  };
+  const Row rows[] = {
+      {"y", "y\r", false, true, false},
+      {"YES", "YES\r", false, true, false},
+      {"n", "n\r", true, false, false},
+      {"no with blanks", " No \r", true, false, false},
+      {"Enter takes the default", "\r", true, true, false},
+      {"garbage, then n", "gcxsq\rn\r", true, false, true},
+      {"yeah, then y", "yeah\ry\r", false, true, true},
+  };
+  for (const Row& r : rows) {
+    Station s;
+    s.keys.PushText(r.typed);
+    EXPECT_EQ(YesNoPrompt(s, "Sure (Y/N)", r.onEnter), r.expected) << r.name;
+    EXPECT_TRUE(s.keys.Empty()) << r.name;
+    const bool again = s.screen.TextRow(s.core.textRows - 1).find("Please answer Y or N") != std::string::npos;
+    EXPECT_EQ(again, r.askedAgain) << r.name;
+  }
+}
+
 // Notes what the bottom row shows while the prompt waits, then answers it.
 class SnapshotWaiter : public Waiter {
  public:
