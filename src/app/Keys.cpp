@@ -74,13 +74,16 @@ void Quit(Station& s) {
   // With two pages the quit screen goes on the first, so a cancelled quit
   // still finds the map on its page.
   TextScreenPage(s);
-  if (!ConfirmQuit(s)) {
+  const bool settingsChanged = SettingsChangedSinceSave(s);
+  if (!ConfirmQuit(s, settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)."
+                                      : "")) {
     s.core.screenMode = "QUIT";
     ResumeNotice(s);
     return;
   }
-  RestoreTnc(s);
   s.core.failedSaves.clear();
+  if (settingsChanged && YesNoPrompt(s, "Save the changed settings (Y/N) (Y)? ", true)) SaveConfig(s);
+  RestoreTnc(s);
   if (!SaveBackup(s, "BACKUP.TRK") || !s.core.failedSaves.empty()) {
     // What would be lost is listed above the question; quitting anyway
     // ends the run with a failure status.

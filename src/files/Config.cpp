@@ -283,7 +283,28 @@ std::string AnswerOr(Station& s, std::string_view prompt, std::string_view fallb
   return answer.empty() ? std::string(fallback) : answer;
 }
 
+// The file text with the time stamps of the own records (columns 11 to 25
+// of lines 1 and 2) made zero: they move with the clock, not with a setting.
+std::string ComparableConfigText(Station& s) {
+  std::string text = ConfigFileText(s);
+  std::size_t start = 0;
+  for (int line = 0; line < 2 && start < text.size(); ++line) {
+    const std::size_t end = std::min(text.find("\r\n", start), text.size());
+    for (std::size_t i = start + 10; i < std::min(end, start + 25); ++i) {
+      if (std::isdigit(static_cast<unsigned char>(text[i]))) text[i] = '0';
+    }
+    start = end + 2;
+  }
+  return text;
+}
+
 }  // namespace
+
+void MarkSettingsSaved(Station& s) { s.cfg.savedConfigText = ComparableConfigText(s); }
+
+bool SettingsChangedSinceSave(Station& s) {
+  return s.cfg.savedConfigText.empty() || ComparableConfigText(s) != s.cfg.savedConfigText;
+}
 
 std::optional<std::string> CleanConfigExt(std::string_view answer) {
   std::string a = LTrim(answer);
@@ -405,6 +426,7 @@ bool ReadConfig(Station& s) {
   const std::optional<std::string> contents = s.dir.ReadFile(s.cfg.configFileName);
   if (!contents) return false;
   s.cfg.lastProblem = ReadConfigText(s, *contents);
+  s.cfg.savedConfigText = ComparableConfigText(s);
   return true;
 }
 
@@ -493,13 +515,14 @@ void NewUserSetup(Station& s) {
 ConfigProblem SaveConfig(Station& s) {
   const int rows = s.core.textRows;
   const double h = s.core.RowHeight();
-  s.screen.Print(rows - 1, 1,
-                 Pad(" You may specify a 3 char extension to your CFIG filename so that when you", 80),
+  // Above the prompt line, which the question below takes.
+  s.screen.Print(rows - 3, 1,
+                 Pad(" Every setting is saved to CFIGTK.VLK in the station directory. Another", 80),
                  kTextColour, 0);
-  s.screen.Print(rows, 1,
-                 Pad(" invoke VELK from DOS, you can use a /XXX switch to choose a CFIG file.", 80),
+  s.screen.Print(rows - 2, 1,
+                 Pad(" extension (say MIR) saves CFIGTK.MIR instead: start  velk /MIR  to use it.", 80),
                  kTextColour, 0);
-  s.screen.Box(0, static_cast<int>(h * (rows - 2)), 639, static_cast<int>(h * rows) - 1, kPromptColour);
+  s.screen.Box(0, static_cast<int>(h * (rows - 4)), 639, static_cast<int>(h * (rows - 2)) - 1, kPromptColour);
 
   std::optional<std::string> ext;
   for (;;) {
@@ -527,12 +550,19 @@ ConfigProblem SaveConfig(Station& s) {
   });
   s.core.errFileName = shownName;
   ConfigProblem result;
+  SettingsRow(s);
   if (number != 0) {
     result = {number, 0, "Cannot write " + s.cfg.configFileName};
     ReportFailedSave(s, s.cfg.configFileName);
+  } else {
+    s.cfg.savedConfigText = ComparableConfigText(s);
+    std::string shown = s.cfg.configFileName;
+    if (!shown.empty() && shown[0] == '\\') shown.erase(0, 1);
+    // Where "Saving Config" stood: the settings row keeps its own row.
+    s.screen.Print(rows - 2, 1, Pad(" Settings saved to " + shown + " in the station directory.", 80), kTextColour,
+                   0);
   }
   s.cfg.lastProblem = result;
-  SettingsRow(s);
   return result;
 }
 

@@ -48,6 +48,12 @@ void NewUserSetup(Station& s);
 // configuration whose first line lost it keeps its other settings).
 void AskOwnCallsign(Station& s);
 
+// Whether the settings differ from the file last read or saved (a first run
+// without a file counts as changed). Time stamps in the own records do not.
+bool SettingsChangedSinceSave(Station& s);
+// Takes the present settings as the saved ones (after a read or a save).
+void MarkSettingsSaved(Station& s);
+
 // SETUP "SAVE": asks for the extension, then writes the file. The outcome is
 // also left in s.cfg.lastProblem.
 ConfigProblem SaveConfig(Station& s);

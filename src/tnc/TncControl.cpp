@@ -266,10 +266,11 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 
-bool ConfirmQuit(Station& s) {
+bool ConfirmQuit(Station& s, std::string_view note) {
   s.screen.Cls();
   int row = 3;
   for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
+  if (!note.empty()) s.screen.Print(row + 1, 1, note, 14, 0);
   return Upper(WaitAnyKey(s)) == "Q";
 }
 

@@ -291,6 +291,7 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   testing::FedPort& tnc = *port;
   s.tncPort = std::move(port);
   s.cfg.tncPortOn = -1;
+  MarkSettingsSaved(s);
   Press("q", {"Q", "\r"});  // confirm, then keep the TNC's beacon at its default
   EXPECT_TRUE(s.core.quit);
   int restores = 0;
@@ -334,6 +335,36 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
       for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
       EXPECT_NE(screen.find("BAKS\\BACKUP.TRK: no such directory"), std::string::npos) << c.name << screen;
     }
+  }
+}
+
+// Settings changed since the last save: the quit screen says so, and the
+// quit offers to save them (Enter saves, N leaves the file as it was).
+TEST_F(Keys, AQuitOffersToSaveChangedSettings) {
+  struct Case {
+    const char* name;
+    bool change;
+    std::vector<std::string> answers;  // after Q on the quit screen
+    bool saved;
+  };
+  const Case cases[] = {
+      {"unchanged: nothing asked", false, {"\r"}, false},
+      {"changed, Enter saves", true, {"\r", "\r", "\r"}, true},
+      {"changed, no", true, {"n", "\r", "\r"}, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home_ / "CFIGTK.VLK");
+    MarkSettingsSaved(s);
+    if (c.change) s.cfg.vhfBeamwidth += 5;
+    s.core.quit = false;
+    std::vector<std::string> keys = {"Q"};
+    keys.insert(keys.end(), c.answers.begin(), c.answers.end());
+    for (const std::string& a : keys) s.keys.Push(a);
+    s.core.key = "Q";
+    DispatchKey(s);
+    EXPECT_TRUE(s.core.quit) << c.name;
+    EXPECT_TRUE(s.keys.Empty()) << c.name;
+    EXPECT_EQ(std::filesystem::exists(home_ / "CFIGTK.VLK"), c.saved) << c.name;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/Keys.h"
 #include "core/Station.h"
+#include "files/Config.h"
 #include "platform/Waiter.h"
 
 namespace velk::testing {
@@ -40,6 +41,8 @@ class KeyStation : public ::testing::Test {
     s.dir.MakeDir("README");
     // The folders the quit's saves go to, as in every station home.
     for (const char* dir : {"BAKS", "HSTS", "LOGS"}) s.dir.MakeDir(dir);
+    // As after reading a configuration: nothing to offer to save at the quit.
+    MarkSettingsSaved(s);
     s.manualClock.Set(1000);
     s.waiter = &waiter;
   }

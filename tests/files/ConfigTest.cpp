@@ -363,6 +363,26 @@ TEST_F(ConfigTest, SaveExtensions) {
   }
 }
 
+// The save says what is saved and where, in whole sentences above the
+// question, and says when it is done; the quit then has nothing to offer.
+TEST_F(ConfigTest, SaveExplainsItselfAndSaysItSaved) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  EXPECT_TRUE(SettingsChangedSinceSave(*s)) << "nothing saved yet";
+  s->keys.PushText("mir");
+  s->keys.Push("\r");
+  ASSERT_TRUE(SaveConfig(*s).ok());
+  const int rows = s->core.textRows;
+  EXPECT_EQ(RTrim(s->screen.TextRow(rows - 3)),
+            " Every setting is saved to CFIGTK.VLK in the station directory. Another");
+  EXPECT_EQ(RTrim(s->screen.TextRow(rows - 2)), " Settings saved to CFIGTK.MIR in the station directory.");
+  EXPECT_FALSE(SettingsChangedSinceSave(*s));
+  s->manualClock.Set(kStartWall + 3600);  // the clock moving is no change
+  EXPECT_FALSE(SettingsChangedSinceSave(*s));
+  s->cfg.uhfBeamwidth += 1;
+  EXPECT_TRUE(SettingsChangedSinceSave(*s));
+}
+
 TEST_F(ConfigTest, RefusedExtensionIsAskedAgain) {
   auto s = NewStation();
   LoadConfigDefaults(*s, "");
