@@ -101,7 +101,7 @@ void Housekeeping(Station& s) {
     // draw symbols or labels on it.
     TextScreenPage(s);
     s.screen.Cls();
-    c.screenMode = "SAVER";
+    c.screenMode = ScreenMode::ScreenSaver;
     s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
     c.screenSaved = true;
   }
@@ -135,7 +135,7 @@ void Housekeeping(Station& s) {
   } else if (now > 600 && ElapsedSeconds(d.successTime, now) > 600) {
     d.successMark = 0;
   }
-  if (c.screenMode == "ANT" || (c.screenMode == "MAP" && c.satOverlay && !s.map.view3D)) {
+  if (c.screenMode == ScreenMode::Antenna || (c.screenMode == ScreenMode::Map && c.satOverlay && !s.map.view3D)) {
     SatTracker(s, false);
   }
 }

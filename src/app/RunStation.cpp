@@ -68,8 +68,8 @@ void ReadHorizon(Station& s) {
 void StartStation(Station& s, const std::string& dosCommandLine) {
   CoreState& c = s.core;
   // 1. Program defaults; 2. the tables are allocated by their constructors.
-  c.videoMode = "VGA";
-  c.screenMode = "OTHR";
+  c.videoMode = DisplayAdapter::Vga;
+  c.screenMode = ScreenMode::Other;
   c.textRows = 25;
   // 3-4. Display test.
   DisplayTest(s);

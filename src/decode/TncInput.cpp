@@ -32,9 +32,9 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
 void ShowPendingBeaconLine(Station& s, bool positionPosted) {
   std::string& line = s.decode.beaconLine;
   if (line.empty()) return;
-  const std::string& mode = s.core.screenMode;
-  const bool positsShown = mode.rfind("POSITS", 0) == 0 || s.core.twoPages != 0;
-  const bool positionOnPromptLine = positionPosted && positsShown && mode != "POSITS" && mode != "VIEW";
+  const ScreenMode mode = s.core.screenMode;
+  const bool positsShown = IsPositionsList(mode) || s.core.twoPages != 0;
+  const bool positionOnPromptLine = positionPosted && positsShown && mode != ScreenMode::Positions && mode != ScreenMode::View;
   if (!positionOnPromptLine) ShowStationLine(s, line, " Bcn");
   line.clear();
 }
@@ -79,7 +79,7 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
 void ShowPacketLine(Station& s, int column, std::string_view text) {
   // The bottom row belongs to the hooked station's commands, the view mode
   // or the border legend while they are shown.
-  if (s.core.hookedLine >= 0 || s.core.screenMode == "VIEW" || s.map.bordersOn != 0) return;
+  if (s.core.hookedLine >= 0 || s.core.screenMode == ScreenMode::View || s.map.bordersOn != 0) return;
   const int row = s.core.textRows;
   if (column > 2) s.screen.Print(row, 1, std::string(80, ' '), kPacketTextColour, 0);
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;

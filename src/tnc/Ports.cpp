@@ -56,7 +56,7 @@ void OpenPorts(Station& s) {
   const double now = s.Now();
   s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
   s.traffic.positNext = now + kFirstTransmitDelaySeconds;
-  if (s.core.videoMode == "VGA" || s.core.videoMode == "EGA") {
+  if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {
     s.map.foreground = 15;
     s.map.background = 0;
   }

@@ -36,7 +36,7 @@ constexpr std::string_view kQuitScreen[] = {
 constexpr double kResumeNoticeSeconds = 5;  // or until the next key
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 
-bool WideColourScreen(const Station& s) { return s.core.videoMode == "VGA" || s.core.videoMode == "EGA"; }
+bool WideColourScreen(const Station& s) { return s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega; }
 
 // The name a file error shows: the DOS name without its directory.
 std::string BareName(std::string_view dosName) {

@@ -42,7 +42,7 @@ void SetPath(Station& s, const std::string& wantedPath) {
     DiscardTncInput(s);
   }
   // The status line belongs to the map; on VIEW or a list its row holds other text.
-  if (s.core.screenMode == "MAP") StatusLine(s);
+  if (s.core.screenMode == ScreenMode::Map) StatusLine(s);
 }
 
 bool UseNamedPath(Station& s, std::string_view route) {

@@ -164,7 +164,7 @@ void SendObjects(Station& s) {
     if (next > now && next < t.objectNextAny) t.objectNextAny = next;
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
-      if (s.core.screenMode == "MAP") RedrawStationSymbol(s, i);
+      if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
       SendLine(s, OnAirObject(s, tables.Posits[i]));
       SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
       if (!forced) {
@@ -392,7 +392,7 @@ void AnswerQuery(Station& s, QuerySpread spread) {
   for (int i = 1; i <= LastOutLine(t); ++i) {
     if (t.msgNext[i] > now + spreadSeconds) t.msgNext[i] = now + spreadSeconds + 2 * i;
   }
-  if (s.core.screenMode == "VIEW") {
+  if (s.core.screenMode == ScreenMode::View) {
     const int row = s.core.textRows;
     s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
   }

@@ -217,7 +217,7 @@ TEST_F(TncInputTest, PacketLineRules) {
     s.cfg.junkFilter = row.junkFilter;
     s.core.hookedLine = row.hookedLine;
     s.map.bordersOn = row.bordersOn;
-    s.core.screenMode = row.screenMode;
+    s.core.screenMode = ScreenModeNamed(row.screenMode);
     ShowPacketLine(s, row.column, row.text);
     EXPECT_EQ(BottomRow(), row.expected) << row.name;
   }
