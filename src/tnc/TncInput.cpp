@@ -82,7 +82,7 @@ void TncInput(Station& s) {
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line
   // feed after a carriage return is not worth a wait; the next line drops it.
-  const LineBuffer& rx = s.tnc.rxBuffer;
+  LineBuffer& rx = s.tnc.rxBuffer;
   while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.decode.positPending = 0;
     s.decode.bcnPending = 0;
