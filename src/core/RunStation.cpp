@@ -75,7 +75,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
     WaitAnyKey(s);
   }
   // A TNC link named on the command line is used whatever the settings say.
-  if (s.tncPort) s.cfg.tncPortOn = -1;
+  if (s.tncPort || s.tnc.commandLineLink) s.cfg.tncPortOn = -1;
   // 10. The configured view (a centre of 0, 0 counts as none) and the map list.
   TakeConfiguredView(s);
   ReadMapList(s);

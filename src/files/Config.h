@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Version.h"
 #include "files/Settings.h"
 
 namespace velk {
 
 struct Station;
 
-inline constexpr std::string_view kVersionText = "0.4";
 inline constexpr std::string_view kConfigBaseName = "\\CFIGTK.";
 inline constexpr std::string_view kDefaultConfigExt = "VLK";
 

@@ -50,6 +50,8 @@ class SerialPort {
   // makes from the station's lines) reports, in readable form, what it wrote
   // to the wire; secrets are masked before they get there.
   virtual void SetWireLog(std::function<void(std::string_view)> /*log*/) {}
+  // False for a link that only receives (a network feed without a passcode).
+  virtual bool CanTransmit() const { return true; }
 };
 
 // An in-memory port: tests and scripts feed received bytes and read what was written.
@@ -114,6 +116,11 @@ struct LinkSpec {
   std::string passcode;  // Feed: the login passcode, empty when none was given
   // The name as written, with a passcode masked: safe to show and to save.
   std::string Display() const;
+  static LinkSpec Of(Kind kind) {
+    LinkSpec spec;
+    spec.kind = kind;
+    return spec;
+  }
 };
 // "none", "script", "sim:FILE", "kiss:DEVICE[:SPEED]", "kiss-tcp:HOST:PORT",
 // "net:HOST:PORT[:PASSCODE]", or a text TNC's port name as ParseSerialSpec

@@ -119,11 +119,11 @@ TEST_F(LinkE2e, TheOperatorSeesTheDeviceGoAway) {
   e2e::MakeConfiguredHome(home, 40, 75, 512);
   std::ofstream(dir_ / "gone.vs") << "wait 12\nscreen " << (dir_ / "gone.txt").string() << "\nquit\n";
   const std::string cmd = std::string(VELK_BINARY) + " --headless --home " + home.string() + " --script " +
-                          (dir_ / "gone.vs").string() + " --tnc " + pty.link + " > " + (dir_ / "gone.out").string() +
+                          (dir_ / "gone.vs").string() + " --tnc " + pty.link + " --tnc-log " + (dir_ / "gone.log").string() + " > " + (dir_ / "gone.out").string() +
                           " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << e2e::ReadText(dir_ / "gone.out");
   const std::string screen = e2e::ReadText(dir_ / "gone.txt");
-  EXPECT_NE(screen.find("TNC link lost"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("TNC link lost"), std::string::npos) << screen << e2e::ReadText(dir_ / "gone.log");
 }
 
 }  // namespace
