@@ -6,6 +6,8 @@ VELK_SKIP_DATA=1 bash tools/setup.sh build-asan -DVELK_SANITIZE=ON -DVELK_WERROR
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
-# Timing tests (real pseudo-terminals, sockets, idle CPU) get two more tries
-# on a loaded machine; a real fault fails all three.
-ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:3
+# Every test runs once: a flaky test shows as a failure, to be fixed.
+ctest --output-on-failure -j "$(nproc)" --timeout 600
+cd ..
+# The installed program and the .deb, away from the source tree.
+bash tools/install-check.sh build-asan

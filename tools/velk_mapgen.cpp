@@ -1,15 +1,27 @@
-// Makes the station's world maps: reads the boundary and city data that the
-// setup step installed and writes the map files and "MAPLIST.TRK" into the
-// output directory.
-// Usage: velk_mapgen NODE_MODULES_DIR OUTPUT_DIR
+// Makes the station's world maps: reads the shoreline database through GMT
+// ("gmt coast"), the US boundaries and the city list that the setup step
+// installed, and writes the map files, "MAPLIST.TRK" and the fallback list
+// "MAPLIST.USA" into the output directory.
+// Usage: velk_mapgen NODE_MODULES_DIR OUTPUT_DIR [THREADS]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "map/MapGen.h"
+#include "map/MapList.h"
+
+extern char** environ;
 
 namespace {
 
@@ -50,24 +62,85 @@ bool LoadTopology(const fs::path& path, velk::Topology& topology) {
   return true;
 }
 
+// Runs gmt with the arguments (no shell between: they go to the program as
+// they are) and collects what it writes.
+bool RunGmt(const std::vector<std::string>& args, std::string& output, std::string& error) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    error = "cannot make a pipe for gmt";
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  std::vector<std::string> all = {"gmt"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "gmt", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (spawned != 0) {
+    close(pipeEnds[0]);
+    error = "cannot run gmt (is the Debian package gmt installed?)";
+    return false;
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+    else if (n == 0 || errno != EINTR) break;
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::string line;
+    for (const std::string& a : all) line += a + " ";
+    error = line + "failed (are gmt-gshhg-low and gmt-gshhg-high installed?)";
+    return false;
+  }
+  return true;
+}
+
+velk::ShoreRead ReadShores(const velk::ShoreQuery& query) {
+  velk::ShoreRead all;
+  std::vector<velk::ShoreFeature> features = {velk::ShoreFeature::Shore};
+  if (query.borders) features.push_back(velk::ShoreFeature::Border);
+  if (query.rivers) features.push_back(velk::ShoreFeature::River);
+  for (velk::ShoreFeature feature : features) {
+    std::string text;
+    if (!RunGmt(velk::GmtCoastArguments(query, feature), text, all.error)) return all;
+    velk::ShoreRead read = velk::ParseGmtDump(text);
+    if (!read.error.empty()) {
+      all.error = "gmt coast: " + read.error;
+      return all;
+    }
+    for (auto& line : read.lines) all.lines.push_back(std::move(line));
+  }
+  return all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: velk_mapgen NODE_MODULES_DIR OUTPUT_DIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: velk_mapgen NODE_MODULES_DIR OUTPUT_DIR [THREADS]\n");
     return 2;
   }
   auto started = std::chrono::steady_clock::now();
   const fs::path modules = argv[1];
   const fs::path output = argv[2];
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (argc == 4) threads = std::clamp(std::atoi(argv[3]), 1, 64);
 
-  velk::Topology coarse, medium, fine, us;
-  if (!LoadTopology(modules / "world-atlas" / "countries-110m.json", coarse) ||
-      !LoadTopology(modules / "world-atlas" / "countries-50m.json", medium) ||
-      !LoadTopology(modules / "world-atlas" / "countries-10m.json", fine) ||
-      !LoadTopology(modules / "us-atlas" / "counties-10m.json", us)) {
-    return 1;
-  }
+  velk::Topology us;
+  if (!LoadTopology(modules / "us-atlas" / "counties-10m.json", us)) return 1;
   std::string cityText;
   const fs::path cityPath = modules / "city-timezones" / "data" / "cityMap.json";
   if (!ReadText(cityPath, cityText)) {
@@ -82,13 +155,11 @@ int main(int argc, char** argv) {
   }
 
   velk::MapSources sources;
-  sources.countries[0] = &coarse;
-  sources.countries[1] = &medium;
-  sources.countries[2] = &fine;
+  sources.shores = ReadShores;
   sources.us = &us;
   sources.cities = std::move(cities.cities);
   auto specs = velk::PlanMaps(velk::StandardRegions(), velk::StateAreas(us));
-  velk::GeneratedMaps maps = velk::GenerateMaps(sources, specs);
+  velk::GeneratedMaps maps = velk::GenerateMaps(sources, specs, threads);
   if (!maps.error.empty()) {
     std::fprintf(stderr, "velk_mapgen: %s\n", maps.error.c_str());
     return 1;
@@ -113,7 +184,8 @@ int main(int argc, char** argv) {
                                        ? "compressed"
                                        : "plain");
   }
-  if (!WriteText(output / std::string(velk::kMapListFileName), maps.listText)) {
+  if (!WriteText(output / std::string(velk::kFallbackMapList), maps.fallbackListText) ||
+      !WriteText(output / std::string(velk::kMapListFileName), maps.listText)) {
     std::fprintf(stderr, "velk_mapgen: cannot write the map list\n");
     return 1;
   }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "core/CommandLine.h"
-#include "core/RunStation.h"
+#include "app/RunStation.h"
 #include "core/Script.h"
 #include "core/Station.h"
 #include "files/Demo.h"
@@ -46,20 +47,31 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallStationHandlers();
   const ParsedOptions parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "velk: %s\n%s", parsed.error.c_str(), Usage().c_str());
     return 2;
   }
   Options o = parsed.options;
-  // The demo: the simulated TNC replays the bundled traffic.
-  if (o.demo && !o.tnc) {
-    o.tnc = LinkSpec::Of(LinkSpec::Kind::Sim);
-    o.tnc->file = DemoCapturePath().string();
-  }
   if (o.help) {
     std::fputs(Usage().c_str(), stdout);
     return 0;
+  }
+  if (o.version) {
+    std::printf("velk %s\n", VELK_VERSION);
+    return 0;
+  }
+  // The shipped files; a station never starts on an empty directory unasked.
+  const ShippedData shipped = FindShippedData();
+  if (!shipped.Found()) {
+    std::fprintf(stderr, "velk: %s", shipped.NotFoundText().c_str());
+    return 1;
+  }
+  // The demo: the simulated TNC replays the bundled traffic.
+  if (o.demo && !o.tnc) {
+    o.tnc = LinkSpec::Of(LinkSpec::Kind::Sim);
+    o.tnc->file = shipped.DemoCapture().string();
   }
 
   auto station = std::make_unique<Station>();
@@ -67,7 +79,7 @@ int main(int argc, char** argv) {
 
   // The demo keeps a station directory of its own, away from the operator's.
   const std::string home = o.demo && o.home.empty() ? DefaultHome(o) + "-demo" : DefaultHome(o);
-  if (const std::string e = PrepareHome(home, ShippedDataDirs()); !e.empty()) {
+  if (const std::string e = PrepareHome(home, shipped.HomeSources()); !e.empty()) {
     std::fprintf(stderr, "velk: %s\n", e.c_str());
     return 1;
   }
@@ -129,8 +141,7 @@ int main(int argc, char** argv) {
   } else if (realLink) {
     s.tnc.commandLineLink = o.tnc;
   } else if (o.tnc) {
-    // --tnc none: no TNC, whatever the configuration names.
-    s.tnc.commandLineLink = o.tnc;
+    s.tnc.noTnc = true;  // --tnc none: nor the configured one
   }
   std::FILE* tncLog = nullptr;
   if (!o.tncLog.empty()) {

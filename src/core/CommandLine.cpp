@@ -17,7 +17,9 @@ std::string Usage() {
          "  --script FILE run a timeline of keys, received lines, waits and captures\n"
          "  --clock TEXT  start the (simulated) clock at this local date and time\n"
          "  --tnc-log FILE  log every byte written to the TNC\n"
-         "  --demo        run on the simulated TNC with the bundled demo traffic\n";
+         "  --demo        run on the simulated TNC with the bundled demo traffic\n"
+         "  --version     print the program's version\n"
+         "  --help, -h    print this list\n";
 }
 
 ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
@@ -57,6 +59,8 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (!a.empty() && a[0] == '/') {

@@ -21,6 +21,7 @@ struct Options {
   std::string tncLog;          // --tnc-log FILE
   bool demo = false;           // --demo: the bundled demonstration traffic
   bool help = false;
+  bool version = false;        // --version
 };
 
 struct ParsedOptions {

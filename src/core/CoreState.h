@@ -42,6 +42,9 @@ struct CoreState {
   std::array<std::array<double, 201>, 4> horizon{};
   int horizonCount = 0;            // entries read into the horizon table
   bool quit = false;               // set when the run should end
+  // Why the run could not go on (a missing map list, no maps): the program
+  // ends with a failure status and repeats the reason where it was started.
+  std::string failedStart;
 
   // Keys and menus.
   int newBulletin = 0;             // -1 when a bulletin not seen before arrived

@@ -4,7 +4,6 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "map/Cursor.h"
 
 namespace velk {
 
@@ -21,6 +20,14 @@ std::string Upcase(std::string key) {
 }
 
 }  // namespace
+
+void TextScreenPage(Station& s) {
+  if (s.core.twoPages != 0) {
+    s.screen.SetPages(0, 0);
+  } else {
+    s.core.mapPageValid = false;
+  }
+}
 
 void StatusBox(Station& s, std::string_view text, int colour) {
   s.screen.Print(1, 60, Pad(text, 20), kTextColour, 0);
@@ -55,7 +62,7 @@ std::string PointerKey(Station& s) {
   if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
   const std::string dispatched = s.core.key;
   s.core.key.clear();
-  ReadPointer(s);
+  if (s.handlers.readPointer) s.handlers.readPointer(s);
   std::string key = std::move(s.core.key);
   s.core.key = dispatched;
   return key;

@@ -12,6 +12,10 @@ namespace velk {
 
 struct Station;
 
+// Before a text screen (a list, VIEW, the messages, help, the quit screen) is
+// drawn: with two pages it goes on the first page and that page is shown, so
+// the map page only ever holds the map; with one page the map under it is gone.
+void TextScreenPage(Station& s);
 // 20 characters at row 1, column 60, framed in the given colour; blank text clears it.
 void StatusBox(Station& s, std::string_view text, int colour);
 // Blanks the second-last text row, prints the text there, framed in the given colour.

@@ -5,7 +5,6 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "map/MapDraw.h"
 
 namespace velk {
 
@@ -36,9 +35,11 @@ std::string SettingsRowText(const Station& s) {
 }
 
 void SettingsRow(Station& s) {
+  // VIEW needs every row above the prompt line for the lines it shows.
+  if (s.core.screenMode == "VIEW") return;
   const int row = s.core.textRows - 2;
   s.screen.Print(row, 1, Pad(SettingsRowText(s), 80), s.map.foreground, s.map.background);
-  StatusLine(s);
+  if (s.handlers.drawStatusLine) s.handlers.drawStatusLine(s);
   const double rh = s.core.RowHeight();
   s.screen.Box(0, static_cast<int>(rh * (row - 1)), 639, static_cast<int>(rh * (row + 1)) - 1, kFrameColour);
 }

@@ -10,9 +10,10 @@
 #include <memory>
 
 #include "core/CoreState.h"
-#include "decode/DecodeState.h"
-#include "files/Settings.h"
-#include "map/MapState.h"
+#include "core/Handlers.h"
+#include "core/DecodeState.h"
+#include "core/Settings.h"
+#include "core/MapState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
@@ -21,13 +22,13 @@
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
-#include "position/PositionState.h"
-#include "satellite/SatelliteState.h"
-#include "stations/ListState.h"
-#include "stations/Tables.h"
-#include "telemetry/TelemetryState.h"
-#include "tnc/TncState.h"
-#include "traffic/TrafficState.h"
+#include "core/PositionState.h"
+#include "core/SatelliteState.h"
+#include "core/ListState.h"
+#include "core/TableState.h"
+#include "core/TelemetryState.h"
+#include "core/TncState.h"
+#include "core/TrafficState.h"
 
 namespace velk {
 
@@ -65,6 +66,9 @@ struct Station {
   PositionState position;  // GPS options, own GPS course, time lock, NMEA log
   SatelliteState sat;      // element sets, satellite positions, the antenna page
   TelemetryState telemetry;  // the definition set the telemetry page was drawn with
+
+  // The calls into the higher layers (see core/Handlers.h).
+  Handlers handlers = DefaultHandlers();
 
   // Seconds since midnight on the station clock (BASIC's TIMER).
   double Now() const { return clock.SecondsSinceMidnight(); }

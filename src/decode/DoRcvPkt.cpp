@@ -4,12 +4,13 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/Handoffs.h"
+#include "core/StationTime.h"
+#include "tnc/TncControl.h"
 #include "decode/OwnEcho.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk {
 
@@ -39,7 +40,7 @@ int FirstHeaderStar(std::string_view line) {
 
 void Ping(Station& s) {
   const double now = s.Now();
-  if (std::fabs(now - s.decode.lastPingTime) <= kPingQuietSeconds || s.cfg.soundOff != 0) return;
+  if (ElapsedSeconds(s.decode.lastPingTime, now) <= kPingQuietSeconds || s.cfg.soundOff != 0) return;
   s.decode.lastPingTime = now;
   s.speaker->Tone(1000, 0.5);
   s.speaker->Tone(2500, 0.5);
@@ -107,7 +108,7 @@ void Classify(Station& s) {
     s.tnc.statusLabel = "LN2:";
     t.curPosit = fix;
     if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) d.call10 = Left(t.Posits[static_cast<std::size_t>(fix)], 10);
-    DoNmea(s, 0);
+    Call(s.handlers.doNmea, s, 0);
     return;
   }
   if (Left(line, 7) == "VELK DE") line = ConvertDeLine(line);
@@ -116,11 +117,11 @@ void Classify(Station& s) {
   if (d.acceptCode == 0) return;
   FindPosit(s, d.call10);
 
-  if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) ArnavBurst(s);
-  if (d.acceptCode == 99) Cvelk(s, Mid(line, d.srcLen + 2, 6));
+  if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
+  if (d.acceptCode == 99) DecodeCompressedReport(s, Mid(line, d.srcLen + 2, 6));
 
   if (Upper(Info(s, 1, 6)) == "?VELK?") {
-    AnswerQuery(s);
+    Call(s.handlers.answerQuery, s);
     return;
   }
   if (Info(s, 1, 4) == "?WX?") {
@@ -161,7 +162,7 @@ void Classify(Station& s) {
     }
   }
   if (u == ':' && addresseeLike) {
-    ReceiveMessage(s);
+    Call(s.handlers.receiveMessage, s);
     return;
   }
   if (u == '*' || u == '_') {
@@ -172,11 +173,11 @@ void Classify(Station& s) {
     }
   }
   if (Info(s, 1, 7) == "GPS_LOC") {
-    SpreFix(s);
+    Call(s.handlers.telemetryFix, s);
     return;
   }
   if (Col(line, d.hdrEnd + 1) == '$') {
-    DoNmea(s, d.hdrEnd);
+    Call(s.handlers.doNmea, s, d.hdrEnd);
     return;
   }
   DecodeReport(s);
@@ -234,7 +235,7 @@ void ParseHeader(Station& s) {
   const std::string info = Mid(line, d.hdrEnd + 1);
 
   if (!ownCall.empty() && Left(destination, static_cast<int>(ownCall.size())) == ownCall) {
-    StoreIncoming(s, Left(d.call10, 9) + Left(info, 67));
+    Call(s.handlers.storeIncoming, s, Left(d.call10, 9) + Left(info, 67));
   }
 
   d.toPrefix = Left(destination, 2);

@@ -6,9 +6,8 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "decode/Handoffs.h"
 #include "decode/ViewScreen.h"
-#include "position/GridSquare.h"
+#include "decode/GridSquare.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -244,7 +243,7 @@ void DecodeReport(Station& s) {
       ShowStationLine(s, beacon, " Bcn");
     }
     const std::string text = Mid(beacon, 18);
-    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") TelemetryPage(s, 0);
+    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") { if (s.handlers.telemetryPage) s.handlers.telemetryPage(s, 0); }
   }
 }
 
@@ -264,7 +263,7 @@ void RelabelObject(Station& s) {
   SetMid(line, d.hdrEnd + 60, "<" + Right(RTrim(sender), 3));
 }
 
-void Cvelk(Station& s, std::string_view destination6) {
+void DecodeCompressedReport(Station& s, std::string_view destination6) {
   DecodeState& d = s.decode;
   std::string& line = s.core.key;
   s.core.traceText = "inCvelk";
@@ -319,7 +318,7 @@ void Cvelk(Station& s, std::string_view destination6) {
   s.core.traceText = "Assembling...";
   line = Left(line, d.hdrEnd) + s.tables.ownStamp + texts.latText + "/" + texts.lonText + symbol + Digits(course, 3) +
          "/" + Digits(speed, 3) + "/VELKc " + comment;
-  s.core.traceText = "Finished Cvelk";
+  s.core.traceText = "Finished DecodeCompressedReport";
 }
 
 }  // namespace velk

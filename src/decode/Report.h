@@ -32,7 +32,7 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
 void RelabelObject(Station& s);
 // A compressed report (info[1] is character 28): rewrites s.core.key into the
 // time-stamped text form. `destination6` is the destination field.
-void Cvelk(Station& s, std::string_view destination6);
+void DecodeCompressedReport(Station& s, std::string_view destination6);
 // The symbol code of s.tables.curPosit for a report that carries none.
 char NmeaSymbol(Station& s);
 // Shows a record just stored: on its list line when the list is shown, on the

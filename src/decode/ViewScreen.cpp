@@ -1,3 +1,4 @@
+#include "core/Prompts.h"
 #include "decode/ViewScreen.h"
 
 #include <string>
@@ -22,10 +23,14 @@ void FrameRow(Station& s, int row, int colour, int lastColumn) {
   s.screen.Box(0, Y(s, row - 1), lastColumn * 8 - 1, Y(s, row) - 1, colour);
 }
 
+// The newest line sits above the prompt line: that row belongs to the
+// prompts and the status line, and must never scroll into the list.
+int NewestRow(const Station& s) { return s.core.textRows - 2; }
+
 }  // namespace
 
 void ViewPrint(Station& s, std::string_view text) {
-  const int last = s.core.textRows - 1;
+  const int last = NewestRow(s);
   for (int row = 1; row < last; ++row) {
     s.screen.Print(row, 1, Pad(s.screen.TextRow(row + 1), 80), kViewTextColour, 0);
   }
@@ -33,13 +38,13 @@ void ViewPrint(Station& s, std::string_view text) {
 }
 
 void ViewFrame(Station& s, int colour, ViewFrameWidth width) {
-  FrameRow(s, s.core.textRows - 1, colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
+  FrameRow(s, NewestRow(s), colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
 }
 
 void ShowView(Station& s, ViewEntry entry) {
   if (s.core.screenMode != "VIEW") {
     s.core.screenMode = "VIEW";
-    if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+    TextScreenPage(s);
     // The view needs the whole text screen: the fast orbit preview, which
     // draws over it on every pass, stops with the clear.
     s.screen.Cls();

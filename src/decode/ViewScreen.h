@@ -18,9 +18,10 @@ enum class ViewFrameWidth { Row, Left };
 // redraws the banner on the bottom row.
 void ShowView(Station& s, ViewEntry entry);
 inline void ShowView(Station& s) { ShowView(s, ViewEntry::Enter); }
-// Scrolls rows 1 .. second-last up by one and prints text on the second-last row.
+// Scrolls rows 1 .. third-last up by one and prints text on the third-last row;
+// the prompt line under it keeps its own text.
 void ViewPrint(Station& s, std::string_view text);
-// Frames the newest view row (the second-last row): across the row, or a
+// Frames the newest view row (the third-last row): across the row, or a
 // short box at its left end.
 void ViewFrame(Station& s, int colour, ViewFrameWidth width);
 

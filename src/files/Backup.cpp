@@ -12,14 +12,33 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Commands.h"
+#include "files/Backup.h"
+#include "files/DosShell.h"
+#include "files/History.h"
+#include "files/Logs.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Messages.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
+#include "lists/Lists.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "files/Logs.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
-#include "stations/Lists.h"
+#include "lists/Lists.h"
 
 namespace velk {
 
@@ -413,7 +432,7 @@ void ReloadBackup(Station& s, const std::string& fileName) {
 void NetSave(Station& s) {
   Settings& c = s.cfg;
   const double now = s.Now();
-  if (c.netPath.empty() || std::fabs(now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;
+  if (c.netPath.empty() || ElapsedSeconds(c.lastNetSave, now) <= static_cast<double>(c.netSavePeriod)) return;
   c.lastNetSave = now;
   if (s.tables.stationMode != 1) return;
   // The network file is named by its path alone, not placed in BAKS.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
@@ -15,6 +17,8 @@
 #include "core/SettingsRow.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
+#include "files/ConfigItems.h"
+#include "platform/StationDir.h"
 
 namespace velk {
 
@@ -311,6 +315,7 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine) {
   for (int i = 0; i < kKeysDiscardedAtStart && !s.keys.Empty(); ++i) s.keys.ReadKey();
 
   s.cfg = Settings{};
+  SetConfigItemDefaults(s.cfg);
   const ConfigCommand cmd = ParseConfigCommand(commandLine);
   s.cfg.configExt = cmd.ext;
   s.cfg.configFileName = std::string(kConfigBaseName) + cmd.ext;
@@ -338,12 +343,20 @@ std::string ConfigFileText(Station& s) {
   s.cfg.textRowsMax = s.core.textRowsMax;
   ConfigWriter w;
   ConfigLayout(s, w);
-  return w.Contents();
+  return w.Contents() + ConfigItemsText(s.cfg);
 }
 
 ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   ConfigReader r(contents);
   ConfigLayout(s, r);
+  // The named items follow the fixed lines; they are read whatever became of
+  // the fixed part, each independent of the others.
+  const std::vector<std::string> lines = SplitLines(contents);
+  if (lines.size() > static_cast<std::size_t>(kConfigLineCount)) {
+    ReadConfigItems(s.cfg, std::span(lines).subspan(kConfigLineCount));
+  } else {
+    ReadConfigItems(s.cfg, {});
+  }
   const int read = r.LinesRead();
   if (read >= 1) {
     SetField(s.tables.Posits[0], PositLayout::rxTime, s.tables.stampNow);
@@ -436,7 +449,7 @@ ConfigProblem SaveConfig(Station& s) {
                  Pad(" You may specify a 3 char extension to your CFIG filename so that when you", 80),
                  kTextColour, 0);
   s.screen.Print(rows, 1,
-                 Pad(" invoke Zenitor from DOS, you can use a /XXX switch to choose a CFIG file.", 80),
+                 Pad(" invoke VELK from DOS, you can use a /XXX switch to choose a CFIG file.", 80),
                  kTextColour, 0);
   s.screen.Box(0, static_cast<int>(h * (rows - 2)), 639, static_cast<int>(h * rows) - 1, kPromptColour);
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Settings.h"
 #include "core/Version.h"
-#include "files/Settings.h"
 
 namespace velk {
 

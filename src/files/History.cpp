@@ -8,9 +8,26 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Commands.h"
+#include "files/Backup.h"
+#include "files/DosShell.h"
+#include "files/History.h"
+#include "files/Logs.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Messages.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
+#include "lists/Lists.h"
 #include "core/Prompts.h"
-#include "core/RunStation.h"
 #include "core/Station.h"
 #include "files/Backup.h"
 #include "map/Cursor.h"
@@ -87,7 +104,7 @@ struct ReplayRun {
       Redraw([&] { SelectAndDraw(s); });
     }
     double highlight = 0;
-    DrwUnit(s, highlight, record, -1, "", 0, PlotMode::Normal);
+    PlotStation(s, highlight, record, -1, "", 0, PlotMode::Normal);
   }
 
   void Key(const std::string& key, const std::string& record) {
@@ -215,7 +232,7 @@ void Replay(Station& s, ReplaySource from) {
   CursorToCentre(s);
   s.map.plot.deadReckoning = deadReckoning;
   s.map.plot.replayDots = false;
-  Housekeeping(s);
+  if (s.handlers.housekeeping) s.handlers.housekeeping(s);
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 #include "files/Home.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 namespace velk {
@@ -27,6 +28,29 @@ std::string CopyMissing(const fs::path& home, const fs::path& shipped) {
   return ec ? "cannot read " + shipped.string() + ": " + ec.message() : "";
 }
 
+// A data folder is recognised by its station files; the maps and the demo
+// are optional (a build without generated maps still runs the station).
+bool IsDataFolder(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir / "station", ec);
+}
+
+std::string WhyNot(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) return "not there";
+  if (!fs::is_directory(dir, ec)) return "not a folder";
+  return "no station/ folder in it";
+}
+
+// The first line of the build tree's note, without its line end.
+std::string ReadBuildTreeNote(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return "";
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
 }  // namespace
 
 std::string PrepareHome(const fs::path& home, const std::vector<fs::path>& shipped) {
@@ -43,19 +67,71 @@ std::string PrepareHome(const fs::path& home, const std::vector<fs::path>& shipp
   return "";
 }
 
-std::vector<fs::path> ShippedDataDirs() {
-  if (const char* env = std::getenv("VELK_DATA"); env && *env) return {env};
-  const fs::path data = fs::path(VELK_SOURCE_DIR) / "data";
-  return {data / "station", data / "generated"};
+std::vector<fs::path> ShippedData::HomeSources() const {
+  if (!Found()) return {};
+  return {dir / "station", dir / "generated"};
 }
 
-}  // namespace velk
+fs::path ShippedData::DemoCapture() const { return Found() ? dir / "demo" / "demo.cap" : fs::path(); }
 
-namespace velk {
-
-fs::path DemoCapturePath() {
-  if (const char* env = std::getenv("VELK_DATA"); env && *env) return fs::path(env) / "demo" / "demo.cap";
-  return fs::path(VELK_SOURCE_DIR) / "data" / "demo" / "demo.cap";
+std::string ShippedData::NotFoundText() const {
+  std::string text = "the files the station ships (help texts, TNC command files, maps) were not found; looked at:\n";
+  for (const std::string& place : tried) text += "  " + place + "\n";
+  text += "Set VELK_DATA to a folder laid out as share/velk (station/, generated/, demo/), "
+          "or install the program again.\n";
+  return text;
 }
+
+ShippedData FindShippedData(const std::string& velkData, const fs::path& executable) {
+  ShippedData r;
+  std::error_code ec;
+  if (!velkData.empty()) {
+    const fs::path dir = fs::absolute(velkData, ec).lexically_normal();
+    if (IsDataFolder(dir)) {
+      r.dir = dir;
+    } else {
+      r.tried.push_back("$VELK_DATA " + dir.string() + ": " + WhyNot(dir));
+    }
+    return r;
+  }
+  r.tried.push_back("$VELK_DATA: not set");
+  if (executable.empty()) {
+    r.tried.push_back("beside the program: its own path is unknown (/proc/self/exe cannot be read)");
+    return r;
+  }
+  const fs::path bin = executable.parent_path();
+  const fs::path installed = (bin / kInstalledDataFromBin).lexically_normal();
+  if (IsDataFolder(installed)) {
+    r.dir = installed;
+    return r;
+  }
+  r.tried.push_back(installed.string() + " (installed beside " + executable.string() + "): " + WhyNot(installed));
+
+  const fs::path note = bin / kBuildTreeDataFile;
+  if (!fs::exists(note, ec)) {
+    r.tried.push_back("the build tree: not run from one (no " + note.string() + ")");
+    return r;
+  }
+  const std::string named = ReadBuildTreeNote(note);
+  if (named.empty()) {
+    r.tried.push_back("the build tree: " + note.string() + " names no folder");
+  } else if (IsDataFolder(named)) {
+    r.dir = fs::path(named).lexically_normal();
+  } else {
+    r.tried.push_back("the build tree's data " + named + " (named in " + note.string() + "): " + WhyNot(named));
+  }
+  return r;
+}
+
+ShippedData FindShippedData() {
+  const char* env = std::getenv("VELK_DATA");
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return FindShippedData(env ? env : "", ec ? fs::path() : self);
+}
+
+std::vector<fs::path> ShippedDataDirs() { return FindShippedData().HomeSources(); }
+
+fs::path DemoCapturePath() { return FindShippedData().DemoCapture(); }
 
 }  // namespace velk

@@ -2,6 +2,13 @@
 // filled with the data files the station ships (help texts, TNC command
 // files, maps). Files already there are never overwritten, so the operator's
 // own edits survive an update.
+//
+// The shipped data is one folder, laid out the same wherever it lives (the
+// installed share/velk, $VELK_DATA, the source tree's data folder):
+//   station/    what a new station directory is filled with
+//   generated/  the generated world maps (MAPLIST.TRK and MAPS/), when made
+//   demo/       the demonstration traffic, demo.cap
+// Only the contents of station/ and generated/ go into a station directory.
 #pragma once
 
 #include <filesystem>
@@ -15,11 +22,38 @@ namespace velk {
 std::string PrepareHome(const std::filesystem::path& home,
                         const std::vector<std::filesystem::path>& shipped);
 
-// Where the shipped data lives: $VELK_DATA, else the source tree's data/station
-// and the generated maps of data/generated.
-std::vector<std::filesystem::path> ShippedDataDirs();
+// The file a build writes beside its programs, naming the source tree's data
+// folder: a program run from its build tree finds the data through it, an
+// installed copy (which has no such file) never looks into a source tree.
+inline constexpr const char* kBuildTreeDataFile = "velk-build-data.txt";
 
-// The bundled demonstration traffic for the simulated TNC.
+// Where the installed data lies, seen from the installed program's folder.
+inline constexpr const char* kInstalledDataFromBin = "../share/velk";
+
+struct ShippedData {
+  std::filesystem::path dir;       // the data folder; empty when none was found
+  std::vector<std::string> tried;  // each place looked at, with why it was passed over
+
+  bool Found() const { return !dir.empty(); }
+  // The folders whose contents fill a station directory.
+  std::vector<std::filesystem::path> HomeSources() const;
+  std::filesystem::path DemoCapture() const;
+  // For the operator when nothing was found: every place tried and how to fix it.
+  std::string NotFoundText() const;
+};
+
+// Looks, in order, at `velkData` (the value of $VELK_DATA; empty when unset),
+// kInstalledDataFromBin beside `executable`, and the build tree named by
+// kBuildTreeDataFile beside `executable`. A VELK_DATA that is set but holds no
+// station/ folder is not passed over: the operator asked for that folder.
+ShippedData FindShippedData(const std::string& velkData, const std::filesystem::path& executable);
+
+// The same for this process: $VELK_DATA and /proc/self/exe.
+ShippedData FindShippedData();
+
+// Older callers: the folders that fill a station directory (none when the
+// data was not found), and the bundled demonstration traffic.
+std::vector<std::filesystem::path> ShippedDataDirs();
 std::filesystem::path DemoCapturePath();
 
 }  // namespace velk

@@ -8,7 +8,6 @@
 #include "core/ErrorTrap.h"
 #include "core/Station.h"
 #include "files/Backup.h"
-#include "stations/Hooks.h"
 
 namespace velk {
 
@@ -77,6 +76,5 @@ void SaveHistory(Station& s) {
   s.speaker->Bell();
 }
 
-void SaveFullHistory(Station& s) { SaveHistory(s); }
 
 }  // namespace velk

@@ -8,6 +8,7 @@
 #include "decode/Report.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
@@ -47,7 +48,7 @@ std::string PositionText(double lat, double lon) {
   return t.latText + "/" + t.lonText;
 }
 
-void plotcur(Station& s) {
+void DrawCursor(Station& s) {
   MapView& v = s.map;
   if (v.cursorSprite.width == 0) BuildCursorSprite(s);
   const bool drawn = MapPageShowable(s);
@@ -74,7 +75,7 @@ void plotcur(Station& s) {
     }
   }
   v.cursorText = PositionText(v.cursorLat, v.cursorLon);
-  if (std::fabs(s.Now() - s.core.lastKeyTime) > 0.15) {
+  if (ElapsedSeconds(s.core.lastKeyTime, s.Now()) > 0.15) {
     if (drawn) DrawReadout(s);
     s.core.readoutPending = false;
   } else {
@@ -83,7 +84,7 @@ void plotcur(Station& s) {
 }
 
 void RedrawPendingReadout(Station& s) {
-  if (s.core.readoutPending && std::fabs(s.Now() - s.core.lastKeyTime) > 0.1) plotcur(s);
+  if (s.core.readoutPending && ElapsedSeconds(s.core.lastKeyTime, s.Now()) > 0.1) DrawCursor(s);
 }
 
 void DrawReadout(Station& s) {
@@ -105,7 +106,7 @@ void StepCursor(Station& s, double dx, double dy) {
   MapView& v = s.map;
   v.cursorLat -= dy / v.cursorStep;
   v.cursorLon -= dx / v.cursorStep;
-  plotcur(s);
+  DrawCursor(s);
 }
 
 void ZoomRecentre(Station& s, double factor) {
@@ -119,7 +120,7 @@ void ZoomRecentre(Station& s, double factor) {
 void CursorToCentre(Station& s) {
   s.map.cursorLat = s.map.mapCentreLat;
   s.map.cursorLon = s.map.mapCentreLon;
-  plotcur(s);
+  DrawCursor(s);
 }
 
 bool FitAllOver(MapView& v, const std::vector<GeoPoint>& positions) {
@@ -274,7 +275,7 @@ void ReadPointer(Station& s) {
         if (MapPageShowable(s) && v.cursorX > 4 && v.cursorX < 635 && v.cursorY > 3 &&
             v.cursorY < 343 * s.core.vertFactor) {
           PutCursor(s, v.cursorX, v.cursorY);
-          // Erased once; the next plotcur must not put it back there.
+          // Erased once; the next DrawCursor must not put it back there.
           v.cursorX = 0;
           v.cursorY = 0;
         }

@@ -15,7 +15,7 @@ struct MapView;
 void BuildCursorSprite(Station& s);
 // Erases the cursor where it was, draws it at cursorLat/cursorLon, updates
 // the position text and draws (or defers) the readout.
-void plotcur(Station& s);
+void DrawCursor(Station& s);
 // The main loop's turn: redraws a deferred readout once keys stop repeating.
 void RedrawPendingReadout(Station& s);
 // The range and cursor position in the top-left corner of the map.
@@ -43,7 +43,7 @@ void FitAll(Station& s);
 // Digit keys 1, 3, 5, 7, 9: the stored view, when it is not empty, then a
 // redraw. Returns whether the entry was used.
 bool RecallHotView(Station& s, int digit);
-// MAPcmds Save: asks for 3, 5, 7 or 9 and stores the view there.
+// MapCommandsMenu Save: asks for 3, 5, 7 or 9 and stores the view there.
 void StoreHotView(Station& s);
 // End: the configured home view, then a redraw.
 void RecallHomeView(Station& s);

@@ -12,7 +12,6 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/Symbols.h"
-#include "position/RangePlot.h"
 
 namespace velk {
 
@@ -145,14 +144,14 @@ void ShowMap(Station& s) {
   // before it comes here; a return from help keeps them.
   Framebuffer& fb = s.screen;
   if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s)) {
-    fb.SetPages(fb.ActivePage(), MapPage(s));
+    fb.SetPages(MapPage(s), MapPage(s));
     s.core.screenMode = "MAP";
     return;
   }
   SelectAndDraw(s);
 }
 
-void PltLines(Station& s) {
+void DrawMapLines(Station& s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
   if (v.drawMode == 0) {
@@ -427,19 +426,19 @@ int FeaturesMenu(Station& s) {
   return result;
 }
 
-void MAPcmds(Station& s) {
+void MapCommandsMenu(Station& s) {
   const std::string key =
       MenuPrompt(s, "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which");
   if (key.empty()) return;
   MapView& v = s.map;
   switch (key[0]) {
-    case 'A': Altmap(s); break;
+    case 'A': SwapToAlternateMap(s); break;
     case 'B':
       v.bordersOn = -1;
       v.hierarchyOn = 0;
       ShowBorders(s);
       break;
-    case 'C': Chng(s); break;
+    case 'C': ChangeMapList(s); break;
     case 'F':
       switch (FeaturesMenu(s)) {
         case 1: SelectAndDraw(s); break;
@@ -457,11 +456,11 @@ void MAPcmds(Station& s) {
       v.hierarchyOn = -1;
       ShowBorders(s);
       break;
-    case 'L': Lock(s); break;
+    case 'L': ToggleMapLock(s); break;
     case 'O': Overlay(s); break;
-    case 'P': PlotsMenu(s); break;
+    case 'P': if (s.handlers.plotsMenu) s.handlers.plotsMenu(s); break;
     case 'S': StoreHotView(s); break;
-    case 'W': Which(s); break;
+    case 'W': ShowMapDrawn(s); break;
     default: break;
   }
 }

@@ -1,7 +1,7 @@
 // Drawing the map screen: the vectors and labels of a cached map, the foot
 // lines (scale bar, track memory, status line), the notices at the top, the
 // border boxes of the listed maps, the altitude bar of the 3-D view, and the
-// FEATURES and MAPcmds menus.
+// FEATURES and MapCommandsMenu menus.
 #pragma once
 
 #include <string>
@@ -36,7 +36,7 @@ class MapPageScope {
 void ShowMap(Station& s);
 
 // Draws the slot chosen for the view (or the locked slot), as drawMode says.
-void PltLines(Station& s);
+void DrawMapLines(Station& s);
 void DrawMapLabels(Station& s);
 // Writes a label so that it ends just left of the point; a leading "$" draws
 // a symbol at the point first. rowOffset moves the text up by rows.
@@ -59,7 +59,7 @@ void TrackMemoryLine(Station& s);
 
 // 0 nothing to redraw, 1 the map, 2 the stations, 3 the labels.
 int FeaturesMenu(Station& s);
-void MAPcmds(Station& s);
+void MapCommandsMenu(Station& s);
 
 // What the status line shows, one field per setting.
 struct StatusLineFields {

@@ -6,9 +6,11 @@
 #include "map/MapGen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -78,19 +80,46 @@ struct SourceLine {
   const std::vector<LonLat>* points = nullptr;
 };
 
-// The lines a map draws, in drawing order: county lines under state lines
-// under borders under coasts, each group in arc order.
-std::vector<SourceLine> CollectLines(const MapSpec& spec, const MapSources& sources) {
+struct OwnedLine {
+  int code = 0;
+  std::vector<LonLat> points;
+};
+
+int ShoreCode(const ShoreLine& line) {
+  switch (line.feature) {
+    case ShoreFeature::Shore: return kCoastCode;
+    case ShoreFeature::River: return kRiverCode;
+    case ShoreFeature::Border: return line.level == 1 ? kBorderCode : kStateCode;
+  }
+  return kCoastCode;
+}
+
+// Drawing order: county lines under rivers under state lines under borders
+// under coasts.
+int DrawingRank(int code) {
+  switch (code) {
+    case kCountyCode: return 0;
+    case kRiverCode: return 1;
+    case kStateCode: return 2;
+    case kBorderCode: return 3;
+    default: return 4;
+  }
+}
+
+// The lines a map draws, in drawing order, each group in source order. The
+// shoreline database's lines are kept in `owned`, which the result points into.
+std::vector<SourceLine> CollectLines(const MapSpec& spec, const MapSources& sources,
+                                     const AreaTest* censusStates, std::vector<OwnedLine>& owned,
+                                     std::string& error) {
   std::vector<SourceLine> lines;
+  bool censusLines = false;
   if (spec.countyLines || spec.stateLines) {
     if (const Topology* us = sources.us) {
       std::vector<int> stateUse(us->arcs.size(), 0);
-      if (const TopoObject* states = us->Find("states")) {
-        stateUse = CountPolygonUse(*states, us->arcs.size());
-      }
+      if (const TopoObject* st = us->Find("states")) stateUse = CountPolygonUse(*st, us->arcs.size());
       if (spec.countyLines) {
-        if (const TopoObject* counties = us->Find("counties")) {
-          auto countyUse = CountPolygonUse(*counties, us->arcs.size());
+        if (const TopoObject* co = us->Find("counties")) {
+          auto countyUse = CountPolygonUse(*co, us->arcs.size());
           for (std::size_t i = 0; i < countyUse.size(); ++i) {
             if (countyUse[i] >= 2 && stateUse[i] < 2) lines.push_back({kCountyCode, &us->arcs[i]});
           }
@@ -100,23 +129,50 @@ std::vector<SourceLine> CollectLines(const MapSpec& spec, const MapSources& sour
         for (std::size_t i = 0; i < stateUse.size(); ++i) {
           if (stateUse[i] >= 2) lines.push_back({kStateCode, &us->arcs[i]});
         }
+        censusLines = true;
       }
     }
   }
-  const Topology* world = sources.countries[static_cast<int>(spec.detail)];
-  for (int d = 0; world == nullptr && d < 3; ++d) world = sources.countries[d];
-  if (world != nullptr) {
-    if (const TopoObject* countries = world->Find("countries")) {
-      auto use = CountPolygonUse(*countries, world->arcs.size());
-      for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0; i < use.size(); ++i) {
-          bool border = use[i] >= 2;
-          if (use[i] == 0 || border != (pass == 0)) continue;
-          lines.push_back({border ? kBorderCode : kCoastCode, &world->arcs[i]});
+  if (sources.shores) {
+    ShoreQuery query;
+    query.box = spec.data;
+    query.resolution = spec.resolution;
+    query.minAreaKm2 = spec.minAreaKm2;
+    query.rivers = spec.riverLevels > 0;
+    query.riverLevels = spec.riverLevels;
+    query.borders = true;
+    ShoreRead read = sources.shores(query);
+    if (!read.error.empty()) {
+      error = read.error;
+      return {};
+    }
+    const bool skipUs = censusLines && censusStates != nullptr && !censusStates->Empty();
+    for (ShoreLine& line : read.lines) {
+      const int code = ShoreCode(line);
+      if (line.feature == ShoreFeature::River && line.level > spec.riverLevels) continue;
+      if (code == kStateCode && !spec.stateLines) continue;
+      if (code == kStateCode && skipUs) {
+        // Inside the US the Census state lines stand (they meet the county
+        // lines); the database's are kept only where they leave it.
+        std::vector<LonLat> run;
+        for (const LonLat& p : line.points) {
+          if (!censusStates->Contains(p)) {
+            run.push_back(p);
+            continue;
+          }
+          if (run.size() >= 2) owned.push_back({code, std::move(run)});
+          run.clear();
         }
+        if (run.size() >= 2) owned.push_back({code, std::move(run)});
+        continue;
       }
+      owned.push_back({code, std::move(line.points)});
     }
   }
+  for (const OwnedLine& line : owned) lines.push_back({line.code, &line.points});
+  std::stable_sort(lines.begin(), lines.end(), [](const SourceLine& a, const SourceLine& b) {
+    return DrawingRank(a.code) < DrawingRank(b.code);
+  });
   return lines;
 }
 
@@ -239,6 +295,78 @@ const std::vector<RegionDef>& StandardRegions() {
       {"SIBERIA.MAP", "Siberia", 2, Box(45, 77, 60, 180)},
       {"AUSTRAL.MAP", "Australia", 2, Box(-44, -10, 112, 154)},
       {"NZ.MAP", "New Zealand", 2, Box(-48, -34, 166, 179)},
+      // Working ranges where operators are many: Europe in overlapping
+      // squares of about 300 miles, so a view of up to 64 miles fits one.
+      {"EU-IRL.MAP", "Ireland", 4, Box(51.3, 55.5, -10.7, -5.5)},
+      {"EU-SCOT.MAP", "Scotland", 4, Box(54.5, 59, -7.5, -0.5)},
+      {"EU-ENGN.MAP", "Northern England and Wales", 4, Box(52.5, 55.5, -5, 0.5)},
+      {"EU-ENGS.MAP", "Southern England", 4, Box(49.8, 53, -6, 2)},
+      {"EU-BNLX.MAP", "Belgium and the Netherlands", 4, Box(50, 53.6, 2, 7.5)},
+      {"EU-FRNW.MAP", "Northwest France", 4, Box(46.5, 50, -5, 0.5)},
+      {"EU-PARIS.MAP", "Paris and northeast France", 4, Box(47, 50.6, -0.5, 5.5)},
+      {"EU-FRSW.MAP", "Southwest France", 4, Box(42.5, 46.8, -2, 3.5)},
+      {"EU-FRSE.MAP", "Southeast France", 4, Box(42.8, 47, 3, 8)},
+      {"EU-IBNW.MAP", "Northwest Spain", 4, Box(40.5, 44, -9.5, -3)},
+      {"EU-IBC.MAP", "Central Spain", 4, Box(38.5, 42, -6.5, -1)},
+      {"EU-IBNE.MAP", "Northeast Spain", 4, Box(40, 43.5, -3.5, 3.5)},
+      {"EU-IBSW.MAP", "Portugal and Andalusia", 4, Box(36, 40.8, -9.5, -3.5)},
+      {"EU-IBSE.MAP", "Southeast Spain", 4, Box(36.5, 40.5, -5, 0.5)},
+      {"EU-DENW.MAP", "Northwest Germany", 4, Box(51, 55, 6, 11.5)},
+      {"EU-DENE.MAP", "Northeast Germany", 4, Box(51, 54.8, 11, 16)},
+      {"EU-DESW.MAP", "Southwest Germany and Switzerland", 4, Box(46.8, 51, 5.5, 11)},
+      {"EU-DESE.MAP", "Bavaria and Austria", 4, Box(46.8, 50.5, 10.5, 16.5)},
+      {"EU-ITN.MAP", "Northern Italy", 4, Box(43.5, 47, 6.5, 13.5)},
+      {"EU-ITC.MAP", "Central Italy", 4, Box(40.5, 44, 10, 16.5)},
+      {"EU-ITS.MAP", "Southern Italy and Sicily", 4, Box(36.5, 41.5, 12, 18.5)},
+      {"EU-DK.MAP", "Denmark and southern Sweden", 4, Box(54.5, 58, 8, 15)},
+      {"EU-NORS.MAP", "Southern Norway", 4, Box(58, 61.5, 5, 12)},
+      {"EU-SWE.MAP", "Central Sweden", 4, Box(58, 61, 12, 19.5)},
+      {"EU-FIN.MAP", "Southern Finland", 4, Box(59.5, 62.5, 20.5, 30)},
+      {"EU-POLN.MAP", "Northern Poland", 4, Box(52, 55, 15, 23)},
+      {"EU-POLS.MAP", "Southern Poland and Czechia", 4, Box(49, 52.5, 13, 22)},
+      {"EU-HUN.MAP", "Hungary and its neighbours", 4, Box(44.5, 48.5, 15.5, 23)},
+      {"EU-BALK.MAP", "Western Balkans", 4, Box(41, 45, 15, 22)},
+      {"EU-GRC.MAP", "Greece", 4, Box(36.5, 41.5, 19.5, 26.5)},
+      {"EU-ROM.MAP", "Romania and Bulgaria", 4, Box(42, 46.5, 22, 29.5)},
+      {"EU-BALT.MAP", "Baltic states", 4, Box(54, 59.5, 21, 28.5)},
+      {"EU-IST.MAP", "Istanbul and western Turkey", 4, Box(38.5, 42, 26, 33)},
+      {"EU-MOSC.MAP", "Moscow", 4, Box(54, 57.5, 34, 41)},
+      {"JP-KYUSH.MAP", "Kyushu", 4, Box(31, 34.5, 129.3, 132.2)},
+      {"JP-KANSA.MAP", "Kansai and Chugoku", 4, Box(33.5, 36, 132, 137)},
+      {"JP-KANTO.MAP", "Kanto and Chubu", 4, Box(34.5, 37.2, 137, 141)},
+      {"JP-TOHOK.MAP", "Tohoku", 4, Box(37, 41.5, 139.3, 142.3)},
+      {"JP-HOKKA.MAP", "Hokkaido", 4, Box(41.5, 45.6, 139.5, 146)},
+      {"KR-SEOUL.MAP", "South Korea", 4, Box(35, 38.5, 125.5, 129.7)},
+      {"CA-VANC.MAP", "Vancouver and Victoria", 4, Box(48.2, 50.5, -126, -121)},
+      {"CA-CALG.MAP", "Calgary", 4, Box(50, 52.5, -116, -112)},
+      {"CA-EDMO.MAP", "Edmonton", 4, Box(52.5, 54.5, -115.5, -111.5)},
+      {"CA-WINN.MAP", "Winnipeg", 4, Box(49, 51, -99, -95.5)},
+      {"CA-TORON.MAP", "Toronto and the Niagara", 4, Box(42.5, 45, -81.5, -77.5)},
+      {"CA-OTMTL.MAP", "Ottawa and Montreal", 4, Box(44.5, 46.8, -77, -72)},
+      {"CA-QUEB.MAP", "Quebec City", 4, Box(46, 48, -73, -69.5)},
+      {"CA-MARIT.MAP", "The Maritimes", 4, Box(43.5, 47, -66.5, -60)},
+      {"AU-SYDNY.MAP", "Sydney", 4, Box(-35.5, -32.5, 149.5, 152.5)},
+      {"AU-MELB.MAP", "Melbourne", 4, Box(-39.2, -37, 143.5, 146.5)},
+      {"AU-BRIS.MAP", "Brisbane", 4, Box(-28.6, -26, 152, 153.8)},
+      {"AU-ADEL.MAP", "Adelaide", 4, Box(-36, -34, 137.5, 139.5)},
+      {"AU-PERTH.MAP", "Perth", 4, Box(-33, -31, 115, 116.8)},
+      {"AU-HOBRT.MAP", "Tasmania", 4, Box(-43.7, -40.6, 144.5, 148.5)},
+      {"NZ-AUCK.MAP", "Auckland", 4, Box(-37.7, -35.8, 173.8, 176)},
+      {"NZ-WELCH.MAP", "Wellington and Christchurch", 4, Box(-44, -40.7, 171.5, 175.8)},
+      {"US-NYC.MAP", "New York", 4, Box(39.2, 42.2, -76, -72)},
+      {"US-LAX.MAP", "Los Angeles", 4, Box(32.6, 35.5, -120.2, -116.3)},
+      {"US-SFBAY.MAP", "San Francisco Bay", 4, Box(36.3, 39.3, -124.4, -120.4)},
+      {"US-CHI.MAP", "Chicago", 4, Box(40.4, 43.4, -89.6, -85.6)},
+      {"US-WASH.MAP", "Washington and Baltimore", 4, Box(37.9, 40.4, -78.5, -75.5)},
+      {"US-BOS.MAP", "Boston", 4, Box(40.9, 43.9, -73, -69.5)},
+      {"US-SEA.MAP", "Seattle", 4, Box(46.1, 49.1, -124.5, -120.3)},
+      {"US-DEN.MAP", "Denver", 4, Box(38.3, 41.2, -107, -103)},
+      {"US-HOU.MAP", "Houston", 4, Box(28.3, 31.2, -97.3, -93.4)},
+      {"US-DFW.MAP", "Dallas and Fort Worth", 4, Box(31.3, 34.3, -99, -95)},
+      {"US-ATL.MAP", "Atlanta", 4, Box(32.3, 35.2, -86.3, -82.5)},
+      {"US-MIA.MAP", "Miami", 4, Box(24.5, 27.3, -82, -79.5)},
+      {"US-PHX.MAP", "Phoenix", 4, Box(32, 34.9, -114, -110.2)},
+      {"US-STL.MAP", "St. Louis", 4, Box(37.2, 40.1, -92.1, -88.3)},
   };
   return regions;
 }
@@ -252,7 +380,9 @@ MapSpec WorldSpec() {
   spec.centreLon = 0;
   spec.range = 10800;
   spec.data = Box(-90, 90, -180, 180);
-  spec.detail = Detail::Coarse;
+  spec.resolution = 'c';
+  spec.minAreaKm2 = 5000;
+  spec.riverLevels = 0;
   return spec;
 }
 
@@ -277,7 +407,25 @@ MapSpec SpecForBox(const std::string& file, const std::string& title, int level,
   spec.data = Box(RoundDown4(std::max(-90.0, spec.centreLat - latExtent)),
                   RoundUp4(std::min(90.0, spec.centreLat + latExtent)),
                   RoundDown4(spec.centreLon - lonExtent), RoundUp4(spec.centreLon + lonExtent));
-  spec.detail = spec.range > 1500 ? Detail::Medium : Detail::Fine;
+  // The database's resolution that gives about a pixel where the map is
+  // used most, without small lakes and islands that would be specks.
+  struct Step {
+    double above;
+    char resolution;
+    double minArea;
+    int rivers;
+  };
+  static constexpr Step kSteps[] = {
+      {4000, 'c', 5000, 0}, {1500, 'l', 1000, 1}, {500, 'i', 100, 2}, {100, 'h', 5, 2}, {0, 'f', 0, 2},
+  };
+  for (const Step& step : kSteps) {
+    if (spec.range > step.above) {
+      spec.resolution = step.resolution;
+      spec.minAreaKm2 = step.minArea;
+      spec.riverLevels = step.rivers;
+      break;
+    }
+  }
   spec.stateLines = true;
   spec.countyLines = level >= 3;
   return spec;
@@ -315,51 +463,6 @@ std::vector<MapSpec> PlanMaps(const std::vector<RegionDef>& regions,
   });
   specs.insert(specs.begin(), WorldSpec());
   return specs;
-}
-
-double LabelMaxRange(double pop) {
-  if (!(pop > 0)) return 1;
-  double r = 8192 * std::pow(pop / 2e7, 0.9);
-  if (r < 1) return 1;
-  return std::min(8192.0, std::pow(2.0, std::floor(std::log2(r))));
-}
-
-std::vector<MapLabel> ChooseLabels(const std::vector<City>& cities, const GeoBox& box,
-                                   int maxCount) {
-  struct Candidate {
-    const City* city;
-    double lon;  // east positive, moved by a turn when the box crosses 180
-  };
-  std::vector<Candidate> inside;
-  for (const City& c : cities) {
-    for (double shift : {0.0, -360.0, 360.0}) {
-      if (Inside(box, c.lon + shift, c.lat)) {
-        inside.push_back({&c, c.lon + shift});
-        break;
-      }
-    }
-  }
-  std::sort(inside.begin(), inside.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.city->pop != b.city->pop) return a.city->pop > b.city->pop;
-    if (a.city->name != b.city->name) return a.city->name < b.city->name;
-    if (a.city->lat != b.city->lat) return a.city->lat < b.city->lat;
-    return a.lon < b.lon;
-  });
-  std::vector<MapLabel> labels;
-  for (const Candidate& c : inside) {
-    if (static_cast<int>(labels.size()) >= maxCount) break;
-    std::string name = CleanLabelName(c.city->name);
-    while (!name.empty() && name[0] == '$') name.erase(0, 1);  // "$" would draw a symbol
-    if (name.empty()) continue;
-    double lat = Round4(c.city->lat);
-    double lon = Round4(-c.lon);
-    bool repeat = std::any_of(labels.begin(), labels.end(), [&](const MapLabel& l) {
-      return l.name == name && std::abs(l.lat - lat) < 1 && std::abs(l.lon - lon) < 1;
-    });
-    if (repeat) continue;
-    labels.push_back({name, lat, lon, LabelMaxRange(c.city->pop)});
-  }
-  return labels;
 }
 
 std::vector<LonLat> Simplify(const std::vector<LonLat>& line, double tolerance, double cosLat) {
@@ -441,7 +544,7 @@ std::vector<std::vector<LonLat>> ClipToBox(const std::vector<LonLat>& line, cons
   return pieces;
 }
 
-BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources) {
+BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources, const AreaTest* censusStates) {
   BuiltMap built;
   MapFileData& map = built.data;
   const GeoBox& box = spec.data;
@@ -481,7 +584,13 @@ BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources) {
                       " unused"};
 
   const double cosLat = std::cos(std::clamp(spec.centreLat, -80.0, 80.0) * kDegToRad);
-  std::vector<SourceLine> lines = CollectLines(spec, sources);
+  std::vector<OwnedLine> owned;
+  std::string sourceError;
+  std::vector<SourceLine> lines = CollectLines(spec, sources, censusStates, owned, sourceError);
+  if (!sourceError.empty()) {
+    built.error = spec.file + ": " + sourceError;
+    return built;
+  }
   // Clipping does not depend on the tolerance, so it is done once.
   struct Piece {
     int code;
@@ -501,7 +610,7 @@ BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources) {
     }
   }
 
-  double tolerance = spec.range / 20000;  // about a pixel at half the map's range
+  double tolerance = spec.range / 40000;  // about a pixel at a quarter of the map's range
   for (int attempt = 0; attempt < 20; ++attempt) {
     map.points.clear();
     built.polylines = 0;
@@ -529,7 +638,11 @@ BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources) {
     return built;
   }
   map.points.push_back({0, 0});  // end of the vectors; labels follow
-  map.labels = ChooseLabels(sources.cities, box, kGenLabelBudget);
+  LabelArea area;
+  area.box = box;
+  area.centreLat = spec.centreLat;
+  area.range = spec.range;
+  map.labels = ChooseLabels(sources.cities, area, kGenLabelBudget);
   MapFileEncode encoded = EncodeMapFile(map);
   if (!encoded.error.empty()) {
     built.error = spec.file + ": " + encoded.error;
@@ -539,12 +652,40 @@ BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources) {
   return built;
 }
 
-GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>& specs) {
+GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>& specs,
+                           int threads) {
   GeneratedMaps out;
   if (static_cast<int>(specs.size()) > kGenMaxMaps) {
     out.error = "too many maps for one map list";
     return out;
   }
+  std::set<std::string> names;
+  for (const MapSpec& spec : specs) {
+    if (!names.insert(spec.file).second) {
+      out.error = spec.file + " is planned twice";
+      return out;
+    }
+  }
+  // Where the Census draws the state lines, on cells of about 2 km.
+  AreaTest censusStates;
+  if (sources.us != nullptr) {
+    const TopoObject* nation = sources.us->Find("nation");
+    if (nation == nullptr) nation = sources.us->Find("states");
+    if (nation != nullptr) censusStates = AreaTest(*sources.us, *nation, 0.02);
+  }
+  // Each map is built on its own; the threads only share what they read.
+  std::vector<BuiltMap> built(specs.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < specs.size(); i = next++) {
+      built[i] = BuildMap(specs[i], sources, &censusStates);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < std::clamp(threads, 1, 64); ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
   MapList list;
   list.defaultLat = 15;
   list.defaultLon = 0;
@@ -553,18 +694,14 @@ GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>
                        " longitude of the first view, west positive", " range of the first view",
                        " unused"};
   list.preamble = {
-      "VELK maps: coasts and borders from Natural Earth, US state and county lines",
-      "from the US Census Bureau (both public domain), cities from city-timezones (MIT).",
+      "VELK maps: coasts, lakes, rivers and borders from GSHHG (LGPL), US state and",
+      "county lines from the US Census Bureau (public domain), cities from",
+      "city-timezones (MIT).",
       "Entries: map file, centre latitude, centre longitude (west positive), range."};
-  std::set<std::string> names;
-  for (const MapSpec& spec : specs) {
-    if (!names.insert(spec.file).second) {
-      out.error = spec.file + " is planned twice";
-      return out;
-    }
-    BuiltMap built = BuildMap(spec, sources);
-    if (!built.error.empty()) {
-      out.error = built.error;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const MapSpec& spec = specs[i];
+    if (!built[i].error.empty()) {
+      out.error = built[i].error;
       return out;
     }
     double lon = -spec.centreLon;
@@ -573,7 +710,7 @@ GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>
     lon += 0.0;
     list.entries.push_back({Pad(spec.file, kMapNameLength), Round4(spec.centreLat), Round4(lon),
                             spec.range, " " + spec.title});
-    out.maps.emplace_back(spec.file, std::move(built));
+    out.maps.emplace_back(spec.file, std::move(built[i]));
   }
   MapFileEncode encoded = EncodeMapList(list);
   if (!encoded.error.empty()) {
@@ -581,6 +718,13 @@ GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>
     return out;
   }
   out.listText = std::move(encoded.text);
+  // The list the station falls back on when the configured one is missing:
+  // the same maps, first shown over the United States.
+  list.defaultLat = 39;
+  list.defaultLon = 97;
+  list.defaultRange = 2048;
+  list.headComments[0] = " latitude of the first view: the United States";
+  out.fallbackListText = EncodeMapList(list).text;
   return out;
 }
 

@@ -1,8 +1,8 @@
 // The map generator's logic: which maps the station ships (the whole world,
-// continents, regions, US states), what each one holds (coasts, borders,
-// state and county lines, city labels), and turning boundary data into map
-// files and the map list. The program in tools/ only reads the sources and
-// writes the results.
+// continents, regions, US states, local maps where operators are many), what
+// each one holds (coasts, lakes, rivers, borders, state and county lines,
+// city labels), and turning the source data into map files and the map
+// list. The program in tools/ only reads the sources and writes the results.
 #pragma once
 
 #include <string>
@@ -10,15 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "core/MapFile.h"
+#include "map/MapGenGshhg.h"
+#include "map/MapGenLabels.h"
 #include "map/MapGenTopo.h"
 
 namespace velk {
 
 // Feature codes (screen colours) of the generated lines.
-inline constexpr int kCoastCode = 11;   // light cyan, dims to cyan
+inline constexpr int kCoastCode = 11;   // coasts and lake shores: light cyan, dims to cyan
+inline constexpr int kRiverCode = 3;    // rivers, switched by Water
 inline constexpr int kBorderCode = 6;   // country borders, switched by Borders
-inline constexpr int kStateCode = 13;   // state lines, dims to magenta
+inline constexpr int kStateCode = 13;   // states, provinces: dims to magenta
 inline constexpr int kCountyCode = 8;   // county lines, dashed
 
 // What a generated map may use of a slot, leaving room to spare.
@@ -29,21 +32,12 @@ inline constexpr int kGenMaxMaps = kMapListWarnEntries - 1;
 
 inline constexpr std::string_view kMapListFileName = "MAPLIST.TRK";
 
-struct City {
-  std::string name;  // ASCII form
-  double lat = 0;    // north positive
-  double lon = 0;    // EAST positive, as the source has it
-  double pop = 0;
-};
-
 struct CitiesRead {
   std::vector<City> cities;
   std::string error;
 };
 // A JSON array of objects with city_ascii (or city), lat, lng and pop.
 CitiesRead ParseCities(std::string_view json);
-
-enum class Detail { Coarse, Medium, Fine };
 
 // A continent or region, by its bounds in east-positive degrees.
 struct RegionDef {
@@ -57,12 +51,16 @@ const std::vector<RegionDef>& StandardRegions();
 struct MapSpec {
   std::string file;
   std::string title;
-  int level = 0;           // 0 world, 1 continent, 2 region, 3 state
+  int level = 0;           // 0 world, 1 continent, 2 region, 3 state, 4 local
   double centreLat = 0;
   double centreLon = 0;    // EAST positive
   double range = 0;        // half side of the covered square, minutes
   GeoBox data;             // area whose lines and labels the map holds
-  Detail detail = Detail::Fine;
+  // The shoreline database's resolution (c, l, i, h, f), the smallest shore
+  // polygon kept, and the river levels drawn (0 none).
+  char resolution = 'f';
+  double minAreaKm2 = 0;
+  int riverLevels = 2;
   bool stateLines = false;
   bool countyLines = false;
 };
@@ -86,18 +84,10 @@ std::vector<MapSpec> PlanMaps(const std::vector<RegionDef>& regions,
                               const std::vector<StateArea>& states);
 
 struct MapSources {
-  const Topology* countries[3] = {nullptr, nullptr, nullptr};  // by Detail
-  const Topology* us = nullptr;  // with "states" and "counties" objects
+  ShoreSource shores;            // coasts, lakes, rivers, borders
+  const Topology* us = nullptr;  // with "states", "counties" (and "nation") objects
   std::vector<City> cities;
 };
-
-// Power of two from 1 to 8192 that grows with the population: the largest
-// cities stay labelled on the whole-world view.
-double LabelMaxRange(double pop);
-// The largest cities inside the box, at most maxCount, without repeats of a
-// name close by.
-std::vector<MapLabel> ChooseLabels(const std::vector<City>& cities, const GeoBox& box,
-                                   int maxCount);
 
 // Removes points closer than tolerance to the line through their neighbours
 // (Douglas-Peucker); the ends are always kept.
@@ -112,13 +102,19 @@ struct BuiltMap {
   double toleranceDegrees = 0;
   std::string error;
 };
-BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources);
+// Where the US Census state lines are drawn (inside censusStates), GSHHG's
+// own internal borders are left out.
+BuiltMap BuildMap(const MapSpec& spec, const MapSources& sources,
+                  const AreaTest* censusStates = nullptr);
 
 struct GeneratedMaps {
   std::string listText;
+  std::string fallbackListText;  // the same maps, first shown over the US
   std::vector<std::pair<std::string, BuiltMap>> maps;  // file name, map
   std::string error;
 };
-GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>& specs);
+// Builds the maps on up to `threads` threads; the result does not depend on it.
+GeneratedMaps GenerateMaps(const MapSources& sources, const std::vector<MapSpec>& specs,
+                           int threads = 1);
 
 }  // namespace velk

@@ -18,10 +18,10 @@ bool CursorKey(Station& s, const std::string& key) {
   else if (key == ExtendedKey(scan::Down)) StepCursor(s, 0, 5);
   else if (key == ExtendedKey(scan::Left)) StepCursor(s, -5, 0);
   else if (key == ExtendedKey(scan::Right)) StepCursor(s, 5, 0);
-  else if (key == "8") v.cursorLat += big, plotcur(s);
-  else if (key == "2") v.cursorLat -= big, plotcur(s);
-  else if (key == "4") v.cursorLon += big, plotcur(s);
-  else if (key == "6") v.cursorLon -= big, plotcur(s);
+  else if (key == "8") v.cursorLat += big, DrawCursor(s);
+  else if (key == "2") v.cursorLat -= big, DrawCursor(s);
+  else if (key == "4") v.cursorLon += big, DrawCursor(s);
+  else if (key == "6") v.cursorLon -= big, DrawCursor(s);
   else if (key == "\x1b") CursorToCentre(s);
   else return false;
   return true;

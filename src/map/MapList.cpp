@@ -10,12 +10,10 @@
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
-#include "position/RangePlot.h"
-#include "stations/Lists.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -26,11 +24,25 @@ void ShowCentred(Station& s, int row, int column, const std::string& text) {
   s.screen.Print(row, column, text, s.map.foreground, s.map.background);
 }
 
+// How long a message that ends the run stays up when no key is pressed.
+constexpr double kEndMessageSeconds = 30;
+
 // A message that ends the run: the station cannot draw without its maps.
-void EndRun(Station& s, const std::string& text) {
+// It stays on the screen until a key (or half a minute) so it can be read,
+// and the run ends as a failure with the same text.
+void EndRun(Station& s, const std::string& text, const std::string& detail = "") {
+  const int row = s.core.textRows / 2;
+  const auto centred = [&](int r, const std::string& line) {
+    ShowCentred(s, r, std::max(1, 41 - static_cast<int>(line.size()) / 2), Left(line, 80));
+  };
+  s.screen.SetPages(0, 0);
   s.screen.Cls();
-  ShowCentred(s, s.core.textRows / 2, 1, text);
+  centred(row, text);
+  if (!detail.empty()) centred(row + 1, detail);
+  centred(row + 3, "Hit any key to end VELK.");
+  ReadKeyWithin(s, kEndMessageSeconds);
   s.core.quit = true;
+  s.core.failedStart = detail.empty() ? text : text + " " + detail;
 }
 
 void BottomNotice(Station& s, const std::string& text, int colour) {
@@ -52,23 +64,27 @@ int SlotHolding(const MapView& v, const std::string& name) {
 
 void ReadMapList(Station& s) {
   MapView& v = s.map;
-  if (!Upper(v.mapListName).starts_with("MAPLIST")) v.mapListName = "MAPLIST.USA";
+  if (!Upper(v.mapListName).starts_with("MAPLIST")) v.mapListName = std::string(kFallbackMapList);
   // DOS ignores the blanks that pad a short extension.
   const std::string fileName = RTrim(v.mapListName);
   if (!s.dir.Exists(fileName)) {
-    if (!v.centreConfigured) {
-      EndRun(s, "Can't run without " + v.mapListName + " file!");
+    // With a centre of its own the station can still run on the fallback
+    // list; without one, or when the fallback is missing too, it cannot.
+    if (!v.centreConfigured || Upper(fileName) == kFallbackMapList) {
+      EndRun(s, "Can't run without " + fileName + " file!");
       return;
     }
     s.screen.Cls();
     ShowCentred(s, s.core.textRows / 2, 30, "FILE NOT FOUND");
-    v.mapListName = "MAPLIST.USA";
+    ShowCentred(s, s.core.textRows / 2 + 2, 20, Pad(fileName, 12) + " missing: using " + std::string(kFallbackMapList));
+    s.Sleep(2);
+    v.mapListName = std::string(kFallbackMapList);
+    ReadMapList(s);
     return;
   }
   const std::optional<std::string> text = s.dir.ReadFile(fileName);
   if (!text) {
-    s.screen.Cls();
-    ShowCentred(s, s.core.textRows / 2, 20, "Can't find MAPS or MAPS directory");
+    EndRun(s, "Can't read " + fileName + " file!");
     return;
   }
   const MapListDecode decoded = DecodeMapList(*text);
@@ -95,7 +111,7 @@ void ReadMapList(Station& s) {
 
   v.cursorLat = v.listDefault.lat;
   v.cursorLon = v.listDefault.lon;
-  plotcur(s);
+  DrawCursor(s);
   if (!v.centreConfigured) {
     v.mapCentreLat = v.listDefault.lat;
     v.mapCentreLon = v.listDefault.lon;
@@ -148,7 +164,7 @@ void Rehook(Station& s, bool pageCleared) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     s.core.hookedLine = i;
-    ShowHooked(s, i);
+    Call(s.handlers.showHooked, s, i);
     return;
   }
   s.core.hookedLine = -1;
@@ -162,21 +178,29 @@ void DrawSelected(Station& s) {
     const int entry = std::clamp(v.selectedMap, 0, v.mapCount);
     const std::string name = v.maps[static_cast<std::size_t>(entry)].name;
     const int held = SlotHolding(v, name);
+    v.missingMapFile.clear();
     if (held >= 0) v.slotShown = held;
     else LoadMap(s, entry);
     if (!v.everLoaded) {
-      EndRun(s, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???");
+      EndRun(s, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???",
+             "(" + MapFilePath(name) + " is missing from the station directory.)");
       return;
     }
   }
   LimitRange(s);
   if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
   const bool pageCleared = v.drawMode == 0;
-  PltLines(s);
+  DrawMapLines(s);
+  if (!v.missingMapFile.empty() && v.lockedSlot < 0) {
+    // The map drawn is a wider one than the view asked for; the operator is
+    // told which file should have been there.
+    MapPageScope page(s);
+    s.screen.Print(1, 54, Pad("  Missing " + Mid(v.missingMapFile, 6), 26), 14, 4);
+  }
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
-  plotcur(s);
-  DfDiscPlot(s);
+  DrawCursor(s);
+  if (s.handlers.dfDiscPlot) s.handlers.dfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
     MapPageScope page(s);
     PlotAllStations(s);
@@ -224,6 +248,7 @@ bool LoadMap(Station& s, int entry) {
   const std::string path = MapFilePath(e.name);
   if (!s.dir.Exists(path)) {
     s.core.lastError = err::FileNotFound;
+    v.missingMapFile = path;
     s.Sleep(1);
     v.slotShown = 0;
     return false;
@@ -234,6 +259,7 @@ bool LoadMap(Station& s, int entry) {
     v.slotShown = 0;
     return false;
   }
+  v.missingMapFile.clear();
   const int k = ChooseSlot(s);
   MapFileDecode decoded = DecodeMapFile(*text, s.core.vertFactor);
   MapSlot& slot = v.slots[static_cast<std::size_t>(k)];
@@ -252,11 +278,20 @@ bool LoadMap(Station& s, int entry) {
   return true;
 }
 
-void Chng(Station& s) {
+void ChangeMapList(Station& s) {
   MapView& v = s.map;
   const std::string answer =
       InputPrompt(s, "Current MAPLIST is " + v.mapListName + ".  Enter another extension");
-  if (!answer.empty() && answer.size() <= 3) v.mapListName = "MAPLIST." + Pad(Upper(answer), 3);
+  if (!answer.empty() && answer.size() <= 3) {
+    const std::string name = "MAPLIST." + Pad(Upper(answer), 3);
+    // A list that is not there would end the run; the one in use stays.
+    if (!s.dir.Exists(RTrim(name))) {
+      PromptLine(s, RTrim(name) + " not found: still using " + RTrim(v.mapListName) + ".", 12);
+      ReadKeyWithin(s, 3);
+      return;
+    }
+    v.mapListName = name;
+  }
   ReadMapList(s);
 }
 
@@ -273,11 +308,11 @@ void SwapAndDraw(Station& s, int drawMode) {
 
 }  // namespace
 
-void Altmap(Station& s) { SwapAndDraw(s, 0); }
+void SwapToAlternateMap(Station& s) { SwapAndDraw(s, 0); }
 
 void Overlay(Station& s) { SwapAndDraw(s, 99); }
 
-void Lock(Station& s) {
+void ToggleMapLock(Station& s) {
   MapView& v = s.map;
   const int colour = v.lockedSlot < 0 ? 15 : 0;
   v.lockedSlot = v.lockedSlot < 0 ? v.slotShown : -1;
@@ -285,7 +320,7 @@ void Lock(Station& s) {
   s.screen.Box(1, 1, 639, ToPixel(336 * s.core.vertFactor), colour);
 }
 
-void Which(Station& s) {
+void ShowMapDrawn(Station& s) {
   const MapView& v = s.map;
   const int slot = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
   MapPageScope page(s);

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
 struct Station;
+
+// The list read when the configured one is missing; shipped with the maps.
+inline constexpr std::string_view kFallbackMapList = "MAPLIST.USA";
 
 // Reads the map list named by mapListName: head, entries, the list default
 // (also hot view 1) and, for a new user, the view itself.
@@ -18,7 +22,7 @@ void ReadMapList(Station& s);
 void SelectMap(Station& s);
 // The full redraw after any change of centre or range.
 void SelectAndDraw(Station& s);
-// The redraw from the point where the map to show is known (Altmap and
+// The redraw from the point where the map to show is known (SwapToAlternateMap and
 // Overlay swap the selection and come in here).
 void DrawSelected(Station& s);
 
@@ -31,11 +35,11 @@ bool LoadMap(Station& s, int entry);
 // "MAPS\" + name, unless the name carries its own drive or directory.
 std::string MapFilePath(const std::string& entryName);
 
-// The MAPcmds commands of the map list.
-void Chng(Station& s);
-void Altmap(Station& s);
+// The MapCommandsMenu commands of the map list.
+void ChangeMapList(Station& s);
+void SwapToAlternateMap(Station& s);
 void Overlay(Station& s);
-void Lock(Station& s);
-void Which(Station& s);
+void ToggleMapLock(Station& s);
+void ShowMapDrawn(Station& s);
 
 }  // namespace velk

@@ -14,8 +14,7 @@
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
 #include "map/Symbols.h"
-#include "position/DfPhg.h"
-#include "stations/Hooks.h"
+#include "core/PhgFields.h"
 
 namespace velk {
 namespace {
@@ -172,7 +171,7 @@ CourseSpeed RecordCourseSpeed(std::string_view record) {
 
 std::string PlotPhgCode(std::string_view record) { return PhgCode(record, Col(record, 44)).code; }
 
-void DrwUnit(Station& s, double& highlight, std::string_view recordIn, double alwaysShow,
+void PlotStation(Station& s, double& highlight, std::string_view recordIn, double alwaysShow,
              std::string_view filter, double discColour, PlotMode mode) {
   const std::string record = Pad(recordIn, 80);
   MapView& v = s.map;
@@ -180,7 +179,7 @@ void DrwUnit(Station& s, double& highlight, std::string_view recordIn, double al
   Framebuffer& fb = s.screen;
   const DecodedPosit pos = DecodePosit(record);
   const char symbol = pos.symbol;
-  Trace(s, std::string("In DrwUnit. Sym=") + symbol);
+  Trace(s, std::string("In PlotStation. Sym=") + symbol);
 
   int colour = StationColour(s, record, mode);
 
@@ -338,7 +337,7 @@ void DrwUnit(Station& s, double& highlight, std::string_view recordIn, double al
 
   // 13. Range circles.
   if (plot.rangePlots != 0) highlight = RangeCircle(s, record, lat, lon, colour, discColour);
-  Trace(s, "Finished DrwUnit");
+  Trace(s, "Finished PlotStation");
 }
 
 void PlotAllStations(Station& s) {
@@ -348,7 +347,7 @@ void PlotAllStations(Station& s) {
   for (int i = 0; i <= t.positCount; ++i) {
     t.curPosit = i;
     double highlight = 0;
-    DrwUnit(s, highlight, t.Posits[static_cast<std::size_t>(i)], t.positMark[static_cast<std::size_t>(i)],
+    PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)], t.positMark[static_cast<std::size_t>(i)],
             ActiveJustFilter(s), 0, PlotMode::Normal);
   }
   t.curPosit = saved;
@@ -389,16 +388,16 @@ void StepHookedStation(Station& s, int step) {
 // The table operations call these when a position is posted while the map
 // is on screen: the old place keeps a dark blue mark, the new one the
 // station in its colours.
-void EraseStation(Station& s, int index) {
+void EraseStationOnMap(Station& s, int index) {
   if (index < 0 || index >= kPositSlots) return;
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
+  PlotStation(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
           PlotMode::Previous);
 }
 
-void RedrawStation(Station& s, int index) {
+void RedrawStationOnMap(Station& s, int index) {
   if (index < 0 || index >= kPositSlots) return;
   const auto i = static_cast<std::size_t>(index);
   if (s.tables.trackPosit == index) {
@@ -413,7 +412,7 @@ void RedrawStation(Station& s, int index) {
   }
   MapPageScope page(s);
   double highlight = 0;
-  DrwUnit(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
+  PlotStation(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
           PlotMode::Normal);
 }
 

@@ -10,7 +10,7 @@ namespace velk {
 
 struct Station;
 
-// What DrwUnit is asked to draw.
+// What PlotStation is asked to draw.
 enum class PlotMode {
   Normal = 0,
   Previous = 2,  // the station at its old position: the dark blue track mark
@@ -41,7 +41,7 @@ std::string PlotPhgCode(std::string_view record);
 // in colour 11 and first erases the leader drawn last; on return it holds
 // the station's PHG range when range circles are plotted. alwaysShow passes
 // every filter; discColour (0-9) picks the fill of the DF disc plot.
-void DrwUnit(Station& s, double& highlight, std::string_view record, double alwaysShow,
+void PlotStation(Station& s, double& highlight, std::string_view record, double alwaysShow,
              std::string_view filter, double discColour, PlotMode mode);
 
 // Draws every station record, the own station (0) first.
@@ -55,5 +55,11 @@ void OffScreenCheck(Station& s);
 // The + and - keys: steps the hooked station through the records, wrapping
 // from the last to 0 and from below 0 to the last, then checks it is on the map.
 void StepHookedStation(Station& s, int step);
+
+// Erases the symbol of Posits[index] at its stored position (map on screen).
+void EraseStationOnMap(Station& s, int index);
+// Draws Posits[index] at its position, re-centring the view first when it is
+// the tracked station and it left the view.
+void RedrawStationOnMap(Station& s, int index);
 
 }  // namespace velk

@@ -5,6 +5,7 @@
 #include "map/Symbols.h"
 
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 #include "core/Basic.h"
@@ -15,6 +16,14 @@
 
 namespace velk {
 namespace {
+
+// The turn of the drawing-string rotation for a course: clockwise, whole
+// degrees; a course that makes no sense leaves the shape unturned.
+double RotationDegrees(double course) {
+  double a = std::isnan(course) ? 0 : Int(-course);
+  if (a > 0 || a < -360) a = 0;
+  return a;
+}
 
 // Everything a shape needs: the screen, the point and the colour.
 struct Pen {
@@ -60,6 +69,13 @@ struct Pen {
   void Fill(double dx, double dy, int c) { Fill(dx, dy, c, c); }
   // "Filled": from just above the point, in the symbol colour.
   void Fill() { Fill(0, -1, colour); }
+  // The same for a shape drawn turned to a course: the point above the
+  // centre turns with the outline. Unturned it would lie outside the shape
+  // on southerly courses and the fill would leave only the outline.
+  void RotatedFill(double course) {
+    const double a = RotationDegrees(course) * std::numbers::pi / 180;
+    Fill(-std::sin(a), -std::cos(a), colour);
+  }
   void Glyph(int entry, double dx, double dy, int c) { DrawFrom(dx, dy, glyphTable[static_cast<std::size_t>(entry)], c); }
 };
 
@@ -159,7 +175,8 @@ void AreaObject(Pen& p, double sx, double sy, double width) {
 }
 
 // The shape of every symbol that has one, drawn after the centre pixel.
-void Shape(Station& s, Pen& p, char symbol, const std::string& rotation) {
+void Shape(Station& s, Pen& p, char symbol, double course) {
+  const std::string rotation = "TA" + Str(RotationDegrees(course));
   const double range = s.map.viewRange;
   switch (symbol) {
     case '!':
@@ -184,7 +201,7 @@ void Shape(Station& s, Pen& p, char symbol, const std::string& rotation) {
     case '&': p.DrawFrom(0, 0, shape::diamond); p.Fill(); break;
     case '\'':
       p.DrawFrom(0, 0, rotation + std::string(shape::smallAircraft));
-      p.Fill();
+      p.RotatedFill(course);
       p.Draw("TA0");
       break;
     case ')': p.Arc(0, 0, 4, 0, 3.2); break;
@@ -335,7 +352,7 @@ void Shape(Station& s, Pen& p, char symbol, const std::string& rotation) {
       break;
     case '^':
       p.DrawFrom(0, 0, rotation + std::string(shape::jet));
-      p.Fill();
+      p.RotatedFill(course);
       p.Draw("TA0");
       break;
     case '_': p.Circle(0, 0, 6); p.Fill(); break;
@@ -414,11 +431,7 @@ void Shape(Station& s, Pen& p, char symbol, const std::string& rotation) {
 
 }  // namespace
 
-std::string RotationPrefix(double course) {
-  double a = std::isnan(course) ? 0 : Int(-course);
-  if (a > 0 || a < -360) a = 0;
-  return "TA" + Str(a);
-}
+std::string RotationPrefix(double course) { return "TA" + Str(RotationDegrees(course)); }
 
 void DrawSymbol(Station& s, char symbol, double course, double speed, double x, double y,
                 int& colour, double width) {
@@ -449,7 +462,7 @@ void DrawSymbol(Station& s, char symbol, double course, double speed, double x, 
   // The size-scaled symbols take the tint's own colour while it is on.
   if ((symbol == 'c' || symbol == 'q' || symbol == '?') && s.map.feat.tint != 0) p.colour = 4;
   p.Pixel();
-  Shape(s, p, symbol, RotationPrefix(course));
+  Shape(s, p, symbol, course);
 
   if (symbol == '$' || symbol == 'p') LowerSun(p);
   if (symbol == '"' || symbol == 'e' || symbol == 'T') RainStreaks(p);

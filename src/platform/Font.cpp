@@ -111,7 +111,10 @@ std::optional<Font> Font::FromBytes(const std::vector<std::uint8_t>& b) {
     for (int row = 0; row < font.height_; ++row)
       font.glyphs_[g * font.height_ + row] = b[glyphStart + g * glyphBytes + row * bytesPerRow];
   tableStart = glyphStart + glyphCount * glyphBytes;
-  if (!font.hasUnicodeTable_) return font;
+  if (!font.hasUnicodeTable_) {
+    font.BuildPcTable();
+    return font;
+  }
 
   // The Unicode table lists, glyph by glyph, the code points it draws; a
   // sequence (several code points for one glyph) starts with the separator
@@ -136,7 +139,22 @@ std::optional<Font> Font::FromBytes(const std::vector<std::uint8_t>& b) {
       }
     }
   }
+  font.BuildPcTable();
   return font;
+}
+
+void Font::BuildPcTable() {
+  pcRows_.assign(static_cast<std::size_t>(256) * height_, 0);
+  for (int byte = 0; byte < 256; ++byte) {
+    const int glyph = GlyphOfPcByte(static_cast<unsigned char>(byte));
+    bool blank = true;
+    for (int row = 0; row < height_; ++row) {
+      const std::uint8_t bits = Row(glyph, row);
+      pcRows_[static_cast<std::size_t>(byte) * height_ + row] = bits;
+      blank = blank && bits == 0;
+    }
+    pcBlank_[static_cast<std::size_t>(byte)] = blank;
+  }
 }
 
 int Font::GlyphOf(std::uint32_t codePoint) const {

@@ -37,8 +37,21 @@ class Font {
   // Row `row` of glyph `glyph` as 8 bits, bit 7 the leftmost pixel; 0 outside.
   std::uint8_t Row(int glyph, int row) const;
 
+  // The Height() rows of the glyph a PC character-set byte shows (all zero
+  // for a byte the font cannot show), looked up once when the font is read,
+  // so drawing text takes a glyph by the screen byte alone.
+  const std::uint8_t* PcRows(unsigned char pcByte) const {
+    return pcRows_.data() + static_cast<std::size_t>(pcByte) * height_;
+  }
+  // True when that glyph has no pixel set: the cell shows its background only.
+  bool PcBlank(unsigned char pcByte) const { return pcBlank_[pcByte]; }
+
  private:
+  void BuildPcTable();
+
   int height_ = 0;
+  std::vector<std::uint8_t> pcRows_;  // 256 glyphs of height_ rows, by PC byte
+  std::array<bool, 256> pcBlank_{};
   std::vector<std::uint8_t> glyphs_;  // height_ bytes per glyph
   std::unordered_map<std::uint32_t, int> unicode_;
   bool hasUnicodeTable_ = false;

@@ -19,8 +19,6 @@ const std::array<Rgb, 16> kEgaPalette = {{
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kMaxRows = 43;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Coordinates are limited to this before any conversion to an integer; it is
 // far beyond the screen, so the limit never changes a visible pixel's place.
@@ -35,7 +33,10 @@ long ClampToFar(double v) {
 
 }  // namespace
 
-Framebuffer::Framebuffer() : fonts_(SystemScreenFonts()) { ResetPages(); }
+Framebuffer::Framebuffer() : fonts_(SystemScreenFonts()) {
+  ResetPages();
+  Touch();  // the generation the fresh pages' rows are marked with
+}
 
 int Framebuffer::Height() const { return mode_ == VideoMode::Ega350x16 ? 350 : 200; }
 int Framebuffer::Colours() const { return mode_ == VideoMode::Cga200x2 ? 2 : 16; }
@@ -47,9 +48,14 @@ int Framebuffer::ScreenColour(int colour) const {
 }
 
 void Framebuffer::ResetPages() {
+  const int cellHeight = CellHeight();
+  for (int y = 0; y < static_cast<int>(textRowOfY_.size()); ++y)
+    textRowOfY_[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(std::min(y / cellHeight, kMaxRows - 1));
   for (int p = 0; p < 2; ++p) {
     pages_[p].assign(static_cast<std::size_t>(640) * Height(), 0);
+    rowGenerations_[p].assign(static_cast<std::size_t>(Height()), generation_ + 1);
     ClearShadow(p);
+    ResetTextCells(p);
   }
 }
 
@@ -104,14 +110,23 @@ void Framebuffer::RefuseSecondPage(bool refused) { refusedSecondPage_ = refused;
 
 void Framebuffer::CopyPage(int from, int to) {
   if (from < 0 || from > 1 || to < 0 || to > 1 || from == to) return;
+  DrawPendingText(from);
+  DrawPendingText(to);
   pages_[to] = pages_[from];
   shadow_[to] = shadow_[from];
+  wantedCells_[to] = wantedCells_[from];
+  drawnCells_[to] = drawnCells_[from];
+  cellsOverdrawn_[to] = cellsOverdrawn_[from];
+  std::fill(rowGenerations_[to].begin(), rowGenerations_[to].end(), generation_ + 1);
   if (to == visiblePage_) Touch();
 }
 
 void Framebuffer::Cls() {
+  // Text still waiting to be drawn would be cleared at once: it is dropped.
   std::fill(pages_[activePage_].begin(), pages_[activePage_].end(), 0);
+  std::fill(rowGenerations_[activePage_].begin(), rowGenerations_[activePage_].end(), generation_ + 1);
   ClearShadow(activePage_);
+  ResetTextCells(activePage_);
   TouchActive();
 }
 
@@ -126,6 +141,7 @@ int Framebuffer::Point(int x, int y) const { return PixelOf(activePage_, x, y); 
 
 int Framebuffer::PixelOf(int page, int x, int y) const {
   if (page < 0 || page > 1 || x < 0 || y < 0 || x >= 640 || y >= Height()) return -1;
+  if (textPending_[page]) DrawPendingText(page);
   return pages_[page][y * 640 + x];
 }
 
@@ -135,6 +151,7 @@ void Framebuffer::HLine(int x1, int x2, int y, int colour) {
   x1 = std::max(x1, 0);
   x2 = std::min(x2, 639);
   if (x1 > x2) return;
+  DrawingOnRow(y);
   std::fill_n(pages_[activePage_].begin() + y * 640 + x1, x2 - x1 + 1, static_cast<std::uint8_t>(colour));
 }
 
@@ -187,12 +204,33 @@ void Framebuffer::StyledLine(long x1, long y1, long x2, long y2, int colour, std
     }
     tLast = a;
   }
+  if (tFirst > tLast) return;
+  // Every pixel found above is on screen: the rows the visible part crosses
+  // are marked once, and the pixels written without further checks.
+  {
+    const long long a = xMajor ? minorStart + minorSign * offset(tFirst) : majorStart + majorSign * tFirst;
+    const long long b = xMajor ? minorStart + minorSign * offset(tLast) : majorStart + majorSign * tLast;
+    DrawingOnRows(static_cast<int>(std::min(a, b)), static_cast<int>(std::max(a, b)));
+  }
+  std::uint8_t* page = pages_[activePage_].data();
+  const auto c = static_cast<std::uint8_t>(colour);
+  if (style == 0xFFFF && minor == 0) {
+    // A solid horizontal or vertical line, the common case of boxes and frames.
+    const long long from = majorStart + majorSign * (majorSign > 0 ? tFirst : tLast);
+    const long long count = tLast - tFirst + 1;
+    if (xMajor) {
+      std::fill_n(page + minorStart * 640 + from, count, c);
+    } else {
+      for (long long y = from; y < from + count; ++y) page[y * 640 + minorStart] = c;
+    }
+    return;
+  }
   for (long long t = tFirst; t <= tLast; ++t) {
     if (!(style & (0x8000u >> (t % 16)))) continue;
     const long long ma = majorStart + majorSign * t;
     const long long mi = minorStart + minorSign * offset(t);
-    if (xMajor) Plot(static_cast<int>(ma), static_cast<int>(mi), colour);
-    else Plot(static_cast<int>(mi), static_cast<int>(ma), colour);
+    if (xMajor) page[mi * 640 + ma] = c;
+    else page[ma * 640 + mi] = c;
   }
 }
 
@@ -314,6 +352,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
   if (x < 0 || y < 0 || x >= 640 || y >= height) return;
   const int fill = ScreenColour(fillColour);
   const int border = ScreenColour(borderColour);
+  if (textPending_[activePage_]) DrawPendingText(activePage_);
   std::vector<std::uint8_t>& page = pages_[activePage_];
   if (page[y * 640 + x] == border) return;
   std::vector<bool> visited(static_cast<std::size_t>(640) * height, false);
@@ -326,6 +365,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < 639 && open(right + 1, sy)) ++right;
+    DrawingOnRow(sy);
     for (int px = left; px <= right; ++px) {
       visited[sy * 640 + px] = true;
       page[sy * 640 + px] = static_cast<std::uint8_t>(fill);
@@ -368,61 +408,14 @@ void Framebuffer::PutXor(int x, int y, const Sprite& sprite) {
   const long lastRow = std::min<long>(sprite.height - 1, static_cast<long>(Height()) - 1 - y);
   const long firstCol = std::max<long>(0, -static_cast<long>(x));
   const long lastCol = std::min<long>(sprite.width - 1, 639L - x);
+  if (firstRow <= lastRow && firstCol <= lastCol)
+    DrawingOnRows(static_cast<int>(y + firstRow), static_cast<int>(y + lastRow));
   for (long r = firstRow; r <= lastRow; ++r)
     for (long col = firstCol; col <= lastCol; ++col) {
       std::uint8_t& p = page[(y + r) * 640 + (x + col)];
       p = static_cast<std::uint8_t>((p ^ sprite.pixels[r * sprite.width + col]) & 15);
     }
   TouchActive();
-}
-
-const Font* Framebuffer::CellFont() const {
-  return CellHeight() == 14 ? fonts_.cell14.get() : fonts_.cell8.get();
-}
-
-void Framebuffer::Print(int row, int column, std::string_view text, int foreground, int background) {
-  const int fg = ScreenColour(foreground);
-  const int bg = ScreenColour(background);
-  const int cellHeight = CellHeight();
-  const Font* font = CellFont();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const long col = static_cast<long>(column) + static_cast<long>(i);
-    if (col < 1) continue;
-    const long r = static_cast<long>(row) + (col - 1) / kColumns;
-    const long c = (col - 1) % kColumns;
-    if (r < 1) continue;
-    if (r > textRows_) break;
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    shadow_[activePage_][(r - 1) * kColumns + c] = static_cast<char>(byte);
-    const int glyph = font != nullptr ? font->GlyphOfPcByte(byte) : -1;
-    const int top = static_cast<int>(r - 1) * cellHeight;
-    const int left = static_cast<int>(c) * 8;
-    for (int gy = 0; gy < cellHeight; ++gy) {
-      const std::uint8_t bits = glyph >= 0 ? font->Row(glyph, gy) : 0;
-      for (int gx = 0; gx < 8; ++gx) Plot(left + gx, top + gy, (bits & (0x80 >> gx)) ? fg : bg);
-    }
-  }
-  TouchActive();
-}
-
-std::string Framebuffer::PageTextRow(int page, int row) const {
-  if (page < 0 || page > 1 || row < 1 || row > textRows_) return {};
-  const auto begin = shadow_[page].begin() + (row - 1) * kColumns;
-  return std::string(begin, begin + kColumns);
-}
-
-std::string Framebuffer::TextRow(int row) const { return PageTextRow(activePage_, row); }
-
-std::string Framebuffer::TextDump() const {
-  std::string out;
-  for (int r = 1; r <= textRows_; ++r) out += PageTextRow(activePage_, r) + "\n";
-  return out;
-}
-
-std::string Framebuffer::VisibleTextDump() const {
-  std::string out;
-  for (int r = 1; r <= textRows_; ++r) out += PageTextRow(visiblePage_, r) + "\n";
-  return out;
 }
 
 }  // namespace velk

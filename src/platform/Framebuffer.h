@@ -5,6 +5,7 @@
 // Everything is clipped to the screen; coordinates far off screen never fail.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -113,6 +114,12 @@ class Framebuffer {
   // Text. Row and column are 1-based; text runs on past column 80 to the next
   // row and is cut at the bottom. Bytes are PC character-set codes.
   // Each cell written is kept in the character shadow.
+  //
+  // A text cell's pixels are drawn when they are next needed (the picture is
+  // read, or anything else draws on the page), not at once: a row printed as
+  // blanks and then as text costs one drawing of each cell, and a cell that
+  // already shows the same character in the same colours costs nothing.
+  // What any reader sees is the same as if every print had drawn at once.
   void Print(int row, int column, std::string_view text, int foreground, int background = 0);
   // The character shadow of the active page: one 80-character row, or all rows.
   std::string TextRow(int row) const;
@@ -126,16 +133,25 @@ class Framebuffer {
   // give none to play a system without the font files). FontMissing is true
   // when the font of the current layout could not be read: text then still
   // goes into the shadow and its cells are left blank.
-  void SetFonts(ScreenFonts fonts) { fonts_ = std::move(fonts); }
+  void SetFonts(ScreenFonts fonts);
   bool FontMissing() const { return CellFont() == nullptr; }
 
-  // Raw access to a page for the window and the PNG writer.
-  const std::vector<std::uint8_t>& PagePixels(int page) const { return pages_[page]; }
+  // Raw access to a page for the window and the PNG writer (text printed on
+  // it is drawn first).
+  const std::vector<std::uint8_t>& PagePixels(int page) const;
 
   // Counts every change of the visible picture so a window redraws only when needed.
   std::uint64_t Generation() const { return generation_; }
+  // For each pixel row of a page, the generation in which it last changed
+  // (text printed on the page is drawn first). A window that showed the
+  // picture of generation G needs only the rows whose value is above G, as
+  // long as the visible page and the mode are the same as then.
+  const std::vector<std::uint64_t>& RowGenerations(int page) const;
 
  private:
+  static constexpr int kColumns = 80;
+  static constexpr int kMaxRows = 43;
+
   void Touch() { ++generation_; }
   // Marks a change of the active page: the picture changed only when it is shown.
   void TouchActive() { if (activePage_ == visiblePage_) ++generation_; }
@@ -144,8 +160,32 @@ class Framebuffer {
   const Font* CellFont() const;
   // Writes a pixel of an already normalised colour on the active page, clipped.
   void Plot(int x, int y, int colour) {
-    if (x >= 0 && y >= 0 && x < 640 && y < Height()) pages_[activePage_][y * 640 + x] = static_cast<std::uint8_t>(colour);
+    if (x >= 0 && y >= 0 && x < 640 && y < Height()) {
+      DrawingOnRow(y);
+      pages_[activePage_][y * 640 + x] = static_cast<std::uint8_t>(colour);
+    }
   }
+  // Every primitive other than text calls this before it writes a pixel of
+  // row y on the active page: text printed before it is drawn first (so the
+  // order of drawing stays as it was asked), the row is noted as changed for
+  // the window, and the text cells it crosses no longer hold a known picture.
+  void DrawingOnRow(int y) {
+    if (textPending_[activePage_]) DrawPendingText(activePage_);
+    rowGenerations_[activePage_][y] = generation_ + 1;
+    cellsOverdrawn_[activePage_][textRowOfY_[y]] = true;
+  }
+  void DrawingOnRows(int top, int bottom) {
+    for (int y = std::max(top, 0); y <= bottom && y < Height(); ++y) DrawingOnRow(y);
+  }
+  // Text cells: the state of a cell as a key (character and colours; a
+  // blank glyph is keyed by its background alone, as it is drawn the same
+  // whatever the character and the foreground).
+  std::uint32_t CellKey(unsigned char byte, int foreground, int background) const;
+  // Draws every cell of a page whose wanted key differs from the drawn one.
+  void DrawPendingText(int page) const;
+  void ForgetDrawnCells(int page, int textRow);
+  void ResetTextCells(int page);
+
   void HLine(int x1, int x2, int y, int colour);
   // Draws a clipped line; the style pattern starts at bit 15 at (x1, y1).
   void StyledLine(long x1, long y1, long x2, long y2, int colour, std::uint16_t style);
@@ -158,8 +198,19 @@ class Framebuffer {
   int activePage_ = 0;
   int visiblePage_ = 0;
   double penX_ = 0, penY_ = 0;
-  std::array<std::vector<std::uint8_t>, 2> pages_;
+  // The pixels, and what the text cells should show and do show. Printing
+  // records the wanted key of a cell; its pixels are drawn from the const
+  // readers too, which is why the picture and the drawn keys are mutable:
+  // they are the rendering of a state that reading never changes.
+  mutable std::array<std::vector<std::uint8_t>, 2> pages_;
   std::array<std::vector<char>, 2> shadow_;  // 80 x 43 cells per page
+  std::array<std::vector<std::uint32_t>, 2> wantedCells_;    // 80 x 43 keys per page
+  mutable std::array<std::vector<std::uint32_t>, 2> drawnCells_;
+  mutable std::array<std::array<bool, kMaxRows>, 2> rowsPending_{};  // text rows with cells to draw
+  mutable std::array<bool, 2> textPending_{};
+  std::array<std::array<bool, kMaxRows>, 2> cellsOverdrawn_{};  // text rows drawn over by other primitives
+  mutable std::array<std::vector<std::uint64_t>, 2> rowGenerations_;
+  std::array<std::uint8_t, 350> textRowOfY_{};  // text row (0-based) of each pixel row
   std::uint64_t generation_ = 0;
   ScreenFonts fonts_;
 };

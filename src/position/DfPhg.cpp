@@ -7,10 +7,14 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Commands.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "traffic/Transmit.h"
 
 namespace velk {
 namespace {
@@ -116,49 +120,12 @@ void DfEntry(Station& s, std::string& record) {
     s.tables.beamSetTime = s.Now() == 0 ? 0.01 : s.Now();
   }
   // The bearing goes on the air soon, not at the end of a long interval.
-  RestartPosit(s);
+  if (s.handlers.restartOwnPosition) s.handlers.restartOwnPosition(s);
 
   const std::string frequency = InputPrompt(s, "What frequency");
   if (!frequency.empty()) SetMid(record, 70, " on " + frequency);
 }
 
-void BeamHeading(Station& s) {
-  const std::string answer = InputPrompt(s, "Enter beam AZ,EL");
-  const std::size_t comma = answer.find(',');
-  const std::string az = LTrim(RTrim(answer.substr(0, comma)));
-  const std::string el = comma == std::string::npos ? "" : LTrim(RTrim(answer.substr(comma + 1)));
-  // A part left empty keeps its old value.
-  if (!az.empty()) s.cfg.beamAz = Val(az);
-  if (!el.empty()) s.cfg.beamEl = Val(el);
-  AzElDisplay(s, true);
-}
 
-PhgFields PhgCode(std::string_view recordIn, char symbol) {
-  const std::string record = Pad(recordIn, kRecordWidth);
-  PhgFields f;
-  const char mark = Col(record, 48);
-  if (mark == '/' || mark == '@' || mark == '1') {
-    const std::string courseText = Mid(record, 45, 3);
-    const std::string speedText = Mid(record, 49, 3);
-    f.course = courseText.find('%') == std::string::npos ? Val(courseText) : 0;
-    f.speed = speedText.find('%') == std::string::npos ? Val(speedText) : 0;
-    if (f.course != 0) f.courseText = courseText;
-    if (f.speed != 0) f.speedText = speedText;
-    if (mark == '1') f.speed += 1000;
-    f.code = "PHG3020";
-  } else {
-    f.code = "PHG3130";
-  }
-  if (symbol == '_' || symbol == 'W') f.code = "PHG3130";
-  const std::string head = Mid(record, 45, 3);
-  if (head == "Pwr") f.code = "PHG" + Mid(record, 48, 4);
-  if (head == "PHG") f.code = Mid(record, 45, 7);
-  if (symbol == '\\') {
-    f.code = head == "DFS" ? Mid(record, 45, 7) : "PHG5230";
-    f.bearingText = Mid(record, 53, 3);
-    f.qualityText = Mid(record, 57, 3);
-  }
-  return f;
-}
 
 }  // namespace velk

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/PhgFields.h"
+
 namespace velk {
 
 struct Station;
@@ -42,24 +44,10 @@ void PhgEntry(Station& s, int mode, std::string& record);
 // permanent, and the frequency it was taken on.
 void DfEntry(Station& s, std::string& record);
 
-// INPUTS "Beamheadings": the own antenna's azimuth and elevation.
-void BeamHeading(Station& s);
 
 // A bearing typed by the operator as the 3-digit text of a record: whole
 // degrees, brought into 0..360 (370 is 010, -10 is 350).
 std::string BearingText(double bearing);
 
-// The PHG code a record is plotted with, and the course, speed and DF
-// fields read beside it.
-struct PhgFields {
-  double course = 0;
-  double speed = 0;
-  std::string courseText = "000";
-  std::string speedText = "000";
-  std::string bearingText;  // columns 53-55 of a DF record, else empty
-  std::string qualityText;  // columns 57-59 of a DF record, else empty
-  std::string code;         // "PHG" or "DFS" + 4 digits
-};
-PhgFields PhgCode(std::string_view record, char symbol);
 
 }  // namespace velk

@@ -8,7 +8,7 @@
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Projection.h"
-#include "position/GridSquare.h"
+#include "decode/GridSquare.h"
 
 namespace velk {
 namespace {

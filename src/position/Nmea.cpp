@@ -7,6 +7,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
@@ -277,7 +278,7 @@ void DoNmea(Station& s, int headerColumn) {
     }
     if (x.err) s.traffic.fixPending = 0;
   } else if (type == "VTG" && s.traffic.fixPending != 0) {
-    const double waited = SecondsSince(s.core.pendingFixTime, s.Now());
+    const double waited = ElapsedSeconds(s.core.pendingFixTime, s.Now());
     if (t.curPosit != -1 && waited < kVtgWindowSeconds && t.pendingFixStation == t.curPosit) {
       NmeaCursor at{pos, damaged};
       NextField(s, line, at);

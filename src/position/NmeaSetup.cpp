@@ -7,7 +7,6 @@
 #include "map/MapList.h"
 #include "position/GridPlot.h"
 #include "position/Nmea.h"
-#include "stations/Lists.h"
 #include "tnc/TncControl.h"
 
 namespace velk {
@@ -87,7 +86,7 @@ std::string ModesMenu(Station& s) {
     c.gridMode = Toggle(c.gridMode);
     s.lists.positPageStart = 0;
     if (c.gridMode != 0) {
-      ShowHooked(s, 0);
+      Call(s.handlers.showHooked, s, 0);
       c.otherFilter = 0;
     }
     // The own records carry the locator (on) or their time stamp again (off).

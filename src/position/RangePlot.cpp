@@ -140,7 +140,7 @@ void DfDiscPlot(Station& s) {
       if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
       t.curPosit = i;
       double highlight = 0;
-      DrwUnit(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
+      PlotStation(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
               PlotMode::Normal);
     }
   }

@@ -19,7 +19,7 @@ BearingDistance GreatCircle(double lat1, double lon1, double lat2, double lon2);
 // distance to the cursor at row 4, and a dotted line to the cursor.
 void RangeRings(Station& s);
 
-// The PLOTS menu of MAPcmds: CAP grid, grid squares, PHG circles, range rings.
+// The PLOTS menu of MapCommandsMenu: CAP grid, grid squares, PHG circles, range rings.
 void PlotsMenu(Station& s);
 
 // While the range plots are on, fills a disc for every omni DF report (the

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "satellite/SatelliteState.h"
+#include "core/SatelliteState.h"
 
 namespace velk {
 

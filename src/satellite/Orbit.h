@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "satellite/SatelliteState.h"
+#include "core/SatelliteState.h"
 
 namespace velk {
 

@@ -26,18 +26,17 @@ namespace {
 
 constexpr std::string_view kOwnFile = "VLK.ORB";
 constexpr double kFastStepDays = 6.6E-05;
-constexpr double kUtcOffsetHours = 4;
 constexpr int kTextColour = 15;
 constexpr int kSatColour = 4;
 constexpr int kMapSymbolColour = 15;
 constexpr int kFirstOutputRow = 4;
 
 constexpr std::string_view kMenuText[] = {
-    "Zenitor keeps keps for up to 9 satellites in the file VLK.ORB.  It uses the",
+    "VELK keeps keps for up to 9 satellites in the file VLK.ORB.  It uses the",
     "Object number or Catalog number to identify satellites.  Select option 1",
     "below to initially enter the desired satellite Object numbers.",
     "",
-    "Zenitor will scan files in either the ZODAR or NASA 2-line format to update",
+    "VELK will scan files in either the ZODAR or NASA 2-line format to update",
     "the elements in VLK.ORB.  Since VLK.ORB is in the nominal ZODAR format, you",
     "may also load any other ZODAR compatible text file to load instead.  To make",
     "manual changes, you should use a DOS text editor to modify the element sets",
@@ -54,7 +53,7 @@ std::string Trim(std::string_view t) { return LTrim(RTrim(t)); }
 
 // A text page of its own: with two display pages the map keeps its page.
 void TakeTextPage(Station& s) {
-  if (s.core.twoPages != 0) s.screen.SetPages(0, 0);
+  TextScreenPage(s);
 }
 
 // The running output of the menu's file work. It replaces the explanatory
@@ -299,8 +298,10 @@ void DrawOnMap(Station& s, int k, const SatFix& f) {
 
 double TrackerUtcSeconds(const Station& s) {
   const std::string t = s.clock.TimeText();
-  const double offset = s.cfg.pcClockZulu != 0 ? 0 : kUtcOffsetHours;
-  return (TimeField(t, 1) + offset) * 3600 + TimeField(t, 4) * 60 + TimeField(t, 7);
+  // Local time is UTC plus the zone, so UTC is the clock less the zone. The
+  // result may leave 0..86400: the orbit counts it from the clock's date.
+  const double zoneHours = s.cfg.pcClockZulu != 0 ? 0 : s.cfg.timeZone;
+  return (TimeField(t, 1) - zoneHours) * 3600 + TimeField(t, 4) * 60 + TimeField(t, 7);
 }
 
 void SatellitePass(Station& s) {
@@ -444,6 +445,17 @@ bool AzElKey(Station& s, const std::string& key) {
   }
   AzElDisplay(s, true);
   return true;
+}
+
+void BeamHeading(Station& s) {
+  const std::string answer = InputPrompt(s, "Enter beam AZ,EL");
+  const std::size_t comma = answer.find(',');
+  const std::string az = LTrim(RTrim(answer.substr(0, comma)));
+  const std::string el = comma == std::string::npos ? "" : LTrim(RTrim(answer.substr(comma + 1)));
+  // A part left empty keeps its old value.
+  if (!az.empty()) s.cfg.beamAz = Val(az);
+  if (!el.empty()) s.cfg.beamEl = Val(el);
+  AzElDisplay(s, true);
 }
 
 }  // namespace velk

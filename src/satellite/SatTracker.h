@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "satellite/SatelliteState.h"
+#include "core/SatelliteState.h"
 
 namespace velk {
 
@@ -31,11 +31,15 @@ bool AzElKey(Station& s, const std::string& key);
 // The window with a new scale (clamped to 0.5..64) and its corner recomputed.
 void SetAzElScale(AzElWindow& w, double scale);
 
-// The universal time of day the tracker works in, in seconds: the PC clock
-// plus 4 hours, or the clock itself when it runs on UTC.
+// The universal time of day the tracker works in, in seconds from the start
+// of the clock's date: the PC clock less the configured time zone, or the
+// clock itself when it runs on UTC (below 0 or past a day across midnight).
 double TrackerUtcSeconds(const Station& s);
 
 // One computation and drawing pass over entries 1..satsLoaded.
 void SatellitePass(Station& s);
+
+// INPUTS "Beamheadings": the own antenna's azimuth and elevation.
+void BeamHeading(Station& s);
 
 }  // namespace velk

@@ -5,7 +5,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "stations/Hooks.h"
+#include "core/StationTime.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -35,7 +35,7 @@ bool CorruptedPosition(std::string_view record) {
 
 void AppendTrack(Station& s, const std::string& record) {
   StationTables& t = s.tables;
-  if (t.trackCount >= kTrackSaveAt) SaveFullHistory(s);
+  if (t.trackCount >= kTrackSaveAt) Call(s.handlers.saveFullHistory, s);
   // When the save could not empty the history (a disk error, or no history
   // file yet), the oldest move is dropped so the table never overflows.
   while (t.trackCount >= kTrackSaveAt) {
@@ -83,7 +83,7 @@ void UpdatePosit(Station& s) {
   if (CorruptedPosition(record)) return;
 
   const double result = PositionFilter(s, record);
-  if (MapShown(s)) EraseStation(s, i);
+  if (MapShown(s)) Call(s.handlers.eraseStation, s, i);
 
   std::string& stored = t.Posits[static_cast<std::size_t>(i)];
   const char storedType = Col(stored, 18);
@@ -91,8 +91,8 @@ void UpdatePosit(Station& s) {
   if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) stored = record;
 
   if (result == kMoved) AppendTrack(s, stored);
-  if (MapShown(s)) RedrawStation(s, i);
-  if (PositsListShown(s)) RewriteListLine(s, i);
+  if (MapShown(s)) Call(s.handlers.redrawStation, s, i);
+  if (PositsListShown(s)) Call(s.handlers.rewriteListLine, s, i);
 }
 
 void HourTick(Station& s) {
@@ -114,7 +114,7 @@ void HourTick(Station& s) {
     --t.hourSlot;
   }
 
-  if (t.beamSetTime != 0 && std::fabs(s.Now() - t.beamSetTime) > kBeamLifeSeconds) {
+  if (t.beamSetTime != 0 && ElapsedSeconds(t.beamSetTime, s.Now()) > kBeamLifeSeconds) {
     SetMid(t.Posits[0], 45, kBeamCanceledText);
     t.beamSetTime = 0;
   }

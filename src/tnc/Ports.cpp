@@ -59,7 +59,8 @@ void OpenPorts(Station& s) {
   // "COMn:" name to its device directly.
   if (s.cfg.tncPortOn != 0) {
     if (!s.tncPort) {
-      const std::optional<LinkSpec> spec = s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
+      const std::optional<LinkSpec> spec =
+          s.tnc.noTnc ? std::nullopt : s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
       if (spec) s.tncPort = OpenTncLink(s, *spec);
       if (s.tncPort && s.tnc.logFile) s.tncPort = std::make_unique<LoggedSerial>(std::move(s.tncPort), s.tnc.logFile);
     }

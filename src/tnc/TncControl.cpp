@@ -8,8 +8,6 @@
 #include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "platform/StationDir.h"
-#include "position/GridPlot.h"
-#include "stations/Lists.h"
 
 namespace velk {
 
@@ -161,8 +159,8 @@ std::string BuildUnprotoCmd(Station& s) {
   if (s.cfg.spaceMode != 0) {
     // Hooking the own station puts the map cursor on it, and the grid plot
     // gives the locator of the cursor.
-    ShowHooked(s, 0);
-    cmd = "UN " + GridSqPlot(s);
+    Call(s.handlers.showHooked, s, 0);
+    cmd = "UN " + (s.handlers.gridDestination ? s.handlers.gridDestination(s) : std::string());
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
@@ -201,7 +199,7 @@ void TerminalSetup(Station& s, std::string_view notice) {
     Pause(s, 0.2);
     SendTncLine(s, "K");
   }
-  s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore Zenitor, hit ESC  ***", fg, bg);
+  s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
 }
 
 void Terminal(Station& s, std::string_view trigger, std::string_view notice) {

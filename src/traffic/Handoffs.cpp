@@ -4,7 +4,6 @@
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Plot.h"
-#include "stations/Lists.h"
 #include "stations/Tables.h"
 #include "traffic/Bulletins.h"
 
@@ -22,7 +21,7 @@ void RedrawStationSymbol(Station& s, int index) {
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  DrwUnit(s, highlight, t.Posits[i], t.positMark[i], s.map.plot.justFilter, 0, PlotMode::Normal);
+  PlotStation(s, highlight, t.Posits[i], t.positMark[i], s.map.plot.justFilter, 0, PlotMode::Normal);
 }
 
 void ShowOwnBeaconLine(Station& s) {

@@ -1,3 +1,4 @@
+#include "core/Prompts.h"
 #include "traffic/MessageScreens.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "traffic/MessageState.h"
+#include "core/MessageState.h"
 
 namespace velk {
 
@@ -55,6 +56,7 @@ void ShowMessages(Station& s) {
   const int rows = s.core.textRows;
 
   if (!cga && s.core.screenMode != "MSGS") {
+    TextScreenPage(s);
     s.screen.Cls();
     s.core.screenMode = "MSGS";
     TopBanner(s);
@@ -95,6 +97,7 @@ void ShowMessages(Station& s) {
 
 void ShowMail(Station& s) {
   const StationTables& t = s.tables;
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "MAIL";
   const int newest = std::clamp(t.mailIdx, 0, kMailRingTop);
@@ -127,6 +130,7 @@ void ShowBulletins(Station& s) {
   if (separators) m.groupBlankLines = 0;
 
   s.screen.Print(1, 18, std::string(25, ' '), kTextColour, 0);
+  TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = "BLTNS";
   TopBanner(s);

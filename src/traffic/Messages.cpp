@@ -6,7 +6,6 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "decode/Handoffs.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
 #include "traffic/Bulletins.h"

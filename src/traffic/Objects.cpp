@@ -8,7 +8,6 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "stations/Lists.h"
 #include "stations/Tables.h"
 #include "traffic/OwnPosition.h"
 #include "traffic/Transmit.h"
@@ -84,7 +83,7 @@ void AddObject(Station& s) {
   PostEdit(s, i, record);
   StartTransmitting(s, i, kNewObjectPeriod);
   s.core.hookedLine = -1;
-  ShowHooked(s, i);
+  Call(s.handlers.showHooked, s, i);
 }
 
 void MoveStation(Station& s) {
@@ -111,7 +110,7 @@ void MoveStation(Station& s) {
     // turned off here once the map drawing shows it.
   }
   s.core.hookedLine = -1;
-  ShowHooked(s, i);
+  Call(s.handlers.showHooked, s, i);
 }
 
 void UplinkToggle(Station& s) {

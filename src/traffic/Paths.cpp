@@ -4,6 +4,7 @@
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "map/MapDraw.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
@@ -22,7 +23,7 @@ constexpr int kNoticeColour = 14;
 void SetPath(Station& s, const std::string& wantedPath) {
   s.traffic.wantedPath = wantedPath;
   if (wantedPath != s.cfg.tncPath) {
-    const double elapsed = SecondsSince(s.traffic.lastSendTime, s.Now());
+    const double elapsed = ElapsedSeconds(s.traffic.lastSendTime, s.Now());
     if (elapsed <= kPathChangeGapSeconds) {
       StatusBox(s, "Pause, changing DIGI ", kPathChangeColour);
       Wait(s, kPathChangeGapSeconds - elapsed + 0.05);
@@ -40,7 +41,8 @@ void SetPath(Station& s, const std::string& wantedPath) {
     Pause(s, kLinePauseSeconds);
     DiscardTncInput(s);
   }
-  StatusLine(s);
+  // The status line belongs to the map; on VIEW or a list its row holds other text.
+  if (s.core.screenMode == "MAP") StatusLine(s);
 }
 
 bool UseNamedPath(Station& s, std::string_view route) {

@@ -8,6 +8,7 @@
 #include "core/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
+#include "core/StationTime.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
@@ -263,12 +264,16 @@ void QueueQuery(Station& s, const std::string& packet) {
 void ChannelLoad(Station& s) {
   TrafficState& t = s.traffic;
   const double now = s.Now();
-  const double seconds = SecondsSince(t.channelLoadTime, now);
+  const double seconds = ElapsedSeconds(t.channelLoadTime, now);
   if (seconds > 0 && seconds < kChannelLoadWindow) {
     const double load = Int(static_cast<double>(s.tnc.packetCount) * 200 / seconds);
-    if (load > 30) {
+    const int row = s.core.textRows;
+    // The notice takes the end of the bottom row only while nothing else
+    // (a list foot, a menu, the hooked commands) stands there.
+    const std::string under = RTrim(Mid(s.screen.TextRow(row), 56, 25));
+    const bool free = under.empty() || under.rfind(" Channel Load is at", 0) == 0;
+    if (load > 30 && free) {
       const int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
-      const int row = s.core.textRows;
       s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour, 0);
       s.screen.Box(440, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, colour);
     }
@@ -280,7 +285,7 @@ void ChannelLoad(Station& s) {
 void XmtMenu(Station& s) {
   TrafficState& t = s.traffic;
   const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
-  const double gap = Int(std::fabs(s.Now() - t.lastXmtMenuTime));
+  const double gap = Int(ElapsedSeconds(t.lastXmtMenuTime, s.Now()));
   if (gap <= kXmtMenuGapSeconds) {
     PromptLine(s,
                " XMT aborted.  You are transmitting too rapidly.  (Wait" + Str(kXmtMenuGapSeconds - gap) +

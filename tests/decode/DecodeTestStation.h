@@ -8,7 +8,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk::testing {
 

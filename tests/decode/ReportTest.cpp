@@ -111,9 +111,9 @@ TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {
   // B4 = 'F' (6): course + 64, speed x 10; B5 = '@' (0) course 64; B6 = 'E' (5) speed 50.
   s.core.key = "N0CALL>QGA321:\x1c" "arKF@E";
   s.decode.hdrEnd = 14;
-  Cvelk(s, "QGA321");
+  DecodeCompressedReport(s, "QGA321");
   EXPECT_EQ(Mid(s.core.key, 40, 9), "W.064/050");
-  EXPECT_EQ(s.core.traceText, "Finished Cvelk");
+  EXPECT_EQ(s.core.traceText, "Finished DecodeCompressedReport");
 }
 
 TEST(ShowStationLineTest, WhereTheRecordGoes) {
@@ -167,13 +167,14 @@ TEST(ViewScreenTest, EnteringListsTheRingAndLinesScrollIn) {
   EXPECT_EQ(RTrim(s.screen.TextRow(rows)),
             " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.");
   // Oldest first: LINE0 was overwritten, LINE1 is the oldest kept.
-  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 14)), " *** LAST 12 packets in VIEW BUFFER:");
-  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 13)), " LINE1");
-  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 1)), " LINE13");
+  // The newest line stands above the prompt line.
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 15)), " *** LAST 12 packets in VIEW BUFFER:");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 14)), " LINE1");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 2)), " LINE13");
 
   Feed(s, "N0CALL>VELK:>status text");
-  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 1)), " N0CALL>VELK:>status text");
-  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 2)), " LINE13");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 2)), " N0CALL>VELK:>status text");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows - 3)), " LINE13");
   // The bottom row keeps the banner: packet lines are not shown there in VIEW.
   EXPECT_EQ(Left(s.screen.TextRow(rows), 11), " VIEW MODE!");
 }

@@ -106,13 +106,23 @@ TEST_F(E2e, NewUserThenMonitoredLines) {
   EXPECT_FALSE(fs::exists(Path("home/CFIGTK.VLK")));
 }
 
-TEST_F(E2e, AnHourOfWaitingTakesUnderASecond) {
-  const auto start = std::chrono::steady_clock::now();
+// An hour of real waiting would run into the test time-out; on simulated time
+// the run ends as soon as the script does.
+TEST_F(E2e, AnHourOfWaitingRunsOnSimulatedTime) {
   const RunResult r = RunScript("type N0CALL\nkey Enter\nwait 3600\nquit\n");
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_LT(seconds, 5.0);  // generous for sanitizer builds; plain builds take a fraction of this
+}
+
+// A station without its map list cannot draw anything: the reason stays on
+// the screen, is repeated on the standard error, and the run fails.
+TEST_F(E2e, MissingMapListEndsTheRunWithAFailure) {
+  fs::remove(Path("home/MAPLIST.TRK"));
+  fs::create_directories(Path("nothing-shipped/station"));  // shipped files without a map list
+  ::setenv("VELK_DATA", Path("nothing-shipped").c_str(), 1);
+  const RunResult r = RunScript(std::string(kNewUser) + "screen " + Path("end.txt").string() + "\nquit\n");
+  ::unsetenv("VELK_DATA");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("velk: Can't run without MAPLIST.TRK file!"), std::string::npos) << r.output;
 }
 
 TEST_F(E2e, ScriptErrorsAreReported) {

@@ -35,9 +35,9 @@
 
 #include "E2eSupport.h"
 #include "core/ErrorTrap.h"
-#include "core/RunStation.h"
+#include "app/RunStation.h"
 #include "core/Station.h"
-#include "files/Settings.h"
+#include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Serial.h"

@@ -14,6 +14,7 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "core/Station.h"
+#include "files/ConfigItems.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
 
@@ -35,6 +36,9 @@ class DryWaiter : public Waiter {
   JumpWaiter jump_;
   const KeyQueue& keys_;
 };
+
+// The lines a file of this program's own is written with.
+const std::size_t kFixedAndNamed = kConfigLineCount + ConfigItems().size();
 
 // 14 March 2024, 21:30 local.
 constexpr double kStartWall = 1710451800;
@@ -190,7 +194,7 @@ TEST_F(ConfigTest, DefaultFileLines) {
   const std::string text = ConfigFileText(*s);
   ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
   const std::vector<std::string> lines = Lines(text);
-  ASSERT_EQ(lines.size(), 45u);
+  ASSERT_EQ(lines.size(), kFixedAndNamed);
   struct Row {
     int line;
     const char* expected;
@@ -263,7 +267,7 @@ TEST_F(ConfigTest, SaveAndReadGiveBackTheSameFile) {
 
   ASSERT_TRUE(SaveAs(*a, "").ok());
   const std::string saved = ReadHostFile("CFIGTK.VLK");
-  ASSERT_EQ(Lines(saved).size(), 45u);
+  ASSERT_EQ(Lines(saved).size(), kFixedAndNamed);
   EXPECT_EQ(Lines(saved)[0], "W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington");
   EXPECT_EQ(Lines(saved)[27], "1,300,\"NET\\\"");
 
@@ -280,6 +284,31 @@ TEST_F(ConfigTest, SaveAndReadGiveBackTheSameFile) {
   EXPECT_EQ(b->map.viewRange, 64);
   EXPECT_EQ(b->map.hotViews[9].lat, -33.5);
   EXPECT_EQ(b->cfg.textRowsMax, 43);
+}
+
+// Lines after the fixed part that this program does not know (a newer
+// program's items, a hand-written note) come back on the next save, after the
+// program's own items and in their order.
+TEST_F(ConfigTest, UnknownNamedItemsAreKeptInOrder) {
+  auto a = NewStation();
+  LoadConfigDefaults(*a, "");
+  std::vector<std::string> lines = Lines(ConfigFileText(*a));
+  lines.push_back("ZETA_FEATURE=on");
+  lines.push_back("");
+  lines.push_back("ALPHA_RANGE=12.5");
+  lines.push_back("a note without a name");
+  ASSERT_TRUE(ReadConfigText(*a, Join(lines)).ok());
+  const std::vector<std::string> saved = Lines(ConfigFileText(*a));
+  ASSERT_EQ(saved.size(), kFixedAndNamed + 3);
+  EXPECT_EQ(saved[kFixedAndNamed], "ZETA_FEATURE=on");
+  EXPECT_EQ(saved[kFixedAndNamed + 1], "ALPHA_RANGE=12.5");
+  EXPECT_EQ(saved[kFixedAndNamed + 2], "a note without a name");
+
+  // A station that reads the saved file keeps them again, once each.
+  auto b = NewStation();
+  LoadConfigDefaults(*b, "");
+  ASSERT_TRUE(ReadConfigText(*b, Join(saved)).ok());
+  EXPECT_EQ(Lines(ConfigFileText(*b)), saved);
 }
 
 TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
@@ -511,7 +540,7 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
     EXPECT_FALSE(p.ok()) << "input " << i;
     EXPECT_EQ(s->tables.Posits[0].size(), 80u) << "input " << i;
     EXPECT_EQ(s->tables.Beacons[0].size(), 150u) << "input " << i;
-    EXPECT_EQ(Lines(ConfigFileText(*s)).size(), 45u) << "input " << i;
+    EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed) << "input " << i;
   }
 }
 
@@ -521,7 +550,7 @@ TEST_F(ConfigTest, LineBreaksInsideItemsCannotShiftTheFile) {
   s->tables.Beacons[0] = Pad("ME        142130 @142130/two\r\nlines", 150);
   s->cfg.netPath = "A\nB";
   s->cfg.unprotoPath = " VIA\rRELAY";
-  EXPECT_EQ(Lines(ConfigFileText(*s)).size(), 45u);
+  EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed);
 }
 
 TEST_F(ConfigTest, NewUserDialogue) {

@@ -12,7 +12,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 #include "map/MapList.h"
 
 namespace velk {

@@ -16,6 +16,7 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "core/Station.h"
+#include "stations/Tables.h"
 
 namespace velk {
 namespace {

@@ -4,6 +4,12 @@
 #include <cstdint>
 
 #include "DoRcvPktHarness.h"
+#include "app/Wiring.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velk::InstallStationHandlers();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velk::fuzz::FeedDecoder(data, size);

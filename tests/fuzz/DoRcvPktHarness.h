@@ -11,7 +11,7 @@
 
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk::fuzz {
 

@@ -47,7 +47,7 @@ TEST_F(CursorFixture, ExclusiveOrCursorLeavesNoTrace) {
   s.core.lastKeyTime = s.Now();  // readout deferred: only the cursor touches the screen
   s.screen.Line(0, 175, 639, 175, 2);  // a map line under the cursor
   const auto before = s.screen.PagePixels(0);
-  plotcur(s);
+  DrawCursor(s);
   EXPECT_EQ(s.map.cursorX, 320);
   EXPECT_EQ(s.map.cursorY, 175);
   EXPECT_EQ(s.screen.Point(320 + 4, 175), 14 ^ 2) << "ring crosses the map line";
@@ -86,7 +86,7 @@ TEST_F(CursorFixture, CursorOutsideTheMapAreaIsNotDrawn) {
     RecomputeScale(t);
     t.map.cursorLon = -r.dx / (t.map.pxPerDegLat * t.map.lonFactor);
     t.map.cursorLat = -r.dy / t.map.pxPerDegLat;
-    plotcur(t);
+    DrawCursor(t);
     int lit = 0;
     for (auto p : t.screen.PagePixels(0)) lit += p == 14;
     // Only the readout box is yellow-free (colour 12); any 14 is the cursor.
@@ -143,7 +143,7 @@ TEST_F(CursorFixture, ReadoutShowsRangeAndPosition) {
     t.map.mapCentreLon = t.map.cursorLon = r.lon;
     UpdateCosLat(t.map);
     RecomputeScale(t);
-    plotcur(t);
+    DrawCursor(t);
     EXPECT_EQ(Left(t.screen.TextRow(1), 16), r.row1) << r.name;
     EXPECT_EQ(Left(t.screen.TextRow(2), 15), r.row2) << r.name;
     EXPECT_EQ(Left(t.screen.TextRow(3), 15), r.row3) << r.name;
@@ -153,7 +153,7 @@ TEST_F(CursorFixture, ReadoutShowsRangeAndPosition) {
 
 TEST_F(CursorFixture, ReadoutWaitsWhileKeysRepeat) {
   s.core.lastKeyTime = s.Now() - 0.05;
-  plotcur(s);
+  DrawCursor(s);
   EXPECT_TRUE(s.core.readoutPending);
   EXPECT_EQ(Left(s.screen.TextRow(1), 4), "    ");
   s.manualClock.Set(1000.02);
@@ -239,7 +239,7 @@ TEST_F(CursorFixture, PointerMovesTheCursorAndShowsTheZoomBar) {
   auto port = std::make_unique<MemorySerial>();
   MemorySerial* p = port.get();
   s.pointerPort = std::move(port);
-  plotcur(s);
+  DrawCursor(s);
   // Motion only: dx = +3, dy = -2 (254 - 128 = 126 ... -2 is 0xFE with dyHigh 128).
   p->Feed(std::string{static_cast<char>(192 + 8), static_cast<char>(128 + 3),
                       static_cast<char>(128 + 126)});

@@ -67,7 +67,7 @@ TEST_F(MapDrawFixture, PolylinesTakeTheirFeatureColoursAndStyles) {
     s.map.feat.dim = r.dim;
     s.map.feat.water = r.water;
     s.map.feat.roads = r.roads;
-    PltLines(s);
+    DrawMapLines(s);
     EXPECT_EQ(At(230, 85), r.green) << r.name << ": start pixel";
     EXPECT_EQ(At(255, 85), r.green) << r.name;
     EXPECT_EQ(At(280, 85), r.green) << r.name;
@@ -89,7 +89,7 @@ TEST_F(MapDrawFixture, AKeyStopsTheDrawingAndIsKept) {
   AddLine(2, 10);
   AddLine(2, 20);
   s.keys.Push("Q");
-  PltLines(s);
+  DrawMapLines(s);
   EXPECT_EQ(s.core.pushedKey, "Q");
   EXPECT_TRUE(s.keys.Empty());
   EXPECT_EQ(At(230, 85), 2) << "the start point is drawn before the poll";
@@ -121,7 +121,7 @@ TEST_F(MapDrawFixture, CompressedMapsShrinkWithTheLowScreen) {
     slot.scale = 100;
     slot.encoding = r.encoding;
     slot.points = {{0, 2}, {10, 0}, {10, r.y}};
-    PltLines(t);
+    DrawMapLines(t);
     // The corner is at y = 100 - 57.14; the end 40 rows lower.
     EXPECT_EQ(t.screen.Point(230, 80), 2) << r.name;
     EXPECT_EQ(t.screen.Point(230, 86), 0) << r.name;
@@ -148,7 +148,7 @@ TEST_F(MapDrawFixture, CoarseMapsAreNotDrawnWhenZoomedTooFar) {
     t.map.slots[0].refLat = 0;
     t.map.slots[0].refLon = 0;
     t.map.slots[0].points = {{0, 15}, {1, 0}, {2, 0}};
-    PltLines(t);
+    DrawMapLines(t);
     int lit = 0;
     for (int x = 300; x <= 420; ++x) lit += t.screen.Point(x, 175) == 15;
     EXPECT_EQ(lit > 0, r.drawn) << r.name;
@@ -159,18 +159,18 @@ TEST_F(MapDrawFixture, DrawModesDecideWhatIsClearedAndDrawn) {
   AddLine(2, 10);
   s.screen.PSet(5, 200, 9);
   s.map.drawMode = 1;
-  PltLines(s);
+  DrawMapLines(s);
   EXPECT_EQ(At(5, 200), 9) << "mode 1 keeps the screen";
   EXPECT_EQ(At(255, 85), 0) << "mode 1 draws no vectors";
   EXPECT_EQ(s.map.drawMode, 0);
   s.map.drawMode = 99;
-  PltLines(s);
+  DrawMapLines(s);
   EXPECT_EQ(At(5, 200), 9) << "mode 99 keeps the screen";
   EXPECT_EQ(At(255, 85), 2);
-  PltLines(s);
+  DrawMapLines(s);
   EXPECT_EQ(At(5, 200), 0) << "mode 0 clears";
   s.map.feat.all = 0;
-  PltLines(s);
+  DrawMapLines(s);
   EXPECT_EQ(At(255, 85), 0) << "All off draws no vectors";
   EXPECT_NE(s.screen.TextRow(1).find(" Features OFF = A "), std::string::npos);
 }
@@ -185,7 +185,7 @@ TEST_F(MapDrawFixture, FarPointsKeepTheDirectionOfTheirLine) {
   s.map.slots[0].refLat = 40;
   s.map.slots[0].refLon = 100.7;
   s.map.slots[0].points = {{0, 5}, {1, 0}, {1680, 0}, {0, 6}, {1, 3}, {3600, 3}};
-  PltLines(s);
+  DrawMapLines(s);
   EXPECT_EQ(At(0, 175), 5);
   EXPECT_EQ(At(310, 175), 5);
   EXPECT_EQ(At(330, 175), 0) << "the line ends at the centre, not where a pinned corner would put it";
@@ -465,7 +465,7 @@ TEST_F(MapDrawFixture, SpaceShowsTheKeptMapPageOrRedraws) {
   s.map.mapCount = 1;
   s.map.maps = {MapListEntry{}, MapListEntry{"TEST.MAP    ", 40, 100, 20000, ""}};
   s.map.everLoaded = true;
-  PltLines(s);
+  DrawMapLines(s);
   ASSERT_EQ(s.screen.VisiblePage(), 1);
   EXPECT_EQ(s.screen.PixelOf(1, 255, 85), 2);
   // A list on page 0.

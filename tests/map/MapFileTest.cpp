@@ -1,7 +1,7 @@
 // The map list and map file text formats: decoding of both point encodings,
 // the head lines, labels, limits and damaged files, and the encoders as
 // exact inverses.
-#include "map/MapFile.h"
+#include "core/MapFile.h"
 
 #include <gtest/gtest.h>
 

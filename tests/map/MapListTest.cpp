@@ -74,19 +74,39 @@ TEST_F(MapListFixture, ConfiguredCentreStaysAndTheOperatorIsTold) {
   EXPECT_EQ(s.map.homeView.range, 100);
 }
 
-TEST_F(MapListFixture, MissingListIsFatalOnlyWithoutACentre) {
+TEST_F(MapListFixture, MissingListEndsTheRunReadablyWithoutACentre) {
+  const double before = s.Now();
   ReadMapList(s);
   EXPECT_TRUE(s.core.quit);
   EXPECT_NE(s.screen.TextDump().find("Can't run without MAPLIST.TST file!"), std::string::npos);
+  EXPECT_NE(s.screen.TextDump().find("Hit any key to end VELK."), std::string::npos);
+  EXPECT_GE(s.Now() - before, 30) << "the message stays up until a key";
+  EXPECT_EQ(s.core.failedStart, "Can't run without MAPLIST.TST file!") << "and makes the run a failure";
+}
 
+TEST_F(MapListFixture, MissingListWithACentreFallsBackToTheShippedList) {
   Station t;
   t.dir.SetHome(home);
+  Write("MAPLIST.USA", ListHead(40, 100, 3000) + "WORLD.MAP,0,0,20000\r\n");
   t.map.mapListName = "MAPLIST.ABC";
   TakeConfiguredView(t, 30, 90, 100);
   ReadMapList(t);
   EXPECT_FALSE(t.core.quit);
   EXPECT_EQ(t.map.mapListName, "MAPLIST.USA");
-  EXPECT_NE(t.screen.TextDump().find("FILE NOT FOUND"), std::string::npos);
+  EXPECT_EQ(t.map.mapCount, 1) << "the fallback list is read";
+  EXPECT_EQ(t.map.mapCentreLat, 30) << "the configured centre stays";
+  EXPECT_TRUE(t.core.failedStart.empty());
+
+  // Without the fallback too, nothing can be drawn: the run ends.
+  fs::remove(home / "MAPLIST.USA");
+  Station u;
+  u.dir.SetHome(home);
+  u.map.mapListName = "MAPLIST.ABC";
+  TakeConfiguredView(u, 30, 90, 100);
+  ReadMapList(u);
+  EXPECT_TRUE(u.core.quit);
+  EXPECT_NE(u.screen.TextDump().find("Can't run without MAPLIST.USA file!"), std::string::npos);
+  EXPECT_FALSE(u.core.failedStart.empty());
 }
 
 TEST_F(MapListFixture, TooManyMapsAreReportedAndTheRestIsKept) {
@@ -221,6 +241,11 @@ TEST_F(MapListFixture, MissingMapFileFallsBackToSlotZero) {
   EXPECT_EQ(s.map.nextSlot, 1) << "a missing file takes no slot";
   EXPECT_EQ(s.screen.TextRow(25).find("LOADING  NEW  MAP  (GONE.MAP)"), std::string::npos)
       << "the loading line gives way to the drawn map";
+  EXPECT_NE(s.screen.TextRow(1).find("Missing GONE.MAP"), std::string::npos)
+      << "which says what it stands in for: " << s.screen.TextRow(1);
+  s.map.viewRange = 8192;
+  SelectAndDraw(s);
+  EXPECT_EQ(s.screen.TextRow(1).find("Missing"), std::string::npos) << "a map that is there says nothing";
 }
 
 TEST_F(MapListFixture, NoMapEverLoadedEndsTheRun) {
@@ -230,6 +255,9 @@ TEST_F(MapListFixture, NoMapEverLoadedEndsTheRun) {
   EXPECT_TRUE(s.core.quit);
   EXPECT_NE(s.screen.TextDump().find("Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???"),
             std::string::npos);
+  EXPECT_NE(s.screen.TextDump().find("(MAPS\\WORLD.MAP is missing from the station directory.)"),
+            std::string::npos);
+  EXPECT_FALSE(s.core.failedStart.empty());
 }
 
 TEST_F(MapListFixture, RangeLimitsHoldAcrossZoomKeys) {
@@ -279,16 +307,16 @@ TEST_F(MapListFixture, AltmapSwapsTheMapsAndLockHoldsOne) {
   EXPECT_EQ(s.map.altMap, 1);
   s.map.plot.justFilter = "DoW";
   s.core.justOn = -1;
-  Altmap(s);
-  EXPECT_EQ(s.core.justOn, 0) << "Altmap switches the SHOW JUST filter off";
+  SwapToAlternateMap(s);
+  EXPECT_EQ(s.core.justOn, 0) << "SwapToAlternateMap switches the SHOW JUST filter off";
   EXPECT_EQ(s.map.selectedMap, 1);
   EXPECT_EQ(RTrim(s.map.slots[static_cast<std::size_t>(s.map.slotShown)].name), "WORLD.MAP");
-  Which(s);
+  ShowMapDrawn(s);
   EXPECT_EQ(s.screen.TextRow(1).find("  Drawing  WORLD.MAP"), 53u);
-  Altmap(s);
+  SwapToAlternateMap(s);
   EXPECT_EQ(RTrim(s.map.slots[static_cast<std::size_t>(s.map.slotShown)].name), "STATE.MAP");
 
-  Lock(s);
+  ToggleMapLock(s);
   EXPECT_EQ(s.map.lockedSlot, s.map.slotShown);
   EXPECT_EQ(s.screen.Point(320, 1), 15);
   const int locked = s.map.lockedSlot;
@@ -296,7 +324,7 @@ TEST_F(MapListFixture, AltmapSwapsTheMapsAndLockHoldsOne) {
   SelectAndDraw(s);
   EXPECT_EQ(s.map.selectedMap, 2) << "no selection while locked";
   EXPECT_EQ(s.map.lockedSlot, locked);
-  Lock(s);
+  ToggleMapLock(s);
   EXPECT_EQ(s.map.lockedSlot, -1);
   EXPECT_EQ(s.screen.Point(320, 1), 0);
 }
@@ -312,8 +340,8 @@ TEST_F(MapListFixture, OverlayDrawsTheOtherMapOverTheScreen) {
   EXPECT_EQ(s.screen.Point(600, 200), 9) << "nothing cleared";
   EXPECT_EQ(s.map.selectedMap, 1);
   EXPECT_EQ(s.map.drawMode, 0);
-  Altmap(s);
-  EXPECT_EQ(s.screen.Point(600, 200), 0) << "Altmap clears";
+  SwapToAlternateMap(s);
+  EXPECT_EQ(s.screen.Point(600, 200), 0) << "SwapToAlternateMap clears";
 }
 
 TEST_F(MapListFixture, MapCommandsMenuRunsTheChosenCommand) {
@@ -323,32 +351,32 @@ TEST_F(MapListFixture, MapCommandsMenuRunsTheChosenCommand) {
   ReadMapList(s);
   SelectAndDraw(s);
   s.keys.Push("B");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.bordersOn, -1);
   EXPECT_EQ(s.map.hierarchyOn, 0);
   s.keys.Push("H");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.hierarchyOn, -1);
   s.keys.Push("L");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.lockedSlot, s.map.slotShown);
   s.keys.Push("L");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.lockedSlot, -1);
   s.keys.Push("A");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.selectedMap, 1);
   s.keys.Push("S");
   s.keys.Push("7");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.hotViews[7].range, 128);
   s.keys.Push("F");
   s.keys.Push("W");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_EQ(s.map.feat.water, 0);
   EXPECT_NE(s.screen.TextRow(1).find("Features OFF = W"), std::string::npos) << "the map was redrawn";
   s.keys.Push("X");
-  MAPcmds(s);
+  MapCommandsMenu(s);
   EXPECT_FALSE(s.core.quit);
 }
 
@@ -428,10 +456,19 @@ TEST_F(MapListFixture, ChngTakesAShortExtensionInCapitals) {
     t.map.mapListName = "MAPLIST.TST";
     t.keys.PushText(r.answer);
     t.keys.Push("\r");
-    Chng(t);
+    ChangeMapList(t);
     EXPECT_EQ(t.map.mapListName, r.listName) << r.name;
     EXPECT_EQ(t.map.mapCount, 1) << r.name << ": the list is read again";
   }
+  // A list that is not there keeps the one in use rather than ending the run.
+  Station t;
+  t.dir.SetHome(home);
+  t.map.mapListName = "MAPLIST.TST";
+  t.keys.PushText("xyz\r");
+  ChangeMapList(t);
+  EXPECT_EQ(t.map.mapListName, "MAPLIST.TST");
+  EXPECT_FALSE(t.core.quit);
+  EXPECT_NE(t.screen.TextDump().find("MAPLIST.XYZ not found: still using MAPLIST.TST."), std::string::npos);
 }
 
 TEST(MapListTest, MapFilesLiveInTheMapsDirectory) {

@@ -359,3 +359,28 @@ TEST(SymbolTableTest, NamesFromTheMenus) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Aircraft and jets are filled outlines turned to their course: on every
+// course the fill covers about as much as it does heading north, instead
+// of leaving an outline where the fill's start fell outside the shape.
+TEST_F(SymbolFixture, TurnedAircraftAreFilledOnEveryCourse) {
+  for (char symbol : {'\'', '^'}) {
+    s.screen.Cls();
+    Draw(symbol, 320, 175, 15, 0);
+    const int north = testart::LitPixels(s.screen);
+    ASSERT_GT(north, 0);
+    for (int course = 0; course < 360; course += 5) {
+      s.screen.Cls();
+      Draw(symbol, 320, 175, 15, course);
+      const int lit = testart::LitPixels(s.screen);
+      EXPECT_GT(lit, north * 3 / 4) << symbol << " on course " << course;
+      EXPECT_LT(lit, north * 4 / 3) << symbol << " on course " << course << ": the fill ran out";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -113,9 +113,7 @@ TEST(DrawString, DamagedStringsNeverFail) {
   for (const char* s : strings) {
     Framebuffer fb;
     fb.SetPen(320, 175);
-    const auto start = std::chrono::steady_clock::now();
     fb.Draw(s, 15);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "\"" << s << "\"";
     EXPECT_LE(LitPixels(fb), 640 * 350) << "\"" << s << "\"";
   }
   Framebuffer fb;

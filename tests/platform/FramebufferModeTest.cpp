@@ -2,7 +2,7 @@
 // that refuses a mode leaves behind, and when the visible picture counts as changed.
 #include <gtest/gtest.h>
 
-#include "core/RunStation.h"
+#include "app/RunStation.h"
 #include "core/Station.h"
 #include "platform/Framebuffer.h"
 

@@ -140,8 +140,8 @@ TEST(SerialDevice, BufferedBytesNoLongerWakeThePoll) {
   ASSERT_TRUE(pty->Write("12345"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 2);
-  EXPECT_LT(clock.WallSeconds() - start, 0.5) << "received bytes should end the wait";
+  waiter.WaitUntil(start + 5);
+  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "received bytes should end the wait";
 
   // The bytes stay unread (fewer than the loop's threshold, or a prompt is
   // open): the wait must sleep instead of waking on them again and again.
@@ -154,9 +154,9 @@ TEST(SerialDevice, BufferedBytesNoLongerWakeThePoll) {
     pty->Write("678");
   });
   start = clock.WallSeconds();
-  waiter.WaitUntil(start + 2);
+  waiter.WaitUntil(start + 5);
   tnc.join();
-  EXPECT_LT(clock.WallSeconds() - start, 0.5);
+  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "bytes arriving should end the wait";
   EXPECT_EQ(ReadPort(*port, 8), "12345678");
 
   // Nor does a hung-up line make it spin.

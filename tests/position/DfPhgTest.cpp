@@ -1,4 +1,5 @@
 #include "position/DfPhg.h"
+#include "satellite/SatTracker.h"
 
 #include <gtest/gtest.h>
 

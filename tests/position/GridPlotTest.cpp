@@ -8,7 +8,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "map/Projection.h"
-#include "position/GridSquare.h"
+#include "decode/GridSquare.h"
 #include "stations/Tables.h"
 
 namespace velk {

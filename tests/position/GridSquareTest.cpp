@@ -1,4 +1,4 @@
-#include "position/GridSquare.h"
+#include "decode/GridSquare.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/RunStation.h"
+#include "app/RunStation.h"
 #include "core/Station.h"
 #include "position/Nmea.h"
 #include "stations/Tables.h"

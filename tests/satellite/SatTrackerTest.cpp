@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "core/Basic.h"
-#include "core/Keys.h"
-#include "core/RunStation.h"
+#include "app/Keys.h"
+#include "app/RunStation.h"
 #include "core/Station.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
@@ -54,9 +54,10 @@ class SatTrackerTest : public ::testing::Test {
     std::filesystem::create_directories(home);
     s.dir.SetHome(home);
     s.screen.SetFonts(ScreenFonts{});
-    // 4 September 1995, 00:51:09 on the PC clock: 04:51:09 universal time,
-    // the MIR epoch to within a few seconds.
+    // 4 September 1995, 00:51:09 on a PC clock four hours behind UTC:
+    // 04:51:09 universal time, the MIR epoch to within a few seconds.
     s.manualClock.Set(WallFromCivil(CivilTime{1995, 9, 4, 0, 51, 9}));
+    s.cfg.timeZone = -4;
     MapView& v = s.map;
     v.mapCentreLat = 10;
     v.mapCentreLon = -60;
@@ -251,10 +252,26 @@ TEST_F(SatTrackerTest, FastModePacesTheLoopInsteadOfWaitingForHousekeeping) {
   EXPECT_LE(waited, kFastOrbitTurnSeconds + 1e-9);
 }
 
-TEST_F(SatTrackerTest, UniversalTimeIsThePcClockPlusFourHours) {
-  EXPECT_EQ(TrackerUtcSeconds(s), 4 * 3600 + 51 * 60 + 9);
-  s.cfg.pcClockZulu = -1;
-  EXPECT_EQ(TrackerUtcSeconds(s), 51 * 60 + 9) << "a PC clock on UTC is taken as it is";
+TEST_F(SatTrackerTest, UniversalTimeIsThePcClockLessTheTimeZone) {
+  struct Row {
+    double zone;
+    int zulu;
+    double expected;  // seconds from the start of the clock's date
+  };
+  const double clock = 51 * 60 + 9;  // the fixture's clock reads 00:51:09
+  const Row rows[] = {
+      {-5, 0, 5 * 3600 + clock},
+      {-8, 0, 8 * 3600 + clock},
+      {0, 0, clock},
+      {2, 0, -2 * 3600 + clock},   // the UTC day before the clock's date
+      {5.5, 0, -5.5 * 3600 + clock},
+      {-8, -1, clock},             // a PC clock on UTC is taken as it is
+  };
+  for (const Row& row : rows) {
+    s.cfg.timeZone = row.zone;
+    s.cfg.pcClockZulu = row.zulu;
+    EXPECT_EQ(TrackerUtcSeconds(s), row.expected) << "zone " << row.zone << " zulu " << row.zulu;
+  }
 }
 
 // The antenna page from 10 N, 60 W, where MIR stands at azimuth 146.40 and

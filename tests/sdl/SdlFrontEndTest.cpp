@@ -144,6 +144,42 @@ TEST_F(SdlFrontEndTest, RedrawsOnlyWhenThePictureChangedOrTheWindowAsks) {
   EXPECT_FALSE(window.Present());
 }
 
+TEST_F(SdlFrontEndTest, SendsOnlyTheRowsThatChanged) {
+  SdlWindow& window = front->Window();
+  window.Present();
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    bool drawn;
+    int rows;  // sent to the texture, when drawn
+  };
+  const Row rows[] = {
+      {"one pixel", [&] { screen.PSet(5, 100, 12); }, true, 1},
+      {"a line across three rows", [&] { screen.Line(0, 10, 639, 12, 3); }, true, 3},
+      {"a text row", [&] { screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0); }, true, 14},
+      {"the same text again", [&] { screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0); }, false, 0},
+      {"blanks, then the same text", [&] {
+         screen.Print(25, 1, std::string(80, ' '), 15, 0);
+         screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0);
+       }, false, 0},
+      {"one character of it", [&] { screen.Print(25, 8, "X", 15, 0); }, true, 14},
+      {"the other page shown", [&] { ASSERT_TRUE(screen.SetPages(1, 1)); }, true, 350},
+      {"a mode change", [&] { ASSERT_TRUE(screen.SetMode(VideoMode::Ega200x16)); }, true, 200},
+  };
+  for (const Row& row : rows) {
+    row.change();
+    EXPECT_EQ(window.Present(), row.drawn) << row.name;
+    if (row.drawn) {
+      EXPECT_EQ(window.RowsLastUploaded(), row.rows) << row.name;
+    }
+  }
+  // What the texture holds is the picture, whatever was sent in pieces.
+  screen.Print(3, 2, "\xDB", 14, 0);
+  const WindowPixels shot = window.ReadBack();
+  EXPECT_EQ(shot.At(8 + 3, 2 * 8 * 480 / 200 + 4), RgbOf(14));
+  EXPECT_EQ(shot.At(5, 100 * 480 / 350), RgbOf(0)) << "the first page's pixel is not on this one";
+}
+
 TEST_F(SdlFrontEndTest, ShowsTheVisiblePageOnly) {
   ASSERT_TRUE(screen.SetPages(1, 0));
   screen.FillBox(0, 0, 639, 349, 2);  // drawn on the hidden page
@@ -394,6 +430,24 @@ TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
   EXPECT_GT(speaker.QueuedBytes(), 0u);
   speaker.Tone(1000, 0);  // a tone of no length stops the sound
   EXPECT_EQ(speaker.QueuedBytes(), 0u);
+}
+
+TEST_F(SdlFrontEndTest, SpeakerDeviceIsOpenOnlyWhileItSounds) {
+  SdlSpeaker& speaker = front->Speaker();
+  EXPECT_FALSE(speaker.DeviceOpen()) << "opened before any sound";
+  if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  speaker.Tone(1000, 0.2);  // about 11 ms
+  EXPECT_TRUE(speaker.DeviceOpen());
+  speaker.CloseWhenSilent();
+  EXPECT_TRUE(speaker.DeviceOpen()) << "closed while the tone plays";
+  const double until = SteadySeconds() + 5;
+  while (speaker.DeviceOpen() && SteadySeconds() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    speaker.CloseWhenSilent();
+  }
+  EXPECT_FALSE(speaker.DeviceOpen()) << "still open long after the tone";
+  speaker.Bell();
+  EXPECT_GT(speaker.QueuedBytes(), 0u) << "a closed device opens again for the next sound";
 }
 
 TEST(SdlSpeaker, StaysSilentWithoutAnAudioDevice) {

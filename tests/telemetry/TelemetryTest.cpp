@@ -11,7 +11,7 @@
 
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/Keys.h"
+#include "app/Keys.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"

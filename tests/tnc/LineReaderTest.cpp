@@ -94,11 +94,6 @@ TEST(LineNoise, StripsControlCharactersFromTheStartOnly) {
   for (const Row& row : rows) EXPECT_EQ(StripLineNoise(row.input), row.expected) << row.name;
 }
 
-TEST(LineTime, SecondsSinceAcrossMidnight) {
-  EXPECT_DOUBLE_EQ(SecondsSince(100, 100.5), 0.5);
-  EXPECT_DOUBLE_EQ(SecondsSince(86399.5, 0.25), 0.75);
-  EXPECT_DOUBLE_EQ(SecondsSince(0, 0), 0);
-}
 
 constexpr double kStart = 1000;
 

@@ -250,7 +250,7 @@ TEST_F(TncControlTest, TerminalDrawsTheSessionScreen) {
   TerminalSetup(s, "Entering CMD: mode...");
   EXPECT_EQ(RTrim(s.screen.TextRow(1)), "Entering CMD: mode...");
   EXPECT_EQ(RTrim(s.screen.TextRow(s.core.textRows)),
-            "***  VELK is suspended.    To restore Zenitor, hit ESC  ***");
+            "***  VELK is suspended.    To restore VELK, hit ESC  ***");
   EXPECT_TRUE(sim_->CommandMode());
 }
 

@@ -1,4 +1,4 @@
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +136,29 @@ TEST_F(TncInputTest, ASecondLineSplitOffIsProcessedNext) {
   EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1ABC>VELK:first", "K1ABC>VELK:second"}));
   EXPECT_EQ(s.tnc.packetCount, 2);
   EXPECT_TRUE(s.tnc.nextLine.empty());
+}
+
+// The channel load counts what was heard on the air, not the TNC's answers
+// to the station's own commands.
+TEST_F(TncInputTest, OnlyMonitoredFramesCountAsPackets) {
+  struct Row {
+    const char* line;
+    int counted;
+  };
+  const Row rows[] = {
+      {"cmd:", 0},
+      {"UNPROTO was APRS VIA WIDE2-2", 0},
+      {"UNPROTO  APRS VIA WIDE2-2", 0},
+      {"BTEXT was !3900.00N/10500.00W-", 0},
+      {"cmd:UNPROTO APRS VIA RELAY>", 0},
+      {"K1ABC>APRS,WIDE1-1*:!3900.00N/10500.00W-", 1},
+      {"K1ABC-9>APRS <UI>:hello", 1},
+  };
+  for (const Row& row : rows) {
+    s.tnc.packetCount = 0;
+    ProcessTncLine(s, row.line);
+    EXPECT_EQ(s.tnc.packetCount, row.counted) << row.line;
+  }
 }
 
 TEST_F(TncInputTest, NoPortNoWork) {
@@ -290,6 +313,15 @@ TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
   EXPECT_NE(s.screen.TextRow(1).find("COM9:-BadName"), std::string::npos) << s.screen.TextRow(1);
   EXPECT_EQ(s.core.errFileName, "MAPLIST.VLK");
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
+}
+
+TEST_F(TncInputTest, NoTncOverridesTheConfiguredPort) {
+  s.tncPort.reset();
+  s.tnc.noTnc = true;
+  s.cfg.tncPortOn = -1;
+  s.cfg.tncPortName = "COM1:";
+  OpenPorts(s);
+  EXPECT_EQ(s.tncPort, nullptr) << "the configured port was opened";
 }
 
 TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {

@@ -6,7 +6,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "map/Projection.h"
-#include "stations/Lists.h"
+#include "lists/Lists.h"
 #include "stations/Tables.h"
 #include "traffic/Handoffs.h"
 #include "traffic/Packets.h"

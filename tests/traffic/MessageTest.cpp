@@ -11,7 +11,6 @@
 #include "MessageTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/Handoffs.h"
 #include "traffic/Bulletins.h"
 #include "traffic/MessageScreens.h"
 #include "traffic/Messages.h"

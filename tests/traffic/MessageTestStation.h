@@ -9,7 +9,7 @@
 #include "TrafficTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "tnc/TncInput.h"
+#include "decode/TncInput.h"
 
 namespace velk::testing {
 

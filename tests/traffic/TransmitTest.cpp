@@ -415,6 +415,22 @@ TEST_F(TransmitTest, ChannelLoad) {
   }
 }
 
+TEST_F(TransmitTest, ChannelLoadNeverWritesOverTheBottomRowTexts) {
+  const std::string foot = Pad(" HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ", 80);
+  s.screen.Print(s.core.textRows, 1, foot, 15, 0);
+  s.traffic.channelLoadTime = s.Now();
+  s.manualClock.Advance(20);
+  s.tnc.packetCount = 10;
+  ChannelLoad(s);
+  EXPECT_EQ(s.screen.TextRow(s.core.textRows), foot);
+  // An earlier notice of its own is brought up to date.
+  s.screen.Print(s.core.textRows, 1, Pad(std::string(55, ' ') + " Channel Load is at 40%", 80), 15, 0);
+  s.manualClock.Advance(20);
+  s.tnc.packetCount = 10;
+  ChannelLoad(s);
+  EXPECT_EQ(RTrim(Mid(s.screen.TextRow(s.core.textRows), 56, 25)), " Channel Load is at 100%");
+}
+
 TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
   struct Row {
     const char* name;

@@ -17,17 +17,24 @@ if [ ! -x "$GEN" ]; then
   cmake --build "$BUILD_DIR" --target velk_mapgen -j "$(nproc)"
 fi
 
-# The map list is written last, so its time stamp is that of a finished run.
-# The station reads the list from the top of its directory and the maps from MAPS.
+# The map list is written last, so its time stamp is that of a finished run;
+# the versions of the shoreline packages are kept beside it (their files keep
+# the dates of the data, so a time stamp would not tell a newer package).
+# The station reads the lists from the top of its directory and the maps from MAPS.
 STAMP="data/generated/MAPLIST.TRK"
-if [ -f "$STAMP" ]; then
-  newer=$(find "$GEN" "$CACHE/world-atlas" "$CACHE/us-atlas" "$CACHE/city-timezones" \
-               -newer "$STAMP" -print -quit)
+SOURCES="data/generated.sources"
+versions=$(dpkg-query -W gmt gmt-gshhg-low gmt-gshhg-high gmt-gshhg-full 2>/dev/null || true)
+if [ -f "$STAMP" ] && [ -f "$SOURCES" ] && [ "$(cat "$SOURCES")" = "$versions" ]; then
+  newer=$(find "$GEN" "$CACHE/us-atlas" "$CACHE/city-timezones" -newer "$STAMP" -print -quit)
   if [ -z "$newer" ]; then
     echo "maps-post.sh: maps in $OUT are up to date"
     exit 0
   fi
 fi
+# Maps of an older run that the new one does not make again would linger.
+rm -rf "$OUT"
 mkdir -p "$OUT"
-"$GEN" "$CACHE" "$OUT" | tail -n 1
+"$GEN" "$CACHE" "$OUT" "$(nproc)" | tail -n 1
+mv -f "$OUT/MAPLIST.USA" data/generated/MAPLIST.USA
+echo "$versions" > "$SOURCES"
 mv -f "$OUT/MAPLIST.TRK" "$STAMP"

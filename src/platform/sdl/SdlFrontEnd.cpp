@@ -39,6 +39,7 @@ std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue
   }
   front->speaker_ = std::make_unique<SdlSpeaker>();
   front->waiter_ = std::make_unique<SdlWaiter>(*front->window_, keys, clock);
+  front->waiter_->SetSpeaker(front->speaker_.get());
   front->window_->Present();
   return front;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace velk {
@@ -14,6 +15,13 @@ constexpr std::int16_t kAmplitude = 6000;  // about -15 dB: a beep, not a blast
 // No single tone is held longer than this; the PC allowed over an hour, which
 // would only fill memory with samples nobody waits to hear.
 constexpr double kLongestToneSeconds = 30;
+// How long a drained device stays open: the device's own buffer (512
+// samples, about 23 ms) must have played out, and tones often come in runs.
+constexpr double kCloseAfterSeconds = 0.5;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -34,8 +42,17 @@ std::vector<std::int16_t> SquareWave(double frequencyHz, double seconds, int sam
   return samples;
 }
 
-SdlSpeaker::SdlSpeaker() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+SdlSpeaker::SdlSpeaker() = default;
+
+SdlSpeaker::~SdlSpeaker() { Close(); }
+
+bool SdlSpeaker::Open() {
+  if (device_ != 0) return true;
+  if (unavailable_) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    unavailable_ = true;
+    return false;
+  }
   subsystemStarted_ = true;
   SDL_AudioSpec want{};
   want.freq = sampleRate_;
@@ -46,26 +63,41 @@ SdlSpeaker::SdlSpeaker() {
   // No callback: tones are queued, and SDL converts from our format if the
   // device wants another.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return;
+  if (device_ == 0) {
+    unavailable_ = true;
+    Close();
+    return false;
+  }
   SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
-SdlSpeaker::~SdlSpeaker() {
+void SdlSpeaker::Close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemStarted_ = false;
+}
+
+void SdlSpeaker::CloseWhenSilent() {
+  if (device_ == 0 || SDL_GetQueuedAudioSize(device_) != 0) return;
+  if (SteadySeconds() < playingUntil_ + kCloseAfterSeconds) return;
+  Close();
 }
 
 void SdlSpeaker::Play(double frequencyHz, double seconds) {
-  if (device_ == 0) return;
   const std::vector<std::int16_t> samples = SquareWave(frequencyHz, seconds, sampleRate_, kAmplitude);
-  if (samples.empty()) return;
+  if (samples.empty() || !Open()) return;
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  const double now = SteadySeconds();
+  playingUntil_ = std::max(playingUntil_, now) + static_cast<double>(samples.size()) / sampleRate_;
 }
 
 void SdlSpeaker::Tone(double frequencyHz, double ticks) {
   // As with BASIC's SOUND, a tone of no length silences what is still playing.
   if (!(ticks > 0)) {
     if (device_ != 0) SDL_ClearQueuedAudio(device_);
+    playingUntil_ = SteadySeconds();
     return;
   }
   Play(frequencyHz, ticks / kTicksPerSecond);

@@ -1,6 +1,9 @@
 // The PC speaker through the sound card: square-wave tones queued on an SDL
 // audio device, so the station never waits for a beep. Where no audio device
 // opens (a server, a muted session) it stays silent and nothing fails.
+// The device is open only while there is sound to play: an open device's
+// thread wakes dozens of times a second even to play silence, and an idle
+// station should not wake at all.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +25,7 @@ std::vector<std::int16_t> SquareWave(double frequencyHz, double seconds, int sam
 
 class SdlSpeaker : public Speaker {
  public:
-  // Opens the default audio device, or stays silent.
+  // Opens nothing yet: the default audio device opens with the first tone.
   SdlSpeaker();
   ~SdlSpeaker() override;
   SdlSpeaker(const SdlSpeaker&) = delete;
@@ -31,14 +34,24 @@ class SdlSpeaker : public Speaker {
   void Tone(double frequencyHz, double ticks) override;
   void Bell() override;
 
-  bool HasAudio() const { return device_ != 0; }
+  // True when an audio device is open or opens now.
+  bool HasAudio() { return Open(); }
+  bool DeviceOpen() const { return device_ != 0; }
   // Bytes queued and not yet played (tests).
   std::uint32_t QueuedBytes() const;
+  // Closes the device once everything queued has played (and a little more,
+  // for the samples already in the device's own buffer). The window's wait
+  // calls it before each sleep.
+  void CloseWhenSilent();
 
  private:
+  bool Open();
+  void Close();
   void Play(double frequencyHz, double seconds);
 
   std::uint32_t device_ = 0;
+  bool unavailable_ = false;  // no device opened: not asked again
+  double playingUntil_ = 0;   // steady-clock seconds at which the queue runs dry
   int sampleRate_ = 22050;
   bool subsystemStarted_ = false;
 };

@@ -18,6 +18,7 @@
 
 #include "platform/KeyTranslate.h"
 #include "platform/Serial.h"
+#include "platform/sdl/SdlSpeaker.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace velk {
@@ -289,6 +290,14 @@ bool SdlWaiter::Handle(const SDL_Event& event) {
       keys_.PushText(bytes);
       return true;
     }
+    case SDL_RENDER_DEVICE_RESET:
+      window_.TexturesLost();
+      window_.Present();
+      return false;
+    case SDL_RENDER_TARGETS_RESET:
+      window_.Invalidate();
+      window_.Present();
+      return false;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -339,6 +348,7 @@ void SdlWaiter::WaitUntil(double deadlineWall) {
   if (watcher_) watcher_->Rearm();
   if (fdSource_) SetSerialFds(fdSource_());
   window_.Present();
+  if (speaker_) speaker_->CloseWhenSilent();
   for (;;) {
     if (PumpEvents()) return;
     const double remaining = deadlineWall - clock_->WallSeconds();

@@ -21,6 +21,7 @@ union SDL_Event;
 
 namespace velk {
 
+class SdlSpeaker;
 class SdlWindow;
 class SerialPort;
 class SerialWatcher;
@@ -45,6 +46,9 @@ class SdlWaiter : public Waiter {
   // Watches the station's two ports while their links are up.
   void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer);
 
+  // The speaker whose device is closed once it falls silent, before a sleep.
+  void SetSpeaker(SdlSpeaker* speaker) { speaker_ = speaker; }
+
   // Handles every event already queued without sleeping; true when input
   // (a key, serial data, the window's close) arrived.
   bool PumpEvents();
@@ -59,6 +63,7 @@ class SdlWaiter : public Waiter {
   static int EventWatch(void* self, SDL_Event* event);
 
   SdlWindow& window_;
+  SdlSpeaker* speaker_ = nullptr;
   KeyQueue& keys_;
   SystemClock systemClock_;
   Clock* clock_;

@@ -50,33 +50,36 @@ void SdlWindow::Resize(int width, int height) {
   dirty_ = true;
 }
 
-// Converts the visible page to true colour in the texture.
-bool SdlWindow::Upload() {
+bool SdlWindow::EnsureTexture() {
   const int height = screen_.Height();
   const int width = screen_.Width();
-  const int page = screen_.VisiblePage();
-  if (width <= 0 || height <= 0 || page < 0 || page > 1) return false;
-  const std::vector<std::uint8_t>& pixels = screen_.PagePixels(page);
-  const std::size_t count = static_cast<std::size_t>(width) * height;
-  if (pixels.size() < count) return false;
-  if (!texture_ || textureHeight_ != height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    // Nearest-neighbour: the PC's pixels stay sharp blocks at every size.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) {
-      textureHeight_ = 0;
-      return false;
-    }
-    textureHeight_ = height;
-  }
-  argb_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  if (texture_ && textureHeight_ == height) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  // Nearest-neighbour: the PC's pixels stay sharp blocks at every size.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  textureHeight_ = texture_ ? height : 0;
+  argb_.assign(static_cast<std::size_t>(width) * height, 0);
+  return texture_ != nullptr;
+}
+
+void SdlWindow::UploadRows(int first, int last) {
+  const int width = screen_.Width();
+  const std::uint8_t* pixels = screen_.PagePixels(screen_.VisiblePage()).data();
+  for (std::size_t i = static_cast<std::size_t>(first) * width; i < static_cast<std::size_t>(last + 1) * width; ++i) {
     const Rgb& c = kEgaPalette[pixels[i] & 0x0F];
     argb_[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   }
-  SDL_UpdateTexture(texture_, nullptr, argb_.data(), width * 4);
-  return true;
+  const SDL_Rect rows{0, first, width, last - first + 1};
+  SDL_UpdateTexture(texture_, &rows, argb_.data() + static_cast<std::size_t>(first) * width, width * 4);
+}
+
+void SdlWindow::TexturesLost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureHeight_ = 0;
+  uploaded_ = false;
+  dirty_ = true;
 }
 
 void SdlWindow::Draw() {
@@ -90,16 +93,39 @@ void SdlWindow::Draw() {
 }
 
 bool SdlWindow::Present() {
-  const std::uint64_t generation = screen_.Generation();
   const int page = screen_.VisiblePage();
-  const bool changed = !uploaded_ || generation != lastGeneration_ || page != lastPage_ ||
-                       textureHeight_ != screen_.Height();
-  if (!changed && !dirty_) return false;
-  if (changed) {
-    uploaded_ = Upload();
-    lastGeneration_ = generation;
-    lastPage_ = page;
+  const int height = screen_.Height();
+  if (page < 0 || page > 1 || height <= 0) return false;
+  const std::uint64_t generation = screen_.Generation();
+  const bool whole = !uploaded_ || page != lastPage_ || textureHeight_ != height;
+  int uploaded = 0;
+  if (whole) {
+    uploaded_ = EnsureTexture();
+    if (uploaded_) {
+      UploadRows(0, height - 1);
+      uploaded = height;
+    }
+  } else if (generation != lastGeneration_) {
+    // The rows changed since the picture last sent, in runs of neighbours.
+    const std::vector<std::uint64_t>& changed = screen_.RowGenerations(page);
+    for (int y = 0; y < height;) {
+      if (changed[static_cast<std::size_t>(y)] <= lastGeneration_) {
+        ++y;
+        continue;
+      }
+      int last = y;
+      while (last + 1 < height && changed[static_cast<std::size_t>(last + 1)] > lastGeneration_) ++last;
+      UploadRows(y, last);
+      uploaded += last - y + 1;
+      y = last + 1;
+    }
   }
+  lastGeneration_ = generation;
+  lastPage_ = page;
+  if (uploaded > 0) rowsLastUploaded_ = uploaded;
+  // A generation can move without a pixel changing (text printed again as
+  // it was): then there is nothing new to show.
+  if (uploaded == 0 && !dirty_) return false;
   Draw();
   SDL_RenderPresent(renderer_);
   dirty_ = false;

@@ -39,10 +39,16 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Draws the visible page when it changed since the last draw or the window
-  // was invalidated. True when it drew.
+  // was invalidated. Only the pixel rows that changed are converted and sent
+  // to the texture; nothing is drawn when no pixel changed. True when it drew.
   bool Present();
   // The desktop uncovered or resized the window: the next Present draws.
   void Invalidate() { dirty_ = true; }
+  // The renderer lost its textures (a device reset): the next Present makes
+  // the texture anew and sends the whole picture.
+  void TexturesLost();
+  // Pixel rows sent to the texture by the last Present that sent any (tests).
+  int RowsLastUploaded() const { return rowsLastUploaded_; }
 
   std::uint32_t WindowId() const;
   // Size of the drawable area in pixels, and where the picture sits in it.
@@ -54,7 +60,10 @@ class SdlWindow {
 
  private:
   SdlWindow(const Framebuffer& screen) : screen_(screen) {}
-  bool Upload();
+  // Makes the texture when there is none of the screen's size; false when it cannot.
+  bool EnsureTexture();
+  // Converts rows first..last of the visible page and sends them to the texture.
+  void UploadRows(int first, int last);
   void Draw();
 
   const Framebuffer& screen_;
@@ -66,7 +75,8 @@ class SdlWindow {
   bool uploaded_ = false;
   std::uint64_t lastGeneration_ = 0;
   int lastPage_ = -1;
-  std::vector<std::uint32_t> argb_;
+  int rowsLastUploaded_ = 0;
+  std::vector<std::uint32_t> argb_;  // the whole picture as sent to the texture
 };
 
 }  // namespace velk

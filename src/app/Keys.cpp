@@ -1,0 +1,318 @@
+// The key table of the station: one entry per single key and per extended
+// key, each handing the work to the screen, menu or command it stands for.
+#include "app/Keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/Help.h"
+#include "files/Backup.h"
+#include "files/DosShell.h"
+#include "files/History.h"
+#include "files/Logs.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Messages.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
+#include "telemetry/Telemetry.h"
+#include "lists/Lists.h"
+#include "app/Menus.h"
+#include "core/Prompts.h"
+#include "core/SettingsRow.h"
+#include "core/Station.h"
+#include "core/StationTime.h"
+#include "decode/ViewScreen.h"
+#include "files/Config.h"
+#include "map/Cursor.h"
+#include "map/DxOverlay.h"
+#include "map/MapDraw.h"
+#include "map/MapKeys.h"
+#include "map/MapList.h"
+#include "map/Plot.h"
+#include "platform/Keyboard.h"
+#include "stations/Tables.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::string_view kBulletinNotice = " NEW BULLETIN! CK B-PAGE ";
+constexpr int kBulletinColour = 13;
+constexpr double kBulletinRepeatSeconds = 10;
+constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
+constexpr double kGoToMaxRange = 32;
+
+bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
+
+// A hooked list line that names another station than the own one.
+bool HookedOther(const Station& s) {
+  const int h = s.core.hookedLine;
+  return h > 0 && h <= s.tables.positCount && h < static_cast<int>(s.tables.Posits.size());
+}
+
+void ResumeNotice(Station& s) {
+  const int bottom = s.core.textRows;
+  s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
+  PromptLine(s, kResumeNotice, 14);
+}
+
+// Q: the quit screen asks first; only Q there ends the station.
+void Quit(Station& s) {
+  // With two pages the quit screen goes on the first, so a cancelled quit
+  // still finds the map on its page.
+  TextScreenPage(s);
+  if (!ConfirmQuit(s)) {
+    s.core.screenMode = "QUIT";
+    ResumeNotice(s);
+    return;
+  }
+  RestoreTnc(s);
+  SaveBackup(s, "BACKUP.TRK");
+  s.core.quit = true;
+}
+
+// G: the tracked station, or the own one.
+void GoToTracked(Station& s) {
+  int posit = s.tables.trackPosit;
+  if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) posit = 0;
+  if (!MapShown(s)) {
+    s.core.cmdKey = " ";
+    s.map.viewRange = std::min(s.map.viewRange, kGoToMaxRange);
+  }
+  GoToStation(s, posit);
+}
+
+void DeleteKey(Station& s) {
+  if (!HookedOther(s)) {
+    ShowDigis(s);
+    return;
+  }
+  const bool deleted = DeletePosit(s, s.core.hookedLine);
+  if (deleted) {
+    s.core.hookedLine = -1;
+    SelectAndDraw(s);
+  }
+}
+
+void KillKey(Station& s) {
+  if (HookedOther(s)) {
+    s.tables.curPosit = s.core.hookedLine;
+    KillObject(s);
+    SelectAndDraw(s);
+    return;
+  }
+  if (s.core.screenMode == "MSGS" || s.core.videoMode == "CGA") KillOldest(s);
+  ShowMessages(s);
+}
+
+void ControlsKey(Station& s) {
+  ControlsMenu(s);
+  const std::string& answer = s.core.cmdKey;
+  if (answer == "F" || answer == "R") {
+    // The fade colours and the filters change how stations are drawn.
+    if (MapPageShowable(s)) PlotAllStations(s);
+  } else if (answer == "P") {
+    ShowPositsList(s);
+  }
+}
+
+void SpaceKey(Station& s) {
+  s.map.bordersOn = 0;
+  s.map.hierarchyOn = 0;
+  s.map.plot.rangePlots = 0;
+  s.core.justOn = 0;
+  ShowMap(s);
+}
+
+void SetupKey(Station& s) {
+  s.core.lastError = 0;
+  const std::string result = SetupMenu(s);
+  if (result == "SAVE") {
+    SaveConfig(s);
+  } else if (result == "DoPos") {
+    ShowPositsList(s);
+    StatusLine(s);
+  }
+  SettingsRow(s);
+}
+
+void ToggleSatelliteOverlay(Station& s) {
+  s.core.satOverlay = Toggle(s.core.satOverlay);
+  SettingsRow(s);
+}
+
+void ShowMarked(Station& s) {
+  // With "*" (or "#") still in cmdKey the plotting labels only the marked stations.
+  s.core.justOn = -1;
+  SelectAndDraw(s);
+}
+
+void InsertKey(Station& s) {
+  if (s.core.hookedLine < 0) return;
+  s.tables.curPosit = s.core.hookedLine;
+  MoveStation(s);
+}
+
+void EndKey(Station& s) {
+  if (s.core.screenMode == "ANT") ResetAzElWindow(s);
+  else MapKey(s, ExtendedKey(scan::End));
+}
+
+void CursorUpDown(Station& s, int step) {
+  if (s.core.onScreenHelp) ScrollOnScreenHelp(s, step);
+  else if (MapShown(s)) MapKey(s, ExtendedKey(step < 0 ? scan::Up : scan::Down));
+  else ListCursorMove(s, step);
+}
+
+void EraseBulletinsKey(Station& s) {
+  if (s.core.screenMode == "BLTNS") EraseBulletins(s);
+}
+
+void QrtKey(Station& s) {
+  ToggleQrt(s);
+  StatusLine(s);
+}
+
+bool IsPageKey(int code) {
+  return code == scan::Home || code == scan::PgUp || code == scan::PgDn || code == scan::CtrlPgDn ||
+         code == scan::CtrlPgUp;
+}
+
+const std::vector<KeyCommand>& BuildKeyCommands() {
+  static const std::vector<KeyCommand> commands = {
+      {"\r", ListEnter, "Enter", "act on the station under the list cursor"},
+      {"A", ShowAll, "A", "ALL: every packet heard"},
+      {"B", ShowBulletins, "B", "bulletins"},
+      {"C", ControlsKey, "C", "controls"},
+      {"D", DeleteKey, "D", "delete the hooked station, or show the digipeaters used"},
+      {"E", EraseOwnLine, "E", "erase"},
+      {"F", FileMenu, "F", "FILE menu"},
+      {"G", GoToTracked, "G", "go to the tracked station"},
+      {"H", ShowHeard, "H", "HEARD log"},
+      {"?", HelpMenu, "?", "help"},
+      {"I", InputsMenu, "I", "INPUTS menu"},
+      {"J", ShowJust, "J", "SHOW JUST one kind of station"},
+      {"K", KillKey, "K", "kill the hooked object, or the oldest message"},
+      {"L", [](Station& s) { ShowLatestBeacons(s); }, "L", "LATEST beacons"},
+      {">", [](Station& s) { ShowLatestBeacons(s); }, ">", "LATEST beacons"},
+      {"M", MapCommandsMenu, "M", "MAP commands menu"},
+      {"O", OperationsMenu, "O", "OPERATIONS menu"},
+      {"P", [](Station& s) { ShowPositsList(s); }, "P", "POSITIONS list"},
+      {"Q", Quit, "Q", "quit"},
+      {"R", ShowMessages, "R", "read messages"},
+      {"S", EnterMessage, "S", "send a message"},
+      {"T", ShowMail, "T", "traffic monitor"},
+      {"U", EnterUnprotoPath, "U", "digipeater path"},
+      {"V", [](Station& s) { ShowView(s, ViewEntry::Enter); }, "V", "VIEW the raw lines"},
+      {"W", ToggleSatelliteOverlay, "W", "satellites on the map on or off"},
+      {"X", XmtMenu, "X", "XMT menu: transmit now"},
+      {"Z", [](Station& s) { AzElDisplay(s, true); }, "Z", "antenna azimuth and elevation"},
+      {" ", SpaceKey, "Space", "back to the map"},
+      {"#", ShowMarked, "#", "only the marked stations"},
+      {"*", ShowMarked, "*", "only the marked stations"},
+      {"+", [](Station& s) { StepStation(s, 1); }, "+", "next station"},
+      {"-", [](Station& s) { StepStation(s, -1); }, "-", "previous station"},
+      {"\t", SettingsRow, "Tab", "settings row"},
+      {ExtendedKey(scan::Insert), InsertKey, "Insert", "move the hooked station"},
+      {ExtendedKey(scan::Up), [](Station& s) { CursorUpDown(s, -1); }, "Up", "cursor up"},
+      {ExtendedKey(scan::Down), [](Station& s) { CursorUpDown(s, 1); }, "Down", "cursor down"},
+      {ExtendedKey(scan::End), EndKey, "End", "map end key, or reset the antenna window"},
+      {AltKey('A'), DxOverlay, "Alt-A", "DX overlay"},
+      {AltKey('B'), EditBeaconText, "Alt-B", "edit the beacon text"},
+      {AltKey('E'), EraseBulletinsKey, "Alt-E", "erase bulletins (on the bulletin page)"},
+      {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
+       "fast orbit preview on or off"},
+      {AltKey('T'), [](Station& s) { TelemetryPage(s, 1); }, "Alt-T", "telemetry page"},
+      {AltKey('S'), SetupKey, "Alt-S", "SETUP menu"},
+      {ExtendedKey(scan::F1), HelpMenu, "F1", "help"},
+      {ExtendedKey(scan::F6), QrtKey, "F6", "QRT: transmitting off or on"},
+  };
+  return commands;
+}
+
+void RunKeyCommand(Station& s, const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    const int code = static_cast<unsigned char>(key[1]);
+    // The antenna page has its own zoom and cursor keys.
+    if (s.core.screenMode == "ANT" && AzElKey(s, key)) return;
+    if (IsPageKey(code)) {
+      if (!PageKey(s, key)) MapKey(s, key);
+      return;
+    }
+  }
+  for (const KeyCommand& command : BuildKeyCommands()) {
+    if (command.key == key) return command.handler(s);
+  }
+  // Digits, Esc, Y, Left, Right, F3, F4, F7 and F9 are the map's own keys;
+  // the map ignores the keys it does not know.
+  MapKey(s, key);
+}
+
+// What follows every key, whatever it did.
+void AfterKey(Station& s, const std::string& key) {
+  CoreState& c = s.core;
+  c.key.clear();
+  c.cmdKey.clear();
+  c.lastKeyTime = s.Now();
+  if (!MapShown(s)) {
+    c.hookedLine = -1;
+    s.map.bordersOn = 0;
+    s.map.hierarchyOn = 0;
+    c.justOn = 0;
+  }
+  if (c.screenMode == "VIEW") ShowView(s, ViewEntry::Refresh);
+  // "?" opens the same help menu as F1, so it must not close the panel it just opened.
+  if (key != ExtendedKey(scan::Up) && key != ExtendedKey(scan::Down) && key != ExtendedKey(scan::F1) &&
+      key != "?")
+    EndOnScreenHelp(s);
+  BulletinNotice(s);
+}
+
+}  // namespace
+
+std::string UpcaseKey(std::string key) {
+  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return key;
+}
+
+const std::vector<KeyCommand>& KeyCommands() { return BuildKeyCommands(); }
+
+void DispatchKey(Station& s) {
+  const std::string key = UpcaseKey(s.core.key);
+  s.core.key = key;
+  s.core.cmdKey = key;
+  // Keys of any other shape are not keys of this station; they do nothing.
+  if (key.size() == 1 || (key.size() == 2 && key[0] == '\0')) RunKeyCommand(s, key);
+  AfterKey(s, key);
+}
+
+
+void BulletinNotice(Station& s) {
+  CoreState& c = s.core;
+  if (c.newBulletin == 0) return;
+  const double now = s.Now();
+  if (ElapsedSeconds(c.lastBulletinNotice, now) <= kBulletinRepeatSeconds) return;
+  s.screen.Print(1, 18, kBulletinNotice, 15, 0);
+  const double rh = c.RowHeight();
+  const int x1 = (18 - 1) * 8;
+  const int x2 = x1 + static_cast<int>(kBulletinNotice.size()) * 8 - 1;
+  s.screen.Box(x1, 0, x2, static_cast<int>(rh), kBulletinColour);
+  if (s.cfg.soundOff == 0) {
+    for (double hz : {200.0, 700.0, 1500.0}) s.speaker->Tone(hz, 3);
+  }
+  c.lastBulletinNotice = now;
+}
+
+}  // namespace velk

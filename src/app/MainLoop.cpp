@@ -1,0 +1,205 @@
+// The main loop and its periodic housekeeping pass. One thread: each turn
+// serves the timers, the TNC, the pointing device and the keyboard, then the
+// loop sleeps until the next of them can have something to do.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Prompts.h"
+#include "app/Keys.h"
+#include "core/ErrorTrap.h"
+#include "files/Backup.h"
+#include "files/DosShell.h"
+#include "files/History.h"
+#include "files/Logs.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Messages.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
+#include "lists/Lists.h"
+#include "core/Random.h"
+#include "app/RunStation.h"
+#include "core/Stamps.h"
+#include "core/Station.h"
+#include "core/StationTime.h"
+#include "map/Cursor.h"
+#include "map/MapList.h"
+#include "position/Nmea.h"
+#include "stations/Tables.h"
+#include "tnc/LineReader.h"
+#include "tnc/Links.h"
+#include "tnc/TncControl.h"
+#include "decode/TncInput.h"
+
+namespace velk {
+
+namespace {
+
+// The housekeeping test fires when the clock is more than this far from the
+// last pass (either way, so that it also fires after midnight).
+constexpr double kHousekeepingSeconds = 4.5;
+constexpr double kFixDelaySeconds = 2.3;
+constexpr double kReadoutDelaySeconds = 0.1;
+// The read-out itself is drawn only once the keys have paused this long
+// (DrawCursor); a loop woken between the two finds it still pending and, with
+// nothing to sleep for, would turn on without waiting until then.
+constexpr double kReadoutDrawSeconds = 0.15;
+// Bytes that must wait before the TNC buffer is served.
+constexpr std::size_t kTncThreshold = 9;
+
+bool TncReady(Station& s) {
+  return s.cfg.tncPortOn && s.tncPort && s.cfg.linkKind == "TNC" &&
+         s.tncPort->BytesWaiting() > kTncThreshold;
+}
+
+// Seconds the waiting radio-GPS fix has waited. Counted across midnight: a
+// fix captured just before the clock wraps would otherwise wait a whole day.
+double FixWaitedSeconds(const Station& s, double now) { return ElapsedSeconds(s.core.pendingFixTime, now); }
+
+// The hour the heard log's current slot stands for; a slot number read from
+// outside that lies past the table counts as no hour yet.
+int SlotHour(const StationTables& t) {
+  if (t.hourSlot < 0 || t.hourSlot >= kHourSlots) return -1;
+  return t.HeardLog[static_cast<std::size_t>(t.hourSlot)][0];
+}
+
+}  // namespace
+
+void Housekeeping(Station& s) {
+  CoreState& c = s.core;
+  const double now = s.Now();
+  c.nextHousekeeping = now + Rnd(c.random);
+  const int hour = MakeStamps(s);
+  Randomize(c.random, now);
+  if (now - c.lastRxTime > 9) s.traffic.fixPending = 0;
+  NetSave(s);
+  if (hour != SlotHour(s.tables)) HourTick(s);
+  // The alarm repeats on every pass until the operator releases it.
+  if (s.tables.alarmDue) {
+    if (!s.cfg.soundOff) {
+      for (int beep = 0; beep < 8; ++beep) {
+        s.speaker->Tone(2000, 1);
+        Wait(s, 0.1);
+      }
+    }
+    if (!c.alarmShown) {
+      c.alarmShown = true;
+      s.tables.curPosit = s.tables.alarmPosit;
+      GoToStation(s, s.tables.alarmPosit);
+    }
+  }
+  if (s.cfg.screenSaver && ElapsedSeconds(c.lastKeyTime, now) > 300 && !c.screenSaved) {
+    // The blanked screen is a text screen of its own: nothing heard may
+    // draw symbols or labels on it.
+    TextScreenPage(s);
+    s.screen.Cls();
+    c.screenMode = "SAVER";
+    s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
+    c.screenSaved = true;
+  }
+  // Serial links that dropped try to come back. While the TNC link is down
+  // nothing can go out: the due packets wait for it instead of being taken
+  // for sent.
+  // A link that came up since the last pass gets its set-up first.
+  ServiceTncLink(s);
+  if (s.pointerPort) s.pointerPort->Service(s.clock.Wall());
+  const bool tncDown = s.tncPort && s.tncPort->State() == LinkState::Down;
+  if (!tncDown && (!s.tncPort || s.tncPort->CanTransmit())) TransmitService(s);
+  ShowTransmitStatus(s);
+  ShowTncLinkNotice(s);
+  if (s.tables.logSaveDue) {
+    s.tables.logSaveDue = 0;
+    s.traffic.forceFileSave = 0;
+    SaveLog(s);
+  }
+  if (ElapsedSeconds(c.lastChannelLoad, now) > 15) {
+    c.lastChannelLoad = now;
+    ChannelLoad(s);
+  }
+  if (!s.cfg.fadeOn && ElapsedSeconds(c.fadeOffTime, now) > 9999) s.cfg.fadeOn = -1;
+  // A heard space station makes the beacon go out soon and often, until an
+  // own packet is seen coming back.
+  DecodeState& d = s.decode;
+  if (s.cfg.spaceMode && !d.successMark && std::fabs(ElapsedSeconds(d.spaceHeardTime, now)) < 9 && now > 10) {
+    d.spaceHeardTime = 0;
+    s.cfg.beaconInterval = 4;
+    s.traffic.beaconNext = now + 15 * Rnd(c.random);
+  } else if (now > 600 && ElapsedSeconds(d.successTime, now) > 600) {
+    d.successMark = 0;
+  }
+  if (c.screenMode == "ANT" || (c.screenMode == "MAP" && c.satOverlay && !s.map.view3D)) {
+    SatTracker(s, false);
+  }
+}
+
+bool LoopTurn(Station& s) {
+  CoreState& c = s.core;
+  bool worked = false;
+  c.lastError = 0;
+  const double now = s.Now();
+  if (ElapsedSeconds(c.nextHousekeeping, now) > kHousekeepingSeconds) {
+    Housekeeping(s);
+    worked = true;
+  }
+  if (c.pendingFixTime != 0 && FixWaitedSeconds(s, s.Now()) > kFixDelaySeconds) {
+    PostPendingFix(s);
+    worked = true;
+  }
+  if (TncReady(s)) {
+    TncInput(s);
+    worked = true;
+  }
+  c.key.clear();
+  if (s.cfg.pointerOn && s.pointerPort && s.pointerPort->BytesWaiting() > 2) {
+    ReadPointer(s);
+    worked = true;
+  }
+  if (c.fastOrbits) SatTracker(s, false);
+  // A key kept from an interrupted map drawing goes first; a key typed since
+  // stays in the keyboard queue for the next turn instead of being dropped.
+  if (c.key.empty() && !c.pushedKey.empty()) {
+    c.key = c.pushedKey;
+    c.pushedKey.clear();
+  } else if (c.key.empty()) {
+    c.key = s.keys.ReadKey();
+  }
+  if (c.readoutPending && ElapsedSeconds(c.lastKeyTime, s.Now()) > kReadoutDelaySeconds) RedrawPendingReadout(s);
+  if (!c.key.empty()) {
+    if (c.screenSaved) {
+      // Any key brings the map back and does only that: a command of the
+      // key would draw over a map that is still being finished.
+      c.screenSaved = false;
+      c.lastKeyTime = s.Now();
+      SelectAndDraw(s);
+      return true;
+    }
+    DispatchKey(s);
+    worked = true;
+  }
+  return worked;
+}
+
+void SleepUntilNextEvent(Station& s) {
+  const CoreState& c = s.core;
+  const double now = s.Now();
+  // The next housekeeping pass, measured as the loop's test measures it.
+  double delay = kHousekeepingSeconds - ElapsedSeconds(c.nextHousekeeping, now) + 0.001;
+  if (c.pendingFixTime != 0) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
+  if (c.readoutPending) delay = std::min(delay, kReadoutDrawSeconds - ElapsedSeconds(c.lastKeyTime, now) + 0.001);
+  // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
+  if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
+  // Never sleep past a few seconds: the clock may wrap at midnight.
+  delay = std::clamp(delay, 0.0, 5.0);
+  s.Sleep(delay);
+}
+
+}  // namespace velk

@@ -1,0 +1,157 @@
+// Start-up in its fixed order, then the main loop until the run ends.
+#include "app/RunStation.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "core/Basic.h"
+#include "core/ErrorTrap.h"
+#include "app/Help.h"
+#include "files/Backup.h"
+#include "files/DosShell.h"
+#include "files/History.h"
+#include "files/Logs.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Messages.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
+#include "lists/Lists.h"
+#include "core/Prompts.h"
+#include "core/Stamps.h"
+#include "core/Station.h"
+#include "files/Backup.h"
+#include "files/Config.h"
+#include "map/Cursor.h"
+#include "map/MapList.h"
+#include "stations/Tables.h"
+#include "tnc/Ports.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kHorizonEntries = 200;
+
+}  // namespace
+
+void ReadHorizon(Station& s) {
+  const auto text = s.dir.ReadFile("SYSTEM\\HORIZON.DAT");
+  if (!text) return;  // a missing horizon file is not an error
+  auto& h = s.core.horizon;
+  int count = 0;
+  for (const std::string& line : SplitLines(*text)) {
+    if (count >= kHorizonEntries) break;  // the table holds 200 entries; the rest is ignored
+    // Four numbers, then text that is skipped. A line whose numbers cannot
+    // be read (or lie beyond any number the drawing can use) is passed over.
+    ItemReader in(line);
+    double v[4] = {0, 0, 0, 0};
+    for (double& x : v) x = in.Num();
+    if (!in.ok()) continue;
+    ++count;
+    for (std::size_t k = 0; k < 4; ++k) h[k][static_cast<std::size_t>(count)] = v[k];
+  }
+  s.core.horizonCount = count;
+}
+
+void StartStation(Station& s, const std::string& dosCommandLine) {
+  CoreState& c = s.core;
+  // 1. Program defaults; 2. the tables are allocated by their constructors.
+  c.videoMode = "VGA";
+  c.screenMode = "OTHR";
+  c.textRows = 25;
+  // 3-4. Display test.
+  DisplayTest(s);
+  // 5. The map cursor sprite.
+  BuildCursorSprite(s);
+  // 7. Command line and configuration defaults.
+  LoadConfigDefaults(s, dosCommandLine);
+  // 8. The remaining defaults.
+  s.tables.hourSlot = 0;
+  // 9. The settings file, or the new-user sequence on a first run.
+  const bool haveConfig = ReadConfig(s);
+  if (haveConfig && !s.cfg.lastProblem.ok()) {
+    // A damaged file keeps what was read before the fault; the trap says so.
+    s.core.errFileName = s.cfg.configFileName;
+    TrapError(s, s.cfg.lastProblem.errorNumber);
+  }
+  if (!haveConfig) {
+    NewUserSetup(s);
+    ApplyMapSettings(s);
+    ShowNewUserHelp(s);
+    PromptLine(s, "Hit any key to continue....", 14);
+    WaitAnyKey(s);
+  }
+  // A TNC link named on the command line is used whatever the settings say.
+  if (s.tncPort || s.tnc.commandLineLink) s.cfg.tncPortOn = -1;
+  // 10. The configured view (a centre of 0, 0 counts as none) and the map list.
+  TakeConfiguredView(s);
+  ReadMapList(s);
+  if (s.core.quit) return;
+  // 11-12. Backup reload, first picture.
+  if (s.cfg.reloadBackup) {
+    ReloadBackup(s, s.cfg.netPath + "BACKUP.TRK");
+  }
+  if (s.cfg.ownGps1 || s.cfg.ownGps2) {
+    SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00");
+    ShowPositsList(s);
+    c.mapPageValid = false;
+  } else if (!s.cfg.reloadBackup) {
+    SelectAndDraw(s);
+  }
+  // 13. Ports and the TNC.
+  c.hookedLine = -1;
+  OpenPorts(s);
+  Pause(s, 0.02);
+  if (s.tncPort) s.tncPort->ReadAll();
+  // 14. Horizon table.
+  ReadHorizon(s);
+  // 15.
+  c.errFileName = "COMM";
+}
+
+int RunStation(Station& s, const std::string& dosCommandLine) {
+  int fatal = 0;
+  try {
+    StartStation(s, dosCommandLine);
+    while (!s.core.quit && !s.waiter->QuitRequested()) {
+      if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
+    }
+    // The window closed or the operator interrupted the program: it ends as
+    // the quit key ends it, without the question (nobody is there to answer).
+    if (!s.core.quit && s.waiter->OrderlyQuit()) {
+      RestoreTnc(s);
+      WriteBackup(s, PlaceName("BAKS", "BACKUP.TRK"));
+    }
+  } catch (const FatalStationError& e) {
+    fatal = e.errorNumber;
+  } catch (const std::bad_alloc&) {
+    fatal = err::OutOfMemory;
+  } catch (const std::exception&) {
+    // A fault in the station's own state: it ends in order, with the dump,
+    // like every other error the trap cannot continue from.
+    fatal = err::Internal;
+  }
+  if (fatal == 0 && s.core.failedStart.empty()) return 0;
+  if (fatal == 0) {
+    // Start-up could not go on (no map list, no maps): said on the screen,
+    // said again here for whoever started the program, and a failure status.
+    std::fprintf(stderr, "velk: %s\n", s.core.failedStart.c_str());
+    return 1;
+  }
+  EndAfterFatalError(s, fatal);
+  return 1;
+}
+
+}  // namespace velk

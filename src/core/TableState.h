@@ -1,0 +1,185 @@
+// The station tables: everything the station knows about other stations, in
+// fixed-width text records that the lists, the map, the backup files and the
+// packet decoders all read by column. The tables are sized once, never grow,
+// and stay full by dropping their oldest entry. The shared indices
+// (`curPosit`, `curBeacon`, ...) are how routines hand a station to each other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+struct Station;
+
+// --- Capacities -----------------------------------------------------------
+
+// The add operations evict at count >= max, so the largest count reached is
+// max - 1 (78); each table has indices 0..max + 1.
+inline constexpr int maxPosits = 79;
+inline constexpr int maxBeacons = 79;
+inline constexpr int kPositSlots = maxPosits + 2;    // Posits 0..80
+inline constexpr int kBeaconSlots = maxBeacons + 2;  // Beacons and Headers 0..80
+inline constexpr int kAllLogSlots = 81;              // AllLog 0..80, lines 1..79 used
+inline constexpr int kAllLogTop = 80;                // AppendAll scrolls at this count
+inline constexpr int kTrackSlots = 200;              // TrackHistory 0..199, used from 1
+inline constexpr int kTrackSaveAt = 198;             // history is saved when this full
+inline constexpr int kHourSlots = 26;                // HeardLog hour slots 0..25
+inline constexpr int kHourSlotTop = 23;              // the current hour stays in slot 23
+inline constexpr int kHeardColumns = 80;             // HeardLog beacon index 0..79
+inline constexpr int kHeardCap = 99;                 // counts stop at 99
+inline constexpr int kMailSlots = 25;                // traffic monitor lines 0..24, ring 1..23
+inline constexpr int kMailRingTop = 23;
+
+// --- Record layouts --------------------------------------------------------
+
+inline constexpr int kPositWidth = 80;
+inline constexpr int kBeaconWidth = 150;
+inline constexpr int kHeaderWidth = 80;
+
+// A field of a record: 1-based first column and width.
+struct Field {
+  int column;
+  int width;
+};
+
+// PositRecord (80 columns): one per station or object with a position.
+// Readers and writers of the layout (decoders, lists, backups) use these.
+struct PositLayout {
+  static constexpr Field call{1, 10};       // call10, blank-padded
+  static constexpr Field rxTime{11, 6};     // DDHHMM of the last update
+  static constexpr Field rxBlank{17, 1};
+  static constexpr Field rxStamp{11, 7};    // rxStamp: DDHHMM + blank
+  static constexpr Field type{18, 1};       // "!", "@", "/", "z", "Z", "*", "-", "+", "_"
+  static constexpr Field pktTime{19, 6};    // the packet's own DDHHMM or "******"
+  static constexpr Field pktZone{25, 1};    // "z" UTC, "/" local or none
+  static constexpr Field lat{26, 7};        // DDMM.mm
+  static constexpr Field latHemi{33, 1};    // "N" / "S"
+  static constexpr Field symTable{34, 1};   // "/" primary, "\" alternate
+  static constexpr Field lon{35, 8};        // DDDMM.mm
+  static constexpr Field lonHemi{43, 1};    // "E" / "W"
+  static constexpr Field symCode{44, 1};
+  static constexpr Field position{26, 19};  // latitude through symbol code
+  static constexpr Field course{45, 7};     // ccc/sss, or an extension ("DFS", "P...")
+  static constexpr Field comment{52, 29};
+};
+
+// BeaconRecord (150 columns): one per heard station, and the AllLog line.
+struct BeaconLayout {
+  static constexpr Field call{1, 10};
+  static constexpr Field rxTime{11, 6};
+  static constexpr Field rxStamp{11, 7};
+  static constexpr Field text{18, 133};  // information field as received, or "NEW"
+};
+
+// HeaderRecord (80 columns): belongs to Beacons[i].
+struct HeaderLayout {
+  static constexpr Field pathMark{1, 1};  // "*" heard direct, "." path too long, else blank
+  static constexpr Field header{2, 79};   // raw header through ":" + 30 blanks, cut at 80
+};
+
+// The text of a field of a record, bounds-safe (missing columns read as "").
+std::string FieldText(std::string_view record, Field f);
+// Writes text into a field, blank-padded or cut to the field's width; the
+// record keeps its length.
+void SetField(std::string& record, Field f, std::string_view text);
+
+// The tail of a not-yet-positioned PositRecord, after call10 + rxStamp.
+inline constexpr std::string_view kNewPositTail = "@******/0000.00N/00000.00W/000/000";
+// The own record's position while a GPS is to supply it (columns 26-42).
+inline constexpr std::string_view kNoPositionText = "0000.00N/00000.00";
+inline constexpr std::string_view kNoLatitude = "0000.00";
+
+// call10 + rxStamp + "@******/0000.00N/00000.00W/000/000", padded to 80.
+std::string NewPositRecord(std::string_view call10, std::string_view rxStamp);
+// call10 + rxStamp + text, padded (or cut) to 150.
+std::string NewBeaconRecord(std::string_view call10, std::string_view rxStamp, std::string_view text);
+// The 10-column station key of a call or object name.
+std::string Call10(std::string_view call);
+// A HeaderRecord: the path mark + the raw header + 30 blanks, cut (or padded) to 80.
+std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
+
+// --- State ------------------------------------------------------------------
+
+struct StationTables {
+  std::vector<std::string> Posits =
+      std::vector<std::string>(kPositSlots, std::string(kPositWidth, ' '));
+  std::vector<std::string> Beacons =
+      std::vector<std::string>(kBeaconSlots, std::string(kBeaconWidth, ' '));
+  std::vector<std::string> Headers =
+      std::vector<std::string>(kBeaconSlots, std::string(kHeaderWidth, ' '));
+  std::vector<std::string> AllLog =
+      std::vector<std::string>(kAllLogSlots, std::string(kBeaconWidth, ' '));
+  std::vector<std::string> TrackHistory =
+      std::vector<std::string>(kTrackSlots, std::string(kPositWidth, ' '));
+  // [hour slot][beacon index]; [slot][0] holds the hour the slot stands for.
+  std::array<std::array<std::int16_t, kHeardColumns>, kHourSlots> HeardLog{};
+
+  int positCount = 0;
+  int beaconCount = 0;
+  int allCount = 0;
+  int trackCount = 0;
+  int hourSlot = 0;
+
+  // Parallel to Posits, moved with the records on delete.
+  std::vector<int> positMark = std::vector<int>(kPositSlots, 0);       // -1 "#Mark"
+  std::vector<double> objNext = std::vector<double>(kPositSlots, 0);   // object next due (clock s)
+  std::vector<double> objPeriod = std::vector<double>(kPositSlots, 0); // object interval (s)
+
+  // Shared indices; -1 none.
+  int curPosit = -1;
+  int curBeacon = -1;
+  int alarmPosit = -1;
+  int trackPosit = -1;
+  int pendingFixStation = -1;
+  int alarmDue = 0;            // -1 when the alarm station moved
+
+  std::string logMark;         // the AllLog line the last log save ended at, "" none
+  int logSaveDue = 0;          // -1 when unsaved AllLog lines are about to scroll out
+
+  // The record a decoder hands to UpdatePosit.
+  std::string newPosit = std::string(kPositWidth, ' ');
+
+  // Time stamps, rebuilt by MakeStamps on every housekeeping pass.
+  std::string stampNow = "000000";   // DDHHMM
+  std::string rxStamp = "000000 ";   // stampNow + blank: columns 11-17 of records
+  std::string ownStamp = "@000000/"; // "@" + stampNow + "z" or "/"
+
+  int stationMode = 0;         // 0 normal, 1 MASTER, -1 SLAVE
+  int finePosFilter = 0;       // -1: 30 ft position filter, 0: 80 yard filter
+
+  // Clock time the beam heading was set (direction finding), 0 none; the
+  // hourly tick cancels it after 3 hours.
+  double beamSetTime = 0;
+
+  // The traffic monitor: lines 1..23 used as a ring, line 0 always blank.
+  // The message code writes traffic lines; the hourly tick writes time lines.
+  std::vector<std::string> mailRing = std::vector<std::string>(kMailSlots, std::string(80, ' '));
+  int mailIdx = 0;
+
+  // First Beacons index shown by the beacon list pages; kept in range by DeleteBeacon.
+  int beaconPageStart = 0;
+};
+
+// --- Pure record helpers ------------------------------------------------------
+
+struct DecodedPosit {
+  double lat = 0;    // degrees, north positive
+  double lon = 0;    // degrees, west positive
+  char type = ' ';   // column 18
+  char symbol = ' '; // column 44
+};
+DecodedPosit DecodePosit(std::string_view record);
+
+// Brings counts read from outside (a backup file) back into the tables'
+// ranges, so no operation indexes past a table. Every operation calls it.
+void ClampCounts(StationTables& t);
+// The own callsign: Posits[0] columns 1-9 without trailing blanks.
+std::string OwnCall(const StationTables& t);
+// Counts a packet of Beacons[index] in the current hour (capped at 99).
+void CountHeard(StationTables& t, int index);
+
+}  // namespace velk

@@ -1,0 +1,62 @@
+// What the TNC link keeps between lines: the text received but not yet ended,
+// the view ring of recent raw lines, the line counter the channel-load display
+// reads, and the status label of the packet being handled.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/LineBuffer.h"
+#include "platform/Serial.h"
+
+namespace velk {
+
+inline constexpr int kViewRingSlots = 13;
+
+struct TncState {
+  LineBuffer rxBuffer;          // received text not yet ended by a carriage return
+  bool noTnc = false;           // "--tnc none": no port opens, whatever the configuration names
+  double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
+  std::string nextLine;         // a second line a decoder split off, processed next
+
+  // The 13 most recent raw lines; viewIndex is the slot written next (the oldest).
+  std::array<std::string, kViewRingSlots> viewRing;
+  int viewIndex = 0;
+
+  // The destination command of every own packet ("UN VELK", or the mode's
+  // own destination); TNC initialisation builds it, the path change reuses it.
+  std::string unprotoCmd = "UN VELK";
+
+  // The link over the run: the state last shown, whether the TNC set-up has
+  // gone out since it last came up, and the received bytes it had to drop.
+  LinkState shownLinkState = LinkState::Up;
+  bool setupSent = false;
+  unsigned long long droppedBytes = 0;
+  std::string linkNotice;       // for the status box after this pass, empty none
+  int linkNoticeColour = 14;
+  // A link named on the command line ("--tnc"), opened at start-up in place
+  // of the configured one; the --tnc-log file every link is logged to.
+  std::optional<LinkSpec> commandLineLink;
+  std::FILE* logFile = nullptr;
+  // Monitored lines that came while the station waited for a command reply,
+  // for the decoder once the reply is through.
+  std::deque<std::string> heldLines;
+
+  long packetCount = 0;         // lines received; the channel-load display resets it
+  std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...
+
+  // Hand-over from the NMEA decoder to the line loop: a waiting radio-GPS
+  // record that a newer fix displaced, the record that waits for its course
+  // line (for the station s.tables.pendingFixStation), and whether a course
+  // line completed the waiting record during the current line.
+  int flushFixStation = -1;
+  std::string flushFixRec;
+  std::string pendingFixRec;
+  int vtgMerged = 0;
+};
+
+}  // namespace velk

@@ -1,0 +1,61 @@
+// State of this subsystem, held inside the Station: the own packets last
+// sent, the due times of the own transmissions, the outgoing message lines
+// the scheduler serves, and the query waiting to be repeated.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/MessageState.h"
+
+namespace velk {
+
+inline constexpr int kOutMsgSlots = 11;  // outgoing message lines 1..10, slot 0 unused
+inline constexpr int kInMsgSlots = 23;   // incoming message lines 1..22, slot 0 unused
+
+struct TrafficState {
+  int fixPending = 0;      // a radio-GPS fix is being assembled
+  int forceFileSave = 0;   // write the log even when logging is off
+  // Due times (station clock) of the next own beacon and position report.
+  double beaconNext = 0;
+  double positNext = 0;
+
+  // Own packets and the TNC path.
+  std::string wantedPath = " VIA RELAY";  // the path the next packet needs
+  std::string lastPosit;                  // the last position packet sent, "" at start
+  std::string tncBeaconText;              // a "BT" command waiting for the next beacon, "" none
+  double lastSendTime = 0;                // clock time a packet was last handed to the TNC
+
+  // The scheduler.
+  double objectNextAny = 0;    // earliest future due time of the own object
+  double msgNextAny = 0;       // earliest future due time among pending messages
+  int objectActive = 0;        // -1 while an own object is being transmitted
+  int msgPending = 0;          // -1 while an unacknowledged message waits
+  double lastServiceTime = 0;  // clock time of the previous pass (midnight detection)
+  double lastXmtMenuTime = 0;  // clock time the last XMT menu command ended
+
+  // Outgoing message and bulletin lines 1..outCount: route (3) + addressee
+  // (9) + ":" + text + "{" + digit. The message code fills them; the
+  // scheduler sends them.
+  std::vector<std::string> outMsg = std::vector<std::string>(kOutMsgSlots);
+  int outCount = 0;
+  std::vector<double> msgNext = std::vector<double>(kOutMsgSlots, 0);
+  std::vector<double> msgPeriod = std::vector<double>(kOutMsgSlots, 8);
+
+  // Incoming message lines 1..inCount, oldest first (slots 0..22): sender
+  // (9) + ":" + text + "{" + digit. The backup files keep them too.
+  std::vector<std::string> inMsg = std::vector<std::string>(kInMsgSlots);
+  int inCount = 0;
+
+  // A query is sent twice, on two successive housekeeping passes.
+  std::string queryPacket;
+  int queryRepeats = 0;
+
+  // Clock time the channel load was last measured.
+  double channelLoadTime = 0;
+
+  // Received messages and bulletins (traffic/MessageState.h).
+  MessageState msgs;
+};
+
+}  // namespace velk

@@ -1,0 +1,113 @@
+#include "decode/GridSquare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "decode/Report.h"
+
+namespace velk {
+
+namespace {
+
+// Character code of column p of t, 0 when the column is absent.
+int Asc(std::string_view t, int p) {
+  if (p < 1 || static_cast<std::size_t>(p) > t.size()) return 0;
+  return static_cast<unsigned char>(t[static_cast<std::size_t>(p - 1)]);
+}
+
+bool IsDigit(int code) { return code >= '0' && code <= '9'; }
+
+std::string ThreeDigits(int value) { return Right("00" + WriteNum(value), 3); }
+
+// One locator character: base + index, the index kept within its alphabet
+// (rounding at a cell edge can otherwise push it one past either end).
+char LocatorChar(char base, double index, int count) {
+  const int i = std::clamp(static_cast<int>(Int(index)), 0, count - 1);
+  return static_cast<char>(base + i);
+}
+
+}  // namespace
+
+GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
+  s.core.traceText = "Inside parseGdSq";
+  GridResult out;
+  const std::string t = Upper(Mid(line, q + 1, 8));
+  double lon = 1480 - 20.0 * Asc(t, 2);
+  double lat = 10.0 * Asc(t, 3) - 740;
+  bool valid = false;
+  if (IsDigit(Asc(t, 4)) && IsDigit(Asc(t, 5))) {
+    lon -= 2.0 * (Asc(t, 4) - 48);
+    lat += Asc(t, 5) - 48;
+    valid = true;
+  }
+  const int c1 = Asc(call10, 1), c2 = Asc(call10, 2), c3 = Asc(call10, 3), c4 = Asc(call10, 4);
+  const bool destination = place == GridPlace::BySetting && s.cfg.gridInToFilter != 0;
+  if (Col(t, 8) == ']' || destination) {
+    lon -= (5.0 * Asc(t, 6) - 325) / 60 + 0.02;
+    lat += (Asc(t, 7) - 65) * 2.5 / 60 + 0.01;
+    lon -= (c3 + c4 - 110) / 1200.0;
+    lat += (c1 + c2 - 110) / 2400.0;
+    const int n = static_cast<int>(line.size());
+    const int k = Instr(line, "^");
+    if ((q + 11 == n && k == q + 9) || (k == q + 11 && n == q + 13)) {
+      if (Col(line, q + 8) == '/') q += 2;
+      // The codes are the two characters after the "^", in either form.
+      int h = Asc(line, k + 1) - 48;
+      if (h > 16) h -= 7;
+      const int p = Asc(line, k + 2) - 48;
+      const int power = (p > 0 && p < 10) ? 10 * p * p : 0;
+      const int heading = (h > 0 && h < 37) ? h * 10 : 0;
+      out.comment = "?" + ThreeDigits(heading) + "/" + ThreeDigits(power) + " watts Meteor Scatter!";
+    } else {
+      out.comment = "?" + Mid(line, q + 9);
+    }
+    out.kind = kGridKindSix;
+  } else {
+    lon -= 0.5 + (c3 + c4 - 96) / 32.0;
+    lat += (c1 + c2 - 110) / 96.0;
+    out.comment = "q" + Mid(line, q + 7);
+    out.kind = kGridKindFour;
+  }
+  if (std::fabs(lon) < 180 && std::fabs(lat) < 90 && valid) {
+    const LatLonTexts texts = LatLonText(lat, lon);
+    out.posText = "/" + texts.latText + "/" + texts.lonText;
+    // The locator is coarser than the text: the digits it cannot give are blanked.
+    if (out.kind == kGridKindSix) {
+      SetMid(out.posText, 8, " ");
+      SetMid(out.posText, 18, " ");
+    } else {
+      SetMid(out.posText, 6, ".  ");
+      SetMid(out.posText, 16, ".  ");
+    }
+  } else {
+    out.posText.clear();
+    out.comment = "c";
+  }
+  s.core.traceText = "GS done";
+  return out;
+}
+
+std::string GridLocator(double lat, double lonWest) {
+  if (!std::isfinite(lat) || !std::isfinite(lonWest)) return "JJ00aa";
+  // E runs eastward from the date line, 0 up to but not including 360.
+  double e = std::fmod(180 - lonWest, 360.0);
+  if (e < 0) e += 360;
+  if (e >= 360) e = 0;
+  // The north pole itself belongs to the last row, as the cells are closed
+  // at their south edge only.
+  const double b = std::clamp(lat, -90.0, std::nextafter(90.0, 0.0));
+  const double up = b + 90;  // 0 at the south pole
+  std::string loc(6, ' ');
+  loc[0] = LocatorChar('A', e / 20, 18);
+  loc[1] = LocatorChar('A', up / 10, 18);
+  loc[2] = LocatorChar('0', (e - 20 * Int(e / 20)) / 2, 10);
+  loc[3] = LocatorChar('0', b - 10 * Int(b / 10), 10);
+  // E - 2 INT(E / 2) is exact in binary, so its index stays 0..23.
+  loc[4] = LocatorChar('a', (e - 2 * Int(e / 2)) * 60 / 5, 24);
+  loc[5] = LocatorChar('a', (b - Int(b)) * 60 / 2.5, 24);
+  return loc;
+}
+
+}  // namespace velk

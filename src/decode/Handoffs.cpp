@@ -1,3 +1,0 @@
-#include "decode/Handoffs.h"
-
-namespace velk {}  // namespace velk

@@ -1,0 +1,106 @@
+#include "decode/TncInput.h"
+
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "decode/DoRcvPkt.h"
+#include "stations/Tables.h"
+#include "tnc/LineReader.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kPacketTextColour = 15;
+constexpr const char* kJunkNotice = "Embedded Ctrl-Chars.  Packet not displayed";
+
+bool HasControlCharacter(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32) return true;
+  }
+  return false;
+}
+
+void StoreInViewRing(TncState& tnc, const std::string& line) {
+  if (tnc.viewIndex < 0 || tnc.viewIndex >= kViewRingSlots) tnc.viewIndex = 0;
+  tnc.viewRing[static_cast<std::size_t>(tnc.viewIndex)] = line;
+  tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
+}
+
+// A frame heard on the channel starts with its header, "FROM>TO...:"; the
+// TNC's own replies ("cmd:", "UNPROTO was ...") are no channel traffic.
+bool MonitoredFrame(std::string_view line) {
+  const std::size_t gt = line.find('>');
+  if (gt == std::string_view::npos || gt == 0) return false;
+  if (line.substr(0, gt).find_first_of(" :") != std::string_view::npos) return false;
+  return line.find(':', gt) != std::string_view::npos;
+}
+
+void Post(Station& s, int posit, const std::string& record) {
+  s.tables.curPosit = posit;
+  s.tables.newPosit = record;
+  UpdatePosit(s);
+}
+
+}  // namespace
+
+void PostDecodedPositions(Station& s, int decodedPosit) {
+  // UpdatePosit clears the pending flag, so the packet's own report is
+  // noted before an earlier record is posted and would wipe it.
+  const bool reportPending = s.decode.positPending != 0;
+  if (s.tnc.flushFixStation != -1) {
+    const int displaced = s.tnc.flushFixStation;
+    s.tnc.flushFixStation = -1;
+    Post(s, displaced, s.tnc.flushFixRec);
+  }
+  if (s.tnc.vtgMerged != 0) {
+    Post(s, s.tables.pendingFixStation, s.tnc.pendingFixRec);
+    s.tables.pendingFixStation = -1;
+    s.traffic.fixPending = 0;
+    s.core.pendingFixTime = 0;
+  }
+  if (reportPending && decodedPosit != -1) Post(s, decodedPosit, s.decode.positRecord);
+}
+
+void ShowPacketLine(Station& s, int column, std::string_view text) {
+  // The bottom row belongs to the hooked station's commands, the view mode
+  // or the border legend while they are shown.
+  if (s.core.hookedLine >= 0 || s.core.screenMode == "VIEW" || s.map.bordersOn != 0) return;
+  const int row = s.core.textRows;
+  if (column > 2) s.screen.Print(row, 1, std::string(80, ' '), kPacketTextColour, 0);
+  if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
+  if (column < 1 || column > 80) return;
+  s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour, 0);
+}
+
+void ProcessTncLine(Station& s, std::string line) {
+  for (;;) {
+    s.core.key = std::move(line);
+    StoreInViewRing(s.tnc, s.core.key);
+    s.tnc.flushFixStation = -1;
+    if (MonitoredFrame(s.core.key)) ++s.tnc.packetCount;
+    DoRcvPkt(s);
+    PostDecodedPositions(s, s.tables.curPosit);
+    if (s.tnc.nextLine.empty()) break;
+    line = std::move(s.tnc.nextLine);
+    s.tnc.nextLine.clear();
+  }
+}
+
+void TncInput(Station& s) {
+  // Lines already complete in the buffer, and a line whose end is still on
+  // its way, are handled too, not left for the next burst of bytes: the last
+  // packet before a quiet spell shows at once. A buffer holding only the line
+  // feed after a carriage return is not worth a wait; the next line drops it.
+  LineBuffer& rx = s.tnc.rxBuffer;
+  while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
+    s.decode.positPending = 0;
+    s.decode.bcnPending = 0;
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    std::string line = ReadLine(s, kLineTimeoutSeconds);
+    s.core.lastRxTime = s.Now();
+    ProcessTncLine(s, std::move(line));
+  }
+}
+
+}  // namespace velk

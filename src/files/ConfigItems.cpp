@@ -1,0 +1,150 @@
+// The named configuration items and their reader and writer.
+#include "files/ConfigItems.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/Basic.h"
+
+namespace velk {
+
+namespace {
+
+// The table of named items. Keep each name for good once a file may hold it:
+// a renamed item reads as unknown and its value is lost to the setting.
+const std::vector<ConfigItem>& Table() {
+  static const std::vector<ConfigItem> items = {
+      // {"NAME", &Settings::field, "default"},
+  };
+  return items;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+template <class T>
+bool Store(std::optional<T> value, T& out) {
+  if (!value) return false;
+  out = *value;
+  return true;
+}
+
+std::string DoubleText(double x) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// A text value as one line: a line end would end the item early.
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+const ConfigItem* FindItem(std::span<const ConfigItem> items, std::string_view name) {
+  const std::string wanted = Upper(TrimBlanks(name));
+  for (const ConfigItem& item : items) {
+    if (item.name == wanted) return &item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const ConfigItem> ConfigItems() { return Table(); }
+
+void SetConfigItemDefaults(Settings& c, std::span<const ConfigItem> items) {
+  for (const ConfigItem& item : items) SetConfigItem(c, item, item.defaultValue);
+}
+
+std::optional<bool> ParseConfigBool(std::string_view text) {
+  const std::string t = Upper(TrimBlanks(text));
+  if (t == "1" || t == "-1" || t == "YES" || t == "ON" || t == "TRUE") return true;
+  if (t == "0" || t == "NO" || t == "OFF" || t == "FALSE") return false;
+  return std::nullopt;
+}
+
+std::optional<int> ParseConfigInt(std::string_view text) {
+  const std::string t = TrimBlanks(text);
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || first == last) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseConfigDouble(std::string_view text) {
+  const std::string t = TrimBlanks(text);
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  if (first != last && *first == '+') ++first;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || first == last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+bool SetConfigItem(Settings& c, const ConfigItem& item, std::string_view value) {
+  struct Setter {
+    Settings& c;
+    std::string_view value;
+    bool operator()(bool Settings::*f) const { return Store(ParseConfigBool(value), c.*f); }
+    bool operator()(int Settings::*f) const { return Store(ParseConfigInt(value), c.*f); }
+    bool operator()(double Settings::*f) const { return Store(ParseConfigDouble(value), c.*f); }
+    bool operator()(std::string Settings::*f) const {
+      c.*f = OneLine(value);
+      return true;
+    }
+    bool operator()(const ConfigAccessor& a) const { return a.set(c, value); }
+  };
+  return std::visit(Setter{c, value}, item.field);
+}
+
+std::string ConfigItemValue(const Settings& c, const ConfigItem& item) {
+  struct Getter {
+    const Settings& c;
+    std::string operator()(bool Settings::*f) const { return c.*f ? "1" : "0"; }
+    std::string operator()(int Settings::*f) const { return std::to_string(c.*f); }
+    std::string operator()(double Settings::*f) const { return DoubleText(c.*f); }
+    std::string operator()(std::string Settings::*f) const { return OneLine(c.*f); }
+    std::string operator()(const ConfigAccessor& a) const { return OneLine(a.get(c)); }
+  };
+  return std::visit(Getter{c}, item.field);
+}
+
+void ReadConfigItems(Settings& c, std::span<const std::string> lines, std::span<const ConfigItem> items) {
+  SetConfigItemDefaults(c, items);
+  c.unknownConfigLines.clear();
+  for (const std::string& line : lines) {
+    if (TrimBlanks(line).empty()) continue;
+    const std::size_t eq = line.find('=');
+    const ConfigItem* item = eq == std::string::npos ? nullptr : FindItem(items, line.substr(0, eq));
+    if (item == nullptr) {
+      c.unknownConfigLines.push_back(OneLine(line));
+      continue;
+    }
+    // A value that cannot be read leaves the setting as it was (its default
+    // or an earlier line of the same name).
+    SetConfigItem(c, *item, std::string_view(line).substr(eq + 1));
+  }
+}
+
+std::string ConfigItemsText(const Settings& c, std::span<const ConfigItem> items) {
+  std::string text;
+  for (const ConfigItem& item : items) {
+    text += std::string(item.name) + "=" + ConfigItemValue(c, item) + "\r\n";
+  }
+  for (const std::string& line : c.unknownConfigLines) text += OneLine(line) + "\r\n";
+  return text;
+}
+
+}  // namespace velk

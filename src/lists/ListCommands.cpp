@@ -1,0 +1,454 @@
+// The hook and the commands on a hooked station: Enter on a list line or
+// near the map cursor, the one-key menus of the POSITIONS and beacon lists,
+// the information lines of a hooked station, SHOW JUST, Find, Query, the
+// station stepping keys and the ordering of the tables by time.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/Basic.h"
+#include "map/DxOverlay.h"
+#include "map/Plot.h"
+#include "map/SymbolChart.h"
+#include "position/Nmea.h"
+#include "position/DfPhg.h"
+#include "position/NmeaSetup.h"
+#include "satellite/SatTracker.h"
+#include "traffic/MessageScreens.h"
+#include "traffic/Objects.h"
+#include "traffic/OwnPosition.h"
+#include "traffic/Messages.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
+#include "traffic/Transmit.h"
+#include "lists/Lists.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "map/Cursor.h"
+#include "map/MapDraw.h"
+#include "map/MapList.h"
+#include "map/Plot.h"
+#include "platform/Keyboard.h"
+#include "position/GridPlot.h"
+#include "decode/GridSquare.h"
+#include "lists/Lists.h"
+
+#include "traffic/Objects.h"
+#include "traffic/SymbolSelect.h"
+#include "stations/Tables.h"
+#include "traffic/Packets.h"
+#include "traffic/Transmit.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kHookedColour = 14;
+constexpr int kCursorColour = 10;
+constexpr int kWeatherColour = 9;
+constexpr double kHookCircleRadius = 20;
+constexpr int kHeardSlotsHooked = 10;
+constexpr double kNearDegreesPerRange = 0.0008;
+
+constexpr std::string_view kPositsMenu = "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark";
+constexpr std::string_view kBeaconMenu = "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap";
+constexpr std::string_view kHookedCmds =
+    " HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ";
+
+int Px(double v) { return static_cast<int>(std::floor(v)); }
+
+bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
+
+bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < kPositSlots; }
+bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < kBeaconSlots; }
+
+// A row of text framed in a colour.
+void FramedRow(Station& s, int row, int column, std::string_view text, int colour) {
+  const double rh = s.core.RowHeight();
+  s.screen.Print(row, column, text, 15, 0);
+  const int x1 = (column - 1) * 8;
+  s.screen.Box(x1, Px(rh * (row - 1)), x1 + static_cast<int>(text.size()) * 8 - 1, Px(rh * row) - 1, colour);
+}
+
+std::string HeardCount(int count) {
+  if (count == 0) return " . ";
+  return Right(" " + std::to_string(count), 2) + " ";
+}
+
+// The beacon information of a station: its text on the prompt row, its path
+// and hourly counts on the row of the hook label.
+void ShowBeaconLines(Station& s, int b) {
+  StationTables& t = s.tables;
+  const int rows = s.core.textRows;
+  if (!ValidBeacon(t, b)) {
+    s.screen.Print(rows - 1, 1, std::string(80, ' '), 15, 0);
+    return;
+  }
+  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)], 18), 74), 80), 15, 0);
+  const std::string& header = t.Headers[static_cast<std::size_t>(b)];
+  const int gt = Instr(header, ">");
+  if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
+  s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
+  std::string heard = " Heard: ";
+  // Column 0 of the heard log holds the hour each slot stands for, not counts.
+  if (b >= 1 && b < kHeardColumns) {
+    const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
+    for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
+      heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
+  }
+  s.screen.Print(rows - 3, 42, heard, 15, 0);
+}
+
+void HookCircle(Station& s, int colour) {
+  if (!MapPageShowable(s)) {
+    s.lists.hookCircleDrawn = false;
+    return;
+  }
+  MapPageScope page(s);
+  ListState& l = s.lists;
+  if (l.hookCircleDrawn) s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, 0);
+  l.hookCircleX = s.map.cursorX;
+  l.hookCircleY = s.map.cursorY;
+  s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, colour);
+  l.hookCircleDrawn = true;
+}
+
+void CentreOn(Station& s, int posit) {
+  s.core.cmdKey = "H";
+  GoToStation(s, posit);
+}
+
+void ReleaseAlarm(Station& s) {
+  s.tables.alarmDue = 0;
+  s.core.alarmShown = false;
+}
+
+// After a deletion the list is drawn again with the cursor where it was, then
+// the cursor goes up one row onto the line that took the deleted one's place.
+void RedrawKeepingCursor(Station& s) {
+  const double y = s.lists.listCursorY;
+  RedrawList(s);
+  s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, 4, 0);
+  s.lists.listCursorY = y;
+  ListCursorMove(s, -1);
+}
+
+// The last entry 0..count whose first characters equal the prefix, -1 none.
+int LastWithPrefix(const std::vector<std::string>& table, int count, const std::string& prefix) {
+  int found = -1;
+  for (int i = 0; i <= count && i < static_cast<int>(table.size()); ++i) {
+    if (Upper(Left(table[static_cast<std::size_t>(i)], static_cast<int>(prefix.size()))) == prefix) found = i;
+  }
+  return found;
+}
+
+void FindGridSquare(Station& s, const std::string& answer) {
+  int q = 0;
+  const GridResult grid = parseGdSq(s, answer, q, Call10("ABCD"), GridPlace::InfoField);
+  if (grid.posText.empty()) {
+    PromptLine(s, "STATION " + answer + " NOT FOUND!", 12);
+    s.speaker->Bell();
+    return;
+  }
+  // posText is "/" + DDMM.mmN + "/" + DDDMM.mmW.
+  const std::string record = Pad(std::string(25, ' ') + Mid(grid.posText, 2, 8) + "/" + Mid(grid.posText, 11, 9), 80);
+  const DecodedPosit p = DecodePosit(record);
+  s.map.mapCentreLat = p.lat;
+  s.map.mapCentreLon = p.lon;
+  s.map.cursorLat = p.lat;
+  s.map.cursorLon = p.lon;
+  double& range = s.map.viewRange;
+  range = std::clamp(range, 64.0, 512.0);
+  if (range < 128) range = 64;
+  SelectAndDraw(s);
+  GridSqPlot(s);
+}
+
+}  // namespace
+
+void ShowHooked(Station& s, int i) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (!ValidPosit(t, i)) return;
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  const DecodedPosit p = DecodePosit(record);
+  if (p.lat != 0 || p.lon != 0) {
+    s.map.cursorLat = p.lat;
+    s.map.cursorLon = p.lon;
+  } else {
+    s.map.cursorLat = s.map.mapCentreLat;
+    s.map.cursorLon = s.map.mapCentreLon;
+  }
+  DrawCursor(s);
+  const bool hooked = i == s.core.hookedLine;
+  int colour = hooked ? kHookedColour : kCursorColour;
+  if (p.symbol == '_' || p.symbol == 'W') colour = kWeatherColour;
+  const int rows = s.core.textRows;
+  s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour, 0);
+  HookCircle(s, colour);
+  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), 15, 0);
+  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), 15, 0);
+  FindBeacon(s, Left(record, 10));
+  ShowBeaconLines(s, t.curBeacon);
+  if (hooked) {
+    FramedRow(s, rows, 1, kHookedCmds, 14);
+  } else {
+    s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
+  }
+}
+
+void PositsHookedMenu(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (s.core.screenMode != "POSITS") return;
+  const int i = CursorEntry(s);
+  if (i < 0 || i > t.positCount) return;
+  ShowHooked(s, i);
+  const std::string key = MenuPrompt(s, kPositsMenu);
+  const std::size_t u = static_cast<std::size_t>(i);
+  if (key == "C" || key == "M") {
+    s.core.hookedLine = i;
+    SelectAndDraw(s);
+  } else if (key == "H" || key == ExtendedKey(scan::Home)) {
+    CentreOn(s, i);
+  } else if (key == "K") {
+    t.curPosit = i;
+    KillObject(s);
+  } else if (key == "#") {
+    t.positMark[u] = t.positMark[u] != 0 ? 0 : -1;
+  } else if (key == "U") {
+    t.curPosit = i;
+    UplinkToggle(s);
+  } else if (key == "T") {
+    t.trackPosit = t.trackPosit == i ? -1 : i;
+  } else if (key == "A") {
+    if (t.alarmPosit == i) {
+      t.alarmPosit = -1;
+      ReleaseAlarm(s);
+    } else {
+      t.alarmPosit = i;
+    }
+  } else if (key == "D") {
+    if (i > 0 && DeletePosit(s, i)) RedrawKeepingCursor(s);
+  }
+  if (s.core.screenMode != "POSITS") return;
+  s.screen.Print(s.core.textRows, 1, std::string(80, ' '), 15, 0);
+  // The line under the cursor shows its new mark at once.
+  const int row = i - s.lists.positPageStart + 6;
+  if (key != "D" && ValidPosit(t, i) && row >= kFirstListRow && row <= kLastListRow)
+    s.screen.Print(row, 10, Mid(PositsListLine(s, i), 10), 15, 0);
+}
+
+void BeaconHookedMenu(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (s.core.screenMode.rfind("LS", 0) != 0) return;
+  const int b = CursorEntry(s);
+  if (!ValidBeacon(t, b)) return;
+  t.curBeacon = b;
+  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)];
+  const std::string call10 = Left(beacon, 10);
+  FindPosit(s, call10);
+  const int posit = t.curPosit;
+  if (posit >= 0) ShowHooked(s, posit);
+  const std::string key = MenuPrompt(s, kBeaconMenu);
+  if (key == "D") {
+    if (b > 0) {
+      t.curBeacon = b;
+      DeleteBeacon(s);
+      RedrawKeepingCursor(s);
+    }
+  } else if (key == "H" || key == ExtendedKey(scan::Home)) {
+    if (posit >= 0) CentreOn(s, posit);
+  } else if (key == "A") {
+    t.curBeacon = b;
+    ShowAllOnlyFrom(s, beacon);
+  } else if (key == "C") {
+    if (posit >= 0) {
+      CentreOn(s, posit);
+    } else {
+      AddPosit(s, call10);
+      const int added = t.curPosit;
+      SelectAndDraw(s);
+      s.core.hookedLine = added;
+      ShowHooked(s, added);
+    }
+  }
+}
+
+void ListEnter(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const std::string& mode = s.core.screenMode;
+  if (mode == "POSITS") {
+    PositsHookedMenu(s);
+    return;
+  }
+  if (mode.rfind("LS", 0) == 0) {
+    BeaconHookedMenu(s);
+    return;
+  }
+  if (!MapShown(s)) return;
+  const double near = s.map.viewRange * kNearDegreesPerRange;
+  for (int i = t.positCount; i >= 0; --i) {
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
+    if (i != s.core.hookedLine) {
+      s.core.hookedLine = i;
+    } else {
+      s.core.hookedLine = -1;
+      ReleaseAlarm(s);
+    }
+    ShowHooked(s, i);
+    return;
+  }
+  FramedRow(s, s.core.textRows - 3, 1, "Nothing found...", 10);
+  s.core.hookedLine = -1;
+}
+
+void StepStation(Station& s, int step) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  int i = s.core.hookedLine + step;
+  if (i > t.positCount) i = 0;
+  if (i < 0) i = t.positCount;
+  s.core.hookedLine = i;
+  ShowHooked(s, i);
+  OffScreenCheck(s);
+}
+
+void ShowJust(Station& s) {
+  s.core.justOn = 0;
+  const std::string key = MenuPrompt(s, "SHOW JUST:  Latest, Mobiles, WX or Symbol");
+  std::string& filter = s.map.plot.justFilter;
+  if (key == "L" || key == "M" || key == "W") {
+    filter = "Do" + key;
+    s.core.justOn = -1;
+    if (key == "L") s.cfg.fadeOn = -1;
+  } else if (key == "S") {
+    // The symbol menus choose it; an empty first answer keeps the blank we
+    // hand them, which means no symbol was chosen.
+    const char symbol = SelectSymbol(s, ' ');
+    if (symbol == ' ') return;
+    filter = std::string(1, symbol);
+    s.core.justOn = -1;
+  } else {
+    return;
+  }
+  if (s.core.screenMode.rfind("POSITS", 0) == 0) ShowJustList(s);
+  else SelectAndDraw(s);
+}
+
+void OrderLists(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
+  const int slots = std::min(t.hourSlot, kHourSlots - 1);
+  const int beacons = std::min(t.beaconCount, kHeardColumns - 1);
+  for (int i = 1; i <= beacons; ++i) {
+    for (int j = i + 1; j <= beacons; ++j) {
+      const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
+      if (Mid(t.Beacons[uj], 11, 6) >= Mid(t.Beacons[ui], 11, 6)) continue;
+      std::swap(t.Beacons[ui], t.Beacons[uj]);
+      std::swap(t.Headers[ui], t.Headers[uj]);
+      for (int slot = 0; slot <= slots; ++slot) std::swap(t.HeardLog[static_cast<std::size_t>(slot)][ui], t.HeardLog[static_cast<std::size_t>(slot)][uj]);
+    }
+  }
+  s.screen.Print(2, 1, "Now ordering POSITS list with latest last...", 15, 0);
+  // Every index that names a station follows it, so a pending radio-GPS fix
+  // or the hook still lands on the station it was meant for.
+  int* followers[] = {&t.trackPosit, &t.alarmPosit, &t.pendingFixStation, &s.core.hookedLine};
+  for (int i = 1; i <= t.positCount; ++i) {
+    for (int j = i + 1; j <= t.positCount; ++j) {
+      const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
+      if (Mid(t.Posits[uj], 11, 6) >= Mid(t.Posits[ui], 11, 6)) continue;
+      std::swap(t.Posits[ui], t.Posits[uj]);
+      std::swap(t.positMark[ui], t.positMark[uj]);
+      std::swap(t.objNext[ui], t.objNext[uj]);
+      std::swap(t.objPeriod[ui], t.objPeriod[uj]);
+      for (int* index : followers) {
+        if (*index == i) *index = j;
+        else if (*index == j) *index = i;
+      }
+    }
+  }
+  // The FILE menu shows the LATEST list after this command.
+}
+
+void FindStation(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const std::string answer = Upper(InputPrompt(s, "Enter CALLSIGN or [GridSquare"));
+  if (answer.empty()) return;
+  if (answer[0] == '[') {
+    FindGridSquare(s, answer);
+    return;
+  }
+  t.curBeacon = LastWithPrefix(t.Beacons, t.beaconCount, answer);
+  t.curPosit = LastWithPrefix(t.Posits, t.positCount, answer);
+  const int b = t.curBeacon;
+  const int p = t.curPosit;
+  if (b < 0 && p < 0) {
+    FramedRow(s, s.core.textRows - 1, 1, Pad("STATION " + answer + " NOT FOUND!", 80), 12);
+    s.speaker->Bell();
+    return;
+  }
+  if (MapShown(s)) {
+    if (p >= 0) {
+      s.core.hookedLine = p;
+      CentreOn(s, p);
+    } else {
+      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)], 9), 41), 15, 0);
+      ShowBeaconLines(s, b);
+    }
+    return;
+  }
+  const std::string mode = s.core.screenMode;
+  if (p >= 0 && (mode == "POSITS" || b < 0)) {
+    s.lists.positPageStart = kPageStep * (p / kPageStep);
+    ShowPositions(s);
+    PlaceCursorOnEntry(s, p);
+    PositsHookedMenu(s);
+    return;
+  }
+  s.tables.beaconPageStart = kPageStep * (b / kPageStep);
+  if (mode == "LSH") ShowHeard(s);
+  else if (mode == "LSD") ShowDigis(s);
+  else ShowLatest(s);
+  PlaceCursorOnEntry(s, b);
+  BeaconHookedMenu(s);
+}
+
+void QueryCommand(Station& s) {
+  PromptLine(s, "", 0);
+  const double radius = s.cfg.hfMode != 0 ? 4096 : 64;
+  const std::string answer =
+      InputPrompt(s, "Enter Query radius in miles (" + PrintNum(radius) + ") or Callsign");
+  const double value = Val(answer);
+  if (answer.empty() || 10.0 * static_cast<double>(answer.size()) - 10 <= value) {
+    QueueQuery(s, AreaQueryPacket(s.map.cursorLat, s.map.cursorLon, answer.empty() ? radius : value));
+  } else {
+    QueueQuery(s, DirectedQueryPacket(Upper(answer)));
+  }
+}
+
+void GoToStation(Station& s, int posit) {
+  if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) return;
+  s.tables.curPosit = posit;
+  const DecodedPosit p = DecodePosit(s.tables.Posits[posit]);
+  if (p.lat != 0 && p.lon != 0) {
+    s.map.cursorLat = p.lat;
+    s.map.cursorLon = p.lon;
+    if (MapShown(s)) DrawCursor(s);
+  }
+  if (s.core.cmdKey != "G") {
+    s.map.mapCentreLat = s.map.cursorLat;
+    s.map.mapCentreLon = s.map.cursorLon;
+    SelectAndDraw(s);
+  }
+  ShowHooked(s, posit);
+}
+
+}  // namespace velk

@@ -1,0 +1,429 @@
+// The list screens of the station tables: titles, columns and paging of the
+// ALL, LATEST, POSITIONS, HEARD and DIGIPEATERS lists, the list cursor, and
+// the rewrite of a positions line when a station reports again.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "decode/Report.h"
+#include "map/SymbolChart.h"
+#include "platform/Keyboard.h"
+#include "lists/Lists.h"
+#include "stations/Tables.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kText = 15;
+constexpr int kCursorColour = 14;
+constexpr double kCursorRadius = 4;
+constexpr double kCursorHomeRows = 4.5;
+constexpr double kTitleBoxRows = 2.3;
+constexpr double kPositsCursorX = 131;
+constexpr double kHeardCursorX = 76;
+constexpr int kHeardSlotsShown = 23;
+
+constexpr std::string_view kDashes =
+    "--------  ------ ---------------------------------------------------------------";
+constexpr std::string_view kHookHint = " Hook with cursr & Enter ";
+
+int Px(double v) { return static_cast<int>(std::floor(v)); }
+
+double Rh(const Station& s) { return s.core.RowHeight(); }
+
+// The filled box behind a list's title rows.
+void TitleBox(Station& s, int colour) {
+  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s)), colour);
+}
+
+void TitleText(Station& s, int row, int column, std::string_view text, int boxColour) {
+  s.screen.Print(row, column, text, kText, boxColour);
+}
+
+void Line(Station& s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText, 0); }
+
+// Clamps the start, sets pageEnd and prints the page counter when the list
+// needs more than one page. Returns the start to draw from.
+int BeginPage(Station& s, int& start, int count) {
+  if (start > count || start < 0) start = 0;
+  s.lists.pageEnd = std::min(start + kPageStep, count);
+  if (count > kPageStep) {
+    const std::string pages = "Pg" + PrintNum(Int((start + 14) / 16.0) + 1) + "of" + PrintNum(Int(count / 16.0) + 1);
+    s.screen.Print(5, 71, pages, kText, 0);
+  }
+  return start;
+}
+
+// The blank line after the last entry of a table, kept inside the list rows.
+void EndOfTable(Station& s, int row) {
+  if (row <= kLastListRow) Line(s, row, std::string(80, ' '));
+}
+
+void DrawCursor(Station& s, int colour) {
+  s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, kCursorRadius, colour);
+}
+
+std::string HeardCount(int count) {
+  if (count == 0) return " . ";
+  return Right(" " + std::to_string(count), 2) + " ";
+}
+
+int HeardAt(const StationTables& t, int slot, int index) {
+  if (slot < 0 || slot >= kHourSlots || index < 0 || index >= kHeardColumns) return 0;
+  return t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
+}
+
+void PositionsTitle(Station& s, std::string_view mode) {
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.core.screenMode = std::string(mode);
+  const bool fine = s.tables.finePosFilter != 0;
+  const int colour = fine ? 1 : 3;
+  TitleBox(s, colour);
+  TitleText(s, 2, 3, fine ? " P-Filter=30ft.  Any movement is saved. " : " POSITIONS  (80 yard Pos filter is on)  ",
+            colour);
+  if (s.cfg.gridMode != 0) {
+    constexpr std::string_view kGrid = "  POSIT VIA GRIDSQUARE  (";
+    const double rh = Rh(s);
+    s.screen.FillBox(8, Px(rh), 8 + static_cast<int>(kGrid.size()) * 8 - 1, Px(2 * rh) - 1, 12);
+    TitleText(s, 2, 2, kGrid, 12);
+  }
+  TitleText(s, 2, 54, kHookHint, colour);
+  Line(s, 4, "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments ");
+  Line(s, 5, "--------- ------ ------- ------------------$--- --- ----------------------------");
+}
+
+void PositionsFoot(Station& s) {
+  const int rows = s.core.textRows;
+  const double rh = Rh(s);
+  const std::string memory = "Track Memory is" + PrintNum(Int(s.tables.trackCount / 2.0)) + "% full.";
+  s.screen.Print(rows, 54, memory, kText, 0);
+  s.screen.Box(53 * 8, Px(rh * (rows - 1)), Px((53 + memory.size()) * 8.0) - 1, Px(rh * rows) - 1, 4);
+  Line(s, rows - 2, " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");
+  Line(s, rows - 1, " * objs(violet), +   Your UPLINKs(yel),  / TNC only    - Killed  |  A Alarm set");
+  s.screen.Box(0, Px(rh * (rows - 3)), 639, Px(rh * (rows - 1)) - 1, 11);
+}
+
+// The ALL header; the lines themselves follow from the caller.
+void AllTitle(Station& s) {
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.core.screenMode = "ALL";
+  TitleBox(s, 12);
+  if (s.cfg.otherFilter != 0) {
+    TitleText(s, 2, 4, " ALL BEACONS  [Only BEACONS matching the VELK TOCALL filters]", 12);
+  } else {
+    TitleText(s, 2, 4, " ALL NEW PACKETS, SHOWN AT TIME OF FIRST RECEIPT ", 12);
+  }
+  Line(s, 4, "STATION   RECVED BEACON TEXT      (these frames are saved in the LOGS directory)");
+  Line(s, 5, kDashes);
+  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s)), 12);
+}
+
+void OnlyFrom(Station& s, std::string_view record) {
+  StationTables& t = s.tables;
+  const double rh = Rh(s);
+  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
+  const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
+                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 9)
+                                : Left(record, 9);
+  // The box replaces the ALL title, so its text goes too.
+  TitleText(s, 2, 1, std::string(80, ' '), 10);
+  TitleText(s, 2, 18, "ONLY FROM THE STATION " + title, 10);
+  const std::string call9 = Pad(Left(record, 9), 9);
+  int row = kFirstListRow;
+  for (int i = 1; i <= t.allCount && row <= kLastListRow; ++i) {
+    const std::string line = RTrim(t.AllLog[static_cast<std::size_t>(i)]);
+    if (Pad(Left(line, 9), 9) != call9) continue;
+    Line(s, row, line);
+    row += std::max(1, static_cast<int>((line.size() + 79) / 80));
+  }
+}
+
+}  // namespace
+
+bool ListShown(const Station& s) {
+  const std::string& m = s.core.screenMode;
+  return m == "ALL" || m == "POSITS" || m == "POSITS-J" || m.rfind("LS", 0) == 0;
+}
+
+int CurrentPageStart(const Station& s) {
+  const std::string& m = s.core.screenMode;
+  if (m == "ALL") return s.lists.allPageStart;
+  if (m == "POSITS") return s.lists.positPageStart;
+  if (m.rfind("LS", 0) == 0) return s.tables.beaconPageStart;
+  return 0;
+}
+
+int CursorEntry(const Station& s) {
+  const double rh = Rh(s);
+  const int start = CurrentPageStart(s);
+  const int index = start - 1 + static_cast<int>(Int((s.lists.listCursorY - kCursorHomeRows * rh + 2) / rh));
+  const int row = index - start + 6;
+  if (row < kFirstListRow || row > kLastListRow) return -1;
+  return index;
+}
+
+void ResetListCursor(Station& s) {
+  s.lists.listCursorY = kCursorHomeRows * Rh(s);
+  DrawCursor(s, kCursorColour);
+  s.lists.listCursorDrawn = true;
+}
+
+void PlaceCursorOnEntry(Station& s, int index) {
+  const double rh = Rh(s);
+  if (s.lists.listCursorDrawn) DrawCursor(s, 0);
+  const int row = std::clamp(index - CurrentPageStart(s) + 5, 4, 24);
+  s.lists.listCursorY = (row + 0.5) * rh;
+  DrawCursor(s, kCursorColour);
+  s.lists.listCursorDrawn = true;
+  s.screen.Box(0, Px(row * rh), 639, Px((row + 1) * rh) - 1, kCursorColour);
+}
+
+void ListCursorMove(Station& s, int step) {
+  if (!ListShown(s)) return;
+  const double rh = Rh(s);
+  if (s.lists.listCursorDrawn) DrawCursor(s, 0);
+  s.lists.listCursorY += step * rh;
+  if (s.lists.listCursorY > kLastListRow * rh) {
+    PageKey(s, ExtendedKey(scan::PgDn));
+    return;
+  }
+  if (s.lists.listCursorY < kCursorHomeRows * rh - 0.5) {
+    PageKey(s, ExtendedKey(scan::PgUp));
+    return;
+  }
+  DrawCursor(s, kCursorColour);
+  s.lists.listCursorDrawn = true;
+}
+
+void ShowAll(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const int hooked = s.core.hookedLine;
+  if (hooked >= 0 && hooked <= t.positCount) {
+    const std::string& record = t.Posits[static_cast<std::size_t>(hooked)];
+    FindBeacon(s, Left(record, 10));
+    ShowAllOnlyFrom(s, record);
+    return;
+  }
+  AllTitle(s);
+  int& start = s.lists.allPageStart;
+  BeginPage(s, start, t.allCount);
+  int row = kFirstListRow;
+  // AllLog is used from line 1; line 0 keeps its row empty so rows and indices stay in step.
+  for (int i = start; i <= s.lists.pageEnd; ++i, ++row) {
+    if (i > 0) Line(s, row, Left(t.AllLog[static_cast<std::size_t>(i)], 80));
+  }
+  EndOfTable(s, row);
+  s.lists.listCursorX = kPositsCursorX;
+  ResetListCursor(s);
+}
+
+void ShowAllOnlyFrom(Station& s, std::string_view record) {
+  AllTitle(s);
+  OnlyFrom(s, record);
+  s.lists.listCursorX = kPositsCursorX;
+  ResetListCursor(s);
+}
+
+void ShowLatest(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const bool full = s.core.cmdKey == ">";
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.core.screenMode = "LSL";
+  TitleBox(s, 2);
+  TitleText(s, 2, 5, " LATEST BCNS time of latest receipt ", 2);
+  TitleText(s, 2, 54, kHookHint, 2);
+  Line(s, 4, "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
+  Line(s, 5, kDashes);
+  int& start = t.beaconPageStart;
+  BeginPage(s, start, t.beaconCount);
+  int row = kFirstListRow;
+  for (int i = start; i <= s.lists.pageEnd && row <= kLastListRow; ++i) {
+    const std::string& record = t.Beacons[static_cast<std::size_t>(i)];
+    if (full) {
+      const std::string line = RTrim(record);
+      Line(s, row, line);
+      row += std::max(1, static_cast<int>((line.size() + 79) / 80));
+    } else {
+      Line(s, row, Left(record, 80));
+      ++row;
+    }
+  }
+  if (s.lists.pageEnd == t.beaconCount) EndOfTable(s, row);
+  s.lists.listCursorX = kPositsCursorX;
+  ResetListCursor(s);
+}
+
+char PositsMark(const Station& s, int index) {
+  const StationTables& t = s.tables;
+  char mark = ' ';
+  if (index >= 0 && index < kPositSlots && t.positMark[static_cast<std::size_t>(index)] != 0) mark = '#';
+  if (index == t.alarmPosit) mark = 'A';
+  if (index == t.trackPosit) mark = 'T';
+  return mark;
+}
+
+std::string PositsListLine(const Station& s, int index) {
+  if (index < 0 || index >= kPositSlots) return std::string();
+  const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)];
+  return Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
+}
+
+void ShowPositions(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  PositionsTitle(s, "POSITS");
+  int& start = s.lists.positPageStart;
+  BeginPage(s, start, t.positCount);
+  int row = kFirstListRow;
+  for (int i = start; i <= s.lists.pageEnd; ++i, ++row) Line(s, row, PositsListLine(s, i));
+  if (s.lists.pageEnd == t.positCount) EndOfTable(s, row);
+  PositionsFoot(s);
+  s.lists.listCursorX = kPositsCursorX;
+  ResetListCursor(s);
+}
+
+void ShowHeard(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.core.screenMode = "LSH";
+  TitleBox(s, 4);
+  TitleText(s, 2, 5, " HEARD LOG (per hour for last 24 hrs) ", 4);
+  TitleText(s, 2, 60, " Use F1 for HELP ", 4);
+  Line(s, 5, "--------- ----------------------------------------------------------------------");
+  int& start = t.beaconPageStart;
+  BeginPage(s, start, t.beaconCount);
+  const int newest = t.hourSlot;
+  const int oldest = std::max(t.hourSlot - (kHeardSlotsShown - 1), 1);
+  std::string hours = "Time(Hrs) ";
+  for (int slot = newest; slot >= oldest; --slot) hours += Right(" " + std::to_string(HeardAt(t, slot, 0)), 2) + " ";
+  Line(s, 4, hours);
+  // Entry i sits on row i - start + 6; on the first page the own entry's row stays empty.
+  for (int i = std::max(start, 1); i <= s.lists.pageEnd; ++i) {
+    std::string line = Pad(Left(t.Beacons[static_cast<std::size_t>(i)], 10), 10);
+    for (int slot = newest; slot >= oldest; --slot) line += HeardCount(HeardAt(t, slot, i));
+    Line(s, i - start + 6, line);
+  }
+  s.lists.listCursorX = kHeardCursorX;
+  ResetListCursor(s);
+}
+
+void ShowDigis(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.core.screenMode = "LSD";
+  TitleBox(s, 6);
+  TitleText(s, 2, 5, " DIGIPEATERS USED (raw packet headers) ", 6);
+  Line(s, 4, "*FROM     >TO..,DIGI*:  [VELK ignores terrestrial POSITS via multiple digis]");
+  Line(s, 5, std::string(80, '-'));
+  int& start = t.beaconPageStart;
+  BeginPage(s, start, t.beaconCount);
+  int row = kFirstListRow;
+  for (int i = start; i <= s.lists.pageEnd; ++i, ++row) {
+    const std::string& header = t.Headers[static_cast<std::size_t>(i)];
+    const int gt = Instr(header, ">");
+    if (gt == 0) continue;
+    Line(s, row, Pad(Left(header, gt - 1), 10) + RTrim(Mid(header, gt, 49)));
+    if (Col(header, 1) == '.') s.screen.Print(row, 51, "[path too long for satellite]", kText, 0);
+  }
+  s.lists.listCursorX = kPositsCursorX;
+  ResetListCursor(s);
+}
+
+void ShowJustList(Station& s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  const std::string& filter = s.map.plot.justFilter;
+  if (filter == "DoL") {
+    TextScreenPage(s);
+  s.screen.Cls();
+    s.core.screenMode = "POSITS-J";
+    Line(s, kFirstListRow, "Feature not yet implemented");
+    return;
+  }
+  PositionsTitle(s, "POSITS-J");
+  s.lists.pageEnd = t.positCount;
+  int row = kFirstListRow;
+  for (int i = 0; i <= t.positCount && row <= kLastListRow; ++i) {
+    if (!SymbolShown(Col(t.Posits[static_cast<std::size_t>(i)], 44), filter)) continue;
+    Line(s, row++, PositsListLine(s, i));
+  }
+  PromptLine(s, " Just the selected station or object types are shown...", 14);
+  s.lists.listCursorX = kPositsCursorX;
+  ResetListCursor(s);
+}
+
+void RedrawList(Station& s) {
+  const std::string mode = s.core.screenMode;
+  if (mode == "ALL") ShowAll(s);
+  else if (mode == "POSITS") ShowPositions(s);
+  else if (mode == "POSITS-J") ShowJustList(s);
+  else if (mode == "LSL") ShowLatest(s);
+  else if (mode == "LSH") ShowHeard(s);
+  else if (mode == "LSD") ShowDigis(s);
+}
+
+bool PageKey(Station& s, const std::string& key) {
+  if (!ListShown(s)) return false;
+  int step = 0;
+  if (key == ExtendedKey(scan::PgUp)) step = -kPageStep;
+  else if (key == ExtendedKey(scan::PgDn)) step = kPageStep;
+  else if (key != ExtendedKey(scan::Home) && key != ExtendedKey(scan::CtrlPgUp) && key != ExtendedKey(scan::CtrlPgDn))
+    return false;
+  const std::string& mode = s.core.screenMode;
+  if (mode == "ALL") s.lists.allPageStart += step;
+  else if (mode == "POSITS") s.lists.positPageStart += step;
+  else if (mode.rfind("LS", 0) == 0) s.tables.beaconPageStart += step;
+  // A start before the first entry shows the first page, not an empty one.
+  s.lists.allPageStart = std::max(s.lists.allPageStart, 0);
+  s.lists.positPageStart = std::max(s.lists.positPageStart, 0);
+  s.tables.beaconPageStart = std::max(s.tables.beaconPageStart, 0);
+  RedrawList(s);
+  return true;
+}
+
+void RewritePositsLine(Station& s, int index) {
+  StationTables& t = s.tables;
+  if (index < 0 || index > t.positCount || index >= kPositSlots) return;
+  if (s.core.screenMode != "POSITS") {
+    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], " Pos");
+    return;
+  }
+  // Only a line of the page on screen is rewritten; the title and the foot
+  // rows are never written over.
+  const int start = s.lists.positPageStart;
+  if (index < start || index > std::min(start + kPageStep, t.positCount)) return;
+  const int row = index - start + 6;
+  if (row < kFirstListRow || row > kLastListRow) return;
+  Line(s, row, PositsListLine(s, index));
+  // A station new to the table joins the page when its row is on it.
+  if (index > s.lists.pageEnd) {
+    s.lists.pageEnd = index;
+    if (index == t.positCount) EndOfTable(s, row + 1);
+  }
+}
+
+// The positions list shows the posted record on its row; any other screen
+// shows it on the prompt line. ShowStationLine finds the row through curPosit.
+void RewriteStationRow(Station& s, int index) {
+  if (index < 0 || index >= static_cast<int>(s.tables.Posits.size())) return;
+  // The positions list knows its page and prints the line with its mark.
+  if (s.core.screenMode == "POSITS") return RewritePositsLine(s, index);
+  const int before = s.tables.curPosit;
+  s.tables.curPosit = index;
+  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)], " Pos");
+  s.tables.curPosit = before;
+}
+
+}  // namespace velk

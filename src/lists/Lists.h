@@ -1,0 +1,96 @@
+// The list screens: the station tables shown as full-screen text lists (ALL,
+// LATEST BCNS, POSITIONS, HEARD LOG, DIGIPEATERS USED and the SHOW JUST
+// list), their paging, the list cursor, and the commands that act on the
+// station under the cursor or near the map cursor (the hook).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/ListState.h"
+
+namespace velk {
+
+struct Station;
+
+
+// --- Screens (ListScreens.cpp) ----------------------------------------------
+
+// A: every new packet in arrival order; with a hooked station only its lines.
+void ShowAll(Station& s);
+// The ALL screen showing only the lines of the station whose record is given.
+void ShowAllOnlyFrom(Station& s, std::string_view record);
+// L or ">": the latest packet of each station ("LSL"); ">" shows whole lines.
+void ShowLatest(Station& s);
+// P: the position table ("POSITS").
+void ShowPositions(Station& s);
+// H: packets per hour and station for the last 23 hours ("LSH").
+void ShowHeard(Station& s);
+// D: the raw header of each station's latest packet ("LSD").
+void ShowDigis(Station& s);
+// The POSITIONS list filtered by the SHOW JUST filter ("POSITS-J"), not paged.
+void ShowJustList(Station& s);
+// The names the key table uses for the P and L screens.
+inline void ShowPositsList(Station& s) { ShowPositions(s); }
+inline void ShowLatestBeacons(Station& s) { ShowLatest(s); }
+
+// Whether screenMode is one of the list screens.
+bool ListShown(const Station& s);
+// Draws the list on screen again at its current page start.
+void RedrawList(Station& s);
+// Page keys while a list is shown: PgUp and PgDn move the page by 16 entries,
+// the other page keys redraw it. False when no list is shown (the map or the
+// antenna page then takes the key).
+bool PageKey(Station& s, const std::string& key);
+
+// The POSITIONS line of Posits[index]: call, mark character, columns 11-80.
+std::string PositsListLine(const Station& s, int index);
+// The mark of Posits[index] in the list: " ", "#" marked, "A" alarm, "T" tracked.
+char PositsMark(const Station& s, int index);
+// A posted position: its POSITIONS line when the list shows it, otherwise
+// the prompt line (as every posted station line).
+void RewritePositsLine(Station& s, int index);
+
+// --- The list cursor ----------------------------------------------------------
+
+// Up and down arrows: one text row; past row 22 pages down, above the first
+// row pages up.
+void ListCursorMove(Station& s, int step);
+// The cursor back above the first entry (4.5 rows), drawn.
+void ResetListCursor(Station& s);
+// The page start of the list on screen.
+int CurrentPageStart(const Station& s);
+// The table index under the list cursor, or -1 when the cursor is on no entry row.
+int CursorEntry(const Station& s);
+// Puts the list cursor on the row of entry `index` of the shown page, framed.
+void PlaceCursorOnEntry(Station& s, int index);
+
+// --- Hook and commands (ListCommands.cpp) ----------------------------------------
+
+// Enter: the hooked menu of the list line under the cursor, or on the map the
+// station nearest the cursor becomes hooked (or is released when it was).
+void ListEnter(Station& s);
+void PositsHookedMenu(Station& s);
+void BeaconHookedMenu(Station& s);
+// The information lines of Posits[posit] at the bottom of the screen, with
+// the map cursor moved to it and the hook circle around it.
+void ShowHooked(Station& s, int posit);
+// J: the SHOW JUST menu.
+void ShowJust(Station& s);
+// + and -: the next or previous station in table order becomes hooked and shown.
+void StepStation(Station& s, int step);
+// FILE "OrderLsts": both tables sorted by receive time, oldest first.
+void OrderLists(Station& s);
+// OPERATIONS "Find": a callsign prefix or a "[" grid square.
+void FindStation(Station& s);
+// OPERATIONS "Query": an area query around the map cursor or a directed
+// one, handed to the transmit service to be sent twice.
+void QueryCommand(Station& s);
+
+// Rewrites the positions-list row of Posits[index], or shows the record on
+// the prompt line when another screen is up.
+void RewriteStationRow(Station& s, int index);
+// Centres the cursor (and, but for the G key, the map) on Posits[posit].
+void GoToStation(Station& s, int posit);
+
+}  // namespace velk

@@ -1,0 +1,178 @@
+// Text on the framebuffer: the character shadow, and the cells' pixels drawn
+// from the console font one 8-pixel glyph row at a time. Printing only notes
+// what each cell should show; the cells whose picture differs from that are
+// drawn when the page is next read or drawn on, so a row blanked and then
+// written is drawn once, and rewriting what a cell already shows is free.
+#include <bit>
+#include <cstring>
+
+#include "platform/Framebuffer.h"
+
+namespace velk {
+namespace {
+
+// A cell with no known picture (drawn over by another primitive, or from
+// before a change of fonts).
+constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
+// A cell showing its background only; the low bits hold the colour.
+constexpr std::uint32_t kBlankCell = 0x10000u;
+
+// For each 8-bit glyph row, the 8 pixels as byte masks in screen order
+// (0xFF where the pixel shows the foreground; bit 7 is the leftmost pixel).
+constexpr std::array<std::uint64_t, 256> MakeRowMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (int x = 0; x < 8; ++x) bytes[static_cast<std::size_t>(x)] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+    masks[static_cast<std::size_t>(bits)] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return masks;
+}
+constexpr std::array<std::uint64_t, 256> kRowMasks = MakeRowMasks();
+
+constexpr std::uint64_t EveryByte(int colour) { return static_cast<std::uint64_t>(colour) * 0x0101010101010101ull; }
+
+}  // namespace
+
+const Font* Framebuffer::CellFont() const {
+  return CellHeight() == 14 ? fonts_.cell14.get() : fonts_.cell8.get();
+}
+
+void Framebuffer::SetFonts(ScreenFonts fonts) {
+  // Text printed with the old fonts keeps the look it was printed with.
+  DrawPendingText(0);
+  DrawPendingText(1);
+  fonts_ = std::move(fonts);
+  for (int p = 0; p < 2; ++p) {
+    std::fill(wantedCells_[p].begin(), wantedCells_[p].end(), kUnknownCell);
+    std::fill(drawnCells_[p].begin(), drawnCells_[p].end(), kUnknownCell);
+  }
+}
+
+std::uint32_t Framebuffer::CellKey(unsigned char byte, int foreground, int background) const {
+  const Font* font = CellFont();
+  if (font == nullptr || font->PcBlank(byte)) return kBlankCell | static_cast<std::uint32_t>(background);
+  return byte | static_cast<std::uint32_t>(foreground) << 8 | static_cast<std::uint32_t>(background) << 12;
+}
+
+void Framebuffer::ResetTextCells(int page) {
+  // A cleared page is colour 0 everywhere: every cell shows a blank on 0.
+  wantedCells_[page].assign(kColumns * kMaxRows, kBlankCell);
+  drawnCells_[page].assign(kColumns * kMaxRows, kBlankCell);
+  rowsPending_[page].fill(false);
+  cellsOverdrawn_[page].fill(false);
+  textPending_[page] = false;
+}
+
+void Framebuffer::ForgetDrawnCells(int page, int textRow) {
+  // The cells keep whatever the other primitive left on them until they are
+  // printed again: only a print draws a cell.
+  std::fill_n(wantedCells_[page].begin() + textRow * kColumns, kColumns, kUnknownCell);
+  std::fill_n(drawnCells_[page].begin() + textRow * kColumns, kColumns, kUnknownCell);
+  cellsOverdrawn_[page][static_cast<std::size_t>(textRow)] = false;
+}
+
+void Framebuffer::Print(int row, int column, std::string_view text, int foreground, int background) {
+  const int fg = ScreenColour(foreground);
+  const int bg = ScreenColour(background);
+  const int page = activePage_;
+  bool changed = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const long col = static_cast<long>(column) + static_cast<long>(i);
+    if (col < 1) continue;
+    const long r = static_cast<long>(row) + (col - 1) / kColumns;
+    const long c = (col - 1) % kColumns;
+    if (r < 1) continue;
+    if (r > textRows_) break;
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const int textRow = static_cast<int>(r - 1);
+    const std::size_t cell = static_cast<std::size_t>(textRow * kColumns + c);
+    shadow_[page][cell] = static_cast<char>(byte);
+    if (cellsOverdrawn_[page][static_cast<std::size_t>(textRow)]) ForgetDrawnCells(page, textRow);
+    // The picture changes when the cell is to show something new; it is to be
+    // drawn when what it shows differs.
+    const std::uint32_t key = CellKey(byte, fg, bg);
+    if (key != wantedCells_[page][cell]) changed = true;
+    wantedCells_[page][cell] = key;
+    if (key != drawnCells_[page][cell]) {
+      rowsPending_[page][static_cast<std::size_t>(textRow)] = true;
+      textPending_[page] = true;
+    }
+  }
+  if (changed) TouchActive();
+}
+
+void Framebuffer::DrawPendingText(int page) const {
+  if (!textPending_[page]) return;
+  textPending_[page] = false;
+  const Font* font = CellFont();
+  const int cellHeight = CellHeight();
+  std::uint8_t* pixels = pages_[page].data();
+  const std::uint32_t* wanted = wantedCells_[page].data();
+  std::uint32_t* drawn = drawnCells_[page].data();
+  for (int r = 0; r < textRows_; ++r) {
+    if (!rowsPending_[page][static_cast<std::size_t>(r)]) continue;
+    rowsPending_[page][static_cast<std::size_t>(r)] = false;
+    bool drew = false;
+    for (int c = 0; c < kColumns; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r * kColumns + c);
+      const std::uint32_t key = wanted[cell];
+      if (key == drawn[cell]) continue;
+      drawn[cell] = key;
+      drew = true;
+      // Every text cell lies wholly on the page, so its rows are written
+      // whole, 8 pixels at a time, without clipping.
+      std::uint8_t* at = pixels + static_cast<std::size_t>(r * cellHeight) * 640 + c * 8;
+      if (key & kBlankCell) {
+        const std::uint64_t background = EveryByte(static_cast<int>(key & 15));
+        for (int y = 0; y < cellHeight; ++y, at += 640) std::memcpy(at, &background, 8);
+        continue;
+      }
+      const std::uint64_t foreground = EveryByte(static_cast<int>(key >> 8 & 15));
+      const std::uint64_t background = EveryByte(static_cast<int>(key >> 12 & 15));
+      const std::uint8_t* rows = font->PcRows(static_cast<unsigned char>(key & 0xFF));
+      for (int y = 0; y < cellHeight; ++y, at += 640) {
+        const std::uint64_t mask = kRowMasks[rows[y]];
+        const std::uint64_t eight = (foreground & mask) | (background & ~mask);
+        std::memcpy(at, &eight, 8);
+      }
+    }
+    if (drew) {
+      auto& generations = rowGenerations_[page];
+      for (int y = r * cellHeight; y < (r + 1) * cellHeight; ++y)
+        generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], generation_);
+    }
+  }
+}
+
+const std::vector<std::uint8_t>& Framebuffer::PagePixels(int page) const {
+  DrawPendingText(page);
+  return pages_[page];
+}
+
+const std::vector<std::uint64_t>& Framebuffer::RowGenerations(int page) const {
+  DrawPendingText(page);
+  return rowGenerations_[page];
+}
+
+std::string Framebuffer::PageTextRow(int page, int row) const {
+  if (page < 0 || page > 1 || row < 1 || row > textRows_) return {};
+  const auto begin = shadow_[page].begin() + (row - 1) * kColumns;
+  return std::string(begin, begin + kColumns);
+}
+
+std::string Framebuffer::TextRow(int row) const { return PageTextRow(activePage_, row); }
+
+std::string Framebuffer::TextDump() const {
+  std::string out;
+  for (int r = 1; r <= textRows_; ++r) out += PageTextRow(activePage_, r) + "\n";
+  return out;
+}
+
+std::string Framebuffer::VisibleTextDump() const {
+  std::string out;
+  for (int r = 1; r <= textRows_; ++r) out += PageTextRow(visiblePage_, r) + "\n";
+  return out;
+}
+
+}  // namespace velk

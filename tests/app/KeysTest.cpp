@@ -1,0 +1,371 @@
+// The key table: what each key does to the station's state and screen, and
+// the rules that follow every key.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/Basic.h"
+#include "app/Keys.h"
+#include "lists/Lists.h"
+#include "../tnc/TncTestDoubles.h"
+#include "KeysTestSupport.h"
+#include "core/SettingsRow.h"
+#include "platform/Keyboard.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+class Keys : public testing::KeyStation {};
+
+constexpr const char* kResume = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
+
+// Two stations besides the own one, the second of them at a position.
+void AddStations(Station& s) {
+  SetField(s.tables.Posits[0], PositLayout::position, "4000.00N/07500.00W-");
+  AddPosit(s, Call10("N1AAA"));
+  AddPosit(s, Call10("N2BBB"));
+  SetField(s.tables.Posits[2], PositLayout::position, "4100.00N/07600.00W>");
+}
+
+TEST_F(Keys, TogglesAndLowerCaseKeys) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int* flag;
+  };
+  const Case cases[] = {
+      {"W satellite overlay", "W", &s.core.satOverlay},
+      {"w acts as W", "w", &s.core.satOverlay},
+      {"Alt-F fast orbits", AltKey('F'), &s.core.fastOrbits},
+  };
+  for (const Case& c : cases) {
+    const int before = *c.flag;
+    Press(c.key);
+    EXPECT_EQ(*c.flag, ~before) << c.name;
+    Press(c.key);
+    EXPECT_EQ(*c.flag, before) << c.name << " (second press)";
+  }
+}
+
+TEST_F(Keys, MapAndViewKeysReachTheirScreens) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::string screenMode;
+    bool (*check)(const Station&, const MapView& before);
+  };
+  const Case cases[] = {
+      {"V shows the raw lines", "v", "MAP",
+       [](const Station& st, const MapView&) { return st.core.screenMode == "VIEW"; }},
+      {"y tilts the view", "y", "MAP",
+       [](const Station& st, const MapView& b) { return st.map.view3D != b.view3D; }},
+      {"an empty stored view does nothing", "1", "MAP",
+       [](const Station& st, const MapView& b) { return st.map.viewRange == b.viewRange; }},
+      {"a stored view", "3", "MAP",
+       [](const Station& st, const MapView&) { return st.map.viewRange == 64 && st.map.mapCentreLat == 45; }},
+      {"PgUp zooms out", ExtendedKey(scan::PgUp), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.viewRange == b.viewRange * 2; }},
+      {"Ctrl-PgDn zooms in by 8", ExtendedKey(scan::CtrlPgDn), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.viewRange == b.viewRange / 8; }},
+      {"Esc brings the cursor to the centre", "\x1b", "MAP",
+       [](const Station& st, const MapView&) {
+         return st.map.cursorLat == st.map.mapCentreLat && st.map.cursorLon == st.map.mapCentreLon;
+       }},
+      {"8 moves the cursor north", "8", "MAP",
+       [](const Station& st, const MapView& b) { return st.map.cursorLat > b.cursorLat; }},
+      {"Up moves the cursor north on the map", ExtendedKey(scan::Up), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.cursorLat > b.cursorLat; }},
+      {"Up on a list leaves the map cursor", ExtendedKey(scan::Up), "POSITS",
+       [](const Station& st, const MapView& b) { return st.map.cursorLat == b.cursorLat; }},
+      {"F3 halves the border size", ExtendedKey(scan::F3), "MAP",
+       [](const Station& st, const MapView& b) { return st.map.altScale == b.altScale / 2; }},
+  };
+  for (const Case& c : cases) {
+    Station fresh;
+    s.map = fresh.map;
+    s.map.mapCentreLat = 40;
+    s.map.mapCentreLon = 75;
+    s.map.cursorLat = 41;
+    s.map.cursorLon = 76;
+    s.map.viewRange = 256;
+    s.map.hotViews[3] = {45, 90, 64};
+    s.core.screenMode = c.screenMode;
+    const MapView before = s.map;
+    Press(c.key);
+    EXPECT_TRUE(c.check(s, before)) << c.name;
+  }
+}
+
+TEST_F(Keys, WAndTabRedrawTheSettingsRow) {
+  Press("w");
+  EXPECT_NE(Row(23).find("|SAT OVERLAY    "), std::string::npos) << Row(23);
+  s.screen.Print(23, 1, std::string(80, 'x'), 15, 0);
+  Press("\t");
+  EXPECT_EQ(Row(23), Pad(SettingsRowText(s), 80));
+}
+
+TEST_F(Keys, EveryKeyEndsWithTheSameRules) {
+  struct Case {
+    const char* name;
+    std::string screenMode;
+    bool cleared;  // hook, borders and SHOW JUST reset
+  };
+  const Case cases[] = {
+      {"on a list", "POSITS", true},
+      {"on the map", "MAP", false},
+  };
+  for (const Case& c : cases) {
+    s.core.screenMode = c.screenMode;
+    s.core.hookedLine = 2;
+    s.map.bordersOn = -1;
+    s.map.hierarchyOn = -1;
+    s.core.justOn = -1;
+    s.manualClock.Advance(7);
+    Press("\t");
+    EXPECT_TRUE(s.core.key.empty()) << c.name;
+    EXPECT_TRUE(s.core.cmdKey.empty()) << c.name;
+    EXPECT_DOUBLE_EQ(s.core.lastKeyTime, s.Now()) << c.name;
+    EXPECT_EQ(s.core.hookedLine, c.cleared ? -1 : 2) << c.name;
+    EXPECT_EQ(s.map.bordersOn, c.cleared ? 0 : -1) << c.name;
+    EXPECT_EQ(s.map.hierarchyOn, c.cleared ? 0 : -1) << c.name;
+    EXPECT_EQ(s.core.justOn, c.cleared ? 0 : -1) << c.name;
+  }
+}
+
+TEST_F(Keys, UnknownKeysDoNothing) {
+  AddStations(s);
+  const auto posits = s.tables.Posits;
+  const int overlay = s.core.satOverlay;
+  for (const std::string& key : {std::string("!"), ExtendedKey(scan::F10), ExtendedKey(200), std::string("abc"),
+                                 std::string(1, '\0')}) {
+    Press(key);
+    EXPECT_EQ(s.tables.Posits, posits) << "key of " << key.size() << " characters";
+    EXPECT_EQ(s.core.satOverlay, overlay);
+    EXPECT_FALSE(s.core.quit);
+  }
+}
+
+TEST_F(Keys, BulletinNoticeRepeatsAtMostEveryTenSeconds) {
+  struct Step {
+    const char* name;
+    double advance;
+    bool shown;
+  };
+  const Step steps[] = {
+      {"first key after the bulletin", 20, true},
+      {"5 s later", 5, false},
+      {"10 s after the notice", 5, false},
+      {"11 s after the notice", 6, true},
+  };
+  s.core.newBulletin = -1;
+  for (const Step& st : steps) {
+    s.manualClock.Advance(st.advance);
+    s.screen.Print(1, 18, std::string(25, ' '), 15, 0);
+    s.recordingSpeaker.notes.clear();
+    Press("\t");
+    EXPECT_EQ(Mid(Row(1), 18, 25) == " NEW BULLETIN! CK B-PAGE ", st.shown) << st.name;
+    EXPECT_EQ(s.recordingSpeaker.notes.size(), st.shown ? 3u : 0u) << st.name;
+  }
+  ASSERT_EQ(s.recordingSpeaker.notes.size(), 3u);
+  EXPECT_DOUBLE_EQ(s.recordingSpeaker.notes[0].frequencyHz, 200);
+  EXPECT_DOUBLE_EQ(s.recordingSpeaker.notes[1].frequencyHz, 700);
+  EXPECT_DOUBLE_EQ(s.recordingSpeaker.notes[2].frequencyHz, 1500);
+  EXPECT_DOUBLE_EQ(s.recordingSpeaker.notes[2].ticks, 3);
+
+  // Without sound the notice still shows.
+  s.cfg.soundOff = -1;
+  s.recordingSpeaker.notes.clear();
+  s.manualClock.Advance(30);
+  Press("\t");
+  EXPECT_EQ(Mid(Row(1), 18, 25), " NEW BULLETIN! CK B-PAGE ");
+  EXPECT_TRUE(s.recordingSpeaker.notes.empty());
+
+  // Once read, no more notices.
+  s.core.newBulletin = 0;
+  s.screen.Print(1, 18, std::string(25, ' '), 15, 0);
+  s.manualClock.Advance(30);
+  Press("\t");
+  EXPECT_EQ(Mid(Row(1), 18, 25), std::string(25, ' '));
+}
+
+TEST_F(Keys, DeleteActsOnlyOnAHookedStationOtherThanOwn) {
+  struct Case {
+    const char* name;
+    int hooked;
+    int countAfter;
+    const char* firstCallAfter;
+  };
+  const Case cases[] = {
+      {"nothing hooked shows the digipeaters instead", -1, 2, "N1AAA"},
+      {"the own station is never deleted", 0, 2, "N1AAA"},
+      {"a hooked station is deleted", 1, 1, "N2BBB"},
+      {"a hook past the table deletes nothing", 9, 2, "N1AAA"},
+  };
+  for (const Case& c : cases) {
+    Station fresh;
+    s.tables = fresh.tables;
+    AddStations(s);
+    s.core.screenMode = "MAP";
+    s.core.hookedLine = c.hooked;
+    Press("d");
+    EXPECT_EQ(s.tables.positCount, c.countAfter) << c.name;
+    EXPECT_EQ(RTrim(FieldText(s.tables.Posits[1], PositLayout::call)), c.firstCallAfter) << c.name;
+    EXPECT_EQ(FieldText(s.tables.Posits[0], PositLayout::position), "4000.00N/07500.00W-") << c.name;
+  }
+}
+
+TEST_F(Keys, GoesToTheTrackedOrTheOwnStation) {
+  AddStations(s);
+  struct Case {
+    const char* name;
+    int tracked;
+    std::string screenMode;
+    double lat, lon;          // the station's position
+    bool recentred;
+  };
+  const Case cases[] = {
+      {"own station from a list: re-centred", -1, "POSITS", 40, 75, true},
+      {"tracked station from a list: re-centred", 2, "POSITS", 41, 76, true},
+      {"on the map only the cursor moves", 2, "MAP", 41, 76, false},
+  };
+  for (const Case& c : cases) {
+    s.tables.trackPosit = c.tracked;
+    s.core.screenMode = c.screenMode;
+    s.map.mapCentreLat = 10;
+    s.map.mapCentreLon = 20;
+    s.map.viewRange = 512;
+    Press("g");
+    EXPECT_EQ(s.tables.curPosit, c.tracked < 0 ? 0 : c.tracked) << c.name;
+    EXPECT_NEAR(s.map.cursorLat, c.lat, 1e-9) << c.name;
+    EXPECT_NEAR(s.map.cursorLon, c.lon, 1e-9) << c.name;
+    if (c.recentred) {
+      EXPECT_NEAR(s.map.mapCentreLat, c.lat, 1e-9) << c.name;
+      EXPECT_NEAR(s.map.mapCentreLon, c.lon, 1e-9) << c.name;
+      EXPECT_LE(s.map.viewRange, 32) << c.name;
+    } else {
+      EXPECT_EQ(s.map.mapCentreLat, 10) << c.name;
+      EXPECT_EQ(s.map.viewRange, 512) << c.name;
+    }
+  }
+}
+
+TEST_F(Keys, GoToStationKeepsTheCursorForAStationWithoutPosition) {
+  AddStations(s);
+  s.map.cursorLat = 12;
+  s.map.cursorLon = 34;
+  s.core.cmdKey = " ";
+  GoToStation(s, 1);  // N1AAA has no position yet
+  EXPECT_EQ(s.map.cursorLat, 12);
+  EXPECT_EQ(s.map.mapCentreLat, 12);
+  GoToStation(s, -3);  // out of the table: nothing at all
+  GoToStation(s, 5000);
+  EXPECT_EQ(s.tables.curPosit, 1);
+}
+
+TEST_F(Keys, QuitNeedsQOnTheQuitScreen) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"Enter goes back", "\r", false},
+      {"another letter goes back", "x", false},
+      {"lower-case q quits", "q", true},
+      {"Q quits", "Q", true},
+  };
+  for (const Case& c : cases) {
+    s.core.quit = false;
+    Press("Q", {c.answer});
+    EXPECT_EQ(s.core.quit, c.quits) << c.name;
+    if (!c.quits) {
+      EXPECT_EQ(RTrim(Row(24)), kResume) << c.name;
+      EXPECT_EQ(RTrim(Row(25)), "") << c.name;
+    }
+  }
+}
+
+TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
+  auto port = std::make_unique<testing::FedPort>();
+  testing::FedPort& tnc = *port;
+  s.tncPort = std::move(port);
+  s.cfg.tncPortOn = -1;
+  Press("q", {"Q", "\r"});  // confirm, then keep the TNC's beacon at its default
+  EXPECT_TRUE(s.core.quit);
+  int restores = 0;
+  for (std::size_t at = tnc.tx.find("AUTOLF ON"); at != std::string::npos; at = tnc.tx.find("AUTOLF ON", at + 1))
+    ++restores;
+  EXPECT_EQ(restores, 1) << tnc.tx;
+  EXPECT_NE(tnc.tx.find("B E 120"), std::string::npos) << tnc.tx;
+}
+
+TEST_F(Keys, ACancelledQuitLeavesTheMapPage) {
+  s.core.twoPages = 1;
+  ASSERT_TRUE(s.screen.SetPages(1, 1));
+  s.core.screenMode = "MAP";
+  s.screen.Print(5, 1, "the map", 15, 0);
+  Press("Q", {"\r"});
+  EXPECT_FALSE(s.core.quit);
+  EXPECT_EQ(RTrim(s.screen.PageTextRow(1, 5)), "the map");
+  EXPECT_EQ(RTrim(s.screen.PageTextRow(0, 24)), kResume);
+}
+
+TEST_F(Keys, SpaceEndsBordersPlotsAndTheShowJustFilter) {
+  s.core.screenMode = "MAP";
+  s.map.bordersOn = -1;
+  s.map.hierarchyOn = -1;
+  s.core.justOn = -1;
+  s.map.plot.rangePlots = -1;
+  Press(" ");
+  EXPECT_EQ(s.map.plot.rangePlots, 0);
+  EXPECT_EQ(s.map.bordersOn, 0);
+  EXPECT_EQ(s.map.hierarchyOn, 0);
+  EXPECT_EQ(s.core.justOn, 0);
+  EXPECT_EQ(s.core.screenMode, "MAP");
+}
+
+TEST_F(Keys, HashAndStarRedrawWithTheFilter) {
+  for (const char* key : {"#", "*"}) {
+    s.core.justOn = 0;
+    s.core.screenMode = "MAP";
+    Press(key);
+    EXPECT_EQ(s.core.justOn, -1) << key;
+  }
+}
+
+TEST_F(Keys, AltSSaveWritesTheConfiguration) {
+  // Alt-S, S (SAVE), then Enter keeps the extension.
+  s.core.lastError = 53;
+  Press(AltKey('S'), {"s", "\r"});
+  EXPECT_EQ(s.core.lastError, 0);
+  EXPECT_TRUE(s.dir.Exists("\\CFIGTK.VLK"));
+}
+
+TEST_F(Keys, AltSWithoutAnAnswerSavesNothing) {
+  Press(AltKey('S'));
+  EXPECT_FALSE(s.dir.Exists("\\CFIGTK.VLK"));
+  ASSERT_FALSE(waiter.prompts.empty());
+  EXPECT_EQ(RTrim(waiter.prompts.back()), " SETUP:  GPS>,  Modes>,  Other>,  POSrate,  SAVE,  TNC ? _");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The help lists the key table, so every key needs a name and a text; a key
+// listed twice would hide its second command.
+TEST(KeyCommands, EveryKeyOnceWithItsHelp) {
+  std::set<std::string> seen;
+  for (const KeyCommand& c : KeyCommands()) {
+    EXPECT_TRUE(seen.insert(c.key).second) << "key listed twice: " << c.name;
+    EXPECT_NE(c.handler, nullptr) << c.name;
+    EXPECT_GT(std::string(c.name).size(), 0u);
+    EXPECT_GT(std::string(c.help).size(), 0u) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velk

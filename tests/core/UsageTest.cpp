@@ -1,0 +1,67 @@
+// The option list of --help and the README's (and so the manual page's):
+// every option the command line takes has its one line in both.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+
+namespace velk {
+namespace {
+
+struct OptionCase {
+  const char* option;
+  const char* value;  // nullptr: the option takes none
+};
+
+const OptionCase kOptions[] = {
+    {"/B", nullptr},         {"/EXT", nullptr},       {"--home", "DIR"},     {"--tnc", "none"},
+    {"--headless", nullptr}, {"--script", "FILE"},    {"--clock", "TEXT"},   {"--tnc-log", "FILE"},
+    {"--demo", nullptr},     {"--version", nullptr},  {"--help", nullptr},
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Usage, EveryOptionIsTakenAndHasOneLine) {
+  const std::vector<std::string> usage = Lines(Usage());
+  for (const OptionCase& c : kOptions) {
+    SCOPED_TRACE(c.option);
+    std::vector<std::string> args{c.option};
+    if (c.value) args.emplace_back(c.value);
+    EXPECT_EQ(ParseCommandLine(args).error, "");
+    int lines = 0;
+    for (const std::string& line : usage) {
+      const std::string start = std::string("  ") + c.option;
+      if (line.rfind(start, 0) == 0 && (line.size() == start.size() || line[start.size()] == ' ' ||
+                                        line[start.size()] == ',')) {
+        ++lines;
+      }
+    }
+    EXPECT_EQ(lines, 1) << Usage();
+  }
+  EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+}
+
+TEST(Usage, TheReadmeDescribesEveryOption) {
+  std::ifstream in(std::filesystem::path(VELK_SOURCE_DIR) / "README.md");
+  ASSERT_TRUE(in);
+  std::stringstream readme;
+  readme << in.rdbuf();
+  for (const OptionCase& c : kOptions) {
+    // "/EXT" stands for any three characters; the README shows it as "/MIR".
+    const std::string option = std::string(c.option) == "/EXT" ? "/MIR" : c.option;
+    EXPECT_NE(readme.str().find("`" + option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,148 @@
+// The named configuration items after the fixed lines: the value kinds, the
+// read-write round trip, missing and unreadable values, unknown lines kept.
+#include "files/ConfigItems.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velk {
+namespace {
+
+// Settings that the fixed lines do not hold, so the test's own table can
+// stand for the items other parts of the station add.
+std::string FadeText(const Settings& c) { return c.fadeOn ? "ON" : "OFF"; }
+bool SetFade(Settings& c, std::string_view text) {
+  const std::optional<bool> on = ParseConfigBool(text);
+  if (!on) return false;
+  c.fadeOn = *on ? -1 : 0;
+  return true;
+}
+
+const std::vector<ConfigItem> kTestItems = {
+    {"QUERY_COUNT", &Settings::queryCount, "7"},
+    {"BEACON_INTERVAL", &Settings::beaconInterval, "2.5"},
+    {"QUERY_TEXT", &Settings::queryText, "?VELK?"},
+    {"FADE", ConfigAccessor{FadeText, SetFade}, "ON"},
+};
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST(ConfigItemsTest, ValueKinds) {
+  struct Row {
+    const char* text;
+    std::optional<bool> asBool;
+    std::optional<int> asInt;
+    std::optional<double> asDouble;
+  };
+  const Row rows[] = {
+      {"1", true, 1, 1.0},
+      {"0", false, 0, 0.0},
+      {"-1", true, -1, -1.0},
+      {" yes ", true, std::nullopt, std::nullopt},
+      {"Off", false, std::nullopt, std::nullopt},
+      {"+42", std::nullopt, 42, 42.0},
+      {"2147483647", std::nullopt, 2147483647, 2147483647.0},
+      {"2147483648", std::nullopt, std::nullopt, 2147483648.0},
+      {"-12.25", std::nullopt, std::nullopt, -12.25},
+      {"12abc", std::nullopt, std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt, std::nullopt},
+      {"1e999", std::nullopt, std::nullopt, std::nullopt},
+      {"maybe", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ParseConfigBool(row.text), row.asBool) << "'" << row.text << "'";
+    EXPECT_EQ(ParseConfigInt(row.text), row.asInt) << "'" << row.text << "'";
+    EXPECT_EQ(ParseConfigDouble(row.text), row.asDouble) << "'" << row.text << "'";
+  }
+}
+
+TEST(ConfigItemsTest, WrittenValuesReadBack) {
+  Settings a;
+  a.queryCount = -3;
+  a.beaconInterval = 0.1;
+  a.queryText = "?APRS? with = sign";
+  a.fadeOn = 0;
+  const std::string text = ConfigItemsText(a, kTestItems);
+  EXPECT_EQ(text, "QUERY_COUNT=-3\r\nBEACON_INTERVAL=0.1\r\nQUERY_TEXT=?APRS? with = sign\r\nFADE=OFF\r\n");
+
+  Settings b;
+  ReadConfigItems(b, SplitCrLf(text), kTestItems);
+  EXPECT_EQ(b.queryCount, -3);
+  EXPECT_EQ(b.beaconInterval, 0.1);
+  EXPECT_EQ(b.queryText, "?APRS? with = sign");
+  EXPECT_EQ(b.fadeOn, 0);
+  EXPECT_TRUE(b.unknownConfigLines.empty());
+  EXPECT_EQ(ConfigItemsText(b, kTestItems), text);
+}
+
+TEST(ConfigItemsTest, MissingItemsTakeTheirDefaults) {
+  Settings c;
+  c.queryCount = 99;  // left by an earlier file: a missing item does not keep it
+  c.fadeOn = 0;
+  ReadConfigItems(c, std::vector<std::string>{"query_text = typed by hand"}, kTestItems);
+  EXPECT_EQ(c.queryCount, 7);
+  EXPECT_EQ(c.beaconInterval, 2.5);
+  EXPECT_EQ(c.fadeOn, -1);
+  EXPECT_EQ(c.queryText, " typed by hand");  // a text is kept as written after '='
+}
+
+TEST(ConfigItemsTest, UnreadableValuesKeepTheDefault) {
+  struct Row {
+    const char* line;
+  };
+  const Row rows[] = {
+      {"QUERY_COUNT=12abc"}, {"QUERY_COUNT="}, {"QUERY_COUNT=99999999999"}, {"QUERY_COUNT=3.5"},
+      {"BEACON_INTERVAL=nan"}, {"BEACON_INTERVAL=1e999"}, {"BEACON_INTERVAL=fast"}, {"FADE=maybe"},
+  };
+  for (const Row& row : rows) {
+    Settings c;
+    ReadConfigItems(c, std::vector<std::string>{row.line}, kTestItems);
+    EXPECT_EQ(c.queryCount, 7) << row.line;
+    EXPECT_EQ(c.beaconInterval, 2.5) << row.line;
+    EXPECT_EQ(c.fadeOn, -1) << row.line;
+    // A known name with a bad value is the program's own item, not an unknown one.
+    EXPECT_TRUE(c.unknownConfigLines.empty()) << row.line;
+  }
+}
+
+TEST(ConfigItemsTest, UnknownLinesAreKeptInOrderAfterTheItems) {
+  Settings c;
+  const std::vector<std::string> lines = {"NEWER_THING=5", "QUERY_COUNT=3", "", "   ",
+                                          "OLDER=x", "QUERY_COUNT=4", "no name at all"};
+  ReadConfigItems(c, lines, kTestItems);
+  EXPECT_EQ(c.queryCount, 4);  // the last line of a name wins
+  EXPECT_EQ(c.unknownConfigLines, (std::vector<std::string>{"NEWER_THING=5", "OLDER=x", "no name at all"}));
+  EXPECT_EQ(ConfigItemsText(c, kTestItems),
+            "QUERY_COUNT=4\r\nBEACON_INTERVAL=2.5\r\nQUERY_TEXT=?VELK?\r\nFADE=ON\r\n"
+            "NEWER_THING=5\r\nOLDER=x\r\nno name at all\r\n");
+}
+
+// Every default in the station's table must be a value of its kind, and a
+// name must appear once: a second row of a name could never be read.
+TEST(ConfigItemsTest, TheStationTableIsSound) {
+  Settings c;
+  std::vector<std::string> names;
+  for (const ConfigItem& item : ConfigItems()) {
+    EXPECT_TRUE(SetConfigItem(c, item, item.defaultValue)) << item.name;
+    for (char ch : item.name) {
+      EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_') << item.name;
+    }
+    for (const std::string& seen : names) EXPECT_NE(seen, item.name);
+    names.emplace_back(item.name);
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the station in Release and runs its benchmarks, then prints a table
+# of the figures that matter. Extra arguments go to the benchmark program
+# (e.g. --benchmark_filter=Map).
+# Usage: tools/bench.sh [benchmark arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${VELK_BENCH_BUILD:-build-release}"
+
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD_DIR" --target velk_bench -j "$(nproc)" >/dev/null
+[ -f data/generated/MAPLIST.TRK ] ||
+  echo "bench.sh: no generated maps (run tools/setup.sh); the map row is skipped" >&2
+
+CSV="$(mktemp)"
+trap 'rm -f "$CSV"' EXIT
+"$BUILD_DIR/velk_bench" --benchmark_format=csv "$@" >"$CSV" 2>/dev/null
+
+# CSV columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,
+# items_per_second,label,error_occurred,error_message
+awk -F, '
+  function ms(t, unit) {
+    if (unit == "ns") return t / 1e6
+    if (unit == "us") return t / 1e3
+    if (unit == "s") return t * 1e3
+    return t
+  }
+  function strip(v) { gsub(/"/, "", v); return v }
+  NR == 1 || $1 !~ /^"?BM_/ { next }
+  {
+    name = strip($1); sub(/\/.*/, "", name)
+    cpu[name] = ms($4, strip($5)); rate[name] = $7; label[name] = strip($8)
+    err[name] = strip($10)
+  }
+  function row(title, name, kind) {
+    if (!(name in cpu)) return
+    if (err[name] != "") { printf "%-44s %s\n", title, "skipped: " err[name]; return }
+    if (kind == "rate")
+      printf "%-44s %14.0f lines/s  (%.2f us a line)\n", title, rate[name], 1e6 / rate[name]
+    else if (kind == "us")
+      printf "%-44s %14.2f us       %s\n", title, cpu[name] * 1e3, label[name]
+    else
+      printf "%-44s %14.3f ms       %s\n", title, cpu[name], label[name]
+  }
+  END {
+    printf "%-44s %14s\n", "benchmark (Release, one core)", "figure"
+    row("Decoder alone (mix of every report form)", "BM_DecoderAlone", "rate")
+    row("Whole input path with drawing", "BM_InputPath", "rate")
+    row("100,000 lines waiting at once", "BM_Backlog", "rate")
+    if (("BM_Backlog" in rate) && ("BM_InputPath" in rate) && rate["BM_InputPath"] > 0 && err["BM_Backlog"] == "")
+      printf "%-44s %13.0f%%\n", "  backlog rate / whole path rate", 100 * rate["BM_Backlog"] / rate["BM_InputPath"]
+    row("One text row (blanks, then the text)", "BM_TextRow", "us")
+    row("Densest map redraw", "BM_MapRedraw", "ms")
+    row("Plotting full tables", "BM_PlotFullTables", "ms")
+    row("One simulated hour of the demo", "BM_DemoHour", "ms")
+  }' "$CSV"
