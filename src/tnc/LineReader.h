@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/LineBuffer.h"
 
@@ -23,5 +24,19 @@ std::string StripLineNoise(std::string line);
 // empty. The line is also kept in s.core.key, the variable the decoder reads.
 std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
 
+// True for a line in the monitor's "SRC>DST...:" header form: a frame
+// heard, not a reply of the TNC's command interpreter.
+bool IsMonitoredLine(std::string_view line);
+
+// Reads one line of the TNC's reply in command mode. Monitored frames that
+// arrive meanwhile are not the reply: they are kept in s.tnc.heldLines for
+// the decoder and the read goes on for the rest of its time. A prompt run
+// together with a frame ("cmd:K1ABC>APRS:...") counts as the prompt.
+std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
+
+// Drops what the TNC has printed (its echoes and prompts) except monitored
+// frames, which are kept for the decoder; a frame still arriving stays in the
+// buffer to be completed.
+void DiscardTncReplies(Station& s);
 
 }  // namespace velk

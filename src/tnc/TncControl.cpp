@@ -1,5 +1,7 @@
 #include "tnc/TncControl.h"
 
+#include "tnc/LineReader.h"
+
 #include <vector>
 
 #include "core/Basic.h"
@@ -147,9 +149,7 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
   Pause(s, pauseSeconds);
 }
 
-void DiscardTncInput(Station& s) {
-  if (s.tncPort && s.tncPort->BytesWaiting() > 0) s.tncPort->ReadAll();
-}
+void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
 
 std::string BuildUnprotoCmd(Station& s) {
   std::string cmd = "UN VELK";

@@ -44,7 +44,7 @@ int LastOutLine(const TrafficState& t) {
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
-std::string ReadReply(Station& s) { return s.tncPort ? ReadLine(s) : std::string(); }
+std::string ReadReply(Station& s) { return s.tncPort ? ReadTncReply(s) : std::string(); }
 
 }  // namespace
 
