@@ -1,6 +1,8 @@
 // Start-up in its fixed order, then the main loop until the run ends.
 #include "app/RunStation.h"
 
+#include "app/Keys.h"
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -126,10 +128,17 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
   try {
     StartStation(s, dosCommandLine);
     while (!s.core.quit && !s.waiter->QuitRequested()) {
+      if (s.waiter->TakeCloseRequest()) {
+        // The window's close button: the quit screen asks, as the Q key does.
+        s.core.key = "Q";
+        DispatchKey(s);
+        continue;
+      }
       if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
     }
-    // The window closed or the operator interrupted the program: it ends as
-    // the quit key ends it, without the question (nobody is there to answer).
+    // The operator interrupted the program: it ends as the quit key ends it,
+    // without the question (nobody is there to answer), so restoring only
+    // what a quit restores and switching on no beacon nobody agreed to.
     if (!s.core.quit && s.waiter->OrderlyQuit()) {
       RestoreTnc(s);
       WriteBackup(s, PlaceName("BAKS", "BACKUP.TRK"));
