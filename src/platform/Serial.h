@@ -160,9 +160,12 @@ class FdStream {
   std::string ReadExactly(std::size_t wanted, double timeoutSeconds);
   void Close();
   int Fd() const { return fd_; }
+  // True once a read found the other side had closed.
+  bool PeerClosed() const { return peerClosed_; }
 
  private:
   int fd_;
+  bool peerClosed_ = false;
 };
 
 // A listening TCP socket such as a serial-to-network bridge offers; by
