@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -103,6 +104,9 @@ BENCHMARK(BM_MapRedraw)->Unit(benchmark::kMillisecond);
 // Every station of full tables plotted over the map.
 // FIXME: 10,000 stations once the table size is a setting; the tables hold
 // maxPosits today.
+// The large table size the station offers.
+constexpr int kBenchStations = 10000;
+
 void BM_PlotFullTables(benchmark::State& state) {
   Station s;
   PrepareStation(s);
@@ -110,7 +114,8 @@ void BM_PlotFullTables(benchmark::State& state) {
   RecomputeScale(s);
   // Positions spread over the view, one station each, until the table is full.
   char line[128];
-  for (int i = 0; i < maxPosits + 20; ++i) {
+  SizeTables(s.tables, kBenchStations);
+  for (int i = 0; i < s.tables.maxPosits + 20; ++i) {
     std::snprintf(line, sizeof line, "N%dP%c%c>VELK:!39%02d.%02dN/104%02d.%02dW>%03d/%03dPlot test %d", i % 10,
                   'A' + i / 10 % 26, 'A' + i / 260 % 26, 20 + i % 40, i % 100, 30 + i * 7 % 50, i * 3 % 100,
                   i * 37 % 360, i % 90, i);
@@ -143,7 +148,7 @@ void BM_DemoHour(benchmark::State& state) {
     s->manualClock.Set(1797357600);  // 12-15-2026 18:00:00, as the demo's own run
     if (error.empty()) error = PrepareDemoConfig(*s);
     std::unique_ptr<SerialPort> tnc;
-    if (error.empty()) tnc = OpenSimTnc(DemoCapturePath().string(), &s->manualClock, &error);
+    if (error.empty()) tnc = OpenSimTnc(FindShippedData(std::getenv("VELK_DATA") ? std::getenv("VELK_DATA") : "", std::filesystem::read_symlink("/proc/self/exe")).DemoCapture().string(), &s->manualClock, &error);
     if (!tnc) {
       fs::remove_all(home);
       state.SkipWithError(("the demo cannot start: " + error).c_str());

@@ -5,6 +5,7 @@
 // Usage: velk_mapgen NODE_MODULES_DIR OUTPUT_DIR [THREADS]
 #include <spawn.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,10 @@ bool LoadTopology(const fs::path& path, velk::Topology& topology) {
   return true;
 }
 
+// gmt keeps a history file in its working directory whatever it is told,
+// so it runs in a directory of its own rather than in the caller's.
+fs::path gmtDirectory;
+
 // Runs gmt with the arguments (no shell between: they go to the program as
 // they are) and collects what it writes.
 bool RunGmt(const std::vector<std::string>& args, std::string& output, std::string& error) {
@@ -75,6 +80,7 @@ bool RunGmt(const std::vector<std::string>& args, std::string& output, std::stri
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  if (!gmtDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, gmtDirectory.c_str());
   std::vector<std::string> all = {"gmt"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -159,7 +165,15 @@ int main(int argc, char** argv) {
   sources.us = &us;
   sources.cities = std::move(cities.cities);
   auto specs = velk::PlanMaps(velk::StandardRegions(), velk::StateAreas(us));
+  std::string scratch = (fs::temp_directory_path() / "velk_mapgen.XXXXXX").string();
+  if (mkdtemp(scratch.data()) == nullptr) {
+    std::fprintf(stderr, "velk_mapgen: cannot make a scratch directory for gmt\n");
+    return 1;
+  }
+  gmtDirectory = scratch;
   velk::GeneratedMaps maps = velk::GenerateMaps(sources, specs, threads);
+  std::error_code ignored;
+  fs::remove_all(gmtDirectory, ignored);
   if (!maps.error.empty()) {
     std::fprintf(stderr, "velk_mapgen: %s\n", maps.error.c_str());
     return 1;

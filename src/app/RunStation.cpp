@@ -77,6 +77,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   DisplayTest(s);
   // 5. The map cursor sprite.
   BuildCursorSprite(s);
+  // Saves cut short by a killed program leave their temporary files; they
+  // would pile up run after run.
+  s.dir.RemoveStaleTempFiles();
   // 7. Command line and configuration defaults.
   LoadConfigDefaults(s, dosCommandLine);
   // 8. The remaining defaults.
@@ -97,6 +100,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   }
   // A TNC link named on the command line is used whatever the settings say.
   if (s.tncPort || s.tnc.commandLineLink) s.cfg.tncPortOn = -1;
+  // The table size: the command line's becomes the setting (saved with it).
+  if (s.cfg.stationsOnCommandLine > 0) s.cfg.stationsHeld = s.cfg.stationsOnCommandLine;
+  SizeTables(s.tables, s.cfg.stationsHeld);
   // 10. The configured view (a centre of 0, 0 counts as none) and the map list.
   TakeConfiguredView(s);
   ReadMapList(s);

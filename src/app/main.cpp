@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
 
   auto station = std::make_unique<Station>();
   Station& s = *station;
+  s.cfg.stationsOnCommandLine = o.stations;
 
   // The demo keeps a station directory of its own, away from the operator's.
   const std::string home = o.demo && o.home.empty() ? DefaultHome(o) + "-demo" : DefaultHome(o);

@@ -1,12 +1,15 @@
 #include "core/CommandLine.h"
 
+#include <charconv>
 #include <cstdlib>
+
+#include "core/TableState.h"
 
 namespace velk {
 
 std::string Usage() {
   return "usage: velk [/B | /EXT] [--home DIR] [--tnc SPEC] [--headless] [--script FILE]\n"
-         "            [--clock \"MM-DD-YYYY HH:MM:SS\"] [--tnc-log FILE] [--demo]\n"
+         "            [--clock \"MM-DD-YYYY HH:MM:SS\"] [--tnc-log FILE] [--demo] [--stations N]\n"
          "  /B            reload the backup at start-up\n"
          "  /EXT          use the configuration file CFIGTK.EXT\n"
          "  --home DIR    station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
@@ -18,6 +21,7 @@ std::string Usage() {
          "  --clock TEXT  start the (simulated) clock at this local date and time\n"
          "  --tnc-log FILE  log every byte written to the TNC\n"
          "  --demo        run on the simulated TNC with the bundled demo traffic\n"
+         "  --stations N  hold N other stations (default 78; kept in the configuration)\n"
          "  --version     print the program's version\n"
          "  --help, -h    print this list\n";
 }
@@ -55,6 +59,17 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.clock)) return r;
     } else if (a == "--tnc-log") {
       if (!value(o.tncLog)) return r;
+    } else if (a == "--stations") {
+      std::string text;
+      if (!value(text)) return r;
+      int n = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || end != text.data() + text.size() || n < kMinStations || n > kMaxStations) {
+        r.error = "--stations wants a number from " + std::to_string(kMinStations) + " to " +
+                  std::to_string(kMaxStations) + ", not \"" + text + "\"";
+        return r;
+      }
+      o.stations = n;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--demo") {

@@ -20,6 +20,7 @@ struct Options {
   std::string clock;           // --clock "MM-DD-YYYY HH:MM:SS"
   std::string tncLog;          // --tnc-log FILE
   bool demo = false;           // --demo: the bundled demonstration traffic
+  int stations = 0;            // --stations N: other stations the tables hold; 0: the configuration's
   bool help = false;
   bool version = false;        // --version
 };

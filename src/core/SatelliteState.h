@@ -63,6 +63,7 @@ struct SatelliteState {
   bool satLabels = false;    // names go out on the next drawing pass
   AzElWindow window;
   int printRow = 0;          // next row of the element menu's running output
+  int ownFileSets = 0;       // sets VLK.ORB held when last read or written
 };
 
 }  // namespace velk

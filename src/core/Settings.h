@@ -119,6 +119,13 @@ struct Settings {
   std::string netPath;               // directory of the network save, "" none
   double lastNetSave = 0;            // clock time of the last network save
 
+  // --- Table size and on-air forms (named items of the file) ---------------
+  int stationsHeld = 78;             // other stations the tables hold (kDefaultStations)
+  int stationsOnCommandLine = 0;     // --stations N of this run, 0 none; it replaces stationsHeld
+  // Messages, acks, rejects, bulletins, objects and positions go out in
+  // today's forms (":ADDRESSEE:", ";NAME", "=", "@...z"); off sends the old ones.
+  bool todaysForms = true;
+
   // --- Map view -------------------------------------------------------------
   // FIXME: these belong to the map view; until the map code reads the file
   // itself, the configuration keeps them here and copies them to and from

@@ -8,11 +8,95 @@
 
 namespace velk {
 
+namespace {
+
+// Drops entries 1..drop of a table used from index 1, moving the rest down.
+template <typename T>
+void DropOldest(std::vector<T>& table, int used, int drop) {
+  if (drop <= 0 || used <= 0) return;
+  const auto first = table.begin() + 1;
+  std::move(first + drop, first + used, first);
+}
+
+// Resizes a table used from index 1 to `slots` entries holding at most
+// `keep` of its `used` entries (the newest); returns the entries kept.
+template <typename T>
+int Refit(std::vector<T>& table, int used, int keep, int slots, const T& blank) {
+  used = std::clamp(used, 0, std::max(0, static_cast<int>(table.size()) - 1));
+  const int drop = std::max(0, used - keep);
+  DropOldest(table, used, drop);
+  for (int i = used - drop + 1; i < static_cast<int>(table.size()); ++i) table[static_cast<std::size_t>(i)] = blank;
+  table.resize(static_cast<std::size_t>(slots), blank);
+  return used - drop;
+}
+
+}  // namespace
+
+StationTables::StationTables() { SizeTables(*this, kDefaultStations); }
+
+void SizeTables(StationTables& t, int stations) {
+  stations = std::clamp(stations, kMinStations, kMaxStations);
+  t.stations = stations;
+  t.maxPosits = stations + 1;
+  t.maxBeacons = stations + 1;
+  t.positSlots = stations + 3;
+  t.beaconSlots = stations + 3;
+  t.allLogSlots = stations + 3;
+  t.allLogTop = stations + 2;
+  // 200 lines of moves for 78 stations, and as many per station beyond.
+  t.trackSlots = (200 * stations + kDefaultStations - 1) / kDefaultStations;
+  t.trackSaveAt = t.trackSlots - 2;
+  t.heardColumns = stations + 2;
+
+  const std::string positBlank(kPositWidth, ' ');
+  const std::string beaconBlank(kBeaconWidth, ' ');
+  const std::string headerBlank(kHeaderWidth, ' ');
+  if (t.Posits.empty()) t.Posits.assign(1, positBlank);
+  if (t.Beacons.empty()) t.Beacons.assign(1, beaconBlank);
+
+  const int posits = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
+  const int droppedPosits = std::max(0, posits - (t.maxPosits - 1));
+  t.positMark.resize(t.Posits.size(), 0);
+  t.objNext.resize(t.Posits.size(), 0);
+  t.objPeriod.resize(t.Posits.size(), 0);
+  t.positCount = Refit(t.Posits, posits, t.maxPosits - 1, t.positSlots, positBlank);
+  Refit(t.positMark, posits, t.maxPosits - 1, t.positSlots, 0);
+  Refit(t.objNext, posits, t.maxPosits - 1, t.positSlots, 0.0);
+  Refit(t.objPeriod, posits, t.maxPosits - 1, t.positSlots, 0.0);
+  // Indices that name a dropped station name nothing; the others follow it.
+  for (int* shared : {&t.curPosit, &t.alarmPosit, &t.trackPosit, &t.pendingFixStation}) {
+    if (*shared < 1) continue;
+    *shared = *shared <= droppedPosits ? -1 : *shared - droppedPosits;
+  }
+
+  const int beacons = std::clamp(t.beaconCount, 0, static_cast<int>(t.Beacons.size()) - 1);
+  const int droppedBeacons = std::max(0, beacons - (t.maxBeacons - 1));
+  t.Headers.resize(t.Beacons.size(), headerBlank);
+  t.beaconCount = Refit(t.Beacons, beacons, t.maxBeacons - 1, t.beaconSlots, beaconBlank);
+  Refit(t.Headers, beacons, t.maxBeacons - 1, t.beaconSlots, headerBlank);
+  for (auto& slot : t.HeardLog) {
+    const std::int16_t hour = slot.empty() ? 0 : slot[0];
+    slot.resize(std::max<std::size_t>(slot.size(), static_cast<std::size_t>(beacons + 1)), 0);
+    Refit(slot, beacons, t.maxBeacons - 1, t.heardColumns, std::int16_t{0});
+    slot[0] = hour;
+  }
+  if (t.curBeacon >= 1) t.curBeacon = t.curBeacon <= droppedBeacons ? -1 : t.curBeacon - droppedBeacons;
+  t.beaconPageStart = std::clamp(t.beaconPageStart - droppedBeacons, 0, t.beaconCount);
+
+  t.AllLog.resize(std::max<std::size_t>(t.AllLog.size(), 1), beaconBlank);
+  t.allCount = Refit(t.AllLog, t.allCount, t.allLogTop - 1, t.allLogSlots, beaconBlank);
+  t.TrackHistory.resize(std::max<std::size_t>(t.TrackHistory.size(), 1), positBlank);
+  t.trackCount = Refit(t.TrackHistory, t.trackCount, t.trackSaveAt, t.trackSlots, positBlank);
+
+  t.positIndex.MarkStale();
+  t.beaconIndex.MarkStale();
+}
+
 void ClampCounts(StationTables& t) {
-  t.positCount = std::clamp(t.positCount, 0, maxPosits);
-  t.beaconCount = std::clamp(t.beaconCount, 0, maxBeacons - 1);
-  t.allCount = std::clamp(t.allCount, 0, kAllLogTop - 1);
-  t.trackCount = std::clamp(t.trackCount, 0, kTrackSaveAt);
+  t.positCount = std::clamp(t.positCount, 0, t.maxPosits);
+  t.beaconCount = std::clamp(t.beaconCount, 0, t.maxBeacons - 1);
+  t.allCount = std::clamp(t.allCount, 0, t.allLogTop - 1);
+  t.trackCount = std::clamp(t.trackCount, 0, t.trackSaveAt);
   t.hourSlot = std::clamp(t.hourSlot, 0, kHourSlotTop);
 }
 
@@ -46,7 +130,8 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
 std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0], 9)); }
 
 void CountHeard(StationTables& t, int index) {
-  if (index < 1 || index >= kHeardColumns || t.hourSlot < 0 || t.hourSlot >= kHourSlots) return;
+  if (index < 1 || index >= t.heardColumns || t.hourSlot < 0 || t.hourSlot >= kHourSlots) return;
+  if (static_cast<std::size_t>(index) >= t.HeardLog[static_cast<std::size_t>(t.hourSlot)].size()) return;
   auto& count = t.HeardLog[static_cast<std::size_t>(t.hourSlot)][static_cast<std::size_t>(index)];
   if (count < kHeardCap) ++count;
 }

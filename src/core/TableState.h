@@ -11,25 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CallIndex.h"
+
 namespace velk {
 
 struct Station;
 
 // --- Capacities -----------------------------------------------------------
 
-// The add operations evict at count >= max, so the largest count reached is
-// max - 1 (78); each table has indices 0..max + 1.
-inline constexpr int maxPosits = 79;
-inline constexpr int maxBeacons = 79;
-inline constexpr int kPositSlots = maxPosits + 2;    // Posits 0..80
-inline constexpr int kBeaconSlots = maxBeacons + 2;  // Beacons and Headers 0..80
-inline constexpr int kAllLogSlots = 81;              // AllLog 0..80, lines 1..79 used
-inline constexpr int kAllLogTop = 80;                // AppendAll scrolls at this count
-inline constexpr int kTrackSlots = 200;              // TrackHistory 0..199, used from 1
-inline constexpr int kTrackSaveAt = 198;             // history is saved when this full
+// How many other stations the tables hold: a setting (`--stations N`, the
+// configuration, SETUP). Every table is sized from it by SizeTables; the
+// per-table sizes live in StationTables.
+inline constexpr int kDefaultStations = 78;
+inline constexpr int kMinStations = 10;
+inline constexpr int kMaxStations = 50000;
 inline constexpr int kHourSlots = 26;                // HeardLog hour slots 0..25
 inline constexpr int kHourSlotTop = 23;              // the current hour stays in slot 23
-inline constexpr int kHeardColumns = 80;             // HeardLog beacon index 0..79
 inline constexpr int kHeardCap = 99;                 // counts stop at 99
 inline constexpr int kMailSlots = 25;                // traffic monitor lines 0..24, ring 1..23
 inline constexpr int kMailRingTop = 23;
@@ -105,18 +102,37 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
 // --- State ------------------------------------------------------------------
 
 struct StationTables {
-  std::vector<std::string> Posits =
-      std::vector<std::string>(kPositSlots, std::string(kPositWidth, ' '));
-  std::vector<std::string> Beacons =
-      std::vector<std::string>(kBeaconSlots, std::string(kBeaconWidth, ' '));
-  std::vector<std::string> Headers =
-      std::vector<std::string>(kBeaconSlots, std::string(kHeaderWidth, ' '));
-  std::vector<std::string> AllLog =
-      std::vector<std::string>(kAllLogSlots, std::string(kBeaconWidth, ' '));
-  std::vector<std::string> TrackHistory =
-      std::vector<std::string>(kTrackSlots, std::string(kPositWidth, ' '));
+  StationTables();
+
+  // Sizes for `stations` other stations, set by SizeTables. At the default
+  // 78: the add operations evict at count >= max, so the largest count
+  // reached is max - 1 (78); Posits, Beacons and Headers have indices
+  // 0..max + 1; AllLog 0..80 scrolls at 80; TrackHistory 0..199 is saved
+  // when 198 full; the heard log counts beacon indices 0..79.
+  int stations = kDefaultStations;
+  int maxPosits = kDefaultStations + 1;
+  int maxBeacons = kDefaultStations + 1;
+  int positSlots = kDefaultStations + 3;
+  int beaconSlots = kDefaultStations + 3;
+  int allLogSlots = kDefaultStations + 3;
+  int allLogTop = kDefaultStations + 2;
+  int trackSlots = 200;
+  int trackSaveAt = 198;
+  int heardColumns = kDefaultStations + 2;
+
+  std::vector<std::string> Posits;
+  std::vector<std::string> Beacons;
+  std::vector<std::string> Headers;
+  std::vector<std::string> AllLog;
+  std::vector<std::string> TrackHistory;
   // [hour slot][beacon index]; [slot][0] holds the hour the slot stands for.
-  std::array<std::array<std::int16_t, kHeardColumns>, kHourSlots> HeardLog{};
+  std::array<std::vector<std::int16_t>, kHourSlots> HeardLog{};
+
+  // Call10 -> index, so a packet finds its station without a scan. Kept by
+  // the table operations; whoever rewrites records or counts in bulk (a
+  // reload, a sort) calls MarkStale.
+  CallIndex positIndex;
+  CallIndex beaconIndex;
 
   int positCount = 0;
   int beaconCount = 0;
@@ -125,9 +141,9 @@ struct StationTables {
   int hourSlot = 0;
 
   // Parallel to Posits, moved with the records on delete.
-  std::vector<int> positMark = std::vector<int>(kPositSlots, 0);       // -1 "#Mark"
-  std::vector<double> objNext = std::vector<double>(kPositSlots, 0);   // object next due (clock s)
-  std::vector<double> objPeriod = std::vector<double>(kPositSlots, 0); // object interval (s)
+  std::vector<int> positMark;     // -1 "#Mark"
+  std::vector<double> objNext;    // object next due (clock s)
+  std::vector<double> objPeriod;  // object interval (s)
 
   // Shared indices; -1 none.
   int curPosit = -1;
@@ -173,6 +189,11 @@ struct DecodedPosit {
   char symbol = ' '; // column 44
 };
 DecodedPosit DecodePosit(std::string_view record);
+
+// Sizes every table for `stations` other stations (clamped to
+// kMinStations..kMaxStations). Growing keeps every entry; shrinking keeps the
+// newest entries of each table (the highest indices) and drops the oldest.
+void SizeTables(StationTables& t, int stations);
 
 // Brings counts read from outside (a backup file) back into the tables'
 // ranges, so no operation indexes past a table. Every operation calls it.

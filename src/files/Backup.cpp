@@ -118,9 +118,19 @@ struct Reader {
     }
   }
 
+  // A full table grows while a file is loaded; the end of the read trims it
+  // back to the set size, keeping the newest entries. Merging into a table
+  // keeps the stations already there: the file's stop when it is full.
+  bool Room(int count, int limit) {
+    if (count < limit) return true;
+    if (append || s.tables.stations >= kMaxStations) return false;
+    SizeTables(s.tables, std::min(kMaxStations, s.tables.stations * 2));
+    return true;
+  }
+
   void Beacon(std::string_view rest) {
     StationTables& t = s.tables;
-    if (t.beaconCount >= maxBeacons - 1) return;  // the table keeps its first 78 entries
+    if (!Room(t.beaconCount, t.maxBeacons - 1)) return;
     ++t.beaconCount;
     const int i = t.beaconCount;
     t.Beacons[At(i)] = Pad(rest, kBeaconWidth);
@@ -136,7 +146,7 @@ struct Reader {
 
   void Posit(std::string_view rest) {
     StationTables& t = s.tables;
-    if (t.positCount >= maxPosits - 1) return;  // the first 78 entries stay
+    if (!Room(t.positCount, t.maxPosits - 1)) return;
     ++t.positCount;
     const int i = t.positCount;
     std::string record = Pad(rest, kPositWidth);
@@ -148,15 +158,23 @@ struct Reader {
     t.objPeriod[At(i)] = 8;
   }
 
-  void Log(std::string_view rest) {
+  void Log(std::string_view rest) { logLines.push_back(Pad(rest, kBeaconWidth)); }
+
+  // The log brings back as many lines, in proportion, at every table size:
+  // the first ones, as ever, unless the file's log is longer than this table
+  // holds (it was saved with more stations), which gives up its newest.
+  void PlaceLog() {
     StationTables& t = s.tables;
-    if (t.allCount >= kReloadAllLines) {
-      t.allCount = kReloadAllLines;
-      return;
+    const int limit = std::max(1, kReloadAllLines * t.stations / kDefaultStations);
+    const int lines = static_cast<int>(logLines.size());
+    const int room = std::max(0, limit - t.allCount);
+    const int first = lines > t.allLogTop - 1 ? std::max(0, lines - room) : 0;
+    for (int n = first; n < lines && t.allCount < limit; ++n) {
+      ++t.allCount;
+      t.AllLog[At(t.allCount)] = std::move(logLines[static_cast<std::size_t>(n)]);
     }
-    ++t.allCount;
-    t.AllLog[At(t.allCount)] = Pad(rest, kBeaconWidth);
   }
+  std::vector<std::string> logLines;
 
   void Ring(std::string_view rest) {
     if (ringRead >= kMailRingTop) return;
@@ -181,7 +199,7 @@ struct Reader {
   void Heard(std::string_view rest) {
     StationTables& t = s.tables;
     const int row = heardRow++;
-    if (row >= kHeardColumns) return;
+    if (row >= t.heardColumns) return;
     // The first item ("TIME" or the station's call) only names the row.
     const std::size_t comma = rest.find(',');
     if (comma == std::string_view::npos) return Damaged();
@@ -250,7 +268,7 @@ void EmptyTables(Station& s) {
   t.hourSlot = 0;
   t.mailIdx = 0;
   // Counts of the stations just dropped must not be read as the new ones'.
-  for (auto& slot : t.HeardLog) slot.fill(0);
+  for (auto& slot : t.HeardLog) std::fill(slot.begin(), slot.end(), std::int16_t{0});
   // The indices pointed into the tables that were just emptied.
   t.trackPosit = -1;
   t.alarmPosit = -1;
@@ -334,12 +352,12 @@ std::string BackupText(const Station& s) {
   std::string out;
   Put(out, 'c',
       PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
-  const int beacons = Bounded(t.beaconCount, 0, std::min(kBeaconSlots, kHeardColumns) - 1);
+  const int beacons = Bounded(t.beaconCount, 0, std::min(t.beaconSlots, t.heardColumns) - 1);
   for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)]));
   for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) Put(out, 's', m.outMsg[At(i)]);
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
-  for (int i = 1; i <= Bounded(t.positCount, 0, kPositSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)]));
-  for (int i = 1; i <= Bounded(t.allCount, 0, kAllLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
+  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)]));
+  for (int i = 1; i <= Bounded(t.allCount, 0, t.allLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
   // The ring oldest first: the line after the newest comes first.
   const int newest = Bounded(t.mailIdx, 0, kMailRingTop);
   for (int k = 1; k <= kMailRingTop; ++k) {
@@ -362,8 +380,11 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   ClampCounts(t);
   const bool append = how == BackupLoad::Append && t.positCount > 0 && t.beaconCount > 0;
   if (!append) EmptyTables(s);
+  const int stations = t.stations;
   Reader reader(s, append);
   for (const std::string& line : SplitLines(contents)) reader.Line(line);
+  SizeTables(t, stations);
+  reader.PlaceLog();
   t.mailIdx = append ? 0 : reader.ringRead;
   if (reader.centreRead) {
     // Keep the view the file gave within what the map can draw.

@@ -314,7 +314,9 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine) {
   // Keys typed while the station was starting are not meant for its prompts.
   for (int i = 0; i < kKeysDiscardedAtStart && !s.keys.Empty(); ++i) s.keys.ReadKey();
 
+  const int stationsOnCommandLine = s.cfg.stationsOnCommandLine;  // comes from outside the file
   s.cfg = Settings{};
+  s.cfg.stationsOnCommandLine = stationsOnCommandLine;
   SetConfigItemDefaults(s.cfg);
   const ConfigCommand cmd = ParseConfigCommand(commandLine);
   s.cfg.configExt = cmd.ext;

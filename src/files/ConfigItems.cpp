@@ -5,16 +5,31 @@
 #include <cmath>
 
 #include "core/Basic.h"
+#include "core/TableState.h"
 
 namespace velk {
 
 namespace {
+
+// The table size: a number in the range the tables take; anything else
+// keeps what was set.
+ConfigAccessor StationsHeld() {
+  return {[](const Settings& c) { return std::to_string(c.stationsHeld); },
+          [](Settings& c, std::string_view text) {
+            const std::optional<int> n = ParseConfigInt(text);
+            if (!n || *n < kMinStations || *n > kMaxStations) return false;
+            c.stationsHeld = *n;
+            return true;
+          }};
+}
 
 // The table of named items. Keep each name for good once a file may hold it:
 // a renamed item reads as unknown and its value is lost to the setting.
 const std::vector<ConfigItem>& Table() {
   static const std::vector<ConfigItem> items = {
       // {"NAME", &Settings::field, "default"},
+      {"STATIONS", StationsHeld(), "78"},
+      {"TODAYS_FORMS", &Settings::todaysForms, "1"},
   };
   return items;
 }

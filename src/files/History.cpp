@@ -215,7 +215,7 @@ void Replay(Station& s, ReplaySource from) {
     }
     records = ReplayRecords(s, *contents, file.kind);
   } else {
-    const int count = std::clamp(s.tables.trackCount, 0, kTrackSlots - 1);
+    const int count = std::clamp(s.tables.trackCount, 0, s.tables.trackSlots - 1);
     for (int i = 1; i <= count; ++i) records.push_back(s.tables.TrackHistory[static_cast<std::size_t>(i)]);
   }
 

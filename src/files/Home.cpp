@@ -86,7 +86,8 @@ ShippedData FindShippedData(const std::string& velkData, const fs::path& executa
   ShippedData r;
   std::error_code ec;
   if (!velkData.empty()) {
-    const fs::path dir = fs::absolute(velkData, ec).lexically_normal();
+    fs::path dir = fs::absolute(velkData, ec).lexically_normal();
+    if (ec) dir = velkData;  // no working directory to resolve against: as given
     if (IsDataFolder(dir)) {
       r.dir = dir;
     } else {
@@ -131,7 +132,5 @@ ShippedData FindShippedData() {
 }
 
 std::vector<fs::path> ShippedDataDirs() { return FindShippedData().HomeSources(); }
-
-fs::path DemoCapturePath() { return FindShippedData().DemoCapture(); }
 
 }  // namespace velk

@@ -51,9 +51,8 @@ ShippedData FindShippedData(const std::string& velkData, const std::filesystem::
 // The same for this process: $VELK_DATA and /proc/self/exe.
 ShippedData FindShippedData();
 
-// Older callers: the folders that fill a station directory (none when the
-// data was not found), and the bundled demonstration traffic.
+// The folders that fill a station directory, for callers that need no
+// message (none when the data was not found).
 std::vector<std::filesystem::path> ShippedDataDirs();
-std::filesystem::path DemoCapturePath();
 
 }  // namespace velk

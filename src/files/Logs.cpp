@@ -67,10 +67,10 @@ void SaveHistory(Station& s) {
     const std::string name = HistoryFileName(s);
     s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
-    WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, kTrackSlots - 1));
+    WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
   }
   // The history starts again from where every station is now.
-  const int posits = std::clamp(t.positCount, 0, kTrackSlots - 1);
+  const int posits = std::clamp(t.positCount, 0, t.trackSlots - 1);
   for (int i = 1; i <= posits; ++i) t.TrackHistory[At(i)] = t.Posits[At(i)];
   t.trackCount = posits;
   s.speaker->Bell();

@@ -59,8 +59,8 @@ int Px(double v) { return static_cast<int>(std::floor(v)); }
 
 bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
 
-bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < kPositSlots; }
-bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < kBeaconSlots; }
+bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
+bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
 
 // A row of text framed in a colour.
 void FramedRow(Station& s, int row, int column, std::string_view text, int colour) {
@@ -91,7 +91,7 @@ void ShowBeaconLines(Station& s, int b) {
   s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
   std::string heard = " Heard: ";
   // Column 0 of the heard log holds the hour each slot stands for, not counts.
-  if (b >= 1 && b < kHeardColumns) {
+  if (b >= 1 && b < t.heardColumns) {
     const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
     for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
       heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
@@ -339,6 +339,34 @@ void ShowJust(Station& s) {
   else SelectAndDraw(s);
 }
 
+namespace {
+
+// The order of entries 0..last by their receive time (columns 11-16),
+// oldest first, entry 0 staying first; entries of the same time keep their
+// order. order[k] is the entry that goes to place k.
+std::vector<int> OrderByReceiveTime(const std::vector<std::string>& records, int last) {
+  last = std::clamp(last, 0, static_cast<int>(records.size()) - 1);
+  std::vector<int> order(static_cast<std::size_t>(last) + 1);
+  for (int k = 0; k <= last; ++k) order[static_cast<std::size_t>(k)] = k;
+  std::vector<std::string> times(order.size());
+  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)], 11, 6);
+  std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
+    return times[static_cast<std::size_t>(a)] < times[static_cast<std::size_t>(b)];
+  });
+  return order;
+}
+
+template <typename T>
+void Permute(std::vector<T>& table, const std::vector<int>& order) {
+  if (order.size() > table.size()) return;
+  std::vector<T> moved;
+  moved.reserve(order.size());
+  for (int from : order) moved.push_back(std::move(table[static_cast<std::size_t>(from)]));
+  std::move(moved.begin(), moved.end(), table.begin());
+}
+
+}  // namespace
+
 void OrderLists(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
@@ -346,33 +374,25 @@ void OrderLists(Station& s) {
   s.screen.Cls();
   s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
   const int slots = std::min(t.hourSlot, kHourSlots - 1);
-  const int beacons = std::min(t.beaconCount, kHeardColumns - 1);
-  for (int i = 1; i <= beacons; ++i) {
-    for (int j = i + 1; j <= beacons; ++j) {
-      const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
-      if (Mid(t.Beacons[uj], 11, 6) >= Mid(t.Beacons[ui], 11, 6)) continue;
-      std::swap(t.Beacons[ui], t.Beacons[uj]);
-      std::swap(t.Headers[ui], t.Headers[uj]);
-      for (int slot = 0; slot <= slots; ++slot) std::swap(t.HeardLog[static_cast<std::size_t>(slot)][ui], t.HeardLog[static_cast<std::size_t>(slot)][uj]);
-    }
-  }
+  const int beacons = std::min(t.beaconCount, t.heardColumns - 1);
+  const std::vector<int> beaconOrder = OrderByReceiveTime(t.Beacons, beacons);
+  Permute(t.Beacons, beaconOrder);
+  Permute(t.Headers, beaconOrder);
+  for (int slot = 0; slot <= slots; ++slot) Permute(t.HeardLog[static_cast<std::size_t>(slot)], beaconOrder);
+  t.beaconIndex.MarkStale();
   s.screen.Print(2, 1, "Now ordering POSITS list with latest last...", 15, 0);
+  const std::vector<int> positOrder = OrderByReceiveTime(t.Posits, t.positCount);
+  Permute(t.Posits, positOrder);
+  Permute(t.positMark, positOrder);
+  Permute(t.objNext, positOrder);
+  Permute(t.objPeriod, positOrder);
+  t.positIndex.MarkStale();
   // Every index that names a station follows it, so a pending radio-GPS fix
   // or the hook still lands on the station it was meant for.
-  int* followers[] = {&t.trackPosit, &t.alarmPosit, &t.pendingFixStation, &s.core.hookedLine};
-  for (int i = 1; i <= t.positCount; ++i) {
-    for (int j = i + 1; j <= t.positCount; ++j) {
-      const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
-      if (Mid(t.Posits[uj], 11, 6) >= Mid(t.Posits[ui], 11, 6)) continue;
-      std::swap(t.Posits[ui], t.Posits[uj]);
-      std::swap(t.positMark[ui], t.positMark[uj]);
-      std::swap(t.objNext[ui], t.objNext[uj]);
-      std::swap(t.objPeriod[ui], t.objPeriod[uj]);
-      for (int* index : followers) {
-        if (*index == i) *index = j;
-        else if (*index == j) *index = i;
-      }
-    }
+  std::vector<int> newPlace(positOrder.size(), 0);
+  for (std::size_t k = 0; k < positOrder.size(); ++k) newPlace[static_cast<std::size_t>(positOrder[k])] = static_cast<int>(k);
+  for (int* index : {&t.trackPosit, &t.alarmPosit, &t.pendingFixStation, &s.core.hookedLine}) {
+    if (*index >= 1 && *index < static_cast<int>(newPlace.size())) *index = newPlace[static_cast<std::size_t>(*index)];
   }
   // The FILE menu shows the LATEST list after this command.
 }

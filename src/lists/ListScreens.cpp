@@ -72,7 +72,7 @@ std::string HeardCount(int count) {
 }
 
 int HeardAt(const StationTables& t, int slot, int index) {
-  if (slot < 0 || slot >= kHourSlots || index < 0 || index >= kHeardColumns) return 0;
+  if (slot < 0 || slot >= kHourSlots || index < 0 || index >= t.heardColumns) return 0;
   return t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
 }
 
@@ -264,14 +264,14 @@ void ShowLatest(Station& s) {
 char PositsMark(const Station& s, int index) {
   const StationTables& t = s.tables;
   char mark = ' ';
-  if (index >= 0 && index < kPositSlots && t.positMark[static_cast<std::size_t>(index)] != 0) mark = '#';
+  if (index >= 0 && index < t.positSlots && t.positMark[static_cast<std::size_t>(index)] != 0) mark = '#';
   if (index == t.alarmPosit) mark = 'A';
   if (index == t.trackPosit) mark = 'T';
   return mark;
 }
 
 std::string PositsListLine(const Station& s, int index) {
-  if (index < 0 || index >= kPositSlots) return std::string();
+  if (index < 0 || index >= s.tables.positSlots) return std::string();
   const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)];
   return Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
 }
@@ -395,7 +395,7 @@ bool PageKey(Station& s, const std::string& key) {
 
 void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
-  if (index < 0 || index > t.positCount || index >= kPositSlots) return;
+  if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != "POSITS") {
     ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], " Pos");
     return;

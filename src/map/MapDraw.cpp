@@ -181,9 +181,10 @@ void DrawMapLines(Station& s) {
   const double y0 = (v.mapCentreLat - slot.refLat) * v.pxPerDegLat * s.core.vertFactor + s.core.centreY;
 
   fb.Print(1, 54, "  Drawing  " + slot.name, v.foreground, v.background);
-  DrawMapLabels(s);
   const bool vectors = v.feat.all != 0 && v.drawMode != 1 && !(320 / scale > v.viewRange);
   if (vectors && std::isfinite(x0) && std::isfinite(y0)) DrawVectors(s, slot, kx, kyPoints, x0, y0);
+  // The names go over the lines, whose crossings would make them unreadable.
+  DrawMapLabels(s);
   v.drawMode = 0;
   slot.useCount += 1;
 
@@ -231,15 +232,21 @@ void WriteLabel(Station& s, double x, double y, std::string_view text, double ro
     else DrawSymbol(s, symbol, 0, 0, x, y, colour);
     shown = Mid(shown, 4);
   }
+  const std::optional<LabelCells> cells = PlaceLabel(s, x, y, shown.size(), rowOffset);
+  if (!cells) return;
+  s.screen.Print(cells->row, cells->column, shown, s.map.foreground, s.map.background);
+}
+
+std::optional<LabelCells> PlaceLabel(const Station& s, double x, double y, std::size_t length,
+                                     double rowOffset) {
   const double rh = s.core.RowHeight();
-  const double len = static_cast<double>(shown.size());
-  if (!(2 * rh < y && y < rh * (s.core.textRows - 1))) return;
-  if (!(len * 8 + 8 < x && x < 632)) return;
+  const double len = static_cast<double>(length);
+  if (!(2 * rh < y && y < rh * (s.core.textRows - 1))) return std::nullopt;
+  if (!(len * 8 + 8 < x && x < 632)) return std::nullopt;
   const long row = Cint(y / rh - rowOffset);
   const long column = Cint(x / 8 - len);
-  if (row < 1 || column < 1) return;
-  s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, s.map.foreground,
-                 s.map.background);
+  if (row < 1 || column < 1) return std::nullopt;
+  return LabelCells{static_cast<int>(row), static_cast<int>(column), static_cast<int>(length)};
 }
 
 void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view name,

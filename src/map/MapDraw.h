@@ -4,6 +4,8 @@
 // FEATURES and MapCommandsMenu menus.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,15 @@ void DrawMapLabels(Station& s);
 // Writes a label so that it ends just left of the point; a leading "$" draws
 // a symbol at the point first. rowOffset moves the text up by rows.
 void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset);
+// The text cells a label's text of this length takes (the symbol aside);
+// none when it would not be shown there.
+struct LabelCells {
+  int row = 0;
+  int column = 0;  // of its first character
+  int length = 0;
+};
+std::optional<LabelCells> PlaceLabel(const Station& s, double x, double y, std::size_t length,
+                                     double rowOffset);
 // The colour character of a symbol label: a digit is its value, "A" and up
 // count from 10 ("F" is 15); anything else is white.
 int LabelSymbolColour(char c);

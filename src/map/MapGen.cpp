@@ -94,13 +94,13 @@ int ShoreCode(const ShoreLine& line) {
   return kCoastCode;
 }
 
-// Drawing order: county lines under rivers under state lines under borders
-// under coasts.
+// Drawing order: county lines under state lines under rivers (a river that
+// is a state line shows as the river) under borders under coasts.
 int DrawingRank(int code) {
   switch (code) {
     case kCountyCode: return 0;
-    case kRiverCode: return 1;
-    case kStateCode: return 2;
+    case kStateCode: return 1;
+    case kRiverCode: return 2;
     case kBorderCode: return 3;
     default: return 4;
   }

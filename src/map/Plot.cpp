@@ -366,7 +366,7 @@ bool OffMap(const Station& s, double lat, double lon) {
 
 void OffScreenCheck(Station& s) {
   const int i = s.core.hookedLine;
-  if (i < 0 || i >= kPositSlots) return;
+  if (i < 0 || i >= s.tables.positSlots) return;
   const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)]);
   if (!OffMap(s, pos.lat, pos.lon)) return;
   const int rows = s.core.textRows;
@@ -389,7 +389,7 @@ void StepHookedStation(Station& s, int step) {
 // is on screen: the old place keeps a dark blue mark, the new one the
 // station in its colours.
 void EraseStationOnMap(Station& s, int index) {
-  if (index < 0 || index >= kPositSlots) return;
+  if (index < 0 || index >= s.tables.positSlots) return;
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
@@ -398,7 +398,7 @@ void EraseStationOnMap(Station& s, int index) {
 }
 
 void RedrawStationOnMap(Station& s, int index) {
-  if (index < 0 || index >= kPositSlots) return;
+  if (index < 0 || index >= s.tables.positSlots) return;
   const auto i = static_cast<std::size_t>(index);
   if (s.tables.trackPosit == index) {
     const DecodedPosit pos = DecodePosit(s.tables.Posits[i]);

@@ -4,6 +4,7 @@
 // PC: a drawing string starts where the primitive before it left the pen.
 #include "map/Symbols.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -174,259 +175,390 @@ void AreaObject(Pen& p, double sx, double sy, double width) {
   }
 }
 
-// The shape of every symbol that has one, drawn after the centre pixel.
-void Shape(Station& s, Pen& p, char symbol, double course) {
-  const std::string rotation = "TA" + Str(RotationDegrees(course));
-  const double range = s.map.viewRange;
-  switch (symbol) {
-    case '!':
-      for (int k : {-5, -1, 3}) p.FillBox(k, -3, k + 2, 3);
-      break;
-    case '"':
-    case '(':
-    case 'p':
-    case 'T': Cloud(p); break;
-    case '#': p.DrawFrom(0, 0, shape::digi); p.Fill(); break;
-    case '$':
-      p.Circle(0, 0, 11, 14);
-      p.Line(-16, -12, -11, -7, 14);
-      p.Line(16, -12, 11, -7, 14);
-      p.Line(0, -16, 0, -10, 14);
-      break;
-    case '%':
-      p.Circle(0, -2, 3);
-      p.Circle(-3, 2, 3);
-      p.Circle(3, 2, 3);
-      break;
-    case '&': p.DrawFrom(0, 0, shape::diamond); p.Fill(); break;
-    case '\'':
-      p.DrawFrom(0, 0, rotation + std::string(shape::smallAircraft));
-      p.RotatedFill(course);
-      p.Draw("TA0");
-      break;
-    case ')': p.Arc(0, 0, 4, 0, 3.2); break;
-    case '*':
-      for (int k : {-20, -8, 4, 16}) {
-        p.Glyph(kGlyphPlus, k, 0, p.colour);
-        p.Glyph(kGlyphCross, k, 0, p.colour);
-      }
-      break;
-    case '+':
-      p.FillBox(-2, -3, 2, 3);
-      p.FillBox(-5, -1, 5, 1);
-      break;
-    case ',':
-      p.FillBox(-5, 1, 3, 3);
-      p.FillBox(0, -3, 3, 3);
-      break;
-    case '-': p.DrawFrom(0, 0, shape::house); p.Fill(); break;
-    case '.': p.Glyph(kGlyphCross, 0, 0, p.colour); break;
-    case '/': p.Circle(0, 0, 3); p.Fill(); break;
-    case ':':
-      p.FillBox(-12, -2, 12, 0, 12);
-      p.FillBox(-1, -16, 3, 0, 6);
-      p.Circle(-6, -5, 5, 6);
-      p.Fill(-6, -5, 6);
-      p.Circle(6, -4, 4, 6);
-      p.Fill(6, -4, 6);
-      p.Circle(0, -5, 6, 4);
-      p.Fill(0, -5, 4);
-      p.Arc(-12, -13, 19, 5.5, 1, 14);
-      p.Arc(12, -13, 17, 2.2, 4, 14);
-      p.Arc(-16, -10, 15, 5.5, 1, 14);
-      p.Arc(5, -12, 16, 2.2, 4, 14);
-      p.Arc(16, -10, 11, 2.2, 4, 14);
-      p.Arc(-1, -12, 12, 5.5, 1, 14);
-      break;
-    case ';': p.DrawFrom(0, 0, shape::tent); break;
-    case '<': Pennant(p); break;
-    case '=':
-    case '>':
-    case 'P':
-    case 'a':
-    case 'b':
-    case 'f':
-    case 'j':
-    case 'k':
-    case 'v':
-      VehicleBase(p, symbol != 'b');
-      if (symbol == 'b') p.Draw(shape::bike);
-      if (symbol == '>' || symbol == 'P') p.Draw(shape::carTop);
-      if (symbol == 'P') p.Draw(shape::policeBar);
-      if (symbol == 'v' || symbol == 'a') p.Draw(shape::vanBody);
-      if (symbol == '=') p.Draw(shape::railCar);
-      if (symbol == 'j') p.Draw(shape::jeepTop);
-      if (symbol == 'k' || symbol == 'f') {
-        p.Draw(shape::cab);
-        p.Circle(10, 3, 1);
-      }
-      if (symbol == 'f') p.Draw(shape::ladder);
-      if (symbol == 'a') p.Draw(shape::stripe);
-      break;
-    case '?':
-      if (range > 4) {
-        const double k = 512 / range;
-        p.Box(-k, -0.6 * k, k, 0.55 * k, p.colour);
-      }
-      break;
-    case '@':
-      p.Arc(5, 3, 14, 0, 2.1);
-      p.Arc(-4, 2, 14, 4.2, 6.2);
-      p.Arc(2, -4, 14, 2.1, 4.2);
-      p.Circle(0, 0, 3);
-      p.Fill();
-      break;
-    case 'K':
-      p.DrawFrom(0, 0, shape::building);
-      p.Draw(shape::schoolWing);
-      break;
-    case 'L':
-      p.DrawFrom(0, 0, shape::lighthouse);
-      p.Draw(shape::lighthouseBeams);
-      break;
-    case 'M':
-      if (p.colour != 8) p.colour = 12;
-      p.Circle(0, 0, 5);
-      p.Fill();
-      p.Draw(shape::discStem);
-      if (p.colour != 8) {
-        p.DrawFrom(-4, -3, "r8f1l9", 10);
-        p.DrawFrom(-5, -1, "r10dl10", 14);
-        p.DrawFrom(-4, 3, "r8gl6", 11);
-        p.DrawFrom(-1, -3, "ul2br6l2d", 0);
-      }
-      break;
-    case 'N':
-      p.DrawFrom(0, 0, shape::buoy);
-      p.Draw(shape::buoyWaves);
-      break;
-    case 'O':
-      p.Circle(0, -8, 8);
-      p.FillBox(-3, 0, 3, 3);
-      p.Fill(0, -10, p.colour);
-      p.Ellipse(0, -8, 7, 2, 0);
-      break;
-    case 'Q':
-      for (double r = 1; r <= 42; r *= 1.7) p.Circle(0, 0, r);
-      break;
-    case 'R':
-    case 'U':
-      p.Circle(-8, 3, 1);
-      p.Circle(8, 3, 1);
-      p.FillBox(-11, -1, 11, 2);
-      p.Draw(shape::busWindows);
-      if (symbol == 'R') {
-        p.FillBox(-3, -4, 7, -1);
-        p.FillBox(1, -3, 2, 1, 0);
-      }
-      break;
-    case 'S':
-      p.Ellipse(0, 0, 9, 0.3, p.colour);
-      p.Ellipse(0, 0, 5, 0.3, p.colour);
-      p.Line(10, -6, -12, 5);
-      p.Line(-10, -6, 12, 5);
-      break;
-    case 'V': p.DrawFrom(0, 0, shape::vortac); break;
-    case 'W':
-      p.Circle(0, 0, 5);
-      p.Fill();
-      p.Circle(0, 0, 8);
-      break;
-    case 'X':
-      p.Circle(5, -3, 5);
-      p.FillBox(0, 0, 10, 1);
-      p.Draw(shape::helicopter);
-      break;
-    case 'Y':
-    case 's':
-      p.DrawFrom(0, 0, shape::hull);
-      p.Fill(0, 1, p.colour);
-      p.Draw(symbol == 'Y' ? shape::sail : shape::cabin);
-      break;
-    case 'Z': p.DrawFrom(0, 0, shape::smallSquare); p.Fill(); break;
-    case '[': p.DrawFrom(0, 0, shape::square); p.Fill(); break;
-    case '\\': p.DrawFrom(0, 0, shape::triangle); p.Fill(); break;
-    case ']':
-      p.DrawFrom(0, 0, shape::square);
-      p.Glyph(kGlyphCross, 0, 0, p.colour);
-      break;
-    case '^':
-      p.DrawFrom(0, 0, rotation + std::string(shape::jet));
-      p.RotatedFill(course);
-      p.Draw("TA0");
-      break;
-    case '_': p.Circle(0, 0, 6); p.Fill(); break;
-    case 'c':
-      if (range > 256) {
-        const double k = 32768 / range;
-        p.Circle(0.6 * k, -0.2 * k, k);
-      }
-      break;
-    case 'd': p.DrawFrom(0, 0, shape::building); break;
-    case 'e': p.DrawFrom(0, 0, shape::sleet); break;
-    case 'g':
-      Pennant(p);
-      {
-        // The second pennant's outline stops short of the mast; closing it
-        // keeps its fill inside.
-        const double cornerX = p.fb.PenX(), cornerY = p.fb.PenY() + 5;
-        p.Draw(shape::secondPennant);
-        p.fb.Line(Pen::P(p.fb.PenX()), Pen::P(p.fb.PenY()), Pen::P(cornerX), Pen::P(cornerY), 12);
-      }
-      p.Fill(3, -1, 12);
-      break;
-    case 'h': p.DrawFrom(0, 0, shape::hospital); break;
-    case 'i':
-      if (range > 8) {
-        p.Ellipse(0, 0, 15, 0.3, p.colour);
-        p.Draw(shape::island1);
-        p.Draw(shape::island2);
-        p.Fill(-5, -2, p.colour);
-      }
-      break;
-    case 'm':
-      if (range < 64) {
-        p.fb.SetPen(Int(p.x / 8 + 0.501) * 8, Int(p.y / 14 + 0.501) * 14);
-        p.Draw(shape::milepost);
-      }
-      break;
-    case 'n': p.DrawFrom(0, 0, shape::smallTriangle); break;
-    case 'o': p.Circle(0, 0, 4); break;
-    case 'q':
-      if (range > 64) {
-        const double k = 8192 / range;
-        p.Box(-2 * k, -0.6 * k, k, 0.55 * k, p.colour);
-      }
-      break;
-    case 'r': p.DrawFrom(0, 0, shape::mast); break;
-    case 't': {
-      constexpr double kTwister[6][3] = {{2, 2, -2}, {3, 5, -4}, {5, 8, -7},
-                                         {8, 10, -11}, {11, 13, -16}, {14, 15, -22}};
-      for (const auto& c : kTwister) p.Circle(c[1], c[2], c[0]);
-      break;
+// What a symbol's drawing needs besides the pen: the symbol itself (shapes
+// shared by several symbols differ in details), the course it is turned to
+// and the map range (some symbols scale with the view).
+struct ShapeArgs {
+  Pen& p;
+  char symbol;
+  double course;
+  double range;
+  std::string rotation;  // the "TA" turn of the course, for turned shapes
+};
+using ShapeDrawer = void (*)(ShapeArgs& a);
+
+// The drawing of every symbol code; a code without one is its centre pixel alone.
+const std::array<ShapeDrawer, 128>& ShapeDrawers() {
+  static const std::array<ShapeDrawer, 128> drawers = [] {
+    struct Entry {
+      const char* symbols;
+      ShapeDrawer draw;
+    };
+    const Entry entries[] = {
+      {"!", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        for (int k : {-5, -1, 3}) p.FillBox(k, -3, k + 2, 3);
+      }},
+      {"\"(pT", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        Cloud(p);
+      }},
+      {"#", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::digi); p.Fill();
+      }},
+      {"$", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, 0, 11, 14);
+        p.Line(-16, -12, -11, -7, 14);
+        p.Line(16, -12, 11, -7, 14);
+        p.Line(0, -16, 0, -10, 14);
+      }},
+      {"%", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, -2, 3);
+        p.Circle(-3, 2, 3);
+        p.Circle(3, 2, 3);
+      }},
+      {"&", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::diamond); p.Fill();
+      }},
+      {"'", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double course = a.course;
+        const std::string& rotation = a.rotation;
+        p.DrawFrom(0, 0, rotation + std::string(shape::smallAircraft));
+        p.RotatedFill(course);
+        p.Draw("TA0");
+      }},
+      {")", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Arc(0, 0, 4, 0, 3.2);
+      }},
+      {"*", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        for (int k : {-20, -8, 4, 16}) {
+          p.Glyph(kGlyphPlus, k, 0, p.colour);
+          p.Glyph(kGlyphCross, k, 0, p.colour);
+        }
+      }},
+      {"+", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.FillBox(-2, -3, 2, 3);
+        p.FillBox(-5, -1, 5, 1);
+      }},
+      {",", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.FillBox(-5, 1, 3, 3);
+        p.FillBox(0, -3, 3, 3);
+      }},
+      {"-", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::house); p.Fill();
+      }},
+      {".", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Glyph(kGlyphCross, 0, 0, p.colour);
+      }},
+      {"/", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, 0, 3); p.Fill();
+      }},
+      {":", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.FillBox(-12, -2, 12, 0, 12);
+        p.FillBox(-1, -16, 3, 0, 6);
+        p.Circle(-6, -5, 5, 6);
+        p.Fill(-6, -5, 6);
+        p.Circle(6, -4, 4, 6);
+        p.Fill(6, -4, 6);
+        p.Circle(0, -5, 6, 4);
+        p.Fill(0, -5, 4);
+        p.Arc(-12, -13, 19, 5.5, 1, 14);
+        p.Arc(12, -13, 17, 2.2, 4, 14);
+        p.Arc(-16, -10, 15, 5.5, 1, 14);
+        p.Arc(5, -12, 16, 2.2, 4, 14);
+        p.Arc(16, -10, 11, 2.2, 4, 14);
+        p.Arc(-1, -12, 12, 5.5, 1, 14);
+      }},
+      {";", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::tent);
+      }},
+      {"<", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        Pennant(p);
+      }},
+      {"=>Pabfjkv", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const char symbol = a.symbol;
+        VehicleBase(p, symbol != 'b');
+        if (symbol == 'b') p.Draw(shape::bike);
+        if (symbol == '>' || symbol == 'P') p.Draw(shape::carTop);
+        if (symbol == 'P') p.Draw(shape::policeBar);
+        if (symbol == 'v' || symbol == 'a') p.Draw(shape::vanBody);
+        if (symbol == '=') p.Draw(shape::railCar);
+        if (symbol == 'j') p.Draw(shape::jeepTop);
+        if (symbol == 'k' || symbol == 'f') {
+          p.Draw(shape::cab);
+          p.Circle(10, 3, 1);
+        }
+        if (symbol == 'f') p.Draw(shape::ladder);
+        if (symbol == 'a') p.Draw(shape::stripe);
+      }},
+      {"?", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double range = a.range;
+        if (range > 4) {
+          const double k = 512 / range;
+          p.Box(-k, -0.6 * k, k, 0.55 * k, p.colour);
+        }
+      }},
+      {"@", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Arc(5, 3, 14, 0, 2.1);
+        p.Arc(-4, 2, 14, 4.2, 6.2);
+        p.Arc(2, -4, 14, 2.1, 4.2);
+        p.Circle(0, 0, 3);
+        p.Fill();
+      }},
+      {"K", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::building);
+        p.Draw(shape::schoolWing);
+      }},
+      {"L", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::lighthouse);
+        p.Draw(shape::lighthouseBeams);
+      }},
+      {"M", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        if (p.colour != 8) p.colour = 12;
+        p.Circle(0, 0, 5);
+        p.Fill();
+        p.Draw(shape::discStem);
+        if (p.colour != 8) {
+          p.DrawFrom(-4, -3, "r8f1l9", 10);
+          p.DrawFrom(-5, -1, "r10dl10", 14);
+          p.DrawFrom(-4, 3, "r8gl6", 11);
+          p.DrawFrom(-1, -3, "ul2br6l2d", 0);
+        }
+      }},
+      {"N", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::buoy);
+        p.Draw(shape::buoyWaves);
+      }},
+      {"O", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, -8, 8);
+        p.FillBox(-3, 0, 3, 3);
+        p.Fill(0, -10, p.colour);
+        p.Ellipse(0, -8, 7, 2, 0);
+      }},
+      {"Q", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        for (double r = 1; r <= 42; r *= 1.7) p.Circle(0, 0, r);
+      }},
+      {"RU", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const char symbol = a.symbol;
+        p.Circle(-8, 3, 1);
+        p.Circle(8, 3, 1);
+        p.FillBox(-11, -1, 11, 2);
+        p.Draw(shape::busWindows);
+        if (symbol == 'R') {
+          p.FillBox(-3, -4, 7, -1);
+          p.FillBox(1, -3, 2, 1, 0);
+        }
+      }},
+      {"S", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Ellipse(0, 0, 9, 0.3, p.colour);
+        p.Ellipse(0, 0, 5, 0.3, p.colour);
+        p.Line(10, -6, -12, 5);
+        p.Line(-10, -6, 12, 5);
+      }},
+      {"V", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::vortac);
+      }},
+      {"W", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, 0, 5);
+        p.Fill();
+        p.Circle(0, 0, 8);
+      }},
+      {"X", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(5, -3, 5);
+        p.FillBox(0, 0, 10, 1);
+        p.Draw(shape::helicopter);
+      }},
+      {"Ys", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const char symbol = a.symbol;
+        p.DrawFrom(0, 0, shape::hull);
+        p.Fill(0, 1, p.colour);
+        p.Draw(symbol == 'Y' ? shape::sail : shape::cabin);
+      }},
+      {"Z", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::smallSquare); p.Fill();
+      }},
+      {"[", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::square); p.Fill();
+      }},
+      {"\\", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::triangle); p.Fill();
+      }},
+      {"]", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::square);
+        p.Glyph(kGlyphCross, 0, 0, p.colour);
+      }},
+      {"^", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double course = a.course;
+        const std::string& rotation = a.rotation;
+        p.DrawFrom(0, 0, rotation + std::string(shape::jet));
+        p.RotatedFill(course);
+        p.Draw("TA0");
+      }},
+      {"_", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, 0, 6); p.Fill();
+      }},
+      {"c", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double range = a.range;
+        if (range > 256) {
+          const double k = 32768 / range;
+          p.Circle(0.6 * k, -0.2 * k, k);
+        }
+      }},
+      {"d", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::building);
+      }},
+      {"e", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::sleet);
+      }},
+      {"g", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        Pennant(p);
+        {
+          // The second pennant's outline stops short of the mast; closing it
+          // keeps its fill inside.
+          const double cornerX = p.fb.PenX(), cornerY = p.fb.PenY() + 5;
+          p.Draw(shape::secondPennant);
+          p.fb.Line(Pen::P(p.fb.PenX()), Pen::P(p.fb.PenY()), Pen::P(cornerX), Pen::P(cornerY), 12);
+        }
+        p.Fill(3, -1, 12);
+      }},
+      {"h", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::hospital);
+      }},
+      {"i", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double range = a.range;
+        if (range > 8) {
+          p.Ellipse(0, 0, 15, 0.3, p.colour);
+          p.Draw(shape::island1);
+          p.Draw(shape::island2);
+          p.Fill(-5, -2, p.colour);
+        }
+      }},
+      {"m", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double range = a.range;
+        if (range < 64) {
+          p.fb.SetPen(Int(p.x / 8 + 0.501) * 8, Int(p.y / 14 + 0.501) * 14);
+          p.Draw(shape::milepost);
+        }
+      }},
+      {"n", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::smallTriangle);
+      }},
+      {"o", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Circle(0, 0, 4);
+      }},
+      {"q", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        const double range = a.range;
+        if (range > 64) {
+          const double k = 8192 / range;
+          p.Box(-2 * k, -0.6 * k, k, 0.55 * k, p.colour);
+        }
+      }},
+      {"r", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::mast);
+      }},
+      {"t", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        constexpr double kTwister[6][3] = {{2, 2, -2}, {3, 5, -4}, {5, 8, -7},
+                                           {8, 10, -11}, {11, 13, -16}, {14, 15, -22}};
+        for (const auto& c : kTwister) p.Circle(c[1], c[2], c[0]);
+      }},
+      {"u", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.Arc(0, 0, 4, 3.2, 0);
+      }},
+      {"w", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        for (int k : {-10, 0, 10}) p.Arc(k, 0, 5, 3.1, 0);
+        for (int k : {-15, -5, 5, 15}) p.Arc(k, 5, 5, 3.1, 0);
+      }},
+      {"x", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::diamond);
+      }},
+      {"y", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        p.DrawFrom(0, 0, shape::yagi); p.Fill();
+      }},
+      {"z", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        for (int k : {-5, -2, 1}) p.FillBox(-4, k, 4, k + 1);
+      }},
+      {"{", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        for (int row : {-5, 0, 5}) {
+          for (int k = -15; k <= 30; k += 5) p.fb.PSet(Pen::P(p.x + k), Pen::P(p.y + row), p.colour);
+        }
+      }},
+      {"}", [](ShapeArgs& a) {
+        Pen& p = a.p;
+        // Outline, so that the plus inside shows.
+        p.DrawFrom(0, 0, shape::diamond);
+        p.Glyph(kGlyphPlus, 0, 0, p.colour);
+      }},
+    };
+    std::array<ShapeDrawer, 128> table{};
+    for (const Entry& e : entries) {
+      for (const char* c = e.symbols; *c != '\0'; ++c) table[static_cast<unsigned char>(*c)] = e.draw;
     }
-    case 'u': p.Arc(0, 0, 4, 3.2, 0); break;
-    case 'w':
-      for (int k : {-10, 0, 10}) p.Arc(k, 0, 5, 3.1, 0);
-      for (int k : {-15, -5, 5, 15}) p.Arc(k, 5, 5, 3.1, 0);
-      break;
-    case 'x': p.DrawFrom(0, 0, shape::diamond); break;
-    case 'y': p.DrawFrom(0, 0, shape::yagi); p.Fill(); break;
-    case 'z':
-      for (int k : {-5, -2, 1}) p.FillBox(-4, k, 4, k + 1);
-      break;
-    case '{':
-      for (int row : {-5, 0, 5}) {
-        for (int k = -15; k <= 30; k += 5) p.fb.PSet(Pen::P(p.x + k), Pen::P(p.y + row), p.colour);
-      }
-      break;
-    case '}':
-      // Outline, so that the plus inside shows.
-      p.DrawFrom(0, 0, shape::diamond);
-      p.Glyph(kGlyphPlus, 0, 0, p.colour);
-      break;
-    default: break;  // the centre pixel alone
-  }
+    return table;
+  }();
+  return drawers;
+}
+
+void Shape(Station& s, Pen& p, char symbol, double course) {
+  const auto code = static_cast<unsigned char>(symbol);
+  if (code >= 128) return;
+  const ShapeDrawer draw = ShapeDrawers()[code];
+  if (draw == nullptr) return;
+  ShapeArgs a{p, symbol, course, s.map.viewRange, "TA" + Str(RotationDegrees(course))};
+  draw(a);
 }
 
 }  // namespace

@@ -177,11 +177,10 @@ class Framebuffer {
   void DrawingOnRows(int top, int bottom) {
     for (int y = std::max(top, 0); y <= bottom && y < Height(); ++y) DrawingOnRow(y);
   }
-  // Text cells: the state of a cell as a key (character and colours; a
-  // blank glyph is keyed by its background alone, as it is drawn the same
-  // whatever the character and the foreground).
-  std::uint32_t CellKey(unsigned char byte, int foreground, int background) const;
-  // Draws every cell of a page whose wanted key differs from the drawn one.
+  // Text cells are kept as keys: character and colours, or for a blank
+  // glyph its background alone, as it is drawn the same whatever the
+  // character and the foreground. This draws every cell of a page whose
+  // wanted key differs from the drawn one.
   void DrawPendingText(int page) const;
   void ForgetDrawnCells(int page, int textRow);
   void ResetTextCells(int page);

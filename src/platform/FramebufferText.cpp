@@ -49,12 +49,6 @@ void Framebuffer::SetFonts(ScreenFonts fonts) {
   }
 }
 
-std::uint32_t Framebuffer::CellKey(unsigned char byte, int foreground, int background) const {
-  const Font* font = CellFont();
-  if (font == nullptr || font->PcBlank(byte)) return kBlankCell | static_cast<std::uint32_t>(background);
-  return byte | static_cast<std::uint32_t>(foreground) << 8 | static_cast<std::uint32_t>(background) << 12;
-}
-
 void Framebuffer::ResetTextCells(int page) {
   // A cleared page is colour 0 everywhere: every cell shows a blank on 0.
   wantedCells_[page].assign(kColumns * kMaxRows, kBlankCell);
@@ -76,6 +70,14 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
   const int fg = ScreenColour(foreground);
   const int bg = ScreenColour(background);
   const int page = activePage_;
+  const Font* font = CellFont();
+  // The keys of this print's colours: a glyph's key adds its byte, a blank
+  // glyph's is the background alone.
+  const std::uint32_t glyphColours = static_cast<std::uint32_t>(fg) << 8 | static_cast<std::uint32_t>(bg) << 12;
+  const std::uint32_t blankKey = kBlankCell | static_cast<std::uint32_t>(bg);
+  char* shadow = shadow_[page].data();
+  std::uint32_t* wanted = wantedCells_[page].data();
+  const std::uint32_t* drawn = drawnCells_[page].data();
   bool changed = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const long col = static_cast<long>(column) + static_cast<long>(i);
@@ -87,14 +89,14 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     const int textRow = static_cast<int>(r - 1);
     const std::size_t cell = static_cast<std::size_t>(textRow * kColumns + c);
-    shadow_[page][cell] = static_cast<char>(byte);
+    shadow[cell] = static_cast<char>(byte);
     if (cellsOverdrawn_[page][static_cast<std::size_t>(textRow)]) ForgetDrawnCells(page, textRow);
     // The picture changes when the cell is to show something new; it is to be
     // drawn when what it shows differs.
-    const std::uint32_t key = CellKey(byte, fg, bg);
-    if (key != wantedCells_[page][cell]) changed = true;
-    wantedCells_[page][cell] = key;
-    if (key != drawnCells_[page][cell]) {
+    const std::uint32_t key = font == nullptr || font->PcBlank(byte) ? blankKey : (byte | glyphColours);
+    if (key != wanted[cell]) changed = true;
+    wanted[cell] = key;
+    if (key != drawn[cell]) {
       rowsPending_[page][static_cast<std::size_t>(textRow)] = true;
       textPending_[page] = true;
     }

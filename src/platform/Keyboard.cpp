@@ -48,7 +48,9 @@ std::optional<std::string> KeyFromName(std::string_view name) {
   };
   const std::string lower = Lower(name);
   if (auto it = kNamed.find(lower); it != kNamed.end()) return it->second;
-  if (lower.size() >= 2 && lower[0] == 'f') {
+  // F1..F10: one or two digits (an optional leading zero aside), so a long
+  // run of digits can never wrap round to a key number in range.
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
     int n = 0;
     for (std::size_t i = 1; i < lower.size(); ++i) {
       if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -305,6 +306,27 @@ bool DosMatch(std::string_view pattern, std::string_view name) {
   // "NAME.*" also matches "NAME" with no extension at all, as DOS has it.
   if (p + 2 == pattern.size() && pattern[p] == '.' && pattern[p + 1] == '*') return true;
   return p == pattern.size();
+}
+
+int StationDir::RemoveStaleTempFiles(double minAgeSeconds) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = home_.empty() ? fs::path(".") : home_;
+  int removed = 0;
+  const auto now = fs::file_time_type::clock::now();
+  // Symbolic links are not followed: nothing outside the home is touched.
+  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    if (entry.path().filename().string().rfind(".velk-tmp-", 0) != 0) continue;
+    std::error_code fileEc;
+    if (!entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
+    const auto written = entry.last_write_time(fileEc);
+    if (fileEc) continue;
+    if (std::chrono::duration<double>(now - written).count() < minAgeSeconds) continue;
+    if (fs::remove(entry.path(), fileEc)) ++removed;
+  }
+  return removed;
 }
 
 std::vector<std::string> SplitLines(std::string_view contents) {

@@ -42,6 +42,12 @@ class StationDir {
   // "BAKS\*.TRK" or "*.*", sorted.
   std::vector<std::string> List(std::string_view dosPattern) const;
 
+  // Removes the temporary files a save left behind when the program was
+  // killed during it: ours only (".velk-tmp-*"), anywhere under the home,
+  // and only those older than `minAgeSeconds`, so a save another program on
+  // the same home is making just now keeps its file. Returns how many went.
+  int RemoveStaleTempFiles(double minAgeSeconds = 60) const;
+
   // The classic error number of the last operation that failed (0 after one
   // that succeeded): 53 file not found, 76 path not found, 64 bad file name,
   // 57 device I/O error. The error trap shows them as it always has.

@@ -4,6 +4,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "decode/Report.h"
+#include "position/Nmea.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
 
@@ -71,7 +72,8 @@ void ArnavRecord(Station& s, std::string_view record, std::string& altitude, std
       }
       break;
     case '@':
-      if (Col(record, 2) == 'b') altitude = "/A=0" + Pad(Mid(record, 4, 5), 5);
+      // The altitude in feet after "@b": every digit of it goes out.
+      if (Col(record, 2) == 'b' && length >= 4) altitude = AltitudeText(Val(Mid(record, 3)));
       break;
     default:
       break;
@@ -80,9 +82,11 @@ void ArnavRecord(Station& s, std::string_view record, std::string& altitude, std
 
 std::string ArnavReport(Station& s, char symbol, std::string_view altitude) {
   const PositionState& p = s.position;
-  const std::string tail = std::string(1, symbol) + Pad(p.arnavCourse, 3) + "/" + Pad(p.arnavSpeed, 3) +
-                           (altitude.empty() ? std::string("/ARNAV") : std::string(altitude));
-  return Pad(s.tables.ownStamp, 8) + Pad(p.arnavLat, 8) + "/" + Pad(p.arnavLon, 9) + Pad(tail, kReportTailWidth) +
+  // The altitude field is written whole: the tail's width holds only the
+  // course and speed and the short "/ARNAV" that stands in without it.
+  const std::string motion = std::string(1, symbol) + Pad(p.arnavCourse, 3) + "/" + Pad(p.arnavSpeed, 3);
+  const std::string tail = altitude.empty() ? Pad(motion + "/ARNAV", kReportTailWidth) : motion + std::string(altitude);
+  return Pad(s.tables.ownStamp, 8) + Pad(p.arnavLat, 8) + "/" + Pad(p.arnavLon, 9) + tail +
          "/ARNAV data";
 }
 

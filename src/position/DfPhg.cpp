@@ -112,6 +112,9 @@ void DfEntry(Station& s, std::string& record) {
   const std::string qualityText =
       quality.size() == 1 && quality[0] >= '1' && quality[0] <= '8' ? "90" + quality : "000";
   SetMid(record, 44, "\\");
+  // The bearing follows a course and speed field; a record without one gets
+  // the 000/000 the editor offered, not the old comment's characters.
+  if (Col(record, 48) != '/') SetMid(record, 45, "000/000");
   SetMid(record, 52, "/" + bearing + "/" + qualityText + "/BRG/QAL/");
 
   if (OneKey(s, "(P)ermanent  or  (T)emporary (canceled after 3 hrs)(T)? _") != "P") {

@@ -1,6 +1,8 @@
 #include "position/Nmea.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "core/Basic.h"
@@ -42,10 +44,11 @@ std::string FieldAt(std::string_view line, int pos, int width) { return Pad(Mid(
 // A number as the "/A=" field writes it: the print form without its sign
 // position, zero-padded on the left to six characters.
 std::string AltitudeField(double feet) {
+  if (!(feet >= 0)) return AltitudeText(feet);
   std::string digits = Mid(Str(feet), 2);
   // A fraction that does not fit would push the leading digits out of the
   // six columns; whole feet are written instead.
-  if (digits.size() > 6) digits = Mid(Str(Int(feet)), 2);
+  if (digits.size() > 6) return AltitudeText(feet);
   return "/A=" + Right("00000" + digits, 6);
 }
 
@@ -58,15 +61,42 @@ bool TwoDigits(std::string_view text, int limit, int& value) {
   return value < limit;
 }
 
-// Sets the clock's minutes and seconds from the time field at `pos` (hhmmss).
-// Only a well-formed time moves the clock; the lock stays armed otherwise.
+// The hours the PC clock is ahead of UTC (none when it runs on UTC).
+double ClockZoneHours(const Station& s) { return s.cfg.pcClockZulu != 0 ? 0 : s.cfg.timeZone; }
+
+// The fix time hh:mm:ss (UTC) as a moment, on the UTC day that puts it
+// nearest to what the PC clock and the time zone say UTC is now: a fix just
+// before UTC midnight is yesterday's, one just after is tomorrow's. The
+// moment is on the clock's scale of civil seconds, in UTC.
+double FixMomentUtc(const Station& s, int hours, int minutes, int seconds) {
+  const double utcNow = s.clock.Wall() - ClockZoneHours(s) * 3600.0;
+  const double midnight = std::floor(utcNow / 86400.0) * 86400.0;
+  double best = midnight + hours * 3600.0 + minutes * 60.0 + seconds;
+  for (double shift : {-86400.0, 86400.0}) {
+    const double other = best + shift;
+    if (std::fabs(other - utcNow) < std::fabs(best - utcNow)) best = other;
+  }
+  return best;
+}
+
+// The hhmmss of the time field at `pos`; false unless it is a well-formed time.
+bool FixTime(std::string_view line, int pos, int& hours, int& minutes, int& seconds) {
+  return TwoDigits(Mid(line, pos, 2), 24, hours) && TwoDigits(Mid(line, pos + 2, 2), 60, minutes) &&
+         TwoDigits(Mid(line, pos + 4, 2), 60, seconds);
+}
+
+// Sets the clock from the time field at `pos` (hhmmss UTC): the whole time
+// of day, through the time zone, on the day the fix falls on. Only a
+// well-formed time moves the clock; the lock stays armed otherwise.
 void LockClock(Station& s, std::string_view line, int pos) {
-  int minutes = 0;
-  int seconds = 0;
-  if (!TwoDigits(Mid(line, pos + 2, 2), 60, minutes) || !TwoDigits(Mid(line, pos + 4, 2), 60, seconds)) return;
+  int hours = 0, minutes = 0, seconds = 0;
+  if (!FixTime(line, pos, hours, minutes, seconds)) return;
   s.position.timeLockArmed = 0;
-  s.clock.SetMinutesSeconds(minutes, seconds);
-  s.screen.Print(1, 17, " * PC now locked to GPS mins *", kTextColour, 0);
+  const double local = FixMomentUtc(s, hours, minutes, seconds) + ClockZoneHours(s) * 3600.0;
+  // The fraction of the second the clock is in stays; the fix gives whole seconds.
+  const double wall = s.clock.Wall();
+  s.clock.SetWall(local + (wall - std::floor(wall)));
+  s.screen.Print(1, 17, " * PC now locked to GPS time *", kTextColour, 0);
   s.speaker->Bell();
 }
 
@@ -96,7 +126,7 @@ std::string GgaAltitude(Station& s, std::string_view line, int pos) {
   if (n <= 0 || e2.err) return "";
   double alt = Val(Mid(line, a, n));
   if (Mid(line, e2.pos, 1) == "M") alt *= kFeetPerMetre;
-  return "/A=" + Right("00000" + Mid(Str(Int(alt)), 2), 6);
+  return AltitudeText(alt);
 }
 
 // A proprietary altitude sentence: field 1 the altitude, field 2 its unit.
@@ -136,6 +166,19 @@ struct Sentence {
 
 }  // namespace
 
+std::string AltitudeText(double feet) {
+  if (!std::isfinite(feet)) feet = 0;
+  // Whole feet, rounded down as the rest of the station does.
+  const long whole = static_cast<long>(std::floor(std::clamp(feet, -99999.0, 999999.0)));
+  char text[32];
+  if (whole < 0) {
+    std::snprintf(text, sizeof text, "/A=-%05ld", -whole);
+  } else {
+    std::snprintf(text, sizeof text, "/A=%06ld", whole);
+  }
+  return text;
+}
+
 bool ChecksumFails(std::string_view line, int dollarColumn) {
   const int star = Instr(dollarColumn + 1, line, "*");
   if (star == 0) return false;
@@ -172,17 +215,16 @@ std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at) {
   // digits for the hour and the minutes.
   if (!missing && (Col(line, at.pos) == ',' || at.pos > static_cast<int>(line.size()))) missing = true;
 
+  if (missing) return std::string(kNoTime);
+  // The stamp's day is the UTC day of the fix, which may be the local day
+  // before or after (and another month).
   std::string day = Left(s.tables.stampNow, 2);
-  if (s.cfg.pcClockZulu == 0 && !missing && Val(Mid(line, at.pos, 2)) + s.cfg.timeZone < 0) {
-    // Local time is still yesterday where UTC already is tomorrow; month
-    // lengths are not known here, only the wrap after 31.
-    int next = static_cast<int>(Val(day)) + 1;
-    if (next == 32) next = 1;
+  int hours = 0, minutes = 0, seconds = 0;
+  if (FixTime(line, at.pos, hours, minutes, seconds)) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d", next % 100);
+    std::snprintf(text, sizeof text, "%02d", CivilFromWall(FixMomentUtc(s, hours, minutes, seconds)).day % 100);
     day = text;
   }
-  if (missing) return std::string(kNoTime);
   // A damaged sentence never sets the clock.
   if (s.position.timeLockArmed != 0 && !at.err) LockClock(s, line, at.pos);
   return "@" + Pad(day, 2) + FieldAt(line, at.pos, kTimeWidth) + "z";

@@ -32,6 +32,11 @@ void NextField(Station& s, std::string_view line, NmeaCursor& at);
 // The UTC fix time of the field after `at.pos`: "@" + DD + HHMM + "z", or
 // "*******/" when the sentence has no time. Honours the armed time lock.
 std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at);
+
+// The "/A=" field of an altitude in feet: six characters, zero-padded; a
+// height below sea level keeps its sign in the first ("/A=-01378"). Heights
+// beyond the six characters are held at the largest that fits.
+std::string AltitudeText(double feet);
 // Latitude, hemisphere, longitude and hemisphere of the next four fields as
 // "DDMM.mmN/DDDMM.mmW" (always 18 characters); leaves `at.pos` on the E/W column.
 std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at);

@@ -1,5 +1,7 @@
 #include "position/NmeaSetup.h"
 
+#include <cmath>
+
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
@@ -15,7 +17,8 @@ namespace {
 
 constexpr std::string_view kGpsPrompt = "GPS OPTNS:  ARNAV, GGA, NMEAlog, Timesync";
 constexpr std::string_view kModesPrompt = "MODES:  Altnet, GdSq-in-BCN, Ignore, Space";
-constexpr std::string_view kOtherPrompt = "OTHER SETUP:  Avg-gnd-lvl, Beeps, EGA, ScrnSavr, Zone";
+constexpr std::string_view kOtherPrompt =
+    "OTHER SETUP:  Avg-gnd-lvl, Beeps, EGA, Forms, Num-stns, ScrnSavr, Zone";
 constexpr std::string_view kWaitingForTime = " WAITING FOR NEXT GPS TIME... ";
 constexpr int kTextColour = 15;
 constexpr int kIndicatorColour = 14;
@@ -57,6 +60,32 @@ void ChangeDisplayMode(Station& s) {
 void AskNumber(Station& s, std::string_view prompt, double& value) {
   const std::string answer = InputPrompt(s, prompt);
   if (!RTrim(answer).empty()) value = Val(answer);
+}
+
+// The number of other stations the tables hold. Fewer than now drops the
+// oldest stations, so the operator confirms that first.
+void AskStations(Station& s) {
+  Settings& c = s.cfg;
+  const std::string answer = InputPrompt(s, "Stations to hold (" + std::to_string(kMinStations) + "-" +
+                                                std::to_string(kMaxStations) + ", now " +
+                                                std::to_string(s.tables.stations) + ")");
+  if (RTrim(answer).empty()) return;
+  const double v = Val(answer);
+  if (v < kMinStations || v > kMaxStations || v != std::floor(v)) {
+    PromptLine(s, " Not changed: the number must be from " + std::to_string(kMinStations) + " to " +
+                      std::to_string(kMaxStations), kTextColour);
+    return;
+  }
+  const int n = static_cast<int>(v);
+  if (n < s.tables.positCount || n < s.tables.beaconCount) {
+    const std::string sure = Upper(InputPrompt(s, "The oldest stations beyond " + std::to_string(n) +
+                                                      " are dropped. Sure (Y/N)"));
+    if (Left(sure, 1) != "Y") return;
+  }
+  c.stationsHeld = n;
+  SizeTables(s.tables, n);
+  s.core.hookedLine = -1;
+  s.core.mapPageValid = false;
 }
 
 }  // namespace
@@ -117,6 +146,12 @@ void OtherSetupMenu(Station& s) {
     c.soundOff = Toggle(c.soundOff);
   } else if (answer == "E") {
     ChangeDisplayMode(s);
+  } else if (answer == "F") {
+    c.todaysForms = !c.todaysForms;
+    PromptLine(s, c.todaysForms ? " Sending today's forms (:CALL:msg, ;OBJECT, =, @...z)"
+                                : " Sending the old forms only", kTextColour);
+  } else if (answer == "N") {
+    AskStations(s);
   } else if (answer == "S") {
     c.screenSaver = Toggle(c.screenSaver);
   } else if (answer == "Z") {

@@ -28,6 +28,7 @@ constexpr std::string_view kOwnFile = "VLK.ORB";
 constexpr double kFastStepDays = 6.6E-05;
 constexpr int kTextColour = 15;
 constexpr int kSatColour = 4;
+constexpr int kNoticeColour = 12;
 constexpr int kMapSymbolColour = 15;
 constexpr int kFirstOutputRow = 4;
 
@@ -108,25 +109,41 @@ void EnterCatalogNumbers(Station& s) {
   }
 }
 
+// A catalog number as compared: blanks dropped and, for a number, its
+// leading zeros too, so a typed 7530 is the 07530 of a two-line set.
+std::string CatalogKey(std::string_view catalog) {
+  std::string key = Trim(catalog);
+  const bool digits = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits) {
+    const std::size_t first = key.find_first_not_of('0');
+    key = first == std::string::npos ? "0" : key.substr(first);
+  }
+  return key;
+}
+
 // The tracked entry (1..satsTracked) whose catalog number is `catalog`, 0 none.
 int TrackedEntry(const SatelliteState& sat, std::string_view catalog) {
-  const std::string wanted = Trim(catalog);
+  const std::string wanted = CatalogKey(catalog);
   if (wanted.empty()) return 0;
   const int tracked = std::clamp(sat.satsTracked, 0, kMaxSatellites);
   for (int k = 1; k <= tracked; ++k) {
-    if (Trim(sat.elements[static_cast<std::size_t>(k)].catalog) == wanted) return k;
+    if (CatalogKey(sat.elements[static_cast<std::size_t>(k)].catalog) == wanted) return k;
   }
   return 0;
 }
 
-// Reads a whole element file through the error trap; nullopt when it could not be read.
+// Reads a whole element file through the error trap, which names the file;
+// nullopt when it could not be read.
 std::optional<std::string> ReadElementFile(Station& s, const std::string& name) {
   std::optional<std::string> text;
+  const std::string shownName = s.core.errFileName;
+  s.core.errFileName = name;
   Trapped(s, [&] {
     text = s.dir.ReadFile(name);
     if (text) return 0;
     return s.dir.LastError() != 0 ? s.dir.LastError() : err::FileNotFound;
   });
+  s.core.errFileName = shownName;
   return text;
 }
 
@@ -189,12 +206,54 @@ int LoadZodar(Station& s, const std::string& name, int option) {
   return highest;
 }
 
+// An entry that no file or update ever filled: saving it would store a set
+// of zeros as if it were elements.
+bool EmptyEntry(const SatElement& e) { return e.meanMotion == 0 && e.epochYear == 0 && e.epochDay == 0; }
+
+// The entries a save of VLK.ORB would hold.
+int EntriesToSave(const SatelliteState& sat) {
+  int count = 0;
+  for (int k = 1; k <= std::min(sat.satsLoaded, kMaxSatellites); ++k)
+    if (!EmptyEntry(sat.elements[static_cast<std::size_t>(k)])) ++count;
+  return count;
+}
+
 void SaveOwnFile(Station& s) {
   SatelliteState& sat = s.sat;
   std::string out;
-  for (int k = 1; k <= std::min(sat.satsLoaded, kMaxSatellites); ++k)
-    out += ZodarBlock(sat.elements[static_cast<std::size_t>(k)]);
-  if (!s.dir.WriteFile(kOwnFile, out)) TrapError(s, s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo);
+  for (int k = 1; k <= std::min(sat.satsLoaded, kMaxSatellites); ++k) {
+    const SatElement& e = sat.elements[static_cast<std::size_t>(k)];
+    if (!EmptyEntry(e)) out += ZodarBlock(e);
+  }
+  const std::string shownName = s.core.errFileName;
+  s.core.errFileName = std::string(kOwnFile);
+  if (s.dir.WriteFile(kOwnFile, out)) {
+    sat.ownFileSets = EntriesToSave(sat);
+  } else {
+    TrapError(s, s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo);
+  }
+  s.core.errFileName = shownName;
+}
+
+// The first use after start-up reads the station's own element file before
+// anything else, so an update works on the operator's sets and a save can
+// never put the built-in set over them. A missing file is said plainly,
+// with the way to load element sets.
+void LoadOwnFileFirst(Station& s) {
+  SatelliteState& sat = s.sat;
+  if (!s.dir.Exists(kOwnFile)) {
+    sat.elementsState = -1;
+    sat.ownFileSets = 0;
+    PromptLine(s, "VLK.ORB not found: no element sets yet. Load them with F K, option 2 or 4.",
+               kNoticeColour);
+    s.core.lastError = err::FileNotFound;
+    return;
+  }
+  const int highest = LoadZodar(s, std::string(kOwnFile), 0);
+  if (highest < 0) return;
+  sat.satsLoaded = highest;
+  if (highest > 0) sat.satsTracked = highest;
+  sat.ownFileSets = EntriesToSave(sat);
 }
 
 // The menu's options and the first automatic load (steps 1 to 5 of a run).
@@ -204,6 +263,7 @@ void ElementFileWork(Station& s, bool withMenu) {
     SetDefaultElements(sat);
     sat.elementsState = 99;
   }
+  if (sat.elementsState == 99) LoadOwnFileFirst(s);
   int option = 0;
   if (withMenu) {
     for (;;) {
@@ -221,30 +281,43 @@ void ElementFileWork(Station& s, bool withMenu) {
       sat.satsLoaded = std::max(sat.satsLoaded, highest);
       sat.elementsState = -1;
     }
-    offerSave = true;
-  } else if (option == 3 || option == 4 || (option == 0 && sat.elementsState == 99)) {
+    // An update that matched nothing has nothing new to save.
+    offerSave = highest > 0;
+  } else if (option == 3 || option == 4) {
     std::string file(kOwnFile);
-    if (option == 3 || option == 4) {
-      const std::string answer = Upper(Trim(InputPrompt(
-          s, option == 4 ? "Enter name of KEPS file to LOAD if not VLK.ORB? "
-                         : "Enter name of ZODAR formatted KEPS file to search? ")));
-      if (!answer.empty()) file = answer;
-    }
+    const std::string answer = Upper(Trim(InputPrompt(
+        s, option == 4 ? "Enter name of KEPS file to LOAD if not VLK.ORB? "
+                       : "Enter name of ZODAR formatted KEPS file to search? ")));
+    if (!answer.empty()) file = answer;
+    // A file that cannot be read changes nothing (the error names it).
     const int highest = LoadZodar(s, file, option);
     if (highest >= 0) {
       if (option == 3) {
         // An update keeps the entries it did not touch in use.
         sat.satsLoaded = std::max(sat.satsLoaded, highest);
+        offerSave = highest > 0;
       } else {
         sat.satsLoaded = highest;
         if (highest > 0) sat.satsTracked = highest;
+        offerSave = file != kOwnFile;
       }
-      offerSave = option == 3 || (option == 4 && file != kOwnFile);
     }
   }
-  if (offerSave && sat.satsLoaded > 0) {
+  if (offerSave && EntriesToSave(sat) > 0) {
     const std::string answer = Upper(Trim(InputPrompt(s, "Save these new KEPS to VLK.ORB (Y/N) [Y]? ")));
-    if (answer != "N") SaveOwnFile(s);
+    if (answer != "N") {
+      // Fewer sets than the file holds would lose some of the operator's:
+      // that needs a plain yes.
+      const int keep = EntriesToSave(sat);
+      bool save = keep >= sat.ownFileSets;
+      if (!save) {
+        const std::string sure = Upper(Trim(InputPrompt(
+            s, "VLK.ORB holds " + std::to_string(sat.ownFileSets) + " sets; replace them with these " +
+                   std::to_string(keep) + " (Y/N) [N]? ")));
+        save = sure == "Y";
+      }
+      if (save) SaveOwnFile(s);
+    }
   }
 }
 

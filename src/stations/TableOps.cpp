@@ -35,14 +35,14 @@ bool CorruptedPosition(std::string_view record) {
 
 void AppendTrack(Station& s, const std::string& record) {
   StationTables& t = s.tables;
-  if (t.trackCount >= kTrackSaveAt) Call(s.handlers.saveFullHistory, s);
+  if (t.trackCount >= t.trackSaveAt) Call(s.handlers.saveFullHistory, s);
   // When the save could not empty the history (a disk error, or no history
   // file yet), the oldest move is dropped so the table never overflows.
-  while (t.trackCount >= kTrackSaveAt) {
-    for (int i = 1; i < t.trackCount && i + 1 < kTrackSlots; ++i) {
-      t.TrackHistory[static_cast<std::size_t>(i)] = t.TrackHistory[static_cast<std::size_t>(i + 1)];
-    }
-    --t.trackCount;
+  if (t.trackCount >= t.trackSaveAt) {
+    const int drop = t.trackCount - t.trackSaveAt + 1;
+    const int kept = std::min(t.trackCount, t.trackSlots - 1);
+    std::move(t.TrackHistory.begin() + 1 + drop, t.TrackHistory.begin() + kept + 1, t.TrackHistory.begin() + 1);
+    t.trackCount -= drop;
   }
   if (t.trackCount < 0) t.trackCount = 0;
   ++t.trackCount;
@@ -53,7 +53,7 @@ void AppendTrack(Station& s, const std::string& record) {
 
 double PositionFilter(Station& s, std::string_view newRecord) {
   StationTables& t = s.tables;
-  if (t.curPosit < 0 || t.curPosit >= kPositSlots) return kMoved;
+  if (t.curPosit < 0 || t.curPosit >= t.positSlots) return kMoved;
   const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)];
   double result = t.finePosFilter != 0 ? kFineThreshold : kCoarseThreshold;
   const char symbol = Col(newRecord, 44);
@@ -78,7 +78,7 @@ void UpdatePosit(Station& s) {
   s.decode.positPending = 0;
   ClampCounts(t);
   const int i = t.curPosit;
-  if (i < 0 || i > t.positCount || i >= kPositSlots) return;
+  if (i < 0 || i > t.positCount || i >= t.positSlots) return;
   const std::string record = Pad(t.newPosit, kPositWidth);
   if (CorruptedPosition(record)) return;
 
@@ -88,7 +88,11 @@ void UpdatePosit(Station& s) {
   std::string& stored = t.Posits[static_cast<std::size_t>(i)];
   const char storedType = Col(stored, 18);
   // In MASTER and SLAVE mode received reports never overwrite own uplinked objects.
-  if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) stored = record;
+  if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) {
+    // A record that arrives under another name (a relabelled object) moves its key.
+    if (stored.compare(0, 10, record, 0, 10) != 0) t.positIndex.MarkStale();
+    stored = record;
+  }
 
   if (result == kMoved) AppendTrack(s, stored);
   if (MapShown(s)) Call(s.handlers.redrawStation, s, i);
@@ -104,7 +108,7 @@ void HourTick(Station& s) {
   if (t.hourSlot > kHourSlotTop) {
     // Slot 25 is never written, so slot 24 comes out empty and the current
     // hour lands in slot 23 with its counts at 0.
-    const int lastBeacon = std::min(t.beaconCount, kHeardColumns - 1);
+    const int lastBeacon = std::min(t.beaconCount, t.heardColumns - 1);
     for (int c = 1; c <= kHourSlots - 2; ++c) {
       for (int e = 0; e <= lastBeacon; ++e) {
         log[static_cast<std::size_t>(c)][static_cast<std::size_t>(e)] =

@@ -29,66 +29,54 @@ void StopAlarm(Station& s) {
 
 void FindPosit(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
-  t.curPosit = -1;
-  const int last = std::min(t.positCount, kPositSlots - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (CallMatches(t.Posits[static_cast<std::size_t>(i)], call10)) {
-      t.curPosit = i;
-      return;
-    }
-  }
+  const int last = std::min(t.positCount, t.positSlots - 1);
+  t.curPosit = CallMatches(t.Posits[0], call10) ? 0 : t.positIndex.Find(t.Posits, last, call10);
 }
 
 void FindBeacon(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
-  t.curBeacon = -1;
-  const int last = std::min(t.beaconCount, kBeaconSlots - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (CallMatches(t.Beacons[static_cast<std::size_t>(i)], call10)) {
-      t.curBeacon = i;
-      return;
-    }
-  }
+  const int last = std::min(t.beaconCount, t.beaconSlots - 1);
+  t.curBeacon = CallMatches(t.Beacons[0], call10) ? 0 : t.beaconIndex.Find(t.Beacons, last, call10);
 }
+
+namespace {
+bool RemovePosit(Station& s, int index);
+}  // namespace
 
 void AddPosit(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
   s.tnc.statusLabel = "Add:";
   ++t.positCount;
-  if (t.positCount >= maxPosits) {
-    t.positCount = maxPosits;
-    DeletePosit(s, 1);  // index 1 is never refused
+  if (t.positCount >= t.maxPosits) {
+    t.positCount = t.maxPosits;
+    RemovePosit(s, 1);  // the oldest entry makes room, whatever it is
   }
   t.curPosit = t.positCount;
   const auto i = static_cast<std::size_t>(t.curPosit);
   t.Posits[i] = NewPositRecord(call10, t.rxStamp);
+  t.positIndex.Added(call10, t.curPosit);
   t.objNext[i] = 0;
   t.objPeriod[i] = 8;
   t.positMark[i] = 0;
 }
 
-bool DeletePosit(Station& s, int index) {
+namespace {
+
+// Takes record `index` out of the table, moving everything after it up.
+bool RemovePosit(Station& s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
-  const auto i = static_cast<std::size_t>(index);
-  // A deleted own object would stay on every other station's screen; only
-  // a kill takes it off the air. Eviction (index 1) still removes it.
-  if (Col(t.Posits[i], 18) == '+' && index != 1) {
-    PromptLine(s, kOwnObjectDeleteText, kRedBox);
-    if (s.speaker != nullptr) s.speaker->Bell();
-    s.Sleep(3);
-    return false;
-  }
+  t.positIndex.Removed(Left(t.Posits[static_cast<std::size_t>(index)], 10), index);
   --t.positCount;
-  for (int j = index; j <= t.positCount; ++j) {
-    const auto a = static_cast<std::size_t>(j);
-    t.Posits[a] = t.Posits[a + 1];
-    t.objPeriod[a] = t.objPeriod[a + 1];
-    t.objNext[a] = t.objNext[a + 1];
-    t.positMark[a] = t.positMark[a + 1];
-  }
+  // Moved, not copied: at thousands of stations this runs on every eviction.
+  const auto from = static_cast<std::ptrdiff_t>(index);
+  const auto to = static_cast<std::ptrdiff_t>(t.positCount) + 1;
+  std::move(t.Posits.begin() + from + 1, t.Posits.begin() + to + 1, t.Posits.begin() + from);
+  std::move(t.objPeriod.begin() + from + 1, t.objPeriod.begin() + to + 1, t.objPeriod.begin() + from);
+  std::move(t.objNext.begin() + from + 1, t.objNext.begin() + to + 1, t.objNext.begin() + from);
+  std::move(t.positMark.begin() + from + 1, t.positMark.begin() + to + 1, t.positMark.begin() + from);
   // The vacated last row reads as empty, not as a copy of the one before.
   const auto vacated = static_cast<std::size_t>(t.positCount + 1);
   t.Posits[vacated] = std::string(kPositWidth, ' ');
@@ -117,19 +105,39 @@ bool DeletePosit(Station& s, int index) {
   return true;
 }
 
+}  // namespace
+
+bool DeletePosit(Station& s, int index) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  if (index < 1 || index > t.positCount) return false;
+  // A deleted own object would stay on every other station's screen; only
+  // a kill takes it off the air, wherever it stands in the table.
+  if (Col(t.Posits[static_cast<std::size_t>(index)], 18) == '+') {
+    PromptLine(s, kOwnObjectDeleteText, kRedBox);
+    if (s.speaker != nullptr) s.speaker->Bell();
+    s.Sleep(3);
+    return false;
+  }
+  return RemovePosit(s, index);
+}
+
 namespace {
 
 // Moves Beacons, Headers and the heard counts of entries from+1..to+1 down by one.
 void ShiftBeaconsDown(StationTables& t, int from, int to) {
-  for (int i = from; i <= to; ++i) {
-    const auto a = static_cast<std::size_t>(i);
-    t.Beacons[a] = t.Beacons[a + 1];
-    t.Headers[a] = t.Headers[a + 1];
-    if (i + 1 >= kHeardColumns) continue;
-    for (int slot = 1; slot <= std::min(t.hourSlot, kHourSlots - 1); ++slot) {
-      auto& row = t.HeardLog[static_cast<std::size_t>(slot)];
-      row[a] = row[a + 1];
-    }
+  if (to < from) return;
+  const auto a = static_cast<std::ptrdiff_t>(from);
+  const auto b = static_cast<std::ptrdiff_t>(to) + 1;
+  std::move(t.Beacons.begin() + a + 1, t.Beacons.begin() + b + 1, t.Beacons.begin() + a);
+  std::move(t.Headers.begin() + a + 1, t.Headers.begin() + b + 1, t.Headers.begin() + a);
+  t.Beacons[static_cast<std::size_t>(b)] = std::string(kBeaconWidth, ' ');
+  t.Headers[static_cast<std::size_t>(b)] = std::string(kHeaderWidth, ' ');
+  const auto counted = std::min<std::ptrdiff_t>(b, t.heardColumns - 1);
+  if (counted <= a) return;
+  for (int slot = 1; slot <= std::min(t.hourSlot, kHourSlots - 1); ++slot) {
+    auto& row = t.HeardLog[static_cast<std::size_t>(slot)];
+    std::move(row.begin() + a + 1, row.begin() + counted + 1, row.begin() + a);
   }
 }
 
@@ -140,17 +148,19 @@ void AddBeacon(Station& s, std::string_view call10) {
   ClampCounts(t);
   s.tnc.statusLabel = "Add:";
   ++t.beaconCount;
-  if (t.beaconCount >= maxBeacons) {
-    t.beaconCount = maxBeacons - 1;
-    ShiftBeaconsDown(t, 1, maxBeacons - 1);
+  if (t.beaconCount >= t.maxBeacons) {
+    t.beaconCount = t.maxBeacons - 1;
+    t.beaconIndex.Removed(Left(t.Beacons[1], 10), 1);
+    ShiftBeaconsDown(t, 1, t.maxBeacons - 1);
   }
   t.curBeacon = t.beaconCount;
   const auto i = static_cast<std::size_t>(t.curBeacon);
   t.Beacons[i] = NewBeaconRecord(call10, t.rxStamp, "NEW");
+  t.beaconIndex.Added(call10, t.curBeacon);
   t.Headers[i] = std::string(kHeaderWidth, ' ');
   // The new station starts with no packets counted in any hour; the row may
   // still hold the counts of a station that was deleted or shifted away.
-  if (i < kHeardColumns) {
+  if (i < static_cast<std::size_t>(t.heardColumns)) {
     for (std::size_t slot = 1; slot < kHourSlots; ++slot) t.HeardLog[slot][i] = 0;
   }
 }
@@ -160,6 +170,7 @@ void DeleteBeacon(Station& s) {
   ClampCounts(t);
   const int c = t.curBeacon;
   if (c < 1 || c > t.beaconCount) return;
+  t.beaconIndex.Removed(Left(t.Beacons[static_cast<std::size_t>(c)], 10), c);
   --t.beaconCount;
   if (t.beaconPageStart > t.beaconCount) t.beaconPageStart = t.beaconCount;
   ShiftBeaconsDown(t, c, t.beaconCount);
@@ -172,27 +183,25 @@ void AppendAll(Station& s, std::string_view line) {
   StationTables& t = s.tables;
   ClampCounts(t);
   ++t.allCount;
-  if (t.allCount >= kAllLogTop) {
+  if (t.allCount >= t.allLogTop) {
     if (t.AllLog[1] == t.logMark || t.AllLog[2] == t.logMark || t.logMark.empty()) t.logSaveDue = -1;
-    t.allCount = kAllLogTop - 1;
-    for (int i = 1; i <= kAllLogTop - 2; ++i) {
-      t.AllLog[static_cast<std::size_t>(i)] = t.AllLog[static_cast<std::size_t>(i + 1)];
-    }
+    t.allCount = t.allLogTop - 1;
+    std::move(t.AllLog.begin() + 2, t.AllLog.begin() + t.allLogTop, t.AllLog.begin() + 1);
   }
   t.AllLog[static_cast<std::size_t>(t.allCount)] = Pad(line, kBeaconWidth);
 }
 
 void ClearAll(Station& s) {
   StationTables& t = s.tables;
-  for (int i = 1; i < kBeaconSlots; ++i) {
+  for (int i = 1; i < t.beaconSlots; ++i) {
     t.Beacons[static_cast<std::size_t>(i)] = std::string(kBeaconWidth, ' ');
     t.Headers[static_cast<std::size_t>(i)] = std::string(kHeaderWidth, ' ');
   }
   for (std::size_t slot = 1; slot < kHourSlots; ++slot) {
-    for (std::size_t e = 1; e < kHeardColumns; ++e) t.HeardLog[slot][e] = 0;
+    std::fill(t.HeardLog[slot].begin() + 1, t.HeardLog[slot].end(), std::int16_t{0});
   }
   t.beaconCount = 0;
-  for (int i = 1; i < kPositSlots; ++i) {
+  for (int i = 1; i < t.positSlots; ++i) {
     const auto a = static_cast<std::size_t>(i);
     t.Posits[a] = std::string(kPositWidth, ' ');
     t.positMark[a] = 0;
@@ -206,6 +215,8 @@ void ClearAll(Station& s) {
   s.core.cmdKey = "L";
   t.allCount = 0;
   t.hourSlot = 0;
+  t.positIndex.MarkStale();
+  t.beaconIndex.MarkStale();
 }
 
 }  // namespace velk

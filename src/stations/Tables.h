@@ -19,7 +19,7 @@ void FindPosit(Station& s, std::string_view call10);
 void FindBeacon(Station& s, std::string_view call10);
 // Appends a new PositRecord (dropping entry 1 when full); curPosit = its index.
 void AddPosit(Station& s, std::string_view call10);
-// Removes record i; false when refused (an own uplinked object, except at index 1).
+// Removes record i; false when refused (a live own object: it must be killed first).
 bool DeletePosit(Station& s, int index);
 // Appends a "NEW" BeaconRecord and a blank HeaderRecord; curBeacon = its index.
 void AddBeacon(Station& s, std::string_view call10);

@@ -15,7 +15,7 @@ void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view pac
 
 void RedrawStationSymbol(Station& s, int index) {
   StationTables& t = s.tables;
-  if (index < 0 || index > t.positCount || index >= kPositSlots) return;
+  if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (!MapPageShowable(s)) return;
   // The symbol goes on the map page even while another page is visible.
   MapPageScope page(s);

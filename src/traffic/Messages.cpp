@@ -57,10 +57,11 @@ std::string MessageDigit(std::string_view line) {
 }
 
 // A line typed in place at (row, column): the keys typed until Enter, with
-// Backspace, at most `maxLength` characters. The field shows what is typed
-// over whatever stood there (the default it replaces).
-std::string ReadField(Station& s, int row, int column, int maxLength) {
+// Backspace, at most `maxLength` characters. The field shows what is typed;
+// a hint (the default Enter takes) stands right of it while the operator types.
+std::string ReadField(Station& s, int row, int column, int maxLength, std::string_view hint = {}) {
   std::string answer;
+  if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour, 0);
   auto show = [&](bool cursor) {
     s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour, 0);
   };
@@ -143,9 +144,10 @@ void EnterMessage(Station& s) {
   const int row = std::max(1, rows - 2 - t.inCount);  // the new own line's row
 
   std::string addressee = DefaultAddressee(s);
-  s.screen.Print(row, 1, Pad("To:" + addressee, 80), kTextColour, 0);
+  s.screen.Print(row, 1, Pad("To:", 80), kTextColour, 0);
   FrameEntry(s, firstRow, row);
-  std::string answer = ReadField(s, row, 4, 20);
+  const std::string shownDefault = RTrim(addressee);
+  std::string answer = ReadField(s, row, 4, 20, shownDefault.empty() ? "" : "(Enter: " + shownDefault + ")");
   if (!answer.empty() && answer[0] == ' ') answer.erase(0, 1);
   std::string route = "To ";
   const int slash = Instr(answer, "/");
@@ -294,7 +296,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
 
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  if (s.tables.stationMode != -1) SendLine(s, from + answer);
+  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {

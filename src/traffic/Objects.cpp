@@ -17,6 +17,7 @@ namespace velk {
 namespace {
 
 const std::string_view kAlreadyUplinking = "One OBJ already UPLINKING. Hit any key";
+const std::string_view kStillKilled = "One OBJ still sent as KILLED: DELETE it first. Hit any key";
 const std::string_view kNamePrompt = "Enter callsign or object name to add";
 
 bool IsEntry(const StationTables& t, int i) {
@@ -41,6 +42,21 @@ void PostEdit(Station& s, int i, const std::string& record) {
   if (lifted && Col(stored, 18) == ' ') SetMid(stored, 18, std::string(1, storedType));
 }
 
+// Only one own object is ever served (the transmitter sends the first one it
+// finds, uplinked or killed), so a second one is refused with a word
+// instead of being kept and never sent. Record `self` is the one asked for.
+bool RefuseSecondObject(Station& s, int self) {
+  const StationTables& t = s.tables;
+  for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
+    if (i == self) continue;
+    const char type = Col(t.Posits[static_cast<std::size_t>(i)], 18);
+    if (!IsOwnObjectMark(type)) continue;
+    MenuPrompt(s, type == kUplinking ? kAlreadyUplinking : kStillKilled);
+    return true;
+  }
+  return false;
+}
+
 // The transmissions of record i restart short, from now.
 void StartTransmitting(Station& s, int i, double period) {
   s.tables.objPeriod[static_cast<std::size_t>(i)] = period;
@@ -52,12 +68,7 @@ void StartTransmitting(Station& s, int i, double period) {
 void AddObject(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  for (int i = 1; i <= t.positCount; ++i) {
-    if (Col(t.Posits[static_cast<std::size_t>(i)], 18) == kUplinking) {
-      MenuPrompt(s, kAlreadyUplinking);
-      return;
-    }
-  }
+  if (RefuseSecondObject(s, -1)) return;
 
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
   if (!position) return;
@@ -91,6 +102,7 @@ void MoveStation(Station& s) {
   ClampCounts(t);
   const int i = t.curPosit;
   if (!IsEntry(t, i)) return;
+  if (i > 0 && RefuseSecondObject(s, i)) return;
   std::string record = t.Posits[static_cast<std::size_t>(i)];
   // The cursor gives latitude and longitude; the station keeps its symbol table.
   const std::string& cursor = s.map.cursorText;
@@ -121,6 +133,7 @@ void UplinkToggle(Station& s) {
   if (i < 1 || !IsEntry(t, i)) return;
   std::string& record = t.Posits[static_cast<std::size_t>(i)];
   if (Col(record, 18) != kUplinking) {
+    if (RefuseSecondObject(s, i)) return;
     SetMid(record, 18, std::string(1, kUplinking));
     if (s.cfg.uplinksEnabled != 0) StartTransmitting(s, i, kUplinkPeriod);
   } else {

@@ -24,6 +24,7 @@ constexpr double kBadFormatPauseSeconds = 2;
 constexpr int kNoCourseComment = 45;   // comment column without course/speed
 constexpr int kCourseComment = 53;     // after course/speed or an area code
 constexpr int kDfComment = 61;         // after a direction finder's bearing
+constexpr int kDfFrequencyColumn = 70; // where the bearing entry puts " on " + frequency
 
 const std::string_view kBadFormat = "BAD FORMAT! Pse include leading zeros...";
 const std::string_view kConfirmPrompt = "New position report correct and accurate (y/n)                           ";
@@ -49,6 +50,46 @@ bool HasCourseSpeed(std::string_view record) {
 }
 
 std::string Digits3(std::string_view answer) { return Right("000" + std::string(answer), 3); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+int Number(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+// DDMM.mmH or DDDMM.mmH: digits where digits go, the point, minutes below
+// 60, the degrees in range (the full range only with zero minutes) and one
+// of the two hemisphere letters.
+bool ValidCoordinate(std::string_view text, int degreeDigits, int maxDegrees, std::string_view hemispheres) {
+  if (static_cast<int>(text.size()) != degreeDigits + 6) return false;
+  const std::string_view degrees = text.substr(0, static_cast<std::size_t>(degreeDigits));
+  const std::string_view minutes = text.substr(static_cast<std::size_t>(degreeDigits), 2);
+  const std::string_view decimals = text.substr(static_cast<std::size_t>(degreeDigits) + 3, 2);
+  if (!AllDigits(degrees) || !AllDigits(minutes) || !AllDigits(decimals)) return false;
+  if (text[static_cast<std::size_t>(degreeDigits) + 2] != '.') return false;
+  if (hemispheres.find(text.back()) == std::string_view::npos) return false;
+  if (Number(minutes) >= 60) return false;
+  const int d = Number(degrees);
+  return d < maxDegrees || (d == maxDegrees && Number(minutes) == 0 && Number(decimals) == 0);
+}
+
+// A course of 1 to 3 digits up to 360, a speed of 1 to 3 digits.
+bool ValidCourse(std::string_view answer) { return answer.size() <= 3 && AllDigits(answer) && Number(answer) <= 360; }
+bool ValidSpeed(std::string_view answer) { return answer.size() <= 3 && AllDigits(answer); }
+
+// DDHHMM, with a z after it for zulu time: a day of the month, an hour, a minute.
+bool ValidDayTime(std::string_view answer) {
+  if (!answer.empty() && (answer.back() == 'z' || answer.back() == 'Z')) answer.remove_suffix(1);
+  if (answer.size() != 6 || !AllDigits(answer)) return false;
+  const int day = Number(answer.substr(0, 2));
+  return day >= 1 && day <= 31 && Number(answer.substr(2, 2)) < 24 && Number(answer.substr(4, 2)) < 60;
+}
 
 }  // namespace
 
@@ -86,6 +127,9 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
   const char table = Col(position, 9);
   std::string lon = Mid(position, 10);
   for (;;) {
+    // A refused answer leaves the values as they were before it.
+    const std::string oldLat = lat;
+    const std::string oldLon = lon;
     std::string answer = Upper(InputPrompt(s, "Latitude (" + lat + ")"));
     if (Quitting(s)) return std::nullopt;
     if (!answer.empty()) lat = Overwrite(std::string(kNoLatitude) + Col(lat, 8), answer);
@@ -98,7 +142,11 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     // more means a leading zero was left out.
     const char first = Col(text, 10);
     const int firstDigit = first >= '0' && first <= '9' ? first - '0' : 0;
-    if (text.size() == 18 && firstDigit < 2) return text;
+    if (text.size() == 18 && firstDigit < 2 && ValidCoordinate(lat, 2, 90, "NS") &&
+        ValidCoordinate(lon, 3, 180, "EW"))
+      return text;
+    lat = oldLat;
+    lon = oldLon;
     PromptLine(s, kBadFormat, kPromptColour);
     s.speaker->Bell();
     s.Sleep(kBadFormatPauseSeconds);
@@ -123,12 +171,27 @@ std::string CurrentSpeed(std::string_view record) {
   return speed;
 }
 
+namespace {
+
+// The answer is refused and the field keeps what it had.
+void RefuseFormat(Station& s) {
+  PromptLine(s, kBadFormat, kPromptColour);
+  s.speaker->Bell();
+  s.Sleep(kBadFormatPauseSeconds);
+}
+
+}  // namespace
+
 void ApplyDayTime(Station& s, std::string& record, std::string_view answer) {
   if (answer.empty()) {
     SetMid(record, 19, Mid(s.tables.ownStamp, 2, 7));
     return;
   }
   if (Upper(answer) == "S") return;
+  if (!ValidDayTime(answer)) {
+    RefuseFormat(s);
+    return;
+  }
   const std::string padded = "0000000" + std::string(answer);
   const char last = answer.back();
   if (last == 'z' || last == 'Z') SetMid(record, 19, Right(padded, 7));
@@ -141,7 +204,9 @@ Confirmed EditPosition(Station& s, std::string& record) {
   int c = CommentColumn(r);
   // The comment the record had, kept when the answer is empty even when a
   // new course and speed field pushes the comment to the right.
-  const std::string oldComment = RTrim(Mid(before, c));
+  const bool bearingBefore = Col(before, 44) == kDfSymbol && Col(before, 52) == '/' && Col(before, 56) == '/' &&
+                             Col(before, 60) == '/';
+  const std::string oldComment = RTrim(Mid(before, bearingBefore ? kDfComment : c));
 
   SetMid(r, 11, s.tables.rxStamp);
   ShowRecord(s, r);
@@ -152,10 +217,18 @@ Confirmed EditPosition(Station& s, std::string& record) {
   ShowRecord(s, r);
 
   if (symbol != kAreaSymbol) {
-    const std::string course =
+    std::string course =
         ReadAnswerAt(s, "If moving, enter new COURSE (" + CurrentCourse(before) + ")                          ", 35);
-    const std::string speed =
+    if (!course.empty() && !ValidCourse(course)) {
+      RefuseFormat(s);
+      course.clear();
+    }
+    std::string speed =
         ReadAnswerAt(s, "If moving, enter new SPEED  (" + CurrentSpeed(before) + ")       ", 35);
+    if (!speed.empty() && !ValidSpeed(speed)) {
+      RefuseFormat(s);
+      speed.clear();
+    }
     // A record without a course and speed field gets a whole one, so no
     // comment characters are left between the new digits.
     if ((!course.empty() || !speed.empty()) && !HasCourseSpeed(before)) SetMid(r, 45, "000/000/");
@@ -176,10 +249,13 @@ Confirmed EditPosition(Station& s, std::string& record) {
   ShowRecord(s, r);
 
   const bool df = Col(r, 44) == kDfSymbol;
+  std::string frequency;
   if (df) {
-    // The comment goes after the bearing field the entry writes.
+    // The comment goes after the bearing field the entry writes, and the
+    // frequency it was heard on follows the comment.
     DfEntry(s, r);
     c = kDfComment;
+    frequency = RTrim(Mid(r, kDfFrequencyColumn));
   }
 
   std::string prompt = "Enter new / modified comments ";
@@ -189,7 +265,14 @@ Confirmed EditPosition(Station& s, std::string& record) {
   const int readColumn = Col(r, 18) == '+' ? c + 4 : c;
   const std::string comment = ReadAnswerAt(s, prompt, std::min(readColumn, 79));
   if (comment.starts_with("PHG")) c = kNoCourseComment;
-  SetMid(r, c, (comment.empty() ? oldComment : comment) + std::string(37, ' '));
+  std::string commentText = comment.empty() ? oldComment : comment;
+  if (!frequency.empty()) {
+    // A frequency of an earlier bearing in the kept comment gives way to the new one.
+    const std::size_t on = commentText.find(" on ");
+    if (on != std::string::npos) commentText.erase(on);
+    commentText = RTrim(commentText) + frequency;
+  }
+  SetMid(r, c, commentText + std::string(37, ' '));
   ShowRecord(s, r);
 
   ApplyDayTime(s, r, ReadAnswerAt(s, kDayTimePrompt, 72));

@@ -2,6 +2,7 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
+#include "core/StampText.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
 #include "tnc/TncControl.h"
@@ -12,6 +13,8 @@ namespace velk {
 namespace {
 
 constexpr int kSendingColour = 14;
+constexpr int kLinkDownColour = 12;
+constexpr int kOwnerTagColumn = 77;  // "<" + the last three characters of a heard object's sender
 constexpr double kSendToneHz = 3000;
 constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
 constexpr double kRestartBeaconSeconds = 8;
@@ -36,11 +39,18 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-void SendLine(Station& s, const std::string& text) {
+bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == LinkState::Down; }
+
+bool SendLine(Station& s, const std::string& text) {
+  if (TncLinkDown(s)) {
+    StatusBox(s, " TNC link lost", kLinkDownColour);
+    return false;
+  }
   SendTncLine(s, text);
   StatusBox(s, " Sending to TNC ", kSendingColour);
   if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Now();
+  return true;
 }
 
 std::string BuildPosit(Station& s) {
@@ -109,7 +119,10 @@ void EditBeaconText(Station& s) {
 std::string ObjectPacket(std::string_view record) {
   const char type = Col(record, 18);
   const char sent = type == '+' ? '*' : type;
-  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19));
+  // A heard object keeps its owner's tag ("<" and the end of the call) in
+  // the last columns; that is this station's note, not the object's text.
+  const int end = Col(record, kOwnerTagColumn) == '<' ? kOwnerTagColumn - 1 : static_cast<int>(record.size());
+  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19, end - 18));
 }
 
 std::string MessagePacket(std::string_view addressee, std::string_view text, char digit) {
@@ -129,5 +142,83 @@ std::string AreaQueryPacket(double lat, double lonWest, double radiusMiles) {
 std::string DirectedQueryPacket(std::string_view call) { return Pad(call, 9) + ":?VELK?"; }
 
 std::string TestPacket(const Station& s) { return "Ping! (test pkt" + s.cfg.unprotoPath; }
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); }
+
+}  // namespace
+
+std::string UtcStamp(const ClockTexts& now, std::string_view ddhhmm, char zone) {
+  const std::string stamp = Left(ddhhmm, 6);
+  if (zone == 'z' || !AllDigits(stamp) || stamp.size() < 6) return stamp;
+  // A local stamp: its day is this month's unless it lies ahead of today,
+  // then it is last month's; the clock's calendar takes the zone off.
+  int month = static_cast<int>(Val(Mid(now.date, 1, 2)));
+  int year = static_cast<int>(Val(Mid(now.date, 7, 4)));
+  const int today = static_cast<int>(Val(Mid(now.date, 4, 2)));
+  const int day = static_cast<int>(Val(Left(stamp, 2)));
+  if (day > today && --month < 1) {
+    month = 12;
+    --year;
+  }
+  const std::string date = TwoDigits(month) + "-" + TwoDigits(day) + "-" + std::to_string(year);
+  const std::string time = Mid(stamp, 3, 2) + ":" + Mid(stamp, 5, 2) + ":00";
+  return StampFromClock(date, time, true, now.timeZone).stampNow;
+}
+
+std::string UtcNow(const ClockTexts& now) {
+  return StampFromClock(now.date, now.time, !now.clockIsUtc, now.timeZone).stampNow;
+}
+
+std::string TodaysMessage(std::string_view oldForm) {
+  // Only an addressee field ends at column 10; anything else goes as it is.
+  if (Col(oldForm, 10) != ':') return std::string(oldForm);
+  return ":" + std::string(oldForm);
+}
+
+std::string TodaysObject(const ClockTexts& now, std::string_view record) {
+  const char type = Col(record, 18);
+  const char sent = type == '+' ? '*' : type;
+  const std::string time = FieldText(record, PositLayout::pktTime);
+  const std::string stamp =
+      AllDigits(time) ? UtcStamp(now, time, Col(record, PositLayout::pktZone.column)) : UtcNow(now);
+  return ";" + Pad(Left(record, 9), 9) + std::string(1, sent) + stamp + "z" + RTrim(Mid(record, PositLayout::lat.column));
+}
+
+std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool messaging) {
+  // The packet is the own record from column 18: type, DDHHMM, zone, position.
+  const std::string time = Mid(oldPacket, 2, 6);
+  const std::string position = Mid(oldPacket, 9);
+  if (!AllDigits(time)) return std::string(messaging ? "=" : "!") + position;
+  return std::string(messaging ? "@" : "/") + UtcStamp(now, time, Col(oldPacket, 8)) + "z" + position;
+}
+
+ClockTexts StationClockTexts(const Station& s) {
+  return {s.clock.DateText(), s.clock.TimeText(), s.cfg.pcClockZulu != 0, s.cfg.timeZone};
+}
+
+std::string OnAirMessage(const Station& s, std::string_view oldForm) {
+  return s.cfg.todaysForms ? TodaysMessage(oldForm) : std::string(oldForm);
+}
+
+std::string OnAirObject(const Station& s, std::string_view record) {
+  return s.cfg.todaysForms ? TodaysObject(StationClockTexts(s), record) : ObjectPacket(record);
+}
+
+std::string OnAirPosit(const Station& s, std::string_view oldPacket) {
+  // Grid mode sends a locator report of its own kind.
+  if (!s.cfg.todaysForms || s.cfg.gridMode != 0) return std::string(oldPacket);
+  // A SLAVE station answers no messages.
+  return TodaysPosit(StationClockTexts(s), oldPacket, s.tables.stationMode != -1);
+}
 
 }  // namespace velk

@@ -13,8 +13,12 @@ struct Station;
 
 // Hands one packet to the TNC in converse mode: the text and a carriage
 // return, the short pause, " Sending to TNC " in the status box, a short
-// tone, and the time in lastSendTime.
-void SendLine(Station& s, const std::string& text);
+// tone, and the time in lastSendTime. While the TNC link is down nothing is
+// written and nothing shown as sent: " TNC link lost" stands in the status
+// box and the result is false.
+bool SendLine(Station& s, const std::string& text);
+// Whether the TNC link dropped and is not back yet (no link at all is not down).
+bool TncLinkDown(const Station& s);
 
 // The own position packet, cut from Posits[0]. A stationary station (and one
 // whose comment ends "(auto)") gets a fresh time stamp in its record first.
@@ -45,5 +49,39 @@ std::string AreaQueryPacket(double lat, double lonWest, double radiusMiles);
 std::string DirectedQueryPacket(std::string_view call);
 // The OPERATIONS Ping test packet.
 std::string TestPacket(const Station& s);
+
+// --- Today's forms ----------------------------------------------------------
+// Stations of today read only the newer layouts. The packets above are built
+// in the old forms (they are stored that way too: the message lines, the
+// backups); these turn one into the form that goes on the air when the
+// "today's forms" setting is on, and give it back unchanged when it is off.
+
+// The DDHHMM of a stamp in UTC: a "z" stamp is UTC already, a local one ("/")
+// is taken back by the configured time zone; `now` is the station clock's
+// "MM-DD-YYYY" and "HH:MM:SS", which give the stamp its month.
+struct ClockTexts {
+  std::string date;  // "MM-DD-YYYY"
+  std::string time;  // "HH:MM:SS"
+  bool clockIsUtc = false;
+  double timeZone = 0;
+};
+std::string UtcStamp(const ClockTexts& now, std::string_view ddhhmm, char zone);
+// The UTC DDHHMM of now.
+std::string UtcNow(const ClockTexts& now);
+// "ADDRESSEE:text{N" (also acks, rejects and bulletins) -> ":ADDRESSEE:text{N".
+std::string TodaysMessage(std::string_view oldForm);
+// An own object record -> ";NAME_____*DDHHMMz" + position and comment; "_"
+// for a killed object. An object without a stamp goes out stamped now.
+std::string TodaysObject(const ClockTexts& now, std::string_view record);
+// An own position packet (type, DDHHMM, zone, position...) -> "@DDHHMMz..."
+// in UTC, or "=" + position when it has no stamp; with messaging off "/" and
+// "!" instead.
+std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool messaging);
+
+// What goes on the air for each kind, by the setting.
+ClockTexts StationClockTexts(const Station& s);
+std::string OnAirMessage(const Station& s, std::string_view oldForm);
+std::string OnAirObject(const Station& s, std::string_view record);
+std::string OnAirPosit(const Station& s, std::string_view oldPacket);
 
 }  // namespace velk

@@ -80,8 +80,15 @@ void EnterUnprotoPath(Station& s) {
   SendTnc(s, std::string(1, kCtrlC));
   SettingsRow(s);
   ReadTncPath(s);
-  PromptLine(s, " Current digipeater path is" + s.cfg.unprotoPath, kNoticeColour);
+  // The question goes on the prompt line, so the current path stands on the
+  // bottom row while it is asked.
+  const int bottom = s.core.textRows;
+  const double rh = s.core.RowHeight();
+  s.screen.Print(bottom, 1, Pad(" Current digipeater path is" + s.cfg.unprotoPath, 80), 15, 0);
+  s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, kNoticeColour);
   const std::string answer = RTrim(LTrim(InputPrompt(s, "Enter a new path, or NONE? ")));
+  s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
+  s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, 0);
   if (!answer.empty()) {
     if (Upper(answer) == "NONE") {
       SendTnc(s, s.tnc.unprotoCmd + "\r");

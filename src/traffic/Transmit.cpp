@@ -128,7 +128,7 @@ void SendPosit(Station& s) {
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
   const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
-  if (ownPositionSet) SendLine(s, packet);
+  if (ownPositionSet) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
   // are no news; characters 42-52 are not compared either.
@@ -167,7 +167,7 @@ void SendObjects(Station& s) {
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == "MAP") RedrawStationSymbol(s, i);
-      SendLine(s, ObjectPacket(tables.Posits[i]));
+      SendLine(s, OnAirObject(s, tables.Posits[i]));
       SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
@@ -201,6 +201,12 @@ void SendMessages(Station& s, std::string_view kind) {
     bool due = t.msgNext[i] < s.Now() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
+    // While the link is down a due line stays due: the try is kept for
+    // when the link is back.
+    if (due && TncLinkDown(s)) {
+      StatusBox(s, " TNC link lost", kNotRespondingColour);
+      due = false;
+    }
     if (due) {
       const std::string route = Left(line, 3);
       if (route != "To ") {
@@ -208,7 +214,7 @@ void SendMessages(Station& s, std::string_view kind) {
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      SendLine(s, Mid(line, 4));
+      SendLine(s, OnAirMessage(s, Mid(line, 4)));
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
         t.msgNext[i] = s.Now() + t.msgPeriod[i];
@@ -297,6 +303,11 @@ void XmtMenu(Station& s) {
     return;
   }
 
+  if (!key.empty() && TncLinkDown(s)) {
+    PromptLine(s, " Nothing sent: the TNC link is down.", kNoticeColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   s.core.cmdKey = "X";
   if (key == "B") {
     SendBeacon(s);

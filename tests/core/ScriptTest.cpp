@@ -45,6 +45,11 @@ TEST(Script, ReportsFaultsWithTheirLine) {
       {"rx bad\\q\n", "line 1: bad escape"},
       {"rx bad\\x4\n", "line 1: bad escape"},
       {"shot\n", "line 1: shot needs"},
+      // Key numbers out of range, however many digits (no wrap to F1).
+      {"key F7777777777\n", "line 1: unknown key name"},
+      {"key F4294967297\n", "line 1: unknown key name"},
+      {"key F11\n", "line 1: unknown key name"},
+      {"key F0\n", "line 1: unknown key name"},
   };
   for (const Row& r : rows) {
     const auto p = ParseScript(r.script);

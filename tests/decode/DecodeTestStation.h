@@ -13,7 +13,8 @@
 namespace velk::testing {
 
 inline void PrepareDecodeStation(Station& s) {
-  s.manualClock.Set(40000);
+  // 22 January 1970, 11:06:40, the day and time of the stamps below.
+  s.manualClock.Set(21 * 86400 + 40000);
   s.tables.Posits[0] = NewPositRecord(Call10("N0OWN"), "221100 ");
   s.tables.stampNow = "221107";
   s.tables.rxStamp = "221107 ";

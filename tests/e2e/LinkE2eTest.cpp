@@ -201,15 +201,19 @@ TEST_F(LinkE2e, AFeedServerThatRestartsGetsTheLoginAgain) {
   EXPECT_GE(Count(log, "[login] user N0TEST pass -1"), 2) << log;
 }
 
-TEST_F(LinkE2e, TheOperatorSeesTheDeviceGoAway) {
-  // The simulator ends right after its capture, as a pulled USB adapter would.
+TEST_F(LinkE2e, TheOperatorSeesTheLinkGoAway) {
+  // The simulator ends right after its capture, as a bridge switched off
+  // would. (A pseudo-terminal that goes away gives its name to the next one
+  // made on the machine, which the station, retrying the name, would take
+  // from another test running meanwhile.)
   SimProcess pty;
-  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "0", (dir_ / "traffic.cap").string()}));
+  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "0", "--tcp", "0", (dir_ / "traffic.cap").string()}));
   const fs::path home = dir_ / "gone";
   e2e::MakeConfiguredHome(home, 40, 75, 512);
   std::ofstream(dir_ / "gone.vs") << "wait 12\nscreen " << (dir_ / "gone.txt").string() << "\nquit\n";
   const std::string cmd = std::string(VELK_BINARY) + " --headless --home " + home.string() + " --script " +
-                          (dir_ / "gone.vs").string() + " --tnc " + pty.link + " --tnc-log " + (dir_ / "gone.log").string() + " > " + (dir_ / "gone.out").string() +
+                          (dir_ / "gone.vs").string() + " --tnc " + pty.link + " --tnc-log " + (dir_ / "gone.log").string() +
+                          " > " + (dir_ / "gone.out").string() +
                           " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << e2e::ReadText(dir_ / "gone.out");
   const std::string screen = e2e::ReadText(dir_ / "gone.txt");

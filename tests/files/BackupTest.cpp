@@ -246,10 +246,13 @@ TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
   const BackupReadResult read = ReadBackupText(*s, Join(lines), BackupLoad::Replace);
   const StationTables& t = s->tables;
   EXPECT_EQ(read.problemLine, 0);
+  // A file from a bigger table gives up its newest stations.
   EXPECT_EQ(t.beaconCount, 78);
-  EXPECT_EQ(RTrim(Left(t.Beacons[78], 10)), "B78");
+  EXPECT_EQ(RTrim(Left(t.Beacons[1], 10)), "B13");
+  EXPECT_EQ(RTrim(Left(t.Beacons[78], 10)), "B90");
   EXPECT_EQ(t.positCount, 78);
-  EXPECT_EQ(RTrim(Left(t.Posits[78], 10)), "P78");
+  EXPECT_EQ(RTrim(Left(t.Posits[1], 10)), "P13");
+  EXPECT_EQ(RTrim(Left(t.Posits[78], 10)), "P90");
   EXPECT_EQ(Col(t.Posits[1], 18), '*') << "uplinking does not resume";
   EXPECT_EQ(t.allCount, 48);
   EXPECT_EQ(RTrim(Left(t.AllLog[48], 10)), "A48");

@@ -146,14 +146,14 @@ TEST_F(LogTest, AMissingDirectoryAbandonsTheSaveAndTellsTheTrap) {
 TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   s_.cfg.logOn = -1;
   StationTables& t = s_.tables;
-  for (int i = 1; i <= kTrackSaveAt; ++i) t.TrackHistory[static_cast<std::size_t>(i)] = Pad("OLD" + std::to_string(i), kPositWidth);
-  t.trackCount = kTrackSaveAt;
+  for (int i = 1; i <= t.trackSaveAt; ++i) t.TrackHistory[static_cast<std::size_t>(i)] = Pad("OLD" + std::to_string(i), kPositWidth);
+  t.trackCount = t.trackSaveAt;
   // K9NOW moves: its new position is the first move of the new history.
   t.curPosit = 1;
   t.newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
   UpdatePosit(s_);
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
-  EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(kTrackSaveAt));
+  EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(t.trackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");
   EXPECT_EQ(t.trackCount, 2);
   EXPECT_EQ(t.TrackHistory[2], t.newPosit);

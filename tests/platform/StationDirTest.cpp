@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace velk {
@@ -198,4 +199,47 @@ TEST(SplitLines, AllLineEnds) {
   for (const Row& row : rows) EXPECT_EQ(SplitLines(row.input), row.expected) << row.name;
 }
 
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// A save killed half-way leaves ".velk-tmp-*" beside its file; the next start
+// removes ours once they are old enough not to be another save in progress,
+// and nothing else.
+TEST(StationDirTempFiles, StaleTemporaryFilesAreRemoved) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / ("velk-stale-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / "BAKS");
+  const fs::path outside = fs::temp_directory_path() / ("velk-stale-out-" + std::to_string(::getpid()));
+  fs::create_directories(outside);
+  struct Row {
+    fs::path path;
+    double ageSeconds;
+    bool removed;
+  };
+  const Row rows[] = {
+      {home / "BAKS" / ".velk-tmp-a1B2c3", 3600, true},
+      {home / ".velk-tmp-Zz9911", 120, true},
+      {home / "BAKS" / ".velk-tmp-now000", 0, false},   // a save going on now
+      {home / "BAKS" / "BK221430.TRK", 3600, false},    // a station file
+      {home / "velk-tmp-x", 3600, false},               // not our name
+      {outside / ".velk-tmp-other1", 3600, false},      // outside the home
+  };
+  for (const Row& r : rows) {
+    std::ofstream(r.path) << "x";
+    fs::last_write_time(r.path, fs::file_time_type::clock::now() -
+                                    std::chrono::duration_cast<fs::file_time_type::duration>(
+                                        std::chrono::duration<double>(r.ageSeconds)));
+  }
+  fs::create_directory_symlink(outside, home / "LINK");
+  StationDir dir(home);
+  EXPECT_EQ(dir.RemoveStaleTempFiles(), 2);
+  for (const Row& r : rows) EXPECT_EQ(fs::exists(r.path), !r.removed) << r.path;
+  fs::remove_all(home);
+  fs::remove_all(outside);
+}
+
+}  // namespace
 }  // namespace velk

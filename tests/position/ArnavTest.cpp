@@ -59,8 +59,10 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
        "@221107z3352.01S/15112.34E'000/000/ARNAV/ARNAV data"},
       {"a course with a dash", kHeader + kStx, "C---\r\nD-12\r\n",
        "@221107z0000.00N/00000.00W'000/000/ARNAV/ARNAV data"},
-      {"altitude cut to the report", kHeader + kStx, "C090\r\n@b 01234\r\n",
-       "@221107z0000.00N/00000.00W'090/000/A=001/ARNAV data"},
+      {"altitude with every digit", kHeader + kStx, "C090\r\n@b 01234\r\n",
+       "@221107z0000.00N/00000.00W'090/000/A=001234/ARNAV data"},
+      {"altitude of a mile", kHeader + kStx, "@b 5280\r\n",
+       "@221107z0000.00N/00000.00W'000/000/A=005280/ARNAV data"},
       {"short and unknown records change nothing", kHeader + kStx, "AN 4\r\nBW\r\nZ1234567\r\n",
        "@221107z0000.00N/00000.00W'000/000/ARNAV/ARNAV data"},
   };

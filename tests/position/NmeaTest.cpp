@@ -56,8 +56,10 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
        head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/Last gps fix/A=001789"},
       {"altitude in feet is not converted", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,F,46.9,M,,"),
        head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=000545"},
-      {"negative altitude loses its sign", Sum("GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,-10,M,46.9,M,,"),
-       head + "@221235z4807.03S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=000033"},
+      {"negative altitude keeps its sign", Sum("GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,-10,M,46.9,M,,"),
+       head + "@221235z4807.03S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=-00033"},
+      {"below sea level by 420 m", Sum("GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,-420,M,46.9,M,,"),
+       head + "@221235z4807.03S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=-01378"},
       {"ends after the satellite count", "$GPGGA,123519,4807.038,N,01131.000,E,1,08",
        head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/PACCOMM  3.1"},
       {"empty altitude field", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,,M,46.9,M,,"),
@@ -257,26 +259,31 @@ TEST_F(NmeaTest, OwnStationCourseAndQrt) {
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 200);
 }
 
+// The stamp's day is the UTC day of the fix, found from the PC clock and the
+// time zone, across the ends of days and months.
 TEST_F(NmeaTest, FixStampDayFollowsUtc) {
   struct Row {
     const char* name;
-    std::string localDay;
+    CivilTime local;
+    double zone;
     int zulu;
     std::string time;
     std::string stamp;
   };
   const Row rows[] = {
-      {"hour 03, day 31 wraps to 01", "31", 0, "031500", "@010315z"},
-      {"hour 05 stays", "31", 0, "051500", "@310515z"},
-      {"hour 03, day 14 becomes 15", "14", 0, "030000", "@150300z"},
-      {"a clock on UTC keeps the day", "31", -1, "031500", "@310315z"},
+      {"evening of the 31st, UTC already the 1st", {2026, 12, 31, 22, 15, 0}, -5, 0, "031500", "@010315z"},
+      {"the 30th of November, UTC the 1st", {2026, 11, 30, 22, 30, 0}, -5, 0, "033000", "@010330z"},
+      {"same day", {2026, 12, 31, 0, 15, 0}, -5, 0, "051500", "@310515z"},
+      {"evening of the 14th", {2026, 3, 14, 22, 0, 0}, -5, 0, "030000", "@150300z"},
+      {"east of Greenwich, UTC still the day before", {2026, 12, 23, 8, 0, 0}, 10, 0, "220000", "@222200z"},
+      {"a clock on UTC keeps the day", {2026, 12, 31, 3, 15, 0}, -5, -1, "031500", "@310315z"},
   };
   for (const Row& r : rows) {
     Station t;
     PrepareDecodeStation(t);
-    t.tables.stampNow = r.localDay + "2200";
+    t.manualClock.Set(WallFromCivil(r.local));
     t.cfg.pcClockZulu = r.zulu;
-    t.cfg.timeZone = -5;
+    t.cfg.timeZone = r.zone;
     const std::string line = "$GPGGA," + r.time + ",4807.038,N";
     NmeaCursor at{7, false};
     EXPECT_EQ(NmeaTime(t, line, at), r.stamp) << r.name;
@@ -286,7 +293,7 @@ TEST_F(NmeaTest, FixStampDayFollowsUtc) {
   EXPECT_EQ(NmeaTime(s, "$GPGGA", none), "*******/");
 }
 
-TEST_F(NmeaTest, TimeLockSetsMinutesAndSecondsOnce) {
+TEST_F(NmeaTest, TimeLockSetsTheWholeTimeThroughTheZoneOnce) {
   s.manualClock.Set(WallFromCivil({2026, 12, 22, 14, 2, 7}));
   s.position.timeLockArmed = -1;
   Feed(s, Packet("K1ABC", "$GPGGA,193x19,4807.038,N,01131.000,E,1,08"));
@@ -295,16 +302,49 @@ TEST_F(NmeaTest, TimeLockSetsMinutesAndSecondsOnce) {
   PostPendingFix(s);
   Feed(s, Packet("K1ABC", kRmc));
   EXPECT_EQ(s.position.timeLockArmed, 0);
-  const std::string shown = s.clock.TimeText();
-  EXPECT_EQ(shown.substr(0, 6), "14:35:") << "the hour stays, minutes from the GPS: " << shown;
-  EXPECT_GE(s.clock.Offset(), 0);
-  EXPECT_NE(s.screen.TextRow(1).find("PC now locked to GPS mins"), std::string::npos);
+  // 12:35:19 UTC is 07:35:19 five hours west, the same day.
+  EXPECT_EQ(s.clock.TimeText(), "07:35:19");
+  EXPECT_EQ(s.clock.DateText(), "12-22-2026");
+  EXPECT_NE(s.screen.TextRow(1).find("PC now locked to GPS time"), std::string::npos);
   EXPECT_EQ(s.recordingSpeaker.bells, 1);
 
   // Disarmed, the next time changes nothing.
   const double offset = s.clock.Offset();
   Feed(s, Packet("K1ABC", Sum("GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")));
   EXPECT_EQ(s.clock.Offset(), offset);
+}
+
+// The lock takes hours, minutes and seconds from the fix through the zone,
+// and the date with them when the fix falls on another local day.
+TEST_F(NmeaTest, TimeLockTable) {
+  struct Row {
+    const char* name;
+    CivilTime local;
+    double zone;
+    int zulu;
+    const char* fix;  // hhmmss UTC
+    const char* date;
+    const char* time;
+  };
+  const Row rows[] = {
+      {"a minute off, an hour to carry", {2026, 12, 22, 14, 59, 0}, -5, 0, "200005", "12-22-2026", "15:00:05"},
+      {"eight hours west", {2026, 12, 22, 14, 59, 0}, -8, 0, "230010", "12-22-2026", "15:00:10"},
+      {"across local midnight", {2026, 12, 31, 23, 59, 50}, -5, 0, "050003", "01-01-2027", "00:00:03"},
+      {"east of Greenwich", {2026, 12, 23, 8, 0, 0}, 10, 0, "215930", "12-23-2026", "07:59:30"},
+      {"a clock on UTC", {2026, 12, 22, 19, 58, 0}, -5, -1, "200005", "12-22-2026", "20:00:05"},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.manualClock.Set(WallFromCivil(r.local));
+    t.cfg.timeZone = r.zone;
+    t.cfg.pcClockZulu = r.zulu;
+    t.position.timeLockArmed = -1;
+    Feed(t, Packet("K1ABC", Sum(std::string("GPRMC,") + r.fix + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")));
+    EXPECT_EQ(t.position.timeLockArmed, 0) << r.name;
+    EXPECT_EQ(t.clock.DateText(), r.date) << r.name;
+    EXPECT_EQ(t.clock.TimeText(), r.time) << r.name;
+  }
 }
 
 TEST_F(NmeaTest, NextFieldSetsTheErrorAndRestartsPastColumn100) {

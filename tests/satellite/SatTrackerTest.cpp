@@ -197,6 +197,59 @@ TEST_F(SatTrackerTest, EnteringCatalogNumbers) {
   EXPECT_EQ(s.sat.elements[1].name, "MIR") << "the first automatic load does not replace the operator's numbers";
 }
 
+// The operator's VLK.ORB is read before any file work, so a first update
+// after start-up or a mistyped name never puts the built-in set over it; a
+// save with fewer sets than the file held needs a plain yes; a typed number
+// without its leading zeros matches; an update that found nothing saves nothing.
+TEST_F(SatTrackerTest, FileWorkRightAfterStartUpKeepsTheOwnSets) {
+  const std::string own = Block("ONE", "11111") + Block("TWO", "20440") + Block("THREE", "33333");
+  const std::string shortTle =
+      "LEADZERO\r\n"
+      "1 07530U 74089B   95246.50000000  .00000100  00000-0  10000-4 0  9991\r\n"
+      "2 07530 101.7000 200.0000 0011000  90.0000 270.0000 12.53000000287651\r\n";
+  struct Row {
+    const char* name;
+    bool ownFile;           // VLK.ORB is there at start
+    const char* keys;       // the KEPS menu, as typed
+    std::vector<std::string> savedNames;  // VLK.ORB afterwards (empty: not there)
+    const char* screenText; // found somewhere on the screen afterwards
+  };
+  const Row rows[] = {
+      {"two-line update first thing", true, "2\rNASA.TLE\r\r", {"ONE", "TESTSAT-2", "THREE"}, ""},
+      {"mistyped name", true, "4\rNOSUCH.ORB\r", {"ONE", "TWO", "THREE"}, "NOSUCH.ORB-NotFound"},
+      {"fewer sets, not confirmed", true, "4\rSHORT.ORB\r\r\r", {"ONE", "TWO", "THREE"},
+       "VLK.ORB holds 3 sets; replace them with these 1"},
+      {"fewer sets, confirmed", true, "4\rSHORT.ORB\r\ry\r", {"SHORT"}, ""},
+      {"number without its leading zeros", false, "1\r7530\r\r2\rLEAD.TLE\r\r", {"LEADZERO"}, ""},
+      {"update that matched nothing", false, "1\r99999\r\r2\rLEAD.TLE\r", {}, ""},
+  };
+  for (const Row& row : rows) {
+    // Each row is a station just started.
+    s.sat = SatelliteState{};
+    s.screen.Cls();
+    std::filesystem::remove(home / "VLK.ORB");
+    if (row.ownFile) Write("VLK.ORB", own);
+    Write("NASA.TLE", kTwoLineFile);
+    Write("LEAD.TLE", shortTle);
+    Write("SHORT.ORB", Block("SHORT", "44444"));
+    Type(row.keys);
+    SatTracker(s, true);
+    std::vector<std::string> names;
+    for (const SatElement& e : ReadZodarBlocks(Read("VLK.ORB"))) names.push_back(e.name);
+    EXPECT_EQ(names, row.savedNames) << row.name;
+    EXPECT_NE(s.screen.TextDump().find(row.screenText), std::string::npos) << row.name;
+    EXPECT_EQ(s.screen.TextDump().find("COMM"), std::string::npos) << row.name;
+  }
+}
+
+TEST_F(SatTrackerTest, FreshStationSaysWhichFileIsMissingAndHowToLoadSets) {
+  SatTracker(s, false);
+  const std::string text = s.screen.TextDump();
+  EXPECT_NE(text.find("VLK.ORB not found"), std::string::npos) << text;
+  EXPECT_NE(text.find("F K, option 2 or 4"), std::string::npos) << text;
+  EXPECT_EQ(text.find("COMM-NotFound"), std::string::npos) << text;
+}
+
 TEST_F(SatTrackerTest, ExtremeElementsFromAFileDrawWithoutFault) {
   std::string file;
   for (const char* v : {"3E+38", "-3E+38", "1E-30", "-1", "0"}) {

@@ -151,25 +151,34 @@ TEST_F(SdlFrontEndTest, SendsOnlyTheRowsThatChanged) {
     const char* name;
     std::function<void()> change;
     bool drawn;
-    int rows;  // sent to the texture, when drawn
+    int rows;  // sent to the texture, when drawn; kInTextRow: those of one text row that differ
   };
+  constexpr int kInTextRow = -1;
   const Row rows[] = {
       {"one pixel", [&] { screen.PSet(5, 100, 12); }, true, 1},
       {"a line across three rows", [&] { screen.Line(0, 10, 639, 12, 3); }, true, 3},
-      {"a text row", [&] { screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0); }, true, 14},
+      {"a text row", [&] { screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0); }, true, kInTextRow},
       {"the same text again", [&] { screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0); }, false, 0},
       {"blanks, then the same text", [&] {
          screen.Print(25, 1, std::string(80, ' '), 15, 0);
          screen.Print(25, 1, "N0CALL>VELK:>status", 15, 0);
        }, false, 0},
-      {"one character of it", [&] { screen.Print(25, 8, "X", 15, 0); }, true, 14},
+      {"one character of it", [&] { screen.Print(25, 8, "X", 15, 0); }, true, kInTextRow},
+      {"a box drawn again where it is", [&] {
+         screen.Box(100, 100, 200, 150, 4);
+         ASSERT_TRUE(window.Present());
+         screen.Box(100, 100, 200, 150, 4);
+       }, false, 0},
       {"the other page shown", [&] { ASSERT_TRUE(screen.SetPages(1, 1)); }, true, 350},
       {"a mode change", [&] { ASSERT_TRUE(screen.SetMode(VideoMode::Ega200x16)); }, true, 200},
   };
   for (const Row& row : rows) {
     row.change();
     EXPECT_EQ(window.Present(), row.drawn) << row.name;
-    if (row.drawn) {
+    if (row.drawn && row.rows == kInTextRow) {
+      EXPECT_GT(window.RowsLastUploaded(), 0) << row.name;
+      EXPECT_LE(window.RowsLastUploaded(), 14) << row.name;
+    } else if (row.drawn) {
       EXPECT_EQ(window.RowsLastUploaded(), row.rows) << row.name;
     }
   }

@@ -235,19 +235,26 @@ TEST_F(TablesTest, DeletePositRefusesOutOfRangeIndices) {
 
 TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
   AddPosits(3);
-  SetMid(s.tables.Posits[2], 18, "+");
-  const double before = s.Now();
-  EXPECT_FALSE(DeletePosit(s, 2));
-  EXPECT_EQ(s.tables.positCount, 3);
-  EXPECT_EQ(s.recordingSpeaker.bells, 1);
-  EXPECT_NEAR(s.Now() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
-
-  SetMid(s.tables.Posits[1], 18, "+");
-  EXPECT_TRUE(DeletePosit(s, 1)) << "index 1 is the eviction slot";
-  EXPECT_EQ(s.tables.positCount, 2);
-  EXPECT_EQ(CallAt(s.tables.Posits, 1), "S2");
+  for (int index : {2, 1}) {
+    SetMid(s.tables.Posits[static_cast<std::size_t>(index)], 18, "+");
+    const double before = s.Now();
+    s.recordingSpeaker.bells = 0;
+    EXPECT_FALSE(DeletePosit(s, index)) << "a live own object is killed first, at entry " << index;
+    EXPECT_EQ(s.tables.positCount, 3) << index;
+    EXPECT_EQ(s.recordingSpeaker.bells, 1) << index;
+    EXPECT_NEAR(s.Now() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
+  }
   SetMid(s.tables.Posits[2], 18, "_");
   EXPECT_TRUE(DeletePosit(s, 2)) << "a killed own object may be deleted";
+  EXPECT_EQ(s.tables.positCount, 2);
+
+  // A full table makes room with its oldest entry, whatever it is.
+  ASSERT_EQ(CallAt(s.tables.Posits, 1), "S1");
+  ASSERT_EQ(Col(s.tables.Posits[1], 18), '+');
+  while (s.tables.positCount < s.tables.maxPosits - 1) AddPosit(s, Call10("FILL"));
+  AddPosit(s, Call10("LAST"));
+  EXPECT_EQ(CallAt(s.tables.Posits, s.tables.positCount), "LAST");
+  EXPECT_NE(CallAt(s.tables.Posits, 1), "S1") << "entry 1 made room";
 }
 
 TEST_F(TablesTest, FindAndAddBeacon) {
@@ -522,8 +529,8 @@ TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
 TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
   AddPosit(s, Call10("W1AW"));
   s.cfg.logOn = 0;  // the history is emptied without writing a file
-  s.tables.trackCount = kTrackSaveAt;
-  for (int i = 1; i <= kTrackSaveAt; ++i) {
+  s.tables.trackCount = s.tables.trackSaveAt;
+  for (int i = 1; i <= s.tables.trackSaveAt; ++i) {
     s.tables.TrackHistory[static_cast<std::size_t>(i)] = Pad("T" + std::to_string(i), 80);
   }
   // A full history is saved first and starts again from where every station
@@ -532,7 +539,7 @@ TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
     s.tables.curPosit = 1;
     s.tables.newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
     UpdatePosit(s);
-    EXPECT_LE(s.tables.trackCount, kTrackSaveAt) << k;
+    EXPECT_LE(s.tables.trackCount, s.tables.trackSaveAt) << k;
     EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1]) << k;
   }
   EXPECT_EQ(s.tables.trackCount, 6);
@@ -638,7 +645,7 @@ TEST_F(TablesTest, CountsFromOutsideNeverIndexPastATable) {
     EXPECT_LE(fresh.tables.positCount, 78) << r.name;
     EXPECT_LE(fresh.tables.beaconCount, 78) << r.name;
     EXPECT_LE(fresh.tables.allCount, 79) << r.name;
-    EXPECT_LE(fresh.tables.trackCount, kTrackSaveAt) << r.name;
+    EXPECT_LE(fresh.tables.trackCount, fresh.tables.trackSaveAt) << r.name;
     EXPECT_LE(fresh.tables.hourSlot, 23) << r.name;
   }
 }

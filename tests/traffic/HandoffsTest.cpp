@@ -73,7 +73,7 @@ TEST_F(HandoffsTest, AnUplinkedObjectIsDrawnWhenItIsSent) {
 TEST_F(HandoffsTest, RedrawingIgnoresIndicesOutsideTheTable) {
   ShowMapAtHome();
   s.tables.positCount = 0;
-  for (int index : {-1, 1, kPositSlots, 1000}) {
+  for (int index : {-1, 1, s.tables.positSlots, 1000}) {
     RedrawStationSymbol(s, index);
     EXPECT_EQ(LitPixelsNearCentre(), 0) << index;
   }

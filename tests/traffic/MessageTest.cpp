@@ -15,6 +15,9 @@
 #include "traffic/MessageScreens.h"
 #include "traffic/Messages.h"
 #include "traffic/Transmit.h"
+#include "platform/Serial.h"
+#include "PromptWatcher.h"
+#include "traffic/Transmit.h"
 
 namespace velk {
 namespace {
@@ -301,6 +304,59 @@ TEST_F(MessageTest, LogNoteGoesToTheLogOnly) {
   EnterMessage(s);
   EXPECT_EQ(RTrim(s.tables.AllLog[static_cast<std::size_t>(s.tables.allCount)]), ">LOG      :called the club");
   EXPECT_TRUE(SentTexts().empty());
+}
+
+TEST_F(MessageTest, TheDefaultAddresseeIsShownWhileAsking) {
+  struct Row {
+    const char* name;
+    std::string previousLine;
+    std::string hint;  // what the addressee row shows beside the field
+  };
+  const Row rows[] = {
+      {"previous addressee", "To K4ABC    :*ACK* ok{1", "(Enter: K4ABC)"},
+      {"the next bulletin number", "To BLN3     :news{3", "(Enter: BLN4)"},
+      {"no default", "", ""},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    if (!row.previousLine.empty()) AddOwnLine(row.previousLine);
+    std::string shown;
+    const int entryRow = s.core.textRows - 2 - s.traffic.inCount;
+    testing::PromptWatcher watcher(s.manualClock, s.keys, [&] {
+      shown = s.screen.TextRow(entryRow);
+      s.keys.PushText("\rthanks\r");
+      return true;
+    });
+    Waiter* before = s.waiter;
+    s.waiter = &watcher;
+    EnterMessage(s);
+    s.waiter = before;
+    EXPECT_EQ(Left(shown, 4), "To:_") << row.name;
+    EXPECT_EQ(RTrim(Mid(shown, 26)), row.hint) << row.name;
+  }
+}
+
+TEST_F(MessageTest, AMessageTypedWhileTheLinkIsDownWaitsForIt) {
+  auto down = std::make_unique<MemorySerial>();
+  MemorySerial& port = *down;
+  port.SetUp(false);
+  s.tncPort = std::move(down);
+  s.keys.PushText("w3xyz\rhello\r");
+  EnterMessage(s);
+  ASSERT_EQ(s.traffic.outCount, 1);
+  EXPECT_EQ(port.Written(), "") << "nothing was written to a link that is down";
+  EXPECT_EQ(s.screen.TextRow(1).find("Sending to TNC"), std::string::npos);
+  EXPECT_LE(s.traffic.msgNext[1], s.Now()) << "the first try is still due";
+  EXPECT_EQ(s.traffic.msgPeriod[1], 8) << "no try was used up";
+
+  s.core.cmdKey = "X";  // the XMT menu forces the lines out: still nothing
+  SendMessages(s, "M");
+  EXPECT_EQ(port.Written(), "");
+
+  port.SetUp(true);
+  s.core.cmdKey.clear();
+  SendMessages(s, "");
+  EXPECT_NE(port.Written().find("hello"), std::string::npos) << "sent once the link is back";
 }
 
 TEST_F(MessageTest, HookedStationIsTheDefaultAndIsReleased) {

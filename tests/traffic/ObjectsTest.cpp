@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DryWaiter.h"
+#include "PromptWatcher.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "platform/Waiter.h"
@@ -205,6 +206,73 @@ TEST_F(ObjectTest, UplinkToggleAndKill) {
     EXPECT_EQ(Col(Posit(1), 18), row.expectedType) << row.name;
     EXPECT_EQ(s.tables.objPeriod[1], row.expectedPeriod) << row.name;
     EXPECT_EQ(s.tables.objNext[1], row.expectedPeriod == 20 ? 0 : s.Now()) << row.name;
+  }
+}
+
+// A heard object keeps its sender's tag in columns 77-80; taken over, only
+// the object's own text goes on the air.
+TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
+  struct Row {
+    const char* name;
+    void (*takeOver)(Station&);
+    std::vector<std::string> keys;
+  };
+  const std::vector<Row> rows = {
+      {"uplink", UplinkToggle, {}},
+      {"move", MoveStation, KeepAll("Y")},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    s.cfg.uplinksEnabled = -1;
+    SetPosit(1, "EVENT", "*201000z3859.11N/07629.15W/Event site");
+    SetMid(s.tables.Posits[1], 77, "<1AW");
+    s.tables.curPosit = 1;
+    Type(row.keys);
+    row.takeOver(s);
+    ASSERT_EQ(Col(Posit(1), 18), '+') << row.name;
+    s.manualClock.Advance(s.tables.objPeriod[1] + 1);
+    SendObjects(s);
+    const std::vector<std::string> frames = NewFrames();
+    ASSERT_EQ(frames.size(), 1u) << row.name;
+    EXPECT_EQ(frames[0].find("<1AW"), std::string::npos) << row.name << ": " << frames[0];
+    EXPECT_EQ(frames[0].substr(frames[0].size() - 10), "Event site") << row.name << ": " << frames[0];
+  }
+}
+
+// Only one own object is served, so a second is refused with a word.
+TEST_F(ObjectTest, ASecondOwnObjectIsRefusedWithAWord) {
+  struct Row {
+    const char* name;
+    char other;  // the own object already in the table
+    void (*ask)(Station&);
+    const char* notice;
+  };
+  const std::vector<Row> rows = {
+      {"uplink beside an uplinking one", '+', UplinkToggle, "One OBJ already UPLINKING"},
+      {"move beside an uplinking one", '+', MoveStation, "One OBJ already UPLINKING"},
+      {"uplink beside a killed one", '_', UplinkToggle, "One OBJ still sent as KILLED"},
+      {"add beside a killed one", '_', AddObject, "One OBJ still sent as KILLED"},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    s.tables.positCount = 0;
+    s.cfg.uplinksEnabled = -1;
+    SetPosit(1, "W3ABC", "@201000z3800.00N/07600.00W>");
+    SetPosit(2, "BOAT", std::string(1, row.other) + "201000z3859.11N/07629.15Ws");
+    const std::string before = Posit(1);
+    s.tables.curPosit = 1;
+    std::string notice;
+    testing::PromptWatcher watcher(s.manualClock, s.keys, [&] {
+      notice = s.screen.TextRow(s.core.textRows);
+      s.keys.Push("x");
+      return true;
+    });
+    s.waiter = &watcher;
+    row.ask(s);
+    s.waiter = &waiter;
+    EXPECT_EQ(Posit(1), before) << row.name;
+    EXPECT_EQ(s.tables.positCount, 2) << row.name;
+    EXPECT_NE(notice.find(row.notice), std::string::npos) << row.name << ": " << notice;
   }
 }
 

@@ -65,8 +65,8 @@ TEST_F(OwnPositionTest, EditPositionWritesEachField) {
        "211430 @010000/3859.11N/07629.15W-270/000/Going"},
       {"a PHG comment starts at 45", "3859.11N/07629.15W-000/000/Home",
        Editor("\r", "", "", "PHG5130 Home", "S", "Y"), "211430 @010000/3859.11N/07629.15W-PHG5130 Home"},
-      {"time 1430 keeps the zone", "3859.11N/07629.15W-000/000/Home", Editor("\r", "", "", "", "1430", "Y"),
-       "211430 @001430/3859.11N/07629.15W-000/000/Home"},
+      {"time 221430 keeps the zone", "3859.11N/07629.15W-000/000/Home", Editor("\r", "", "", "", "221430", "Y"),
+       "211430 @221430/3859.11N/07629.15W-000/000/Home"},
       {"time with zulu", "3859.11N/07629.15W-000/000/Home", Editor("\r", "", "", "", "211430z", "Y"),
        "211430 @211430z3859.11N/07629.15W-000/000/Home"},
       {"time s is same", "3859.11N/07629.15W-000/000/Home", Editor("\r", "", "", "", "s", "Y"),
@@ -82,6 +82,62 @@ TEST_F(OwnPositionTest, EditPositionWritesEachField) {
     Type(row.keys);
     EXPECT_EQ(EditPosition(s, record), Confirmed::Yes) << row.name;
     EXPECT_EQ(record, Pad("N0CALL    " + row.expected, 80)) << row.name;
+    EXPECT_TRUE(s.keys.Empty()) << row.name;
+  }
+}
+
+// Answers that are no course, speed or time are refused with the notice and
+// the field keeps its old value.
+TEST_F(OwnPositionTest, EditPositionRefusesFieldsThatAreNotInFormat) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string expected;  // record from column 11
+  };
+  const std::vector<Row> rows = {
+      {"course with a unit", Editor("\r", "270deg", "", "", "S", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+      {"course past 360", Editor("\r", "400", "", "", "S", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+      {"speed with a unit", Editor("\r", "", "45mph", "", "S", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+      {"time with a colon", Editor("\r", "", "", "", "14:30", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+      {"time as a word", Editor("\r", "", "", "", "now", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+      {"time without the day", Editor("\r", "", "", "", "1430", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+      {"hour 25", Editor("\r", "", "", "", "212530", "Y"), "211430 @010000/3859.11N/07629.15W-090/010/Home"},
+  };
+  for (const Row& row : rows) {
+    s.keys.Clear();
+    s.recordingSpeaker.bells = 0;
+    std::string record = Own("3859.11N/07629.15W-090/010/Home");
+    Type(row.keys);
+    EXPECT_EQ(EditPosition(s, record), Confirmed::Yes) << row.name;
+    EXPECT_EQ(record, Pad("N0CALL    " + row.expected, 80)) << row.name;
+    EXPECT_EQ(s.recordingSpeaker.bells, 1) << row.name;
+  }
+}
+
+// A bearing entered in the editor: the course and speed offered, the
+// bearing, the comment, and the frequency after it.
+TEST_F(OwnPositionTest, EditPositionWritesADirectionFinderReport) {
+  struct Row {
+    const char* name;
+    std::string tail;
+    std::string keys;
+    std::string expected44;  // record from column 44
+  };
+  const std::vector<Row> rows = {
+      {"a new DF with a frequency", "3859.11N/07629.15W-NewUser", "D\r\r10\r5T146.52\rfox hunt\rS\rY\r",
+       "\\000/000/010/905/fox hunt on 146.52"},
+      {"the old comment kept, no frequency", "3859.11N/07629.15W-NewUser", "D\r\r10\r5T\r\rS\rY\r",
+       "\\000/000/010/905/NewUser"},
+      {"a DF again keeps its comment and takes the new frequency",
+       "3859.11N/07629.15W\\000/000/010/905/fox hunt on 146.52", "\r\r\r20\r5T147.00\r\rS\rY\r",
+       "\\000/000/020/905/fox hunt on 147.00"},
+  };
+  for (const Row& row : rows) {
+    s.keys.Clear();
+    std::string record = Own(row.tail);
+    s.keys.PushText(row.keys);
+    EXPECT_EQ(EditPosition(s, record), Confirmed::Yes) << row.name;
+    EXPECT_EQ(RTrim(Mid(record, 44)), row.expected44) << row.name;
     EXPECT_TRUE(s.keys.Empty()) << row.name;
   }
 }
@@ -140,10 +196,17 @@ TEST_F(OwnPositionTest, EnterLatLonOverwritesAndChecksTheFormat) {
       {"both kept", {"\r", "\r"}, "3900.00N/07700.00W", 0},
       {"latitude typed", {"3859.11N\r", "\r"}, "3859.11N/07700.00W", 0},
       {"short latitude is padded with zeros", {"38\r", "\r"}, "3800.00N/07700.00W", 0},
-      {"hemisphere kept and lower case raised", {"\r", "12200.5e\r"}, "3900.00N/12200.5EW", 0},
+      {"lower case raised", {"\r", "12200.50e\r"}, "3900.00N/12200.50E", 0},
       {"southern latitude", {"3352.00s\r", "\r"}, "3352.00S/07700.00W", 0},
       {"missing leading zero refused", {"\r", "7629.15W\r", "\r", "07629.15W\r"}, "3900.00N/07629.15W", 1},
       {"too long refused", {"3859.115N\r", "\r", "3859.11N\r", "\r"}, "3859.11N/07700.00W", 1},
+      {"decimal degrees refused", {"38.9852N\r", "076.4858W\r", "\r", "\r"}, "3900.00N/07700.00W", 1},
+      {"minutes of 60 refused", {"3860.00N\r", "\r", "\r", "\r"}, "3900.00N/07700.00W", 1},
+      {"latitude past 90 refused", {"9100.00N\r", "\r", "\r", "\r"}, "3900.00N/07700.00W", 1},
+      {"longitude past 180 refused", {"\r", "18100.00W\r", "\r", "\r"}, "3900.00N/07700.00W", 1},
+      {"a hemisphere letter that is none", {"3900.00X\r", "\r", "\r", "\r"}, "3900.00N/07700.00W", 1},
+      {"letters among the digits", {"39O0.00N\r", "\r", "\r", "\r"}, "3900.00N/07700.00W", 1},
+      {"exactly 90 and 180 taken", {"9000.00S\r", "18000.00E\r"}, "9000.00S/18000.00E", 0},
   };
   for (const Row& row : rows) {
     s.keys.Clear();

@@ -3,6 +3,7 @@
 // lines; reading and setting the default path through the TNC.
 #include <gtest/gtest.h>
 
+#include "PromptWatcher.h"
 #include "TrafficTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
@@ -139,6 +140,28 @@ TEST_F(PathsTest, OperatorSetsTheDefaultPathThroughTheTnc) {
     EXPECT_EQ(s.cfg.tncPath, " VIA RELAY") << row.name << ": the next packet sets the new path once more";
     EXPECT_FALSE(sim_->CommandMode()) << row.name;
   }
+}
+
+TEST_F(PathsTest, TheCurrentPathStaysInSightWhileTheNewOneIsAsked) {
+  sim_->Write("\x03UN VELK VIA RELAY\rconv\r");
+  sim_->ReadAll();
+  s.cfg.unprotoPath = " VIA RELAY";
+  const int rows = s.core.textRows;
+  std::string bottom, prompt;
+  testing::PromptWatcher watcher(s.manualClock, s.keys, [&] {
+    if (s.screen.TextRow(rows - 1).find("Enter a new path") == std::string::npos) return false;
+    prompt = s.screen.TextRow(rows - 1);
+    bottom = s.screen.TextRow(rows);
+    s.keys.PushText("\r");
+    return true;
+  });
+  Waiter* before = s.waiter;
+  s.waiter = &watcher;
+  EnterUnprotoPath(s);
+  s.waiter = before;
+  EXPECT_EQ(RTrim(bottom), " Current digipeater path is VIA RELAY");
+  EXPECT_EQ(Left(prompt, 26), "Enter a new path, or NONE?");
+  EXPECT_EQ(RTrim(s.screen.TextRow(rows)), "") << "the bottom row is cleared after the answer";
 }
 
 }  // namespace

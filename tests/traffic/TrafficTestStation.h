@@ -23,6 +23,8 @@ class TrafficTest : public ::testing::Test {
   void SetUp() override {
     s.manualClock.Set(40000);
     s.cfg.tncPortOn = -1;
+    // The on-air texts of these tests are the old forms; today's forms have a table of their own.
+    s.cfg.todaysForms = false;
     s.tables.stampNow = "211430";
     s.tables.rxStamp = "211430 ";
     s.tables.ownStamp = "@211430z";

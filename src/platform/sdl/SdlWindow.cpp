@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace velk {
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const Framebuffer& screen, int scale, std::string* error) {
@@ -60,6 +62,7 @@ bool SdlWindow::EnsureTexture() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   textureHeight_ = texture_ ? height : 0;
   argb_.assign(static_cast<std::size_t>(width) * height, 0);
+  shown_.assign(static_cast<std::size_t>(width) * height, 0);
   return texture_ != nullptr;
 }
 
@@ -70,6 +73,8 @@ void SdlWindow::UploadRows(int first, int last) {
     const Rgb& c = kEgaPalette[pixels[i] & 0x0F];
     argb_[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   }
+  std::memcpy(shown_.data() + static_cast<std::size_t>(first) * width, pixels + static_cast<std::size_t>(first) * width,
+              static_cast<std::size_t>(last - first + 1) * width);
   const SDL_Rect rows{0, first, width, last - first + 1};
   SDL_UpdateTexture(texture_, &rows, argb_.data() + static_cast<std::size_t>(first) * width, width * 4);
 }
@@ -106,15 +111,24 @@ bool SdlWindow::Present() {
       uploaded = height;
     }
   } else if (generation != lastGeneration_) {
-    // The rows changed since the picture last sent, in runs of neighbours.
-    const std::vector<std::uint64_t>& changed = screen_.RowGenerations(page);
+    // The rows drawn on since the picture last sent, and of them the ones
+    // that now differ from it (a box or a text drawn again as it was changes
+    // nothing), sent in runs of neighbours.
+    const std::vector<std::uint64_t>& touched = screen_.RowGenerations(page);
+    const std::uint8_t* pixels = screen_.PagePixels(page).data();
+    const int width = screen_.Width();
+    auto differs = [&](int y) {
+      if (touched[static_cast<std::size_t>(y)] <= lastGeneration_) return false;
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      return std::memcmp(pixels + at, shown_.data() + at, static_cast<std::size_t>(width)) != 0;
+    };
     for (int y = 0; y < height;) {
-      if (changed[static_cast<std::size_t>(y)] <= lastGeneration_) {
+      if (!differs(y)) {
         ++y;
         continue;
       }
       int last = y;
-      while (last + 1 < height && changed[static_cast<std::size_t>(last + 1)] > lastGeneration_) ++last;
+      while (last + 1 < height && differs(last + 1)) ++last;
       UploadRows(y, last);
       uploaded += last - y + 1;
       y = last + 1;

@@ -76,7 +76,8 @@ class SdlWindow {
   std::uint64_t lastGeneration_ = 0;
   int lastPage_ = -1;
   int rowsLastUploaded_ = 0;
-  std::vector<std::uint32_t> argb_;  // the whole picture as sent to the texture
+  std::vector<std::uint32_t> argb_;   // the whole picture as sent to the texture
+  std::vector<std::uint8_t> shown_;   // the same as colour numbers
 };
 
 }  // namespace velk
