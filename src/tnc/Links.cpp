@@ -1,5 +1,7 @@
 #include "tnc/Links.h"
 
+#include <cstdlib>
+
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
@@ -62,7 +64,11 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
       return std::make_unique<KissLink>(OpenSerialLink(spec.link), clock, ReadKissParameters(s), s.cfg.kissPort);
     case LinkSpec::Kind::Feed: {
       const Station* station = &s;
-      return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, spec.passcode,
+      // The passcode is never kept in the configuration; a configured feed
+      // takes it from the environment.
+      std::string passcode = spec.passcode;
+      if (const char* env = std::getenv("VELK_PASSCODE"); passcode.empty() && env && IsPasscode(env)) passcode = env;
+      return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
                                         [station] { return OwnIdentity(*station); }, std::string(kVersionText));
     }
     case LinkSpec::Kind::None:
