@@ -139,16 +139,18 @@ BENCHMARK(BM_PlotFullTables)->Unit(benchmark::kMillisecond);
 void BM_DemoHour(benchmark::State& state) {
   const double seconds = QuickRun() ? 300 : 3600;
   long packets = 0;
+  // The source tree's data folder, as a program run from the build tree finds it.
+  const ShippedData shipped = FindShippedData((fs::path(VELK_SOURCE_DIR) / "data").string(), fs::path());
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path home = ScratchDir("demo");
     auto s = std::make_unique<Station>();
-    std::string error = PrepareHome(home, ShippedDataDirs());
+    std::string error = shipped.Found() ? PrepareHome(home, shipped.HomeSources()) : shipped.NotFoundText();
     s->dir.SetHome(home);
     s->manualClock.Set(1797357600);  // 12-15-2026 18:00:00, as the demo's own run
     if (error.empty()) error = PrepareDemoConfig(*s);
     std::unique_ptr<SerialPort> tnc;
-    if (error.empty()) tnc = OpenSimTnc(FindShippedData(std::getenv("VELK_DATA") ? std::getenv("VELK_DATA") : "", std::filesystem::read_symlink("/proc/self/exe")).DemoCapture().string(), &s->manualClock, &error);
+    if (error.empty()) tnc = OpenSimTnc(shipped.DemoCapture().string(), &s->manualClock, &error);
     if (!tnc) {
       fs::remove_all(home);
       state.SkipWithError(("the demo cannot start: " + error).c_str());

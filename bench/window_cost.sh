@@ -39,13 +39,20 @@ counters() {
   echo "$cpu $runs"
 }
 
+# The station's own thread alone (the rest are the renderer's and the
+# sound system's, which wake for each picture shown).
+main_runs() { local a b c; read -r a b c </proc/"$VELK_PID"/task/"$VELK_PID"/schedstat; echo "$c"; }
+
 IDLE_SECONDS=10
 read -r cpu0 runs0 < <(counters)
+main0=$(main_runs)
 sleep "$IDLE_SECONDS"
 read -r cpu1 runs1 < <(counters)
+main1=$(main_runs)
 idle_cpu_per_s=$(( (cpu1 - cpu0) / IDLE_SECONDS ))
 awk -v r=$((runs1 - runs0)) -v s=$IDLE_SECONDS -v c=$((cpu1 - cpu0)) \
   'BEGIN { printf "idle: %.1f wake-ups a second, %.3f ms of processor a second\n", r / s, c / s / 1e6 }'
+awk -v r=$((main1 - main0)) -v s=$IDLE_SECONDS 'BEGIN { printf "idle: %.1f wake-ups a second of the station thread\n", r / s }'
 
 WINDOW=$(xdotool search --sync --name '^VELK$' | head -n 1)
 KEYS=200

@@ -11,7 +11,7 @@ target_compile_definitions(velk PRIVATE VELK_VERSION="${PROJECT_VERSION}")
 # note beside it. The note is never installed, so an installed copy cannot
 # wander into a source tree that happens to be still on the disk.
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/velk-build-data.txt" CONTENT "${CMAKE_SOURCE_DIR}/data\n")
-foreach(velk_target velk velk_tests velk_sdl_tests)
+foreach(velk_target velk velk_tests velk_sdl_tests velk_bench)
   if(TARGET ${velk_target})
     add_custom_command(TARGET ${velk_target} POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_BINARY_DIR}/velk-build-data.txt"

@@ -7,8 +7,8 @@
 #   screenshot (the world map drawn, a received line decoded).
 # Usage: tools/install-check.sh TEST_BUILD_DIR
 #   TEST_BUILD_DIR holds the velk_tests whose InstallE2e test checks a copy.
-# The world maps set-up made (data/generated) are reused; without them they
-# are made here from the npm map data, as set-up makes them.
+# The world maps set-up made (data/generated) are reused; without them set-up
+# runs on the copy and makes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$#" -ne 1 ] || [ ! -x "$1/velk_tests" ]; then
@@ -30,25 +30,26 @@ mkdir -p "$SRC"
 git ls-files -z --cached --others --exclude-standard |
   tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$SRC"
 [ -f "$SRC/CMakeLists.txt" ] || fail "could not copy the source tree"
-for made in data/generated data/npm-cache; do
-  [ -d "$made" ] && cp -a "$made" "$SRC/data/"
-done
 
-say "building out of tree in $BUILD"
 # The project's default build type, as a packager builds it (-O2 -g, the
-# installed files stripped).
-cmake -S "$SRC" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_WERROR=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target velk velk_simtnc velk_mapgen velk_install_files >/dev/null
-
-if [ ! -f "$SRC/data/generated/MAPLIST.TRK" ]; then
-  if ! command -v npm >/dev/null 2>&1; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
+# installed files stripped). The world maps set-up made are reused; without
+# them set-up runs on the copy, which installs what making them needs and
+# makes them after the build.
+CONFIGURE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_WERROR=ON)
+if [ -f data/generated/MAPLIST.TRK ]; then
+  cp -a data/generated "$SRC/data/"
+  say "building out of tree in $BUILD"
+  cmake -S "$SRC" -B "$BUILD" "${CONFIGURE[@]}" >/dev/null
+  cmake --build "$BUILD" -j "$JOBS" --target velk velk_simtnc velk_mapgen velk_install_files >/dev/null
+else
+  say "no world maps here yet: set-up on the copy builds out of tree in $BUILD and makes them"
+  [ -d data/npm-cache ] && cp -a data/npm-cache "$SRC/data/"
+  if ! bash "$SRC/tools/setup.sh" "$BUILD" "${CONFIGURE[@]}" >"$SCRATCH/setup.log" 2>&1; then
+    tail -n 40 "$SCRATCH/setup.log"
+    fail "set-up on the copy failed"
   fi
-  say "making the world maps"
-  bash "$SRC/tools/setup.d/maps-post.sh" "$BUILD"
+  tail -n 1 "$SCRATCH/setup.log"
+  [ -f "$SRC/data/generated/MAPLIST.TRK" ] || fail "set-up made no world maps"
 fi
 
 say "installing into $PREFIX"

@@ -290,6 +290,7 @@ std::string UpcaseKey(std::string key) {
 const std::vector<KeyCommand>& KeyCommands() { return BuildKeyCommands(); }
 
 void DispatchKey(Station& s) {
+  ReleaseNotice(s);
   const std::string key = UpcaseKey(s.core.key);
   s.core.key = key;
   s.core.cmdKey = key;

@@ -65,6 +65,8 @@ void FiltersMenu(Station& s) {
     if (c.fadeOn == 0) s.core.fadeOffTime = s.Now();
   } else if (answer == "G") {
     c.gridInToFilter = Toggle(c.gridInToFilter);
+  } else if (answer == "H") {
+    c.hopFilter = !c.hopFilter;
   } else if (answer == "J") {
     c.junkFilter = Toggle(c.junkFilter);
     junkTurnedOn = c.junkFilter != 0;

@@ -13,7 +13,7 @@ struct Station;
 
 inline constexpr std::string_view kControlsPrompt = "CONTROLS:  DR,  Filters>,  K/m,  Log,  Xmt,  Uplnks";
 inline constexpr std::string_view kFiltersPrompt =
-    "FILTERS:  Direct, Fade-to-gray, GdSq-in-TO, Junk, PosFltr, Other/BCNS";
+    "FILTERS:  Direct, Fade-to-gray, GdSq-in-TO, Hops, Junk, PosFltr, Other/BCNS";
 inline constexpr std::string_view kFilePrompt =
     "FILE CMDs: Append, DOS, Keps, Load, OrderLsts, Replay, Save, ZeroMem";
 inline constexpr std::string_view kInputsPrompt = "INPUTS:  AddOBJ, Beamheadings, My-pos, PwrHtGain";

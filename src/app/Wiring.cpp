@@ -36,6 +36,7 @@ Handlers StationHandlers() {
   h.telemetryPage = TelemetryPage;
   h.housekeeping = Housekeeping;
   h.saveFullHistory = SaveHistory;
+  h.saveLog = SaveLog;
   h.restartOwnPosition = RestartPosit;
   h.gridDestination = GridSqPlot;
   return h;

@@ -37,6 +37,10 @@ struct CoreState {
 
   bool alarmShown = false;         // the alarm station has been brought on screen
   bool screenSaved = false;        // the screen saver blanked the screen
+  // A notice the operator must be able to read (an error, the return from
+  // terminal mode) holds its row until this clock time or the next key.
+  double noticeHeldUntil = 0;
+  int noticeRow = 0;               // the row it holds
   double lastChannelLoad = 0;      // clock time of the last channel-load display
   // The horizon table: four arrays 0..200, entries from 1.
   std::array<std::array<double, 201>, 4> horizon{};

@@ -15,8 +15,11 @@ struct DecodeState {
   int bcnPending = 0;       // -1 while the station's text still has to be stored
   int sameText = 0;         // -1 when the received text equals the stored one
   std::string positRecord;  // the position record the decoder finished
+  // A new station text to show once the position of the same packet is
+  // posted: the prompt line shows one of the two, not both in turn.
+  std::string beaconLine;
 
-  // Values derived from the current line by ParseHeader (1-based columns).
+  // Values derived from the current line by AcceptHeader (1-based columns).
   int srcLen = 0;           // length of the source field
   int hdrEnd = 0;           // column of the ":" that ends the header
   std::string call10;       // station key of the sender (or of a relabelled object)

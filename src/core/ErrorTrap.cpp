@@ -1,7 +1,9 @@
 #include "core/ErrorTrap.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 
@@ -10,9 +12,19 @@ namespace velk {
 namespace {
 
 constexpr int kErrorColour = 12;
+constexpr int kErrorColumn = 52;
+constexpr int kLongestError = 60;        // from column 21: the range readout keeps its place
+constexpr double kErrorHoldSeconds = 5;  // or until the next key
 
+// The text goes at row 1, column 52; a longer one starts further left so it
+// ends in column 80 instead of running on over the readout below, and it
+// stays there for a few seconds or until the next key.
 void Show(Station& s, const std::string& text) {
-  s.screen.Print(1, 52, text, kErrorColour, 0);
+  const std::string shown = Left(text, kLongestError);
+  const int length = static_cast<int>(shown.size());
+  const int column = std::min(kErrorColumn, 81 - length);
+  s.screen.Print(1, column, Pad(shown, 81 - column), kErrorColour, 0);
+  HoldNotice(s, 1, kErrorHoldSeconds);
 }
 
 }  // namespace

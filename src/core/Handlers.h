@@ -42,6 +42,7 @@ struct Handlers {
   // --- Timers, files and transmissions --------------------------------------
   void (*housekeeping)(Station& s) = nullptr;            // the periodic pass of the main loop
   void (*saveFullHistory)(Station& s) = nullptr;         // the track history, full, to its file
+  void (*saveLog)(Station& s) = nullptr;                 // the packet log's unsaved lines, to its file
   void (*restartOwnPosition)(Station& s) = nullptr;      // the own position's schedule starts over
   std::string (*gridDestination)(Station& s) = nullptr;  // the grid-square beacon's destination
 };

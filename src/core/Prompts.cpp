@@ -29,13 +29,26 @@ void TextScreenPage(Station& s) {
   }
 }
 
+void HoldNotice(Station& s, int row, double seconds) {
+  s.core.noticeRow = row;
+  s.core.noticeHeldUntil = s.Now() + seconds;
+}
+
+bool NoticeHeld(const Station& s, int row) {
+  return s.core.noticeHeldUntil != 0 && s.core.noticeRow == row && s.Now() < s.core.noticeHeldUntil;
+}
+
+void ReleaseNotice(Station& s) { s.core.noticeHeldUntil = 0; }
+
 void StatusBox(Station& s, std::string_view text, int colour) {
+  if (NoticeHeld(s, 1)) return;
   s.screen.Print(1, 60, Pad(text, 20), kTextColour, 0);
   s.screen.Box(404, 0, 639, Y(s, 1), colour);
 }
 
 void PromptLine(Station& s, std::string_view text, int colour) {
   const int row = s.core.textRows - 1;
+  if (NoticeHeld(s, row)) return;
   s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
   s.screen.Print(row, 1, Left(text, 80), kTextColour, 0);
   s.screen.Box(0, Y(s, s.core.textRows - 2), 639, Y(s, s.core.textRows - 1) - 1, colour);
@@ -98,6 +111,7 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
 }
 
 std::string InputPrompt(Station& s, std::string_view prompt) {
+  ReleaseNotice(s);
   std::string answer;
   auto show = [&] {
     PromptLine(s, std::string(prompt) + answer + "_", kPromptColour);

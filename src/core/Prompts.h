@@ -16,6 +16,14 @@ struct Station;
 // drawn: with two pages it goes on the first page and that page is shown, so
 // the map page only ever holds the map; with one page the map under it is gone.
 void TextScreenPage(Station& s);
+// Keeps `row` for a notice just written there: for `seconds`, or until the
+// next key or question, nothing else the station shows on its own writes
+// over it (the status box and transmit times on row 1, the prompt line).
+void HoldNotice(Station& s, int row, double seconds);
+// Whether a held notice still keeps `row`.
+bool NoticeHeld(const Station& s, int row);
+// The next key or question ends any hold.
+void ReleaseNotice(Station& s);
 // 20 characters at row 1, column 60, framed in the given colour; blank text clears it.
 void StatusBox(Station& s, std::string_view text, int colour);
 // Blanks the second-last text row, prints the text there, framed in the given colour.

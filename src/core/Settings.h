@@ -95,6 +95,8 @@ struct Settings {
   int otherFilter = 0;               // FILTERS "Other/BCNS"
   int gridInToFilter = -1;           // read grid squares in the destination field
   int gateFilter = 0;                // drop packets that mention "GATE" after the source call
+  // Saved as the configuration item HOP_FILTER.
+  bool hopFilter = true;             // positions over 2 or more digipeaters are not used
   int fadeOn = -1;                   // fade old stations to grey
 
   // --- Clock, screen, sound -------------------------------------------------

@@ -21,7 +21,8 @@ std::string SettingsRowText(const Station& s) {
   else if (c.pointerOn != 0) t += "| T/M ";
   else t += "| TNC ";
   t += c.screenSaver != 0 ? "| SCRNSVR " : "| ScrnSvr ";
-  t += "|     ";
+  // The digipeater-hop test is on by default; the row says when it is off.
+  t += c.hopFilter ? "|     " : "|HOPS ";
   if (c.directOnly != 0) t += "|DIRECT";
   else if (c.junkFilter != 0) t += "| JUNK ";
   else t += "| junk ";

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Basic.h"
+#include "core/PositRecord.h"
 
 namespace velk {
 
@@ -137,13 +138,12 @@ void CountHeard(StationTables& t, int index) {
 }
 
 DecodedPosit DecodePosit(std::string_view record) {
+  const PositRecord r = ReadPositRecord(record);
   DecodedPosit d;
-  d.lat = Val(Mid(record, 26, 2)) + Val(Mid(record, 28, 5)) / 60;
-  if (Upper(std::string(1, Col(record, 33))) == "S") d.lat = -d.lat;
-  d.lon = Val(Mid(record, 35, 3)) + Val(Mid(record, 38, 5)) / 60;
-  if (Upper(std::string(1, Col(record, 43))) == "E") d.lon = -d.lon;
-  d.type = Col(record, 18);
-  d.symbol = Col(record, 44);
+  d.lat = r.lat;
+  d.lon = r.lon;
+  d.type = r.type;
+  d.symbol = r.symbolCode;
   return d;
 }
 

@@ -155,6 +155,7 @@ struct StationTables {
 
   std::string logMark;         // the AllLog line the last log save ended at, "" none
   int logSaveDue = 0;          // -1 when unsaved AllLog lines are about to scroll out
+  int logSavedThrough = 0;     // AllLog 1..this are in a log file already
 
   // The record a decoder hands to UpdatePosit.
   std::string newPosit = std::string(kPositWidth, ' ');

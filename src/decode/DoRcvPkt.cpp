@@ -6,7 +6,9 @@
 #include "core/Station.h"
 #include "core/StationTime.h"
 #include "tnc/TncControl.h"
+#include "decode/Header.h"
 #include "decode/OwnEcho.h"
+#include "decode/ReportForms.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
@@ -21,6 +23,8 @@ constexpr int kGateFilterColour = 12;
 constexpr double kPingQuietSeconds = 15;
 constexpr char kCompressedMark = 28;
 constexpr char kNavBlockMark = 2;
+// Third-party packets inside third-party packets are unwrapped this deep.
+constexpr int kMaxThirdPartyDepth = 4;
 
 // Destination prefixes of the protocol's packets besides "VE".
 constexpr std::string_view kAcceptedPrefixes[] = {"BE", "MA", "ID", "CQ", "DF", "SK", "QS", "GP", "WX",
@@ -36,6 +40,21 @@ std::string Info(const Station& s, int from, int count) {
 int FirstHeaderStar(std::string_view line) {
   const int colon = Instr(7, line, ":");
   return Instr(colon > 0 ? Left(line, colon) : std::string(line), "*");
+}
+
+bool IsProtocolForm(std::string_view info) {
+  if (info.empty()) return false;
+  const char type = info[0];
+  if (std::string_view("!=@/`';):>}").find(type) != std::string_view::npos) return true;
+  if (type == 28 || type == 29) return true;
+  if (Left(info, 2) == "T#") return true;
+  if (type == '_' && info.size() >= 9) {
+    for (std::size_t i = 1; i <= 8; ++i) {
+      if (info[i] < '0' || info[i] > '9') return false;
+    }
+    return true;
+  }
+  return false;
 }
 
 void Ping(Station& s) {
@@ -66,85 +85,120 @@ void RecordHeard(Station& s, char u) {
   if (b > 0) CountHeard(t, b);
 }
 
-// A packet over more than one digipeater (or with a second ">" in its
-// header) gives no usable position.
+// A position that came over two or more digipeaters tells little about where
+// the station is. The FILTERS toggle turns the test off.
 void PathLengthTest(Station& s) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
-  const std::string& line = s.core.key;
-  const int dash = Instr(d.srcLen + 3, line, "-");
-  const int off = (dash > 0 && dash < d.srcLen + 9) ? 12 : 9;
-  const int comma = Instr(d.srcLen + off, line, ",");
-  const int gt = Instr(d.srcLen + off, line, ">");
-  const bool tooLong = (comma > 0 && comma < d.hdrEnd) || (gt > 0 && gt < d.hdrEnd);
+  const PacketHeader header = ParseHeader(s.core.key, s.cfg.aeaTnc != 0);
+  const bool tooLong = s.cfg.hopFilter && DigipeaterHops(header.path) >= 2;
   const int b = t.curBeacon;
-  std::string* header = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
+  std::string* record = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
                                                                             : nullptr;
   if (tooLong) {
     s.tnc.statusLabel = "SKP:";
     d.skipPath = -1;
-    if (header) SetMid(*header, 1, ".");
+    if (record) SetMid(*record, 1, ".");
   } else {
     d.skipPath = 0;
-    if (header && Col(*header, 1) != '*') SetMid(*header, 1, " ");
+    if (record && Col(*record, 1) != '*') SetMid(*record, 1, " ");
   }
 }
 
-void Classify(Station& s) {
+// What a line is, before its header is read.
+enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
+
+LineKind ClassifyLine(const Station& s, std::string_view line) {
+  if (Left(line, 7) == "*** CON") return LineKind::Terminal;
+  if (static_cast<int>(line.size()) > kMaxLineLength) return LineKind::TooLong;
+  if (s.tables.pendingFixStation != -1 && Mid(line, 4, 4) == "VTG,") return LineKind::NmeaContinuation;
+  return LineKind::Packet;
+}
+
+// Packets answered at once, before the sender is recorded.
+bool AnswerServicePacket(Station& s, PacketKind kind) {
+  const DecodeState& d = s.decode;
+  switch (kind) {
+    case PacketKind::Query: Call(s.handlers.answerQuery, s); return true;
+    case PacketKind::WeatherQuery:
+      // Weather stations answer a weather query with their position report.
+      if (Col(s.tables.Posits[0], 44) == '_') s.traffic.positNext = s.Now() + Rnd(s.core.random) * 30;
+      return true;
+    case PacketKind::SsidSymbols: s.map.ssidSymbols = Info(s, 8, 17); return true;
+    case PacketKind::Ping: Ping(s); return true;
+    default: break;
+  }
+  (void)d;
+  return false;
+}
+
+void NoteSpaceStation(Station& s) {
+  if (s.cfg.spaceMode == 0) return;
+  // The sender is the space station the own path goes through.
+  const std::string& call10 = s.decode.call10;
+  int n = static_cast<int>(s.cfg.tncPath.size()) - 5;
+  if (n < 2) n = 4;
+  if (Left(call10, n) == Mid(s.cfg.tncPath, 6, n) && static_cast<int>(Left(call10, n).size()) == n) {
+    s.decode.spaceHeardTime = s.Now();
+  }
+}
+
+// Objects and items of the newer layouts (";NAME_____*stamp", ")NAME!") and
+// messages with a leading ":" become the station's own object and message
+// forms, which the relabelling and the message screens read.
+void ToStationForms(Station& s) {
+  DecodeState& d = s.decode;
+  std::string& line = s.core.key;
+  const std::string info = Mid(line, d.hdrEnd + 1);
+  const char type = Col(info, 1);
+  if (type == ':' && Col(info, 11) == ':') {
+    line = Left(line, d.hdrEnd) + Mid(info, 2);
+    return;
+  }
+  if (type != ';' && type != ')') return;
+  const DecodedReport report = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, info);
+  if (report.form != ReportForm::Object) return;
+  const PositRecord& p = report.position;
+  std::string stamp;
+  if (p.packetTime == "******") stamp = Left(s.tables.stampNow, 6) + "z";
+  else if (p.packetZone == 'h') stamp = Left(s.tables.stampNow, 2) + Left(p.packetTime, 4) + "z";
+  else stamp = p.packetTime + p.packetZone;
+  line = Left(line, d.hdrEnd) + Pad(report.objectName, 9) + (report.killed ? "_" : "*") + stamp + p.latText +
+         p.symbolTable + p.lonText + p.symbolCode + p.courseText + p.comment;
+}
+
+// The packet after its header was accepted: answered, recorded, handed on.
+void HandlePacket(Station& s, int depth) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   std::string& line = s.core.key;
-
-  if (Left(line, 7) == "*** CON") {
-    Terminal(s, "", line);
-    return;
-  }
-  if (static_cast<int>(line.size()) > kMaxLineLength) {
-    s.tnc.statusLabel = "Long";
-    return;
-  }
-  const int fix = t.pendingFixStation;
-  if (fix != -1 && Mid(line, 4, 4) == "VTG,") {
-    s.tnc.statusLabel = "LN2:";
-    t.curPosit = fix;
-    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) d.call10 = Left(t.Posits[static_cast<std::size_t>(fix)], 10);
-    Call(s.handlers.doNmea, s, 0);
-    return;
-  }
-  if (Left(line, 7) == "VELK DE") line = ConvertDeLine(line);
-
-  ParseHeader(s);
-  if (d.acceptCode == 0) return;
   FindPosit(s, d.call10);
 
   if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
-  if (d.acceptCode == 99) DecodeCompressedReport(s, Mid(line, d.srcLen + 2, 6));
-
-  if (Upper(Info(s, 1, 6)) == "?VELK?") {
-    Call(s.handlers.answerQuery, s);
-    return;
-  }
-  if (Info(s, 1, 4) == "?WX?") {
-    // Weather stations answer a weather query with their position report.
-    if (Col(t.Posits[0], 44) == '_') s.traffic.positNext = s.Now() + Rnd(s.core.random) * 30;
-    return;
-  }
-  if (Info(s, 1, 7) == "!VELK1<" && static_cast<int>(line.size()) - d.hdrEnd == 24) {
-    s.map.ssidSymbols = Info(s, 8, 17);
-    return;
-  }
-  if (Info(s, 1, 6) == "Ping! ") {
-    Ping(s);
-    return;
-  }
-  if (s.cfg.spaceMode != 0) {
-    // The sender is the space station the own path goes through.
-    int n = static_cast<int>(s.cfg.tncPath.size()) - 5;
-    if (n < 2) n = 4;
-    if (Left(d.call10, n) == Mid(s.cfg.tncPath, 6, n) && static_cast<int>(Left(d.call10, n).size()) == n) {
-      d.spaceHeardTime = s.Now();
+  if (d.acceptCode == 99) {
+    // The destination carries half of the position: a short one carries none.
+    if (ParseHeader(line, s.cfg.aeaTnc != 0).destination.size() < 6) {
+      s.tnc.statusLabel = "Pos?";
+      return;
     }
+    DecodeCompressedReport(s, Mid(line, d.srcLen + 2, 6));
   }
+  if (AnswerServicePacket(s, ClassifyPacket(line, d.hdrEnd))) return;
+  NoteSpaceStation(s);
+
+  if (Col(line, d.hdrEnd + 1) == '}' && depth < kMaxThirdPartyDepth) {
+    // Third-party traffic: the relaying station is heard, the inner packet
+    // is decoded as if heard from its source.
+    RecordHeard(s, ' ');
+    PathLengthTest(s);
+    line = Mid(line, d.hdrEnd + 2);
+    AcceptHeader(s);
+    if (d.acceptCode == 0) return;
+    HandlePacket(s, depth + 1);
+    return;
+  }
+  ToStationForms(s);
+  PacketKind kind = ClassifyPacket(line, d.hdrEnd);
 
   const char u = Col(line, d.hdrEnd + 10);
   if (u == '_' && d.hdrEnd + 10 <= static_cast<int>(line.size())) {
@@ -153,7 +207,6 @@ void Classify(Station& s) {
   RecordHeard(s, u);
   PathLengthTest(s);
 
-  const bool addresseeLike = Instr(Info(s, 1, 7), "-") > 0 || Info(s, 7, 3) == "   ";
   if (d.toPrefix == "ID" && t.curBeacon >= 0) {
     const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 18));
     if (Right(text, 3) != "NEW") {
@@ -161,31 +214,73 @@ void Classify(Station& s) {
       return;
     }
   }
-  if (u == ':' && addresseeLike) {
+  if (kind == PacketKind::Message) {
     Call(s.handlers.receiveMessage, s);
     return;
   }
-  if (u == '*' || u == '_') {
+  if (kind == PacketKind::Object) {
     RelabelObject(s);
     if (u == '_' && t.curPosit == -1) {
       s.tnc.statusLabel = "Kld:";
       return;
     }
+    kind = ClassifyPacket(line, d.hdrEnd);
   }
-  if (Info(s, 1, 7) == "GPS_LOC") {
+  if (kind == PacketKind::TelemetryFix) {
     Call(s.handlers.telemetryFix, s);
     return;
   }
-  if (Col(line, d.hdrEnd + 1) == '$') {
+  if (kind == PacketKind::Nmea) {
     Call(s.handlers.doNmea, s, d.hdrEnd);
     return;
   }
   DecodeReport(s);
 }
 
+void Classify(Station& s) {
+  DecodeState& d = s.decode;
+  StationTables& t = s.tables;
+  std::string& line = s.core.key;
+  switch (ClassifyLine(s, line)) {
+    case LineKind::Terminal: Terminal(s, "", line); return;
+    case LineKind::TooLong: s.tnc.statusLabel = "Long"; return;
+    case LineKind::NmeaContinuation: {
+      const int fix = t.pendingFixStation;
+      s.tnc.statusLabel = "LN2:";
+      t.curPosit = fix;
+      if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) {
+        d.call10 = Left(t.Posits[static_cast<std::size_t>(fix)], 10);
+      }
+      Call(s.handlers.doNmea, s, 0);
+      return;
+    }
+    case LineKind::Packet: break;
+  }
+  if (Left(line, 7) == "VELK DE") line = ConvertDeLine(line);
+  AcceptHeader(s);
+  if (d.acceptCode == 0) return;
+  HandlePacket(s, 0);
+}
+
 }  // namespace
 
-void ParseHeader(Station& s) {
+PacketKind ClassifyPacket(std::string_view line, int headerEnd) {
+  const std::string info = Mid(line, headerEnd + 1);
+  if (Upper(Left(info, 6)) == "?VELK?") return PacketKind::Query;
+  if (Left(info, 4) == "?WX?") return PacketKind::WeatherQuery;
+  if (Left(info, 7) == "!VELK1<" && info.size() == 24) return PacketKind::SsidSymbols;
+  if (Left(info, 6) == "Ping! ") return PacketKind::Ping;
+  if (Col(info, 1) == '}') return PacketKind::ThirdParty;
+  const char u = Col(info, 10);
+  const bool addresseeLike = Instr(Left(info, 7), "-") > 0 || Mid(info, 7, 3) == "   ";
+  if (u == ':' && addresseeLike) return PacketKind::Message;
+  if (u == '*' || u == '_') return PacketKind::Object;
+  if (Left(info, 7) == "GPS_LOC") return PacketKind::TelemetryFix;
+  if (Col(info, 1) == '$') return PacketKind::Nmea;
+  return PacketKind::Report;
+}
+
+void AcceptHeader(Station& s) {
   DecodeState& d = s.decode;
   const StationTables& t = s.tables;
   const std::string& line = s.core.key;
@@ -244,6 +339,9 @@ void ParseHeader(Station& s) {
     if (d.toPrefix == prefix) d.acceptCode = 1;
   }
   if (s.cfg.gridInToFilter != 0) d.acceptCode = 1;
+  // Today's destinations name the sending program (or, for Mic-E, carry the
+  // latitude): a packet in one of the protocol's forms is one whatever it is.
+  if (IsProtocolForm(info)) d.acceptCode = 1;
   if (s.cfg.ignoreMode != 0) {
     d.acceptCode = (Left(destination, 4) == "SPCL" || Upper(Mid(info, 10, 4)) == ":ACK") ? 1 : 0;
   }

@@ -13,10 +13,26 @@ namespace velk {
 struct Station;
 
 void DoRcvPkt(Station& s);
+
+// What an accepted packet's information field is, from the line and the
+// column of the ":" that ends its header.
+enum class PacketKind {
+  Query,         // "?VELK?": the station answers with its position
+  WeatherQuery,  // "?WX?"
+  SsidSymbols,   // "!VELK1<": the symbols of the SSIDs
+  Ping,          // "Ping! "
+  ThirdParty,    // "}": a packet relayed for another station
+  Message,       // a 9-character addressee and ":"
+  Object,        // an object ("*" live, "_" killed after its name)
+  TelemetryFix,  // "GPS_LOC"
+  Nmea,          // a raw GPS sentence
+  Report,        // a position, status or beacon report
+};
+PacketKind ClassifyPacket(std::string_view line, int headerEnd);
 // Splits the monitor header of s.core.key into s.decode.srcLen, hdrEnd,
 // call10 and toPrefix and decides s.decode.acceptCode (0 dropped, 1 accepted,
 // 99 a compressed report); recognises the station's own frames.
-void ParseHeader(Station& s);
+void AcceptHeader(Station& s);
 // A "VELK DE" device beacon in its own notation, rewritten as a standard frame.
 std::string ConvertDeLine(std::string_view line);
 

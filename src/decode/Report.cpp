@@ -1,5 +1,6 @@
 #include "decode/Report.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -8,6 +9,9 @@
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "decode/GridSquare.h"
+#include "decode/Header.h"
+#include "decode/ReportForms.h"
+#include "core/PositRecord.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -153,75 +157,171 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
   if (s.core.screenMode == "VIEW") ShowStationLine(s, s.decode.positRecord, " Pos");
 }
 
+void PostNewerPosition(Station& s, const DecodedReport& report, std::string& infoText) {
+  DecodeState& d = s.decode;
+  PositRecord record = report.position;
+  record.call10 = d.call10;
+  record.rxStamp = s.tables.rxStamp;
+  d.positRecord = WritePositRecord(record);
+  const std::string tail = record.courseText + record.comment;
+  const bool stamped = record.packetTime != "******";
+  PostPosit(s, tail, stamped ? Mid(infoText, 1, 7) + "/" : "", d.call10, infoText, 0, 1);
+  // A Mic-E emergency raises the alarm the operator sets on a station: it
+  // sounds on every pass and the station is brought to the centre.
+  if (report.emergency && s.tables.curPosit > 0) {
+    s.tables.alarmPosit = s.tables.curPosit;
+    s.tables.alarmDue = -1;
+  }
+}
+
+namespace {
+
+// A status of a Maidenhead locator (">IO91SX/G", ">IO91/G", a blank and
+// text may follow): the station is placed in its square as the bracketed
+// grid-square form places it, with the symbol it sent.
+bool DecodeStatusLocator(Station& s, std::string& infoText) {
+  DecodeState& d = s.decode;
+  std::size_t length = 0;
+  for (std::size_t n : {std::size_t{6}, std::size_t{4}}) {
+    if (infoText.size() >= n + 3 && (infoText.size() == n + 3 || infoText[n + 3] == ' ')) {
+      const char table = infoText[n + 1];
+      if (table == '/' || table == '\\') length = n;
+    }
+    if (length != 0) break;
+  }
+  if (infoText.empty() || infoText[0] != '>' || length == 0) return false;
+  const std::string locator = infoText.substr(1, length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(locator[i])));
+    const bool letter = (i < 2 && c >= 'A' && c <= 'R') || (i >= 4 && c >= 'A' && c <= 'X');
+    const bool digit = (i == 2 || i == 3) && c >= '0' && c <= '9';
+    if (!letter && !digit) return false;
+  }
+  const std::string bracketed = "[" + locator + "]";
+  int q = 0;
+  const GridResult grid = parseGdSq(s, bracketed, q, d.call10, GridPlace::InfoField);
+  if (grid.posText.empty()) return false;
+  PositRecord record = ReadPositRecord(Pad(d.call10 + s.tables.rxStamp + Pad(bracketed, 8) + Mid(grid.posText, 2), kPositWidth));
+  record.symbolTable = infoText[length + 1];
+  record.symbolCode = infoText[length + 2];
+  record.courseText = Mid(infoText, static_cast<int>(length) + 4, 7);
+  record.comment = Mid(infoText, static_cast<int>(length) + 11);
+  d.positRecord = WritePositRecord(record);
+  if (d.skipPath == 0) PostPosit(s, Mid(infoText, static_cast<int>(length) + 4), "", d.call10, infoText, 0, 1);
+  return true;
+}
+
+// Where the position of a report of the specified forms stands in the line.
+struct SpecifiedPosition {
+  std::string type;   // columns 18-25 start: "@", "/", "z", ..., or "!******/" untimed
+  int base = 0;       // the column before the type character
+  int bang = 0;       // the "!" of the untimed form, 0 none
+  bool valid = false; // separators and hemisphere where the form has them
+  bool bad = false;   // in place, but no position (beyond the poles, 60 minutes, ...)
+};
+
+SpecifiedPosition LocateSpecifiedPosition(std::string_view line, int headerEnd) {
+  SpecifiedPosition p;
+  p.type = std::string(1, Col(line, headerEnd + 1));
+  p.base = headerEnd;
+  // Untimed form: "!" and a latitude, anywhere from column 7 on; but in a
+  // timed report the position is the one after the stamp, whatever "!" the
+  // comment holds.
+  const bool timed = OneOf(Col(line, headerEnd + 1), "@/zZ*-") && OneOf(Col(line, headerEnd + 8), "/z") &&
+                     OneOf(Col(line, headerEnd + 17), "/\\");
+  const int bang = timed ? 0 : Instr(7, line, "!");
+  if (bang > 0 && Col(line, bang + 5) == '.') {
+    p.type = "!******/";
+    p.base = bang - 8;
+    p.bang = bang;
+  }
+  p.valid = OneOf(Col(line, p.base + 8), "/z!") && OneOf(Col(line, p.base + 17), "/\\") &&
+            OneOf(Upper(std::string(1, Col(line, p.base + 26)))[0], "WE");
+  // A position that is not one (beyond the poles, 60 minutes, a letter for a
+  // digit) keeps its text and makes no record.
+  p.bad = p.valid && (!ReadLatitudeText(Mid(line, p.base + 9, 8)) || !ReadLongitudeText(Mid(line, p.base + 18, 9)));
+  return p;
+}
+
+void PostSpecifiedPosition(Station& s, const std::string& line, std::string& infoText, const SpecifiedPosition& p) {
+  DecodeState& d = s.decode;
+  static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
+  bool known = false;
+  for (std::string_view type : kTypes) known = known || p.type == type;
+  if (!known) return;
+  std::string stampText;
+  int commentOffset = 28;
+  if (p.type == "!******/") {
+    d.hdrEnd = p.bang - 1;
+    commentOffset = 21;
+  } else {
+    stampText = Mid(infoText, 1, 7) + "/";
+  }
+  d.positRecord = Pad(d.call10 + s.tables.rxStamp + p.type + Mid(line, d.hdrEnd + 2), kPositWidth);
+  // Course and speed take info[28..34]; the comment follows directly.
+  // Only the time-stamped form is tested: in the untimed form that
+  // column is the comment's eleventh character, and a "/" there would
+  // cut the first fourteen characters off the station's text.
+  if (p.type != "!******/" && Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
+  PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
+}
+
+void DecodeGridReport(Station& s, const std::string& line, std::string& infoText, const std::string& posType) {
+  DecodeState& d = s.decode;
+  int commentOffset = Col(infoText, 8) == ']' ? 9 : 0;
+  if (Col(infoText, 6) == ']') commentOffset = 7;
+  int start = d.hdrEnd;
+  // A locator in brackets in the text is read there even while the
+  // destination field is searched for one: that setting is on by default,
+  // and the bracketed form would otherwise never be read.
+  const bool bracketed = (posType == "[" || posType == "@") && commentOffset != 0;
+  if (s.cfg.gridInToFilter != 0 && !bracketed) {
+    commentOffset = 1;
+    start = d.srcLen;
+  }
+  if (commentOffset == 0) return;
+  GridResult grid = parseGdSq(s, line, start, d.call10, bracketed ? GridPlace::InfoField : GridPlace::BySetting);
+  if (grid.posText.empty()) return;
+  d.positRecord =
+      Pad(d.call10 + s.tables.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
+  PostPosit(s, line, "", d.call10, infoText, start, commentOffset);
+}
+
+}  // namespace
+
 void DecodeReport(Station& s) {
   DecodeState& d = s.decode;
-  StationTables& t = s.tables;
   const std::string line = s.core.key;
   s.tnc.statusLabel = "VLK:";
   std::string infoText = Mid(line, d.hdrEnd + 1);
   d.sameText = 0;
   d.bcnPending = -1;
-  bool posValid = true;
-  int posBase = d.hdrEnd;
-  std::string posType(1, Col(line, d.hdrEnd + 1));
 
-  // Untimed form: "!" and a latitude, anywhere from column 7 on.
-  const int bang = Instr(7, line, "!");
-  const bool untimed = bang > 0 && Col(line, bang + 5) == '.';
-  if (untimed) {
-    posType = "!******/";
-    posBase = bang - 8;
+  if (Col(infoText, 1) == '>' && DecodeStatusLocator(s, infoText)) {
+    StoreStationText(s, infoText);
+    return;
   }
-  if (!OneOf(Col(line, posBase + 8), "/z!")) posValid = false;
-  if (!OneOf(Col(line, posBase + 17), "/\\")) posValid = false;
-  if (!OneOf(Upper(std::string(1, Col(line, posBase + 26)))[0], "WE")) posValid = false;
+  const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
+  if (newer.form != ReportForm::None) {
+    if (newer.form == ReportForm::Position && d.skipPath == 0) PostNewerPosition(s, newer, infoText);
+    StoreStationText(s, infoText);
+    return;
+  }
 
-  if (d.skipPath == 0) {
-    if (posValid) {
-      static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
-      bool known = false;
-      for (std::string_view type : kTypes) known = known || posType == type;
-      if (known) {
-        std::string stampText;
-        int commentOffset = 28;
-        if (posType == "!******/") {
-          d.hdrEnd = bang - 1;
-          commentOffset = 21;
-        } else {
-          stampText = Mid(infoText, 1, 7) + "/";
-        }
-        d.positRecord = Pad(d.call10 + t.rxStamp + posType + Mid(line, d.hdrEnd + 2), kPositWidth);
-        // Course and speed take info[28..34]; the comment follows directly.
-        // Only the time-stamped form is tested: in the untimed form that
-        // column is the comment's eleventh character, and a "/" there would
-        // cut the first fourteen characters off the station's text.
-        if (posType != "!******/" && Col(line, d.hdrEnd + 31) == '/') commentOffset = 35;
-        PostPosit(s, line, stampText, d.call10, infoText, d.hdrEnd, commentOffset);
-      }
-    } else if (posType == "[" || posType == "@" || s.cfg.gridInToFilter != 0) {
-      int commentOffset = Col(infoText, 8) == ']' ? 9 : 0;
-      if (Col(infoText, 6) == ']') commentOffset = 7;
-      int start = d.hdrEnd;
-      // A locator in brackets in the text is read there even while the
-      // destination field is searched for one: that setting is on by default,
-      // and the bracketed form would otherwise never be read.
-      const bool bracketed = (posType == "[" || posType == "@") && commentOffset != 0;
-      if (s.cfg.gridInToFilter != 0 && !bracketed) {
-        commentOffset = 1;
-        start = d.srcLen;
-      }
-      if (commentOffset != 0) {
-        GridResult grid =
-            parseGdSq(s, line, start, d.call10, bracketed ? GridPlace::InfoField : GridPlace::BySetting);
-        if (!grid.posText.empty()) {
-          d.positRecord =
-              Pad(d.call10 + t.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
-          PostPosit(s, line, "", d.call10, infoText, start, commentOffset);
-        }
-      }
+  const SpecifiedPosition p = LocateSpecifiedPosition(line, d.hdrEnd);
+  if (d.skipPath == 0 && !p.bad) {
+    if (p.valid) {
+      PostSpecifiedPosition(s, line, infoText, p);
+    } else if (p.type == "[" || p.type == "@" || s.cfg.gridInToFilter != 0) {
+      DecodeGridReport(s, line, infoText, p.type);
     }
   }
+  StoreStationText(s, infoText);
+}
 
+void StoreStationText(Station& s, const std::string& infoText) {
+  DecodeState& d = s.decode;
+  StationTables& t = s.tables;
   // Whatever the report was, a station's text is kept (and a position report
   // of a known station leaves its text alone: PostPosit cleared bcnPending).
   const int b = t.curBeacon;
@@ -240,7 +340,11 @@ void DecodeReport(Station& s) {
       AppendAll(s, beacon);
       s.tnc.statusLabel = "New:";
       if (s.cfg.soundOff == 0) s.speaker->Tone(kNewTextToneHz, kNewTextToneTicks);
-      ShowStationLine(s, beacon, " Bcn");
+      if (d.positPending != 0 && s.core.screenMode != "VIEW") {
+        d.beaconLine = beacon;
+      } else {
+        ShowStationLine(s, beacon, " Bcn");
+      }
     }
     const std::string text = Mid(beacon, 18);
     if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") { if (s.handlers.telemetryPage) s.handlers.telemetryPage(s, 0); }

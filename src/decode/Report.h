@@ -23,6 +23,12 @@ LatLonTexts LatLonText(double lat, double lon);
 // report of s.decode.call10; leaves the position record in s.decode.positRecord
 // with positPending set, and stores the text in Beacons and AllLog.
 void DecodeReport(Station& s);
+// Keeps the station's text (the information field as received) in Beacons and
+// AllLog unless a position report of a known station already stored it.
+void StoreStationText(Station& s, const std::string& infoText);
+struct DecodedReport;
+// Posts the position of a report of the newer forms for s.decode.call10.
+void PostNewerPosition(Station& s, const DecodedReport& report, std::string& infoText);
 // Prepares the position record for UpdatePosit and keeps the station's beacon
 // text in step. `infoText` may be replaced by the stamp and comment.
 void PostPosit(Station& s, std::string_view line, std::string_view stampText, std::string_view call10,

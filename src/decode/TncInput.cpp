@@ -3,6 +3,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/DoRcvPkt.h"
+#include "decode/Report.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 
@@ -24,6 +25,18 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
   if (tnc.viewIndex < 0 || tnc.viewIndex >= kViewRingSlots) tnc.viewIndex = 0;
   tnc.viewRing[static_cast<std::size_t>(tnc.viewIndex)] = line;
   tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
+}
+
+// The station text of a packet that also carried a position goes to the
+// prompt line unless the posted position has just been written there.
+void ShowPendingBeaconLine(Station& s, bool positionPosted) {
+  std::string& line = s.decode.beaconLine;
+  if (line.empty()) return;
+  const std::string& mode = s.core.screenMode;
+  const bool positsShown = mode.rfind("POSITS", 0) == 0 || s.core.twoPages != 0;
+  const bool positionOnPromptLine = positionPosted && positsShown && mode != "POSITS" && mode != "VIEW";
+  if (!positionOnPromptLine) ShowStationLine(s, line, " Bcn");
+  line.clear();
 }
 
 // A frame heard on the channel starts with its header, "FROM>TO...:"; the
@@ -58,7 +71,9 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
     s.traffic.fixPending = 0;
     s.core.pendingFixTime = 0;
   }
-  if (reportPending && decodedPosit != -1) Post(s, decodedPosit, s.decode.positRecord);
+  const bool posted = reportPending && decodedPosit != -1;
+  if (posted) Post(s, decodedPosit, s.decode.positRecord);
+  ShowPendingBeaconLine(s, posted);
 }
 
 void ShowPacketLine(Station& s, int column, std::string_view text) {

@@ -70,6 +70,7 @@ const std::vector<ConfigItem>& Table() {
       // {"NAME", &Settings::field, "default"},
       {"STATIONS", StationsHeld(), "78"},
       {"TODAYS_FORMS", &Settings::todaysForms, "1"},
+      {"HOP_FILTER", &Settings::hopFilter, "1"},
       {"TNC_LINK", TncLink(), ""},
       {"KISS_PORT", KissPort(), "0"},
       {"FEED_RANGE_KM", FeedRange(), "100"},

@@ -133,4 +133,6 @@ ShippedData FindShippedData() {
 
 std::vector<fs::path> ShippedDataDirs() { return FindShippedData().HomeSources(); }
 
+fs::path DemoCapturePath() { return FindShippedData().DemoCapture(); }
+
 }  // namespace velk

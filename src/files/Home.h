@@ -51,8 +51,9 @@ ShippedData FindShippedData(const std::string& velkData, const std::filesystem::
 // The same for this process: $VELK_DATA and /proc/self/exe.
 ShippedData FindShippedData();
 
-// The folders that fill a station directory, for callers that need no
-// message (none when the data was not found).
+// For callers that need no message: the folders that fill a station
+// directory (none when the data was not found), and the demo traffic.
 std::vector<std::filesystem::path> ShippedDataDirs();
+std::filesystem::path DemoCapturePath();
 
 }  // namespace velk

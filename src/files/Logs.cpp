@@ -19,8 +19,10 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // Writes the lines through the error trap, naming the file for its messages.
 // A missing directory abandons the save; the trap has said so.
+enum class WriteMode { Replace, Append };
+
 bool WriteLines(Station& s, const std::string& placed, const std::vector<std::string>& records, int first,
-                int last) {
+                int last, WriteMode mode = WriteMode::Replace) {
   std::string text;
   for (int i = first; i <= last; ++i) {
     std::string line = RTrim(records[At(i)]);
@@ -32,7 +34,7 @@ bool WriteLines(Station& s, const std::string& placed, const std::vector<std::st
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placed;
   const int number = Trapped(s, [&] {
-    if (s.dir.WriteFile(placed, text)) return 0;
+    if (mode == WriteMode::Append ? s.dir.AppendFile(placed, text) : s.dir.WriteFile(placed, text)) return 0;
     return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
   });
   s.core.errFileName = shownName;
@@ -52,9 +54,17 @@ void SaveLog(Station& s) {
   if (t.allCount < 1) return;
   if (Wanted(s)) {
     const std::string name = LogFileName(s);
-    s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
+    // VIEW keeps that row for its newest line.
+    if (s.core.screenMode != "VIEW") s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
-    if (WriteLines(s, PlaceName("LOGS", name), t.AllLog, 1, t.allCount)) t.logMark = t.AllLog[At(t.allCount - 1)];
+    // Only the lines no file holds yet, added to the minute's file: a second
+    // save in the same minute must not replace the first one's lines.
+    const int first = std::clamp(t.logSavedThrough, 0, t.allCount) + 1;
+    if (first > t.allCount ||
+        WriteLines(s, PlaceName("LOGS", name), t.AllLog, first, t.allCount, WriteMode::Append)) {
+      t.logMark = t.AllLog[At(t.allCount - 1)];
+      t.logSavedThrough = t.allCount;
+    }
   }
   s.speaker->Bell();
 }
@@ -65,7 +75,7 @@ void SaveHistory(Station& s) {
   if (t.trackCount < 1) return;
   if (Wanted(s)) {
     const std::string name = HistoryFileName(s);
-    s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
+    if (s.core.screenMode != "VIEW") s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
     WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
   }

@@ -207,8 +207,10 @@ void PositsHookedMenu(Station& s) {
   const std::string key = MenuPrompt(s, kPositsMenu);
   const std::size_t u = static_cast<std::size_t>(i);
   if (key == "C" || key == "M") {
+    // The move takes the map cursor, so the map is centred on the station
+    // first, as H does; the hook stays on it through the redraw.
     s.core.hookedLine = i;
-    SelectAndDraw(s);
+    CentreOn(s, i);
   } else if (key == "H" || key == ExtendedKey(scan::Home)) {
     CentreOn(s, i);
   } else if (key == "K") {

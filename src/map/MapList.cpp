@@ -74,6 +74,7 @@ void ReadMapList(Station& s) {
       EndRun(s, "Can't run without " + fileName + " file!");
       return;
     }
+    TextScreenPage(s);
     s.screen.Cls();
     ShowCentred(s, s.core.textRows / 2, 30, "FILE NOT FOUND");
     ShowCentred(s, s.core.textRows / 2 + 2, 20, Pad(fileName, 12) + " missing: using " + std::string(kFallbackMapList));
@@ -102,6 +103,7 @@ void ReadMapList(Station& s) {
 
   if (v.mapCount + 1 >= kMapListWarnEntries + 1) {
     const double rows = s.core.textRows;
+    TextScreenPage(s);
     s.screen.Cls();
     ShowCentred(s, static_cast<int>(Cint(0.48 * rows)), 25, "Too many MAPS in MAPLIST.map file");
     ShowCentred(s, static_cast<int>(Cint(0.56 * rows)), 16,
@@ -149,9 +151,11 @@ void SelectAndDraw(Station& s) {
 
 namespace {
 
-// A hook survives a redraw: the station nearest the cursor (the new centre)
-// takes it, the way Enter on the map finds one, and its lines and hook circle
-// are shown again. With no station near, nothing stays hooked.
+// A hook survives a redraw: it stays on its record while that record is on
+// the map (a command that follows, D after K, must act on the same one).
+// A record that went off the map hands the hook to the station nearest the
+// cursor (the new centre), the way Enter on the map finds one. Its lines and
+// hook circle are shown again. With no station near, nothing stays hooked.
 void Rehook(Station& s, bool pageCleared) {
   if (s.core.hookedLine < 0) return;
   StationTables& t = s.tables;
@@ -159,6 +163,14 @@ void Rehook(Station& s, bool pageCleared) {
   // The old hook circle went with the cleared page; erasing it would cut a
   // black ring into the new map.
   if (pageCleared) s.lists.hookCircleDrawn = false;
+  const int hooked = s.core.hookedLine;
+  if (hooked <= t.positCount && hooked < static_cast<int>(t.Posits.size())) {
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)]);
+    if ((p.lat != 0 || p.lon != 0) && !OffMap(s, p.lat, p.lon)) {
+      Call(s.handlers.showHooked, s, hooked);
+      return;
+    }
+  }
   const double near = s.map.viewRange * 0.0008;
   for (int i = t.positCount; i >= 0; --i) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);

@@ -355,14 +355,10 @@ void PlotAllStations(Station& s) {
 
 void ToggleDeadReckoning(Station& s) { s.map.plot.deadReckoning = ~s.map.plot.deadReckoning; }
 
-namespace {
-
 bool OffMap(const Station& s, double lat, double lon) {
   const MapView& v = s.map;
   return std::fabs(v.mapCentreLon - lon) > v.viewRange / 38 || std::fabs(v.mapCentreLat - lat) > v.viewRange / 55;
 }
-
-}  // namespace
 
 void OffScreenCheck(Station& s) {
   const int i = s.core.hookedLine;

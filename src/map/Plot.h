@@ -52,6 +52,8 @@ void ToggleDeadReckoning(Station& s);
 
 // Warns on the bottom line when the hooked station lies off the map.
 void OffScreenCheck(Station& s);
+// Whether a position lies outside the map shown around the map centre.
+bool OffMap(const Station& s, double lat, double lon);
 // The + and - keys: steps the hooked station through the records, wrapping
 // from the last to 0 and from below 0 to the last, then checks it is on the map.
 void StepHookedStation(Station& s, int step);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/Projection.h"
 #include "map/SymbolTable.h"
@@ -47,6 +48,7 @@ void JustBanner(Station& s) {
 
 void SymbolChart(Station& s) {
   Framebuffer& fb = s.screen;
+  TextScreenPage(s);
   fb.Cls();
   fb.Print(1, 1, "ASCII ORDER OF ", 15);
   fb.Print(2, 1, "VELK  SYMBOLS: ", 15);

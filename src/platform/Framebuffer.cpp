@@ -188,7 +188,9 @@ void Framebuffer::StyledLine(long x1, long y1, long x2, long y2, int colour, std
   const long long lo = minorSign > 0 ? -minorStart : minorStart - minorLimit;
   const long long hi = minorSign > 0 ? minorLimit - minorStart : minorStart;
   if (tFirst > tLast || lo > hi) return;
-  {
+  // The searches are needed only where the line leaves the screen across
+  // the shorter axis; most lines of a map lie wholly on it.
+  if (offset(tFirst) < lo) {
     long long a = tFirst, b = tLast + 1;  // first t with offset(t) >= lo
     while (a < b) {
       const long long m = a + (b - a) / 2;
@@ -196,7 +198,7 @@ void Framebuffer::StyledLine(long x1, long y1, long x2, long y2, int colour, std
     }
     tFirst = a;
   }
-  {
+  if (tFirst <= tLast && offset(tLast) > hi) {
     long long a = tFirst - 1, b = tLast;  // last t with offset(t) <= hi
     while (a < b) {
       const long long m = b - (b - a) / 2;
@@ -225,12 +227,23 @@ void Framebuffer::StyledLine(long x1, long y1, long x2, long y2, int colour, std
     }
     return;
   }
+  // offset(t) stepped along without a division per pixel: the numerator
+  // 2 t minor + major grows by 2 minor a step, never more than the divisor.
+  const long long divisor = 2 * std::max(major, 1LL);
+  const long long numerator = 2 * tFirst * minor + major;
+  long long quotient = numerator / divisor, remainder = numerator % divisor;
+  const long long majorStep = xMajor ? majorSign : majorSign * 640LL;
+  const long long minorStep = xMajor ? minorSign * 640LL : minorSign;
+  long long at = xMajor ? (minorStart + minorSign * quotient) * 640 + majorStart + majorSign * tFirst
+                        : (majorStart + majorSign * tFirst) * 640 + minorStart + minorSign * quotient;
   for (long long t = tFirst; t <= tLast; ++t) {
-    if (!(style & (0x8000u >> (t % 16)))) continue;
-    const long long ma = majorStart + majorSign * t;
-    const long long mi = minorStart + minorSign * offset(t);
-    if (xMajor) page[mi * 640 + ma] = c;
-    else page[ma * 640 + mi] = c;
+    if (style & (0x8000u >> (t % 16))) page[at] = c;
+    at += majorStep;
+    remainder += 2 * minor;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      at += minorStep;
+    }
   }
 }
 

@@ -255,11 +255,12 @@ void DoNmea(Station& s, int headerColumn) {
   s.core.traceText = "In NMEA";
   const std::string tag = c > 4 ? "/raw*" : "/VELK";
 
+  // A station gets an entry only with a fix: a sentence without one, or a
+  // rejected one, leaves no empty position behind.
   FindPosit(s, call10);
-  if (t.curPosit == -1) AddPosit(s, call10);
   const bool own = t.curPosit == 0;
 
-  const char symbol = NmeaSymbol(s);
+  char symbol = NmeaSymbol(s);
   const std::string type = Mid(line, c + 4, 3);
   int pos = c + 7;
   if (s.tnc.statusLabel != "LN2:") s.tnc.statusLabel = type + ":";
@@ -295,6 +296,10 @@ void DoNmea(Station& s, int headerColumn) {
     if (x.err) {
       s.traffic.fixPending = 0;
       x.comment = "/Bad Lat/Long";
+    } else if (Mid(line, at.pos + 2, 1) == "0") {
+      // Fix quality 0: the receiver has no fix, whatever stands in the fields.
+      s.traffic.fixPending = 0;
+      x.err = true;
     } else {
       x.comment = Mid(line, at.pos + 2, 1) == "1" ? "/good GGA FIX" : "/Last gps fix";
       const int hdop = at.pos + 7;
@@ -365,6 +370,12 @@ void DoNmea(Station& s, int headerColumn) {
   }
 
   if (x.got && !x.err) {
+    if (t.curPosit == -1) {
+      const std::string label = s.tnc.statusLabel;
+      AddPosit(s, call10);
+      s.tnc.statusLabel = label;
+      symbol = NmeaSymbol(s);
+    }
     if (own && p.qrtMode != 0) x.cs = WithQrt(x.cs);
     const std::string record =
         call10 + Pad(t.rxStamp, 7) + x.stamp + x.latlon + symbol + x.cs + tag + x.comment + x.altitude;

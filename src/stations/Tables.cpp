@@ -182,9 +182,15 @@ void DeleteBeacon(Station& s) {
 void AppendAll(Station& s, std::string_view line) {
   StationTables& t = s.tables;
   ClampCounts(t);
+  if (t.allCount + 1 >= t.allLogTop) {
+    // The oldest line scrolls out now: while logging, one that no log file
+    // holds yet is saved first, however fast the lines come.
+    if (t.logSavedThrough < 1 && s.cfg.logOn != 0) Call(s.handlers.saveLog, s);
+    if (t.logSavedThrough <= 2) t.logSaveDue = -1;
+    t.logSavedThrough = std::max(t.logSavedThrough - 1, 0);
+  }
   ++t.allCount;
   if (t.allCount >= t.allLogTop) {
-    if (t.AllLog[1] == t.logMark || t.AllLog[2] == t.logMark || t.logMark.empty()) t.logSaveDue = -1;
     t.allCount = t.allLogTop - 1;
     std::move(t.AllLog.begin() + 2, t.AllLog.begin() + t.allLogTop, t.AllLog.begin() + 1);
   }
@@ -214,6 +220,7 @@ void ClearAll(Station& s) {
   t.trackPosit = -1;
   s.core.cmdKey = "L";
   t.allCount = 0;
+  t.logSavedThrough = 0;
   t.hourSlot = 0;
   t.positIndex.MarkStale();
   t.beaconIndex.MarkStale();

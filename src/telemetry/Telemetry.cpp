@@ -1,11 +1,14 @@
 #include "telemetry/Telemetry.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "core/Prompts.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/Report.h"
@@ -138,7 +141,38 @@ std::string BitCells(const TelemetryState& t, const std::array<int, kTelemetryBi
   return out;
 }
 
+// Today's telemetry: "T#" + sequence, five analog values of any width (or
+// decimal), and the eight bits, separated by commas. Empty when the text is
+// not of that form.
+std::vector<std::string> TodaysTelemetryFields(std::string_view record) {
+  std::vector<std::string> fields;
+  const std::string text = RTrim(Mid(record, kSequenceColumn));
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (fields.size() != 7 || fields[0].empty()) return {};
+  for (std::size_t i = 1; i <= 5; ++i) {
+    const std::string& f = fields[i];
+    if (f.empty() || f.find_first_not_of("0123456789.-") != std::string::npos) return {};
+  }
+  return fields;
+}
+
+std::string TodaysTelemetryRow(const TelemetryState& t, std::string_view record, const std::vector<std::string>& f) {
+  std::string row = Pad(Right(f[0], 3), 3) + " " + Pad(Mid(record, kReceiptTimeColumn, 4), 4);
+  for (int k = 1; k <= kAnalogChannels; ++k) row += ValueCell(t, k, Val(f[static_cast<std::size_t>(k)]));
+  std::array<int, kTelemetryBits + 1> bits{};
+  for (int k = 1; k <= kTelemetryBits; ++k) bits[static_cast<std::size_t>(k)] = Col(f[6], k) == '1' ? 1 : 0;
+  return row + BitCells(t, bits);
+}
+
 std::string TelemetryRow(const TelemetryState& t, std::string_view record) {
+  const std::vector<std::string> today = TodaysTelemetryFields(record);
+  if (!today.empty()) return TodaysTelemetryRow(t, record, today);
   std::string row = Pad(Mid(record, kSequenceColumn, 3), 3) + " " + Pad(Mid(record, kReceiptTimeColumn, 4), 4);
   double v = 0;
   for (int k = 1; k <= kAnalogChannels; ++k) {
@@ -279,7 +313,10 @@ void TelemetryPage(Station& s, int clearFlag) {
   s.core.traceText = "In TelemetryPage";
   LoadTelemetryDefinitions(s);
   TelemetryState& t = s.telemetry;
-  if (clearFlag != 0) s.screen.Cls();
+  if (clearFlag != 0) {
+    TextScreenPage(s);
+    s.screen.Cls();
+  }
   s.core.screenMode = "TLM";
 
   const int bannerBottom = static_cast<int>(s.core.RowHeight() * 2.3);
@@ -308,7 +345,8 @@ void TelemetryPage(Station& s, int clearFlag) {
   for (int i = allCount; i >= 1 && rows < kMaxDataRows; --i) {
     const std::string& record = tb.AllLog[static_cast<std::size_t>(i)];
     std::string row;
-    if (Mid(record, kInfoColumn, 2) == "T#" && Col(record, kCommaColumn) == ',') {
+    if (Mid(record, kInfoColumn, 2) == "T#" &&
+        (Col(record, kCommaColumn) == ',' || !TodaysTelemetryFields(record).empty())) {
       row = TelemetryRow(t, record);
     } else if (Mid(record, kInfoColumn, 7) == "SPRE_TE") {
       row = SpreRow(s, record);

@@ -35,6 +35,7 @@ constexpr std::string_view kQuitScreen[] = {
     "       BKddhhmm.TRK,      BLddhhmm.LOG     and     TKddhhmm.HST",
     " Hit RETURN to go back to program.  Hit Q to quit..",
 };
+constexpr double kResumeNoticeSeconds = 5;  // or until the next key
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 
 bool WideColourScreen(const Station& s) { return s.core.videoMode == "VGA" || s.core.videoMode == "EGA"; }
@@ -191,6 +192,7 @@ void InitTnc(Station& s) {
 void TerminalSetup(Station& s, std::string_view notice) {
   SendTnc(s, std::string(1, kCtrlC));
   Pause(s, 0.1);
+  TextScreenPage(s);
   s.screen.Cls();
   const int fg = 15, bg = WideColourScreen(s) ? 1 : 0;
   s.screen.Print(1, 1, Left(notice, 80), fg, bg);
@@ -257,8 +259,11 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
     SendTnc(s, "D\r");
     SendTnc(s, "CONV\r");
   }
+  TextScreenPage(s);
   s.screen.Cls();
   PromptLine(s, kResumeNotice, kStatusColour);
+  // The first lines heard after the return would write over it at once.
+  HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 
 bool ConfirmQuit(Station& s) {

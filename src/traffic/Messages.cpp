@@ -49,11 +49,41 @@ bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"
 
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
-// The digit that ends a received line ("{" + digit), or "" when it has none.
-std::string MessageDigit(std::string_view line) {
-  const int n = static_cast<int>(line.size());
-  if (n >= 2 && line[static_cast<std::size_t>(n - 2)] == '{') return std::string(1, line.back());
-  return "";
+bool IsIdText(std::string_view id, std::size_t least) {
+  if (id.size() < least || id.size() > 5) return false;
+  for (char c : id) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// The message ID that ends a received line: "{" + 1 to 5 letters or digits,
+// or "{MM}AA" (this message MM, acknowledging the receiver's AA).
+struct ReceivedId {
+  std::string id;      // "" none
+  std::string ackOf;   // AA of the MM}AA form, "" none
+  std::string answer;  // what acknowledges it: the ID, or "MM}"
+  std::size_t length = 0;  // characters of "{" + ID at the end of the line
+};
+
+ReceivedId ReadReceivedId(std::string_view line) {
+  ReceivedId r;
+  const std::size_t brace = line.rfind('{');
+  if (brace == std::string_view::npos) return r;
+  const std::string_view id = line.substr(brace + 1);
+  const std::size_t close = id.find('}');
+  if (close == std::string_view::npos) {
+    if (!IsIdText(id, 1)) return r;
+    r.id = std::string(id);
+    r.answer = r.id;
+  } else {
+    if (!IsIdText(id.substr(0, close), 1) || !IsIdText(id.substr(close + 1), 0)) return r;
+    r.id = std::string(id.substr(0, close));
+    r.ackOf = std::string(id.substr(close + 1));
+    r.answer = r.id + "}";
+  }
+  r.length = line.size() - brace;
+  return r;
 }
 
 // A line typed in place at (row, column): the keys typed until Enter, with
@@ -294,6 +324,9 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   }
   if (!forOperator) return;
 
+  // The "{MM}AA" form also acknowledges the own line AA.
+  const ReceivedId id = ReadReceivedId(line);
+  if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
   if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
@@ -302,7 +335,8 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
-  const std::string digit = MessageDigit(line);
+  const ReceivedId received = ReadReceivedId(line);
+  const std::string digit = received.answer;
   std::string answer = ":ack" + digit;
 
   int repeat = 0;
@@ -325,7 +359,8 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
     t.msgs.inDup[i] = 0;
     ShowMessages(s);
     std::string text = Mid(m, 11);
-    if (!MessageDigit(text).empty()) text = Left(text, static_cast<int>(text.size()) - 2);
+    const ReceivedId id = ReadReceivedId(text);
+    if (id.length > 0) text = Left(text, static_cast<int>(text.size() - id.length));
     AppendAll(s, Left(m, kAddresseeWidth) + " " + text);
   }
   if (SoundOn(s)) s.speaker->Tone(1000, 3);

@@ -116,13 +116,21 @@ void EditBeaconText(Station& s) {
   AppendAll(s, beacon);
 }
 
+namespace {
+
+// A heard object keeps its owner's tag ("<" and the end of the call) in the
+// last columns; that is this station's note, not the object's text.
+std::string_view WithoutOwnerTag(std::string_view record) {
+  if (Col(record, kOwnerTagColumn) == '<') return record.substr(0, kOwnerTagColumn - 1);
+  return record;
+}
+
+}  // namespace
+
 std::string ObjectPacket(std::string_view record) {
   const char type = Col(record, 18);
   const char sent = type == '+' ? '*' : type;
-  // A heard object keeps its owner's tag ("<" and the end of the call) in
-  // the last columns; that is this station's note, not the object's text.
-  const int end = Col(record, kOwnerTagColumn) == '<' ? kOwnerTagColumn - 1 : static_cast<int>(record.size());
-  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(record, 19, end - 18));
+  return Left(record, 9) + std::string(1, sent) + RTrim(Mid(WithoutOwnerTag(record), 19));
 }
 
 std::string MessagePacket(std::string_view addressee, std::string_view text, char digit) {
@@ -191,7 +199,8 @@ std::string TodaysObject(const ClockTexts& now, std::string_view record) {
   const std::string time = FieldText(record, PositLayout::pktTime);
   const std::string stamp =
       AllDigits(time) ? UtcStamp(now, time, Col(record, PositLayout::pktZone.column)) : UtcNow(now);
-  return ";" + Pad(Left(record, 9), 9) + std::string(1, sent) + stamp + "z" + RTrim(Mid(record, PositLayout::lat.column));
+  return ";" + Pad(Left(record, 9), 9) + std::string(1, sent) + stamp + "z" +
+         RTrim(Mid(WithoutOwnerTag(record), PositLayout::lat.column));
 }
 
 std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool messaging) {

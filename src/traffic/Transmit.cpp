@@ -237,6 +237,8 @@ std::string TimeToGo(double dueTime, double now) {
 
 void ShowTransmitStatus(Station& s) {
   if (s.cfg.tncPortOn == 0) return;
+  // An error notice on row 1 stays readable for its time.
+  if (NoticeHeld(s, 1)) return;
   TrafficState& t = s.traffic;
   const double now = s.Now();
   ShowModeIndicator(s);

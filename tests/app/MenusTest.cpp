@@ -56,6 +56,12 @@ TEST_F(Menus, FiltersItemsToggleTheirFilter) {
     Press("C", {"F", c.answer});
     EXPECT_EQ(*c.flag, before) << c.name << " (back)";
   }
+  // The digipeater-hop test is on by default; H turns it off and on.
+  ASSERT_TRUE(s.cfg.hopFilter);
+  Press("C", {"F", "h"});
+  EXPECT_FALSE(s.cfg.hopFilter);
+  Press("C", {"F", "H"});
+  EXPECT_TRUE(s.cfg.hopFilter);
 }
 
 TEST_F(Menus, JunkFilterWarnsWhenItTurnsOn) {
@@ -142,7 +148,8 @@ TEST_F(Menus, SettingsRowFields) {
       {"ARNAV wins", [](Station& st) { st.cfg.pointerOn = -1; st.cfg.arnavMode = -1; }, 1, "|ARNAV"},
       {"screen saver off", [](Station&) {}, 7, "| ScrnSvr "},
       {"screen saver on", [](Station& st) { st.cfg.screenSaver = -1; }, 7, "| SCRNSVR "},
-      {"spacer", [](Station&) {}, 17, "|     "},
+      {"spacer while the hop test is on", [](Station&) {}, 17, "|     "},
+      {"hop test off", [](Station& st) { st.cfg.hopFilter = false; }, 17, "|HOPS "},
       {"junk off", [](Station&) {}, 23, "| junk "},
       {"junk on", [](Station& st) { st.cfg.junkFilter = -1; }, 23, "| JUNK "},
       {"direct wins", [](Station& st) { st.cfg.junkFilter = -1; st.cfg.directOnly = -1; }, 23, "|DIRECT"},

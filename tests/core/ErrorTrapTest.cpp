@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
 #include "core/Station.h"
 
 namespace velk {
@@ -28,15 +32,40 @@ TEST(ErrorTrap, MessagesAndActions) {
     s.core.errFileName = "MAPS\\X.MAP";
     EXPECT_EQ(TrapError(s, r.number), r.action) << r.number;
     EXPECT_EQ(s.core.lastError, r.number);
-    const std::string shown = s.screen.TextRow(1).substr(51);
-    // A long message runs on to the next row, as text does on this screen.
-    const std::string expected = std::string(r.shown).substr(0, 29);
-    EXPECT_EQ(shown.substr(0, expected.size()), expected) << r.number;
-    if (std::string(r.shown).empty()) {
-      EXPECT_EQ(shown, std::string(29, ' ')) << r.number;
+    // A message longer than the 29 columns from 52 starts further left and
+    // ends in column 80; nothing runs on over the readout below.
+    const std::string text = r.shown;
+    const int column = std::min(52, 81 - static_cast<int>(text.size()));
+    if (text.empty()) {
+      EXPECT_EQ(s.screen.TextRow(1).substr(51), std::string(29, ' ')) << r.number;
+    } else {
+      EXPECT_EQ(RTrim(s.screen.TextRow(1).substr(static_cast<std::size_t>(column - 1))), RTrim(text)) << r.number;
     }
+    EXPECT_EQ(RTrim(s.screen.TextRow(2)), "") << r.number;
     EXPECT_EQ(static_cast<int>(s.recordingSpeaker.notes.size()), r.tones) << r.number;
   }
+}
+
+// The notice stays readable: what the station shows on its own leaves row 1
+// alone for a few seconds, until a key or a question comes.
+TEST(ErrorTrap, TheNoticeStaysUntilAKeyOrAFewSeconds) {
+  Station s;
+  s.manualClock.Set(1000);
+  s.core.errFileName = "A-RATHER-LONG-DIRECTORY/AND-A-LONG-FILE-NAME.TXT";
+  TrapError(s, err::FileNotFound);
+  const std::string row = s.screen.TextRow(1);
+  EXPECT_NE(row.find("-NotFound"), std::string::npos) << row;
+  EXPECT_EQ(RTrim(s.screen.TextRow(2)), "");
+  StatusBox(s, " Sending to TNC ", 14);
+  EXPECT_EQ(s.screen.TextRow(1), row) << "the status box waits";
+  s.manualClock.Advance(6);
+  StatusBox(s, " Sending to TNC ", 14);
+  EXPECT_NE(s.screen.TextRow(1).find("Sending to TNC"), std::string::npos) << "after a few seconds";
+
+  TrapError(s, err::PathNotFound);
+  ReleaseNotice(s);  // a key
+  StatusBox(s, " Sending to TNC ", 14);
+  EXPECT_NE(s.screen.TextRow(1).find("Sending to TNC"), std::string::npos) << "after a key";
 }
 
 TEST(ErrorTrap, SilentStationAndTerminalModeOverflow) {

@@ -108,4 +108,16 @@ TEST(CommandLine, OptionsAndDosSwitches) {
   EXPECT_NE(ParseCommandLine({"extra"}).error, "");
 }
 
+TEST(CommandLine, StationsWantsANumberInRange) {
+  EXPECT_EQ(ParseCommandLine({}).options.stations, 0) << "none given: the configuration's";
+  EXPECT_EQ(ParseCommandLine({"--stations", "10000"}).options.stations, 10000);
+  EXPECT_EQ(ParseCommandLine({"--stations", "10"}).options.stations, 10);
+  for (const char* bad : {"9", "50001", "-5", "12x", "", "1e4"}) {
+    const ParsedOptions r = ParseCommandLine({"--stations", bad});
+    EXPECT_NE(r.error, "") << bad;
+    EXPECT_EQ(r.options.stations, 0) << bad;
+  }
+  EXPECT_NE(ParseCommandLine({"--stations"}).error, "");
+}
+
 }  // namespace velk

@@ -110,7 +110,7 @@ TEST_F(DoRcvPktTest, ParseHeaderSplitsTheHeader) {
     PrepareDecodeStation(t);
     t.cfg.aeaTnc = row.aea;
     t.core.key = row.line;
-    ParseHeader(t);
+    AcceptHeader(t);
     EXPECT_EQ(t.decode.srcLen, row.srcLen) << row.name;
     EXPECT_EQ(t.decode.hdrEnd, row.hdrEnd) << row.name;
     EXPECT_EQ(t.decode.call10, row.call10) << row.name;
@@ -132,11 +132,11 @@ TEST_F(DoRcvPktTest, HeaderRecordMarksThePath) {
       {"direct", {"N0CALL>VELK:>status"}, '*', 0},
       {"one digipeater", {"N0CALL>VELK,RELAY*:>status"}, ' ', 0},
       {"direct mark stays on a digipeated packet", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY*:>two"}, '*', 0},
-      {"two digipeaters", {"N0CALL>VELK,RELAY,WIDE:>status"}, '.', -1},
-      {"4-character destination, three digipeaters", {"N0CALL>TEST,DIG1,DIG2,DIG3:>status"}, '.', -1},
+      {"two digipeaters used", {"N0CALL>VELK,RELAY,DIGI2*:>status"}, '.', -1},
+      {"4-character destination, three digipeaters", {"N0CALL>TEST,DIG1,DIG2,DIG3*:>status"}, '.', -1},
       {"destination with SSID and one digipeater", {"N0CALL>VELK-1,RELAY*:>status"}, ' ', 0},
-      {"destination with SSID and two digipeaters", {"N0CALL>VELK-1,RELAY,WIDE:>status"}, '.', -1},
-      {"too long replaces the direct mark", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY,WIDE:>two"}, '.', -1},
+      {"destination with SSID and two digipeaters", {"N0CALL>VELK-1,RELAY,DIGI2*:>status"}, '.', -1},
+      {"too long replaces the direct mark", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY,DIGI2*:>two"}, '.', -1},
   };
   for (const Row& row : rows) {
     Station t;
@@ -154,7 +154,7 @@ TEST_F(DoRcvPktTest, HeaderRecordMarksThePath) {
 }
 
 TEST_F(DoRcvPktTest, TooLongPathGivesNoPosition) {
-  Feed(s, "N0CALL>VELK,RELAY,WIDE:@221030z4903.50N/07201.75W-far away");
+  Feed(s, "N0CALL>VELK,RELAY,DIGI2*:@221030z4903.50N/07201.75W-far away");
   EXPECT_EQ(s.tables.positCount, 0);
   EXPECT_EQ(s.tables.Headers[1][0], '.');
   // The text is still the station's text.

@@ -132,6 +132,18 @@ TEST(ConfigItemsTest, UnknownLinesAreKeptInOrderAfterTheItems) {
 
 // Every default in the station's table must be a value of its kind, and a
 // name must appear once: a second row of a name could never be read.
+TEST(ConfigItemsTest, TheHopFilterIsSavedAndOnByDefault) {
+  Settings off;
+  off.hopFilter = false;
+  Settings back;
+  ReadConfigItems(back, SplitCrLf(ConfigItemsText(off, ConfigItems())), ConfigItems());
+  EXPECT_FALSE(back.hopFilter);
+  Settings fresh;
+  fresh.hopFilter = false;
+  ReadConfigItems(fresh, std::vector<std::string>{}, ConfigItems());
+  EXPECT_TRUE(fresh.hopFilter) << "a file from before the item";
+}
+
 TEST(ConfigItemsTest, TheStationTableIsSound) {
   Settings c;
   std::vector<std::string> names;
@@ -167,6 +179,36 @@ TEST(ConfigItemsTest, TheLinkItemsKeepNoSecretAndRefuseWhatIsNoLink) {
   EXPECT_TRUE(SetConfigItem(c, item("FEED_RANGE_KM"), "250"));
   EXPECT_FALSE(SetConfigItem(c, item("FEED_RANGE_KM"), "0"));
   EXPECT_EQ(c.feedRangeKm, 250);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The station's own items: a file from before them gets the defaults (78
+// stations, today's forms on); values out of range keep what was set.
+TEST(ConfigItemsTest, TableSizeAndTodaysForms) {
+  Settings c;
+  c.stationsHeld = 500;
+  c.todaysForms = false;
+  ReadConfigItems(c, std::vector<std::string>{});
+  EXPECT_EQ(c.stationsHeld, 78);
+  EXPECT_TRUE(c.todaysForms);
+
+  ReadConfigItems(c, std::vector<std::string>{"STATIONS=10000", "TODAYS_FORMS=0"});
+  EXPECT_EQ(c.stationsHeld, 10000);
+  EXPECT_FALSE(c.todaysForms);
+  const std::string text = ConfigItemsText(c);
+  EXPECT_NE(text.find("STATIONS=10000\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("TODAYS_FORMS=0\r\n"), std::string::npos) << text;
+
+  for (const char* bad : {"STATIONS=9", "STATIONS=50001", "STATIONS=lots", "STATIONS=-78"}) {
+    Settings d;
+    ReadConfigItems(d, std::vector<std::string>{bad});
+    EXPECT_EQ(d.stationsHeld, 78) << bad;
+  }
 }
 
 }  // namespace

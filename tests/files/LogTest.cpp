@@ -77,6 +77,7 @@ TEST_F(LogTest, LogIsWrittenWhenLoggingIsOnOrForced) {
     s_.cfg.logOn = c.logOn;
     s_.traffic.forceFileSave = c.force;
     s_.tables.logMark.clear();
+    s_.tables.logSavedThrough = 0;
     const int bells = s_.recordingSpeaker.bells;
     SaveLog(s_);
     EXPECT_EQ(fs::exists(home_ / "LOGS/BL052359.LOG"), c.written) << c.name;
@@ -91,6 +92,24 @@ TEST_F(LogTest, LogIsWrittenWhenLoggingIsOnOrForced) {
       EXPECT_EQ(s_.tables.logMark, "") << c.name;
     }
   }
+}
+
+// Every line of the packet log reaches a file exactly once, however many
+// arrive before the periodic save and however many saves fall in one minute.
+TEST_F(LogTest, EveryLoggedLineReachesTheFileOnce) {
+  s_.cfg.logOn = -1;
+  s_.tables.allCount = 0;
+  constexpr int kLines = 400;  // five times what the list holds
+  for (int i = 1; i <= kLines; ++i) AppendAll(s_, Pad("W" + std::to_string(i), 10) + "052359 >line " + std::to_string(i));
+  SaveLog(s_);  // the periodic save at last
+  const std::vector<std::string> lines = SplitLines(ReadHostFile("LOGS/BL052359.LOG"));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+  for (int i = 1; i <= kLines; ++i) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(i - 1)], Pad("W" + std::to_string(i), 10) + "052359 >line " + std::to_string(i));
+  }
+  SaveLog(s_);
+  EXPECT_EQ(SplitLines(ReadHostFile("LOGS/BL052359.LOG")).size(), static_cast<std::size_t>(kLines))
+      << "a save with nothing new adds nothing";
 }
 
 TEST_F(LogTest, HistorySaveRestartsFromThePresentInEveryCase) {

@@ -35,6 +35,10 @@ TEST_F(ListCommands, PositsMenuKeysChangeTheHookedStation) {
       {"U uplinks", "U",
        [](const Station& st) { return Col(st.tables.Posits[2], 18) == '+' && st.tables.objPeriod[2] == 8; }},
       {"C hooks it for the move", "C", [](const Station& st) { return st.core.hookedLine == 2; }},
+      {"M hooks it and centres the map on it for the move", "M",
+       [](const Station& st) {
+         return st.core.hookedLine == 2 && st.map.mapCentreLat == 39 + 2 / 60.0 && st.map.cursorLat == 39 + 2 / 60.0;
+       }},
       {"Home centres the map on it", ExtendedKey(scan::Home),
        [](const Station& st) { return st.map.mapCentreLat == 39 + 2 / 60.0; }},
       {"an unknown key changes nothing", "Z",

@@ -401,16 +401,19 @@ TEST_F(MapListFixture, TextRowsAndTiltToggleWithARedraw) {
   EXPECT_FALSE(s.map.view3D);
 }
 
-// A station hooked before a redraw is hooked again when it lies at the new
-// centre (its lines come back); with none there the hook is released.
+// A station hooked before a redraw keeps the hook while it is on the map
+// (its lines come back), even with another station at the new centre; one
+// that went off the map hands it to the station at the centre; with none
+// there the hook is released.
 TEST_F(MapListFixture, RedrawHooksTheStationAtTheCentreAgain) {
   Write("MAPLIST.TST", ListHead(40, 100, 128) + "WORLD.MAP,0,0,20000\r\n");
   Write("MAPS/WORLD.MAP", SmallMap(41, 101, 10));
   ReadMapList(s);
   StationTables& t = s.tables;
-  t.positCount = 2;
+  t.positCount = 3;
   t.Posits[1] = Pad(Pad("K1ABC", 10) + "221200 !******/4000.00N/10000.00W>000/000", 80);
   t.Posits[2] = Pad(Pad("K2XYZ", 10) + "221200 !******/4500.00N/09000.00W>000/000", 80);
+  t.Posits[3] = Pad(Pad("K3MID", 10) + "221200 !******/4030.00N/10030.00W>000/000", 80);
   struct Row {
     const char* name;
     double lat, lon;
@@ -419,6 +422,7 @@ TEST_F(MapListFixture, RedrawHooksTheStationAtTheCentreAgain) {
   };
   const Row rows[] = {
       {"hooked station at the centre", 40, 100, 1, 1},
+      {"the hooked station stays while on the map", 40.5, 100.5, 1, 1},
       {"another station took the centre", 45, 90, 1, 2},
       {"nobody near the centre", 30, 80, 2, -1},
       {"nothing hooked stays so", 40, 100, -1, -1},

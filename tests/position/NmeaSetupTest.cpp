@@ -147,6 +147,40 @@ TEST_F(NmeaSetupTest, ModeIndicatorShowsTheLastModeThatApplies) {
   }
 }
 
+TEST_F(NmeaSetupTest, TodaysFormsAndTheNumberOfStations) {
+  s.keys.Push("F");
+  OtherSetupMenu(s);
+  EXPECT_FALSE(s.cfg.todaysForms) << "on by default, the key turns it off";
+  s.keys.Push("F");
+  OtherSetupMenu(s);
+  EXPECT_TRUE(s.cfg.todaysForms);
+
+  // The table size: a number out of range changes nothing.
+  for (const char* bad : {"5\r", "60000\r", "\r"}) {
+    s.keys.Push("N");
+    s.keys.PushText(bad);
+    OtherSetupMenu(s);
+    EXPECT_EQ(s.cfg.stationsHeld, 78) << bad;
+    EXPECT_EQ(s.tables.stations, 78) << bad;
+  }
+  s.keys.Push("N");
+  s.keys.PushText("10000\r");
+  OtherSetupMenu(s);
+  EXPECT_EQ(s.cfg.stationsHeld, 10000);
+  EXPECT_EQ(s.tables.positSlots, 10003);
+  // Fewer than the stations held asks first; "N" keeps the size.
+  s.tables.positCount = 200;
+  s.keys.Push("N");
+  s.keys.PushText("100\rN\r");
+  OtherSetupMenu(s);
+  EXPECT_EQ(s.tables.stations, 10000);
+  s.keys.Push("N");
+  s.keys.PushText("100\rY\r");
+  OtherSetupMenu(s);
+  EXPECT_EQ(s.tables.stations, 100);
+  EXPECT_EQ(s.tables.positCount, 100);
+}
+
 TEST_F(NmeaSetupTest, OtherSettingsAndTheQrtFlag) {
   s.keys.Push("Z");
   s.keys.PushText("-8\r");

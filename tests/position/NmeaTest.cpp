@@ -52,7 +52,8 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
   const Row rows[] = {
       {"good fix with altitude in metres", kGga,
        head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
-      {"fix quality 0", Sum("GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,"),
+      {"fix quality 0 is no fix", Sum("GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,"), ""},
+      {"fix quality 2", Sum("GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"),
        head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/Last gps fix/A=001789"},
       {"altitude in feet is not converted", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,F,46.9,M,,"),
        head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=000545"},
@@ -202,7 +203,8 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
     Feed(t, Packet("K1ABC-9", r.sentence));
     const std::string rec = PositOf(t, "K1ABC-9");
     if (std::string(r.stored).empty()) {
-      EXPECT_EQ(Mid(rec, 26, 7), "0000.00") << r.name;
+      // A sentence without a fix leaves no entry, not an empty 0/0 one.
+      EXPECT_EQ(rec, "") << r.name;
     } else {
       EXPECT_EQ(RTrim(Mid(rec, 18)), r.stored) << r.name;
     }
@@ -446,7 +448,7 @@ TEST_F(NmeaTest, DamagedSentencesAreHandledAsBadFields) {
   EXPECT_DOUBLE_EQ(s.clock.Offset(), 0);
 
   Feed(s, Packet("K1ABC", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B"));
-  EXPECT_EQ(Mid(PositOf(s, "K1ABC"), 26, 7), "0000.00");
+  EXPECT_EQ(PositOf(s, "K1ABC"), "");
 
   Feed(s, Packet("K1ABC", kRmc));
   Feed(s, Packet("K1ABC", "$PGRMZ,1234.5,f,3*00"));

@@ -331,25 +331,24 @@ TEST_F(TablesTest, AppendAllScrollsAndAsksForALogSave) {
 
   struct Row {
     const char* name;
-    int markLine;  // 0: empty mark, -1: a line not near the top
+    int savedThrough;  // AllLog 1..this are in a log file
     int expectedDue;
   };
   const Row rows[] = {
       {"no log saved yet", 0, -1},
       {"saved up to line 1", 1, -1},
       {"saved up to line 2", 2, -1},
-      {"saved further down", -1, 0},
+      {"saved further down", 40, 0},
   };
   for (const auto& r : rows) {
     StationTables t = s.tables;
     Station fresh;
     fresh.tables = t;
     fresh.tables.logSaveDue = 0;
-    fresh.tables.logMark = r.markLine == 0    ? std::string()
-                           : r.markLine > 0   ? fresh.tables.AllLog[static_cast<std::size_t>(r.markLine)]
-                                              : fresh.tables.AllLog[40];
+    fresh.tables.logSavedThrough = r.savedThrough;
     AppendAll(fresh, "NEWEST");
     EXPECT_EQ(fresh.tables.logSaveDue, r.expectedDue) << r.name;
+    EXPECT_EQ(fresh.tables.logSavedThrough, std::max(r.savedThrough - 1, 0)) << r.name << ": the lines moved up";
     EXPECT_EQ(fresh.tables.allCount, 79) << r.name;
     EXPECT_EQ(RTrim(fresh.tables.AllLog[1]), "L2") << r.name;
     EXPECT_EQ(RTrim(fresh.tables.AllLog[78]), "L79") << r.name;
@@ -683,6 +682,106 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   EXPECT_EQ(RTrim(s.tables.mailRing[2]), "");
   FindPosit(s, Call10("N0CALL"));
   EXPECT_EQ(s.tables.curPosit, 0);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The first index 0..count whose columns 1-10 are call10: what the index
+// must answer.
+int Scan(const std::vector<std::string>& records, int count, const std::string& call10) {
+  for (int i = 0; i <= count; ++i) {
+    if (Left(records[static_cast<std::size_t>(i)], 10) == call10) return i;
+  }
+  return -1;
+}
+
+class BigTablesTest : public TablesTest {
+ protected:
+  void ExpectFinds(const std::string& call) {
+    const std::string call10 = Call10(call);
+    FindPosit(s, call10);
+    EXPECT_EQ(s.tables.curPosit, Scan(s.tables.Posits, s.tables.positCount, call10)) << call;
+    FindBeacon(s, call10);
+    EXPECT_EQ(s.tables.curBeacon, Scan(s.tables.Beacons, s.tables.beaconCount, call10)) << call;
+  }
+};
+
+TEST_F(BigTablesTest, TenThousandStationsAddFindEvictAndDelete) {
+  SizeTables(s.tables, 10000);
+  const StationTables& t = s.tables;
+  EXPECT_EQ(t.positSlots, 10003);
+  EXPECT_EQ(t.allLogTop, 10002);
+  EXPECT_EQ(t.heardColumns, 10002);
+  EXPECT_EQ(t.trackSlots, 25642);  // 200 per 78 stations, rounded up
+  for (int i = 1; i <= 10050; ++i) {
+    const std::string call10 = Call10("S" + std::to_string(i));
+    AddPosit(s, call10);
+    AddBeacon(s, call10);
+    AppendAll(s, call10 + "141530 line");
+  }
+  EXPECT_EQ(t.positCount, 10000);
+  EXPECT_EQ(t.beaconCount, 10000);
+  EXPECT_EQ(t.allCount, 10001);
+  EXPECT_EQ(RTrim(Left(t.Posits[1], 10)), "S51") << "the oldest 50 were evicted";
+  EXPECT_EQ(RTrim(Left(t.Beacons[10000], 10)), "S10050");
+  for (const char* call : {"S1", "S50", "S51", "S5000", "S10050", "N0CALL", "NOBODY"}) ExpectFinds(call);
+  FindPosit(s, Call10("N0CALL"));
+  EXPECT_EQ(t.curPosit, 0) << "the own record";
+
+  // A station deleted from the middle, and the records behind it moved up.
+  FindPosit(s, Call10("S5000"));
+  ASSERT_TRUE(DeletePosit(s, t.curPosit));
+  FindBeacon(s, Call10("S5000"));
+  DeleteBeacon(s);
+  for (const char* call : {"S5000", "S4999", "S5001", "S10050", "S51", "S52"}) ExpectFinds(call);
+
+  // A record renamed behind the index's back is still found under its new name.
+  s.tables.Posits[7000] = Call10("RENAMED") + Mid(s.tables.Posits[7000], 11);
+  s.tables.positIndex.MarkStale();
+  ExpectFinds("RENAMED");
+
+  // Two records of one call: the first is found, and after it goes, the second.
+  AddPosit(s, Call10("S60"));
+  ExpectFinds("S60");
+  ASSERT_TRUE(DeletePosit(s, s.tables.curPosit));
+  ExpectFinds("S60");
+  ASSERT_TRUE(DeletePosit(s, 1));
+  ExpectFinds("S60");
+  ExpectFinds("S51");
+}
+
+TEST_F(BigTablesTest, ShrinkingKeepsTheNewestEntriesAndTheirCounts) {
+  SizeTables(s.tables, 500);
+  for (int i = 1; i <= 300; ++i) {
+    AddPosit(s, Call10("S" + std::to_string(i)));
+    AddBeacon(s, Call10("S" + std::to_string(i)));
+    s.tables.HeardLog[1][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 90);
+  }
+  s.tables.hourSlot = 1;
+  s.tables.trackPosit = 290;
+  s.tables.alarmPosit = 5;
+  SizeTables(s.tables, 100);
+  const StationTables& t = s.tables;
+  EXPECT_EQ(t.positCount, 100);
+  EXPECT_EQ(t.beaconCount, 100);
+  EXPECT_EQ(RTrim(Left(t.Posits[1], 10)), "S201");
+  EXPECT_EQ(RTrim(Left(t.Beacons[100], 10)), "S300");
+  EXPECT_EQ(t.HeardLog[1][1], 201 % 90) << "the counts move with their stations";
+  EXPECT_EQ(t.trackPosit, 90) << "an index follows its station";
+  EXPECT_EQ(t.alarmPosit, -1) << "an index of a dropped station names nothing";
+  EXPECT_EQ(t.Posits.size(), 103u);
+  ExpectFinds("S201");
+  ExpectFinds("S200");
+  // Growing keeps everything; more stations then fit.
+  SizeTables(s.tables, 10000);
+  EXPECT_EQ(t.positCount, 100);
+  AddPosit(s, Call10("NEW"));
+  EXPECT_EQ(t.positCount, 101);
+  ExpectFinds("NEW");
 }
 
 }  // namespace

@@ -227,6 +227,9 @@ TEST_F(TelemetryTest, PageRowsFollowTheDefinitions) {
       {"odd packets give zeros, newest first",
        {"N0ABC>VELK:T#", "N0ABC>VELK:T#001,", "N0ABC>VELK:T#001,abc,xyz,,,,,,,,,,,,,,,,,,,,,,,,"},
        DataRow("001 1107", {"0", "0", "0", "0", "0"}, allOff), DataRow("001 1107", {"0", "0", "0", "0", "0"}, allOff)},
+      {"today's form: five values of any width, a decimal, eight bits",
+       {"N0ABC>APRS:T#12,1,20,300,4.5,55,10101000"},
+       DataRow("12  1107", {"1", "20", "300", "4.5", "55"}, {"on", "...    ", "on", "...  ", "on"}), ""},
       {"other texts are skipped; values are read at fixed columns", {"N0ABC>VELK:>hello T#001,", "N0ABC>VELK:T#007,1,2,3,4,5"},
        DataRow("007 1107", {"1", "3", "5", "0", "0"}, allOff), ""},
   };

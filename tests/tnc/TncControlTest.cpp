@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/Basic.h"
+#include "core/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
@@ -176,6 +177,26 @@ TEST_F(TncControlTest, TerminalCommModeSendsKeysAndTheExitCommands) {
   EXPECT_FALSE(sim_->CommandMode());
   EXPECT_EQ(s.core.traceText, "TNCcomms");
   EXPECT_NE(Screen().find("VELK HAS RESUMED PROCESSING... Enter next VELK command..."), std::string::npos);
+
+  // The lines heard right after the return leave the notice standing.
+  const int row = s.core.textRows - 1;
+  s.manualClock.Advance(0.3);
+  PromptLine(s, " Pos:W1AW      221430 !3900.00N/07700.00W-", 11);
+  EXPECT_EQ(RTrim(s.screen.TextRow(row)), "VELK HAS RESUMED PROCESSING... Enter next VELK command...");
+  s.manualClock.Advance(6);
+  PromptLine(s, " Pos:W1AW", 11);
+  EXPECT_EQ(RTrim(s.screen.TextRow(row)), " Pos:W1AW") << "after a few seconds the row is free again";
+}
+
+// The terminal is a text screen: with two pages the map page keeps its map.
+TEST_F(TncControlTest, TerminalLeavesTheMapPageAlone) {
+  s.core.twoPages = 1;
+  s.screen.SetPages(1, 1);
+  s.screen.Print(12, 30, "MAP MARK", 15, 0);
+  s.keys.Push("\x1b");
+  Terminal(s, "C", "Entering CMD: mode...");
+  EXPECT_EQ(s.screen.VisiblePage(), 0);
+  EXPECT_EQ(s.screen.PageTextRow(1, 12).substr(29, 8), "MAP MARK");
 }
 
 // Keeps the screen as it is when the terminal first sleeps with every key

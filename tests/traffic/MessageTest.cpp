@@ -46,6 +46,14 @@ TEST_F(MessageTest, ReceivedLinesFillTheBuffersAndAreAnswered) {
       {"long sender leaves less of the addressee", "KB3ABCD-9>VELK:K4ABC-12 :Hi{2", "", {},
        "KB3ABCD-9>2:Hi{2"},
       {"acknowledgement between others is not shown", "W3XYZ>VELK:K4ABC    :ack2", "", {}, ""},
+      {"today's form, ID of letters and digits", "W3XYZ>APDR15,WIDE2-1::N0CALL   :Hello{AB12",
+       "W3XYZ    :Hello{AB12", {"W3XYZ    :ackAB12"}, ""},
+      {"today's form, MM}AA", "W3XYZ>APDR15::N0CALL   :Hi{MM}AA", "W3XYZ    :Hi{MM}AA", {"W3XYZ    :ackMM}"}, ""},
+      {"today's form, MM} without AA", "W3XYZ>APDR15::N0CALL   :Hi{MM}", "W3XYZ    :Hi{MM}", {"W3XYZ    :ackMM}"},
+       ""},
+      {"today's form, ID too long", "W3XYZ>APDR15::N0CALL   :Hi{ABCDEF", "W3XYZ    :Hi{ABCDEF", {"W3XYZ    :ack"},
+       ""},
+      {"today's form between others", "W3XYZ>APRS::K4ABC    :Meet at 5{2", "", {}, "W3XYZ>K4ABC:Meet at 5{2"},
   };
   for (const Row& row : rows) {
     SetUp();
@@ -177,6 +185,9 @@ TEST_F(MessageTest, AcknowledgementMarksTheMatchingLineOnly) {
       {"wrong digit", "W3XYZ>VELK:N0CALL   :ack5", {false, false, false}},
       {"other station's digit", "K4ABC>VELK:N0CALL   :ack1", {false, false, false}},
       {"upper-case ack", "K4ABC>VELK:N0CALL   :ACK3", {false, false, true}},
+      {"today's form", "W3XYZ>APRS::N0CALL   :ack2", {false, true, false}},
+      {"today's form with a reply-ack", "W3XYZ>APRS::N0CALL   :ack1}", {true, false, false}},
+      {"AA of an incoming MM}AA", "W3XYZ>APRS::N0CALL   :Sure{7}2", {false, true, false}},
   };
   for (const Row& row : rows) {
     SetUp();

@@ -236,6 +236,13 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
     ASSERT_EQ(frames.size(), 1u) << row.name;
     EXPECT_EQ(frames[0].find("<1AW"), std::string::npos) << row.name << ": " << frames[0];
     EXPECT_EQ(frames[0].substr(frames[0].size() - 10), "Event site") << row.name << ": " << frames[0];
+    // Today's object form carries only the object's text too.
+    const bool forms = s.cfg.todaysForms;
+    s.cfg.todaysForms = true;
+    const std::string todays = OnAirObject(s, Posit(1));
+    s.cfg.todaysForms = forms;
+    EXPECT_EQ(todays.find("<1AW"), std::string::npos) << row.name << ": " << todays;
+    EXPECT_EQ(todays.substr(todays.size() - 10), "Event site") << row.name << ": " << todays;
   }
 }
 

@@ -32,6 +32,8 @@ if [ -f "$STAMP" ] && [ -f "$SOURCES" ] && [ "$(cat "$SOURCES")" = "$versions" ]
   fi
 fi
 # Maps of an older run that the new one does not make again would linger.
+# The stamp goes first, so a run that fails half-way is never taken as done.
+rm -f "$STAMP" "$SOURCES"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 "$GEN" "$CACHE" "$OUT" "$(nproc)" | tail -n 1

@@ -1,0 +1,87 @@
+// A position record as values: the one reader and the one writer of the
+// 80-column PositRecord (layout in core/TableState.h, PositLayout). The
+// decoders fill a PositRecord and write it once; the lists, the map and the
+// files read it back with ReadPositRecord instead of counting columns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+// Weather values as a station reports them; each may be missing.
+struct WeatherValues {
+  std::optional<int> windDirection;  // degrees
+  std::optional<int> windSpeed;      // mph
+  std::optional<int> gust;           // mph
+  std::optional<int> temperature;    // deg F
+  std::optional<int> rainHour;       // hundredths of an inch
+  std::optional<int> rain24h;        // hundredths of an inch
+  std::optional<int> rainMidnight;   // hundredths of an inch
+  std::optional<int> humidity;       // percent
+  std::optional<int> pressure;       // tenths of hPa
+  bool Any() const {
+    return windDirection || windSpeed || gust || temperature || rainHour || rain24h || rainMidnight || humidity ||
+           pressure;
+  }
+};
+
+// Power, height, gain and directivity of a PHG or DFS extension.
+struct PhgValues {
+  int power = 0;        // digit 0-9
+  int height = 0;       // digit 0-9 (or beyond, as sent)
+  int gain = 0;         // digit 0-9
+  int directivity = 0;  // digit 0-9
+};
+
+struct PositRecord {
+  std::string call10;          // columns 1-10
+  std::string rxStamp;         // 11-17: DDHHMM + blank of the last update
+  char type = '!';             // 18: "!", "@", "/", "z", "*", "-", "+", "_", ...
+  std::string packetTime;      // 19-24: the packet's own stamp, "******" none
+  char packetZone = '/';       // 25: "z" UTC, "/" local, "h" UTC hours-minutes-seconds
+  std::string latText;         // 26-33: DDMM.mmN as shown (ambiguity blanks kept)
+  char symbolTable = '/';      // 34
+  std::string lonText;         // 35-43: DDDMM.mmW as shown
+  char symbolCode = '/';       // 44
+  std::string courseText;      // 45-51: "ccc/sss", an extension or part of the comment
+  std::string comment;         // 52-80
+
+  // Read from the texts (ReadPositRecord) or set by a decoder.
+  double lat = 0;              // degrees, north positive
+  double lon = 0;              // degrees, west positive
+  std::optional<int> course;   // degrees
+  std::optional<int> speed;    // knots
+
+  // Fields the 80 columns have no room for; the comment shows them as received.
+  std::optional<PhgValues> phg;
+  std::optional<PhgValues> dfs;
+  std::optional<int> rangeMiles;
+  std::optional<int> altitudeFeet;
+  WeatherValues weather;
+};
+
+// The record from its 80-column text: every field, the position as numbers
+// (ambiguity blanks read as the middle of the open box), course and speed
+// when columns 45-51 hold them, PHG, DFS and range extensions there, and the
+// altitude and weather values of the comment.
+PositRecord ReadPositRecord(std::string_view record);
+// Course, speed, PHG, DFS, range, altitude and weather from courseText and comment.
+void ReadExtensions(PositRecord& r);
+// The 80-column text of a record (its texts; the numbers are not re-read).
+std::string WritePositRecord(const PositRecord& r);
+
+// A latitude "DDMM.mmN" or longitude "DDDMM.mmW" text with up to four
+// trailing digits blanked (position ambiguity); nullopt when it is not a
+// valid position (a non-digit where a digit must be, minutes of 60 or more,
+// beyond 90 or 180 degrees, a wrong hemisphere letter). North and west positive.
+std::optional<double> ReadLatitudeText(std::string_view text);
+std::optional<double> ReadLongitudeText(std::string_view text);
+
+// The extra fields of a comment: "/A=nnnnnn" (feet, may be negative) and the
+// weather fields after a "DDD/SSS" wind. Each read only when well formed.
+std::optional<int> ReadAltitude(std::string_view comment);
+WeatherValues ReadWeather(std::string_view text);
+
+}  // namespace velk

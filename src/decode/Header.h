@@ -1,0 +1,31 @@
+// The monitor header of a line as a value: source, destination, the path
+// elements and where the information field starts; and the number of
+// digipeaters the packet actually went through.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+struct PacketHeader {
+  bool valid = false;             // a source of 3 to 9 characters and a ":" after it
+  std::string source;             // as written, without a "*" right after it
+  std::string destination;        // the last hop in the AEA notation
+  std::vector<std::string> path;  // the digipeater elements, "*" kept
+  int sourceLength = 0;           // characters before the first ">" (a "*" included)
+  int headerEnd = 0;              // 1-based column of the ":" ending the header, 0 none
+};
+
+// Splits a monitored line. `aeaHops`: the path is written "SRC>DIGI>DEST"
+// (AEA TNCs) instead of "SRC>DEST,DIGI".
+PacketHeader ParseHeader(std::string_view line, bool aeaHops);
+
+// The digipeaters actually used: the elements up to the last one marked "*";
+// a used-up alias (WIDEn, TRACEn without SSID) right after another used
+// element is that element's hop; TCPIP and the qA? markers and all after
+// them do not count.
+int DigipeaterHops(const std::vector<std::string>& path);
+
+}  // namespace velk
