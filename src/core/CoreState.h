@@ -72,7 +72,6 @@ struct CoreState {
   // Error trap.
   int lastError = 0;               // number of the last trapped error, 0 none
   std::string traceText;           // the routine running now ("In DoRcvPkt", ...)
-  LinkState shownLinkState = LinkState::Up;  // the TNC link state last shown
 
   // Pixel rows of one text row: 14 or 8 times vertFactor.
   double RowHeight() const { return (textRows == 43 ? 8.0 : 14.0) * vertFactor; }

@@ -102,11 +102,23 @@ void ProcessTncLine(Station& s, std::string line) {
 }
 
 void TncInput(Station& s) {
+  // Frames heard while the station waited for a command reply go first:
+  // they came before anything still in the buffer.
+  while (!s.tnc.heldLines.empty()) {
+    std::string line = std::move(s.tnc.heldLines.front());
+    s.tnc.heldLines.pop_front();
+    s.decode.positPending = 0;
+    s.decode.bcnPending = 0;
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    s.core.lastRxTime = s.Now();
+    ProcessTncLine(s, std::move(line));
+  }
   // Lines already complete in the buffer, and a line whose end is still on
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line
   // feed after a carriage return is not worth a wait; the next line drops it.
-  const LineBuffer& rx = s.tnc.rxBuffer;
+  LineBuffer& rx = s.tnc.rxBuffer;
   while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.decode.positPending = 0;
     s.decode.bcnPending = 0;

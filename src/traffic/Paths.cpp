@@ -70,8 +70,8 @@ void ReadTncPath(Station& s) {
   // Without a TNC, or without any answer from it, the configured path stays:
   // silence says nothing about the path.
   if (!s.tncPort) return;
-  std::string answer = ReadLine(s);
-  if (answer.size() < 8) answer = ReadLine(s);
+  std::string answer = ReadTncReply(s);
+  if (answer.size() < 8) answer = ReadTncReply(s);
   if (RTrim(answer).empty()) return;
   s.cfg.unprotoPath = PathFromUnprotoAnswer(answer);
 }
