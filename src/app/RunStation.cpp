@@ -87,9 +87,8 @@ void ReadOrAskConfiguration(Station& s) {
   if (firstRun) {
     NewUserSetup(s);
     ApplyMapSettings(s);
+    // The pager's own prompt on the last page is the key that leaves it.
     ShowNewUserHelp(s);
-    PromptLine(s, "Hit any key to continue....", 14);
-    WaitAnyKey(s);
   } else if (RTrim(OwnCall(s.tables)).empty()) {
     // Nothing goes on the air without a callsign: a file whose first line
     // lost it keeps everything else and asks for the call alone.

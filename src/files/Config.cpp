@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <span>
@@ -32,6 +34,7 @@ constexpr std::string_view kSuspendNotice =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
 constexpr std::string_view kDefaultPath = " VIA RELAY";
+constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).
 constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
 
@@ -438,7 +441,96 @@ std::string AskCallsign(Station& s) {
   return Pad(Left(call, 9), 9);
 }
 
+// DDMM.MMN and DDDMM.MMW, as the own record holds them (west positive).
+std::string PlaceText(double lat, double lonWest) {
+  auto part = [](double value, int degreeDigits, char positive, char negative) {
+    const double a = std::fabs(value);
+    int degrees = static_cast<int>(a);
+    double minutes = std::round((a - degrees) * 6000) / 100;
+    if (minutes >= 60) {
+      minutes -= 60;
+      ++degrees;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%05.2f%c", degreeDigits, degrees, minutes, value < 0 ? negative : positive);
+    return std::string(text);
+  };
+  return part(lat, 2, 'N', 'S') + "/" + part(lonWest, 3, 'W', 'E');
+}
+
+// One coordinate: a number with an optional hemisphere letter after it.
+// `positive` and `negative` are the letters of the two hemispheres; without a
+// letter the number's own sign counts (east and north positive).
+std::optional<double> Coordinate(std::string word, char positive, char negative, double limit) {
+  int sign = 1;
+  if (!word.empty() && (word.back() == positive || word.back() == negative)) {
+    if (word.back() == negative) sign = -1;
+    word.pop_back();
+  }
+  if (word.empty()) return std::nullopt;
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(word, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used != word.size() || !std::isfinite(value) || std::fabs(value) > limit) return std::nullopt;
+  if (sign < 0 && value < 0) return std::nullopt;  // "-39S" says south twice
+  return sign * value;
+}
+
 }  // namespace
+
+std::optional<OwnPlace> ParseOwnPlace(std::string_view answer) {
+  std::string a = Upper(RTrim(LTrim(answer)));
+  auto letter = [&](std::size_t i, char last) { return a[i] >= 'A' && a[i] <= last; };
+  auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(a[i])) != 0; };
+  if ((a.size() == 4 || a.size() == 6) && letter(0, 'R') && letter(1, 'R') && digit(2) && digit(3) &&
+      (a.size() == 4 || (letter(4, 'X') && letter(5, 'X')))) {
+    // The middle of the square (or the subsquare).
+    double east = -180 + 20.0 * (a[0] - 'A') + 2.0 * (a[2] - '0');
+    double north = -90 + 10.0 * (a[1] - 'A') + (a[3] - '0');
+    if (a.size() == 6) {
+      east += (a[4] - 'A') * 5.0 / 60 + 2.5 / 60;
+      north += (a[5] - 'A') * 2.5 / 60 + 1.25 / 60;
+    } else {
+      east += 1;
+      north += 0.5;
+    }
+    return OwnPlace{north, -east};
+  }
+  for (char& c : a) {
+    if (c == ',' || c == '/') c = ' ';
+  }
+  const std::size_t cut = a.find(' ');
+  if (cut == std::string::npos) return std::nullopt;
+  const std::optional<double> lat = Coordinate(a.substr(0, cut), 'N', 'S', 90);
+  const std::optional<double> east = Coordinate(LTrim(a.substr(cut + 1)), 'E', 'W', 180);
+  if (!lat || !east) return std::nullopt;
+  return OwnPlace{*lat, *east == 0 ? 0.0 : -*east};
+}
+
+void AskOwnPlace(Station& s) {
+  // Short, so the answer has room on the prompt line.
+  const std::string prompt = "Your position (39.74N 104.99W or DM79) ? ";
+  std::string asked = prompt;
+  for (;;) {
+    const std::string answer = RTrim(LTrim(InputPrompt(s, asked)));
+    if (answer.empty() || s.core.quit || s.waiter->QuitRequested()) return;
+    if (const std::optional<OwnPlace> place = ParseOwnPlace(answer)) {
+      const std::string text = PlaceText(place->lat, place->lonWest);
+      s.tables.Posits[0] = Pad(Left(s.tables.Posits[0], 25) + text + Mid(s.tables.Posits[0], 44), kPositWidth);
+      s.cfg.ownLat = Single(place->lat);
+      s.cfg.ownLon = Single(place->lonWest);
+      s.cfg.mapCentreLat = s.map.mapCentreLat = s.cfg.ownLat;
+      s.cfg.mapCentreLon = s.map.mapCentreLon = s.cfg.ownLon;
+      s.cfg.viewRange = s.map.viewRange = kFirstRunRange;
+      return;
+    }
+    asked = "Not a position. " + prompt;
+  }
+}
 
 void AskOwnCallsign(Station& s) {
   const std::string call = AskCallsign(s);
@@ -504,6 +596,8 @@ void NewUserSetup(Station& s) {
   s.map.mapCentreLon = 0;
   s.map.viewRange = 8192;
   c.queryCount = 0;
+  // The map opens around the own position when one is given.
+  AskOwnPlace(s);
 
   // An answer that is no number keeps the default, as an empty one does.
   const std::string vhf = AnswerOr(s, "Enter VHF antenna beamwidth in degrees (40)", "40");

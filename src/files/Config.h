@@ -44,6 +44,15 @@ bool ReadConfig(Station& s);
 // The first-run dialogue: callsign, TNC port, clock, antennas.
 void NewUserSetup(Station& s);
 
+// A position typed by a new user: "39.74N 104.99W", "39.74 -104.99" (no
+// letter: north and east positive) or a locator ("DM79", "DM79lr", its
+// middle). lonWest is west positive, as the settings keep it.
+struct OwnPlace {
+  double lat = 0;
+  double lonWest = 0;
+};
+std::optional<OwnPlace> ParseOwnPlace(std::string_view answer);
+
 // Asks for the own callsign alone and puts it into both own records (a
 // configuration whose first line lost it keeps its other settings).
 void AskOwnCallsign(Station& s);

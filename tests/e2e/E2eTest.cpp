@@ -74,10 +74,11 @@ TEST_F(E2e, ScreenDumpAndShotOfTheStartScreen) {
 const char* kNewUser =
     "type N0CALL\n"
     "key Enter\n"
+    // port, baud, TNC kind, clock, zone, own position, VHF and UHF beamwidths
     "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
     "wait 1\n"
-    "key Enter\nkey Enter\n"  // the new user's help page and summary page
     "key Enter\n"
+    "key Enter\nkey Enter\n"  // the new user's help page and summary page: the last one's key leaves it
     "wait 2\n";
 
 TEST_F(E2e, NewUserThenMonitoredLines) {

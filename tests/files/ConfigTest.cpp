@@ -597,16 +597,16 @@ TEST_F(ConfigTest, NewUserDialogue) {
     double uhf;
   };
   const Row rows[] = {
-      {"all defaults", {"w1aw", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600", 0, -5, 40,
+      {"all defaults", {"w1aw", "", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600", 0, -5, 40,
        30},
       {"AEA on COM2, UTC clock",
-       {"n0call", "2", "1200", "aea", "z", "-8", "45", "35"},
+       {"n0call", "2", "1200", "aea", "z", "-8", "", "45", "35"},
        "N0CALL   ", "COM2:", -1, -1, -1, "1200", -1, -8, 45, 35},
       {"no TNC, short call",
-       {"ab", "none", "L", "3", "x", "20"},
+       {"ab", "none", "L", "3", "", "x", "20"},
        "NOCALL   ", "NONE", 0, 0, 0, "9600", 0, 3, 40, 20},
       {"port asked again, zone out of range",
-       {"ka1bcdefghij", "7", "com", "4", "", "tapr", "", "12", "", ""},
+       {"ka1bcdefghij", "7", "com", "4", "", "tapr", "", "12", "", "", ""},
        "KA1BCDEFG", "COM4:", -1, -1, 0, "9600", 0, -5, 40, 30},
   };
   for (const Row& row : rows) {
@@ -642,12 +642,51 @@ TEST_F(ConfigTest, NewUserDialogue) {
   }
 }
 
+// The own position in the dialogue: the map opens around it and the own
+// record carries it; anything that is no position is asked again.
+TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> typed;  // the position answers
+    const char* place;               // columns 26-43 of the own record
+    double lat, lonWest;
+  };
+  const Row rows[] = {
+      {"hemisphere letters", {"39.7417N 104.9833W"}, "3944.50N/10459.00W", 39.7417, 104.9833},
+      {"signed degrees", {"-33.86, 151.21"}, "3351.60S/15112.60E", -33.86, -151.21},
+      {"four-character locator", {"FN20"}, "4030.00N/07500.00W", 40.5, 75},
+      {"six-character locator", {"io91wm"}, "5131.25N/00007.50W", 51.520833, 0.125},
+      {"garbage asked again", {"gcxsq", "95N 10W", "38.98N 76.49W"}, "3858.80N/07629.40W", 38.98, 76.49},
+      {"none", {""}, "0000.00N/00000.00W", 0, 0},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    std::vector<std::string> answers = {"w1aw", "", "", "", "", ""};
+    answers.insert(answers.end(), row.typed.begin(), row.typed.end());
+    answers.insert(answers.end(), {"", ""});
+    for (const std::string& a : answers) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    EXPECT_TRUE(s->keys.Empty()) << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0], 26, 18), row.place) << row.name;
+    EXPECT_NEAR(s->cfg.ownLat, row.lat, 1e-4) << row.name;
+    EXPECT_NEAR(s->cfg.ownLon, row.lonWest, 1e-4) << row.name;
+    EXPECT_NEAR(s->map.mapCentreLat, row.lat, 1e-4) << row.name;
+    EXPECT_NEAR(s->map.mapCentreLon, row.lonWest, 1e-4) << row.name;
+    EXPECT_EQ(s->map.viewRange, row.lat == 0 ? 8192 : 128) << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0], 44, 8), "/NewUser") << row.name;
+  }
+}
+
 // The dialogue asks on the prompt line, and a headless run whose keys run
 // out ends it with the defaults instead of waiting for ever.
 TEST_F(ConfigTest, NewUserDialogueEndsWhenTheKeysRunOut) {
   auto s = NewStation();
   LoadConfigDefaults(*s, "");
-  for (const char* a : {"W1AW", "", "", "", "", ""}) {
+  for (const char* a : {"W1AW", "", "", "", "", "", ""}) {
     s->keys.PushText(a);
     s->keys.Push("\r");
   }
