@@ -112,18 +112,45 @@ std::string ScreenLine(std::string_view line) {
   return Left(out, 80);
 }
 
+namespace {
+
+int Indent(const std::string& line) {
+  const std::size_t at = line.find_first_not_of(' ');
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// Where the page that starts at `top` ends (one past its last line): a full
+// page, less the lines of an item that would be cut in two. A line indented
+// further than the one above it continues that line's item, so the page ends
+// before the item instead (a page of one long item is filled as it is).
+int PageEnd(const std::vector<std::string>& lines, int top, int pageRows) {
+  const int count = static_cast<int>(lines.size());
+  const int full = std::min(count, top + pageRows);
+  if (full >= count) return full;
+  int end = full;
+  auto at = [&](int i) { return lines[static_cast<std::size_t>(i)]; };
+  while (end > top + 1 && Indent(at(end)) > 0 && Indent(at(end - 1)) >= 0 && Indent(at(end)) > Indent(at(end - 1))) {
+    --end;
+  }
+  return end > top + 1 ? end : full;
+}
+
+}  // namespace
+
 ViewerEnd ViewText(Station& s, std::string_view title, std::string_view text) {
   const std::vector<std::string> lines = ScreenLines(text);
   const int pageRows = std::max(1, s.core.textRows - 1);
   const int count = static_cast<int>(lines.size());
   int top = 0;
+  std::vector<int> earlier;  // the tops of the pages before this one, for PgUp
   TakeTextPage(s);
   for (;;) {
     s.screen.Cls();
-    for (int i = 0; i < pageRows && top + i < count; ++i) {
-      s.screen.Print(1 + i, 1, lines[static_cast<std::size_t>(top + i)], kTextColour, 0);
+    const int end = PageEnd(lines, top, pageRows);
+    for (int i = top; i < end; ++i) {
+      s.screen.Print(1 + i - top, 1, lines[static_cast<std::size_t>(i)], kTextColour, 0);
     }
-    const bool lastPage = top + pageRows >= count;
+    const bool lastPage = end >= count;
     const std::string name(title);
     if (lastPage) {
       MorePrompt(s, " End of " + name + ".  PgUp: back,  any other key: leave ? _");
@@ -133,13 +160,18 @@ ViewerEnd ViewText(Station& s, std::string_view title, std::string_view text) {
     const std::string key = ReadKeyWithin(s, kHelpIdleSeconds);
     if (key.empty() || key == "\x1b") return ViewerEnd::Escaped;
     if (key == ExtendedKey(scan::PgUp)) {
-      top = std::max(0, top - pageRows);
+      if (!earlier.empty()) {
+        top = earlier.back();
+        earlier.pop_back();
+      }
     } else if (key == ExtendedKey(scan::Home)) {
       top = 0;
+      earlier.clear();
     } else if (lastPage) {
       return ViewerEnd::Done;
     } else {
-      top += pageRows;
+      earlier.push_back(top);
+      top = end;
     }
   }
 }

@@ -71,6 +71,30 @@ TEST_F(Help, ViewerPromptSaysWhetherMoreFollows) {
   EXPECT_EQ(RTrim(Row(7)), "");
 }
 
+// An item and its indented continuation lines stay on one page: the page
+// ends before an item the page end would cut, and PgUp finds that page again.
+TEST_F(Help, AHelpItemStaysOnOnePage) {
+  std::string text;
+  for (int i = 1; i <= 23; ++i) text += "   line " + std::to_string(i) + "\r\n";
+  text += "   Alt-S  SETUP: GPS, Modes, Other,\r\n";   // line 24
+  text += "          POSrate, SAVE, TNC\r\n";          // its continuation, line 25
+  text += "   Q      quit\r\n";
+  Write("README\\ITEMS.TXT", text);
+  const std::string pgDn = ExtendedKey(scan::PgDn), pgUp = ExtendedKey(scan::PgUp);
+  s.keys.Push(kEsc);
+  ViewTextFile(s, "README\\ITEMS.TXT");
+  EXPECT_EQ(RTrim(Row(23)), "   line 23");
+  EXPECT_EQ(RTrim(Row(24)), "");
+  for (const std::string& k : {pgDn, kEsc}) s.keys.Push(k);
+  ViewTextFile(s, "README\\ITEMS.TXT");
+  EXPECT_EQ(RTrim(Row(1)), "   Alt-S  SETUP: GPS, Modes, Other,");
+  EXPECT_EQ(RTrim(Row(2)), "          POSrate, SAVE, TNC");
+  for (const std::string& k : {pgDn, pgUp, kEsc}) s.keys.Push(k);
+  ViewTextFile(s, "README\\ITEMS.TXT");
+  EXPECT_EQ(RTrim(Row(1)), "   line 1");
+  EXPECT_EQ(RTrim(Row(23)), "   line 23");
+}
+
 TEST_F(Help, EmptyAndMissingFiles) {
   Write("README\\EMPTY.TXT", "");
   s.keys.Push("x");
