@@ -68,7 +68,9 @@ void Ping(Station& s) {
 }
 
 // Records the station and its path: Beacons entry, header record, heard count.
-void RecordHeard(Station& s, char u) {
+// `relay`: the station that passed a third-party packet on, noted after the
+// header ("K1ABC>APRS,TCPIP*: via W0RLY").
+void RecordHeard(Station& s, char u, std::string_view relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   const std::string& line = s.core.key;
@@ -79,7 +81,9 @@ void RecordHeard(Station& s, char u) {
   const int b = t.curBeacon;
   if (b < 0 || b >= static_cast<int>(t.Headers.size())) return;
   std::string& header = t.Headers[static_cast<std::size_t>(b)];
-  header = NewHeaderRecord(Col(header, 1), Left(line, d.hdrEnd));
+  std::string raw = Left(line, d.hdrEnd);
+  if (!relay.empty()) raw += " via " + std::string(relay);
+  header = NewHeaderRecord(Col(header, 1), raw);
   const int star = FirstHeaderStar(line);
   if (star == 0 || star < d.srcLen) SetMid(header, 1, "*");
   if (b > 0) CountHeard(t, b);
@@ -168,7 +172,7 @@ void ToStationForms(Station& s) {
 }
 
 // The packet after its header was accepted: answered, recorded, handed on.
-void HandlePacket(Station& s, int depth) {
+void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   std::string& line = s.core.key;
@@ -189,12 +193,13 @@ void HandlePacket(Station& s, int depth) {
   if (Col(line, d.hdrEnd + 1) == '}' && depth < kMaxThirdPartyDepth) {
     // Third-party traffic: the relaying station is heard, the inner packet
     // is decoded as if heard from its source.
-    RecordHeard(s, ' ');
+    RecordHeard(s, ' ', relay);
     PathLengthTest(s);
+    const std::string relayCall = RTrim(d.call10);
     line = Mid(line, d.hdrEnd + 2);
     AcceptHeader(s);
     if (d.acceptCode == 0) return;
-    HandlePacket(s, depth + 1);
+    HandlePacket(s, depth + 1, relayCall);
     return;
   }
   ToStationForms(s);
@@ -204,7 +209,7 @@ void HandlePacket(Station& s, int depth) {
   if (u == '_' && d.hdrEnd + 10 <= static_cast<int>(line.size())) {
     line[static_cast<std::size_t>(d.hdrEnd + 9)] = '-';
   }
-  RecordHeard(s, u);
+  RecordHeard(s, u, relay);
   PathLengthTest(s);
 
   if (d.toPrefix == "ID" && t.curBeacon >= 0) {
@@ -312,6 +317,12 @@ void AcceptHeader(Station& s) {
   d.hdrEnd = Instr(7, line, ":");
   const int infoLength = static_cast<int>(line.size()) - d.hdrEnd;
   if (!(d.hdrEnd >= 7 && (infoLength >= 3 || s.cfg.gridInToFilter != 0))) {
+    s.tnc.statusLabel = "Hdr?";
+    return;
+  }
+  // A stray character in a call (a comma, a blank) would be read back as
+  // another call from the heard log: such a header is bad.
+  if (!ParseHeader(line, s.cfg.aeaTnc != 0).wellFormed) {
     s.tnc.statusLabel = "Hdr?";
     return;
   }

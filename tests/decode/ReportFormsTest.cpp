@@ -290,6 +290,14 @@ TEST_F(ReportFormsTest, ThirdPartyIsDecodedAsHeardFromItsSource) {
   Feed(s, "RELAY>APRS,WIDE1*:}K1ABC>APRS,TCPIP,RELAY*:=4903.50N/07201.75W-Inner");
   EXPECT_EQ(PositOf(s, "K1ABC"), Pad("K1ABC     221107 !******/4903.50N/07201.75W-Inner", 80));
   EXPECT_EQ(PositOf(s, "RELAY"), "");
+  // The header record of the source notes the station that relayed it.
+  FindBeacon(s, Call10("K1ABC"));
+  ASSERT_GE(s.tables.curBeacon, 1);
+  EXPECT_EQ(RTrim(s.tables.Headers[static_cast<std::size_t>(s.tables.curBeacon)]),
+            " K1ABC>APRS,TCPIP,RELAY*: via RELAY");
+  FindBeacon(s, Call10("RELAY"));
+  ASSERT_GE(s.tables.curBeacon, 1);
+  EXPECT_EQ(RTrim(s.tables.Headers[static_cast<std::size_t>(s.tables.curBeacon)]), " RELAY>APRS,WIDE1*:");
 }
 
 // The path rule: digipeaters actually used.
