@@ -197,7 +197,9 @@ int main(int argc, char** argv) {
       s.waiter = scriptWaiter.get();
     }
   }
-  if (window) s.speaker = &window->Speaker();
+  // Without a window nobody hears the tones: keeping them would only fill memory.
+  SilentSpeaker silentSpeaker;
+  s.speaker = window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker);
   SystemShell systemShell;
   if (!scripted) s.shell = &systemShell;
 

@@ -154,8 +154,10 @@ class ConfigWriter {
 
 // Reads the file text line by line. Each item line is split into items on
 // its own, so a line with an item missing cannot pull the next line's items
-// in. At the first fault reading stops: what was read before stays, every
-// later setting keeps the value it had.
+// in. A line with a fault keeps the items read before it on that line and
+// its other items their values; reading goes on with the next line, so one
+// damaged line never costs the settings after it. The first fault is
+// reported; the end of the file ends reading.
 class ConfigReader {
  public:
   explicit ConfigReader(std::string_view contents) : lines_(SplitLines(contents)) {
@@ -164,27 +166,29 @@ class ConfigReader {
   }
 
   void Begin(int number, Style) {
-    if (stopped()) return;
+    if (ended_) return;
     line_ = number;
+    lineBad_ = false;
     if (number > static_cast<int>(lines_.size())) {
-      Stop("The file ends before line " + std::to_string(number));
+      ended_ = true;
+      Report("The file ends before line " + std::to_string(number));
       return;
     }
     items_.emplace(Current());
   }
   void End() {
-    if (!stopped()) linesRead_ = line_;
+    if (!ended_) linesRead_ = line_;
   }
   void Record(std::string& record, int width) {
-    if (stopped()) return;
+    if (skipping()) return;
     record = Pad(Current(), width);
   }
   void WholeText(std::string& text) {
-    if (stopped()) return;
+    if (skipping()) return;
     text = Current();
   }
   void Text(std::string& text) {
-    if (stopped()) return;
+    if (skipping()) return;
     std::string t = items_->Text();
     if (!items_->ok()) return Missing();
     text = t;
@@ -207,7 +211,7 @@ class ConfigReader {
     x = Cint(*d);
   }
   void Comment(std::string_view) {
-    if (stopped() || items_->AtEnd()) return;
+    if (skipping() || items_->AtEnd()) return;
     items_->Text();  // read back and ignored; the line may also end without it
   }
 
@@ -215,18 +219,25 @@ class ConfigReader {
   const ConfigProblem& Problem() const { return problem_; }
 
  private:
-  bool stopped() const { return !problem_.ok(); }
+  bool skipping() const { return ended_ || lineBad_; }
   const std::string& Current() const { return lines_[static_cast<std::size_t>(line_ - 1)]; }
-  void Stop(std::string detail) {
+  void Report(std::string detail) {
+    if (!problem_.ok()) return;  // the first fault is the one shown
     problem_.errorNumber = err::InputPastEnd;
     problem_.line = line_;
     problem_.detail = std::move(detail);
   }
-  void Missing() { Stop("An item is missing on line " + std::to_string(line_)); }
-  void WrongKind() { Stop("An item of the wrong kind is on line " + std::to_string(line_)); }
+  void Missing() {
+    lineBad_ = true;
+    Report("An item is missing on line " + std::to_string(line_));
+  }
+  void WrongKind() {
+    lineBad_ = true;
+    Report("An item of the wrong kind is on line " + std::to_string(line_));
+  }
 
   std::optional<double> NextNumber() {
-    if (stopped()) return std::nullopt;
+    if (skipping()) return std::nullopt;
     if (items_->AtEnd()) {
       Missing();
       return std::nullopt;
@@ -244,6 +255,8 @@ class ConfigReader {
   std::optional<ItemReader> items_;
   int line_ = 0;
   int linesRead_ = 0;
+  bool ended_ = false;
+  bool lineBad_ = false;
   ConfigProblem problem_;
 };
 
@@ -364,10 +377,28 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
     SetField(s.tables.Posits[0], PositLayout::rxTime, s.tables.stampNow);
     s.cfg.ownCall = Pad(Mid(s.tables.Posits[0], 1, 9), 9);
   }
-  if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = "MAPLIST.USA";
+  // Places outside the globe (a damaged line) are no places: they keep their
+  // defaults, and the problem is reported when nothing else was.
+  ConfigProblem problem = r.Problem();
+  const Settings defaults;
+  auto checkPlace = [&](double& lat, double& lon, double defaultLat, double defaultLon, const char* what) {
+    if (std::fabs(lat) <= 90 && std::fabs(lon) <= 180) return;
+    lat = defaultLat;
+    lon = defaultLon;
+    if (problem.ok()) problem = {err::InputPastEnd, 0, std::string("The ") + what + " is off the globe"};
+  };
+  checkPlace(s.cfg.mapCentreLat, s.cfg.mapCentreLon, defaults.mapCentreLat, defaults.mapCentreLon, "map centre");
+  checkPlace(s.cfg.ownLat, s.cfg.ownLon, defaults.ownLat, defaults.ownLon, "own position");
+  for (int digit : kSavedViewDigits) {
+    StoredView& v = s.cfg.HotViews[static_cast<std::size_t>(digit)];
+    checkPlace(v.lat, v.lon, 0, 0, "stored map view");
+  }
+  // A map list name that is no map list (a cut or garbled line) falls back
+  // to the list the station ships.
+  if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = Settings{}.mapListName;
   ApplyMapSettings(s);
   // Start-up hands a read problem to the error trap.
-  return r.Problem();
+  return problem;
 }
 
 bool ReadConfig(Station& s) {

@@ -171,6 +171,145 @@ CourseSpeed RecordCourseSpeed(std::string_view record) {
 
 std::string PlotPhgCode(std::string_view record) { return PhgCode(record, Col(record, 44)).code; }
 
+namespace {
+
+// Where and how one station is drawn, worked out step by step from its record.
+struct PlotPoint {
+  double x = 0, y = 0;        // screen position
+  double lat = 0, lon = 0;    // position, moved by dead reckoning
+  double course = 0, speed = 0;
+  double width = 0;           // an area object's line width
+  int colour = 0;
+};
+
+// An area object's shape and colour ride in the hundreds of course and speed;
+// its far corner is handed on in course (y) and speed (x).
+void AreaObjectGeometry(Station& s, const std::string& record, PlotPoint& pt) {
+  const MapView& v = s.map;
+  const double t = Int(pt.course / 100);
+  const double c = Int(pt.speed / 100);
+  pt.colour = static_cast<int>(10 * c + t);
+  const double e = pt.course - 100 * t;
+  const double f = pt.speed - 100 * c;
+  double y2 = Yval(s, pt.lat + e * e / 1500);
+  double x2 = Xval(s, t == 6 ? pt.lon - f * f / 1500 : pt.lon + f * f / 1500);
+  if (v.view3D) {
+    const ScreenPoint p2 = Persp3D(s, x2, y2);
+    x2 = p2.x;
+    y2 = p2.y;
+  }
+  const int brace = Instr(53, record, "{");
+  if (brace > 0 && v.viewRange > 0) pt.width = Val(Mid(record, brace + 1, 3)) / v.viewRange * 182;
+  pt.course = y2;
+  pt.speed = x2;
+}
+
+// Moves a station along its course for the time since its report. A packet
+// without its own time stamp is aged from its receipt.
+void DeadReckon(Station& s, const std::string& record, char symbol, PlotPoint& pt) {
+  Trace(s, "in DR");
+  std::string stamp = Mid(record, 18, 8);
+  if (!AllDigits(Mid(record, 19, 6))) stamp = Mid(record, 10, 8);
+  const double d = std::min(pt.speed * StampAge(s, stamp), 512.0);
+  const Offset o = Along(s, pt.course, d);
+  const double drX = Xval(s, pt.lon - o.dlon);
+  const double drY = Yval(s, pt.lat + o.dlat);
+  if (!s.map.view3D) {
+    s.screen.Circle(pt.x, pt.y, 3, 15);
+    s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(drX), ToPixel(drY), 7);
+  }
+  pt.x = drX;
+  pt.y = drY;
+  pt.lat += o.dlat;
+  pt.lon -= o.dlon;
+  if (pt.colour != 1 && pt.colour != 6 && pt.colour != 8 && symbol != '@') pt.colour = 11;
+  Trace(s, "end DR");
+}
+
+// The tilted view, with an altitude stalk when the comment carries one.
+// False when the station falls behind the horizon and is not drawn.
+bool TiltToView(Station& s, const std::string& record, PlotPoint& pt) {
+  const ScreenPoint p = Persp3D(s, pt.x, pt.y);
+  pt.x = p.x;
+  pt.y = p.y;
+  const int at = Instr(45, record, "/A=");
+  const double vf = s.core.vertFactor;
+  if (at > 0 && at < static_cast<int>(record.size()) - 7) {
+    const double a = std::max(0.0, Val(Mid(record, at + 3, 6)) - s.cfg.groundLevel);
+    const double h = a / (10000 * s.map.altScale) * 292 * vf * 2;
+    const double top = 292 * vf - h;
+    s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(pt.x), ToPixel(top), 7);
+    s.screen.Circle(pt.x, pt.y, 3, 15);
+    pt.y = top;
+    return true;
+  }
+  return pt.y >= 238 * vf;
+}
+
+// A storm's wind radii, and its colour by kind.
+void DrawStormRadii(Station& s, const std::string& record, PlotPoint& pt) {
+  Trace(s, "IN hcane");
+  const std::string kind = Mid(record, 53, 2);
+  if (kind == "TD") pt.colour = 9;
+  if (kind == "TS") pt.colour = 14;
+  if (kind == "HC") pt.colour = 12;
+  double outer = 0, inner = 0;
+  if (const int gt = Instr(55, record, ">"); gt > 0) outer = Val(Mid(record, gt + 1, 3));
+  if (const int amp = Instr(55, record, "&"); amp > 0) inner = Val(Mid(record, amp + 1, 3));
+  if (const int out = Instr(56, record, "out"); out > 0) outer = Val(Mid(record, out + 3, 2));
+  const double scale = s.map.pxPerDegLat / 51;
+  const double outerPx = outer * scale, innerPx = inner * scale;
+  if (outerPx > 0 && outerPx < 6000) s.screen.Circle(pt.x, pt.y, outerPx, 12);
+  if (innerPx > 0 && innerPx < 6000) s.screen.Circle(pt.x, pt.y, innerPx, 14);
+}
+
+// The course leader, kept in the plot state so a highlight can take it back.
+void DrawCourseLeader(Station& s, char symbol, const PlotPoint& pt) {
+  PlotState& plot = s.map.plot;
+  Trace(s, "in leaders");
+  plot.leaderX1 = plot.leaderX2 = pt.x;
+  plot.leaderY1 = plot.leaderY2 = pt.y;
+  if (s.map.feat.headings == 0 || pt.course == 0 || pt.speed < 0 || pt.colour == 8 || symbol == ' ' ||
+      symbol == 'l')
+    return;
+  const double length = std::log(pt.speed + 2) * 9;
+  const double a = (90 - pt.course) / kDeg;
+  const double cosLat = s.map.cosLat == 0 ? 1e-6 : s.map.cosLat;
+  const double ex = pt.x + std::cos(a) * length / cosLat;
+  const double ey = pt.y - std::sin(a) * length * s.core.vertFactor;
+  s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(ex), ToPixel(ey), pt.colour == 1 ? 8 : 15);
+  plot.leaderX2 = ex;
+  plot.leaderY2 = ey;
+}
+
+// A DF report's bearing line, dashed by its quality.
+void DrawDfBearing(Station& s, const std::string& record, char symbol, const PlotPoint& pt) {
+  const PhgFields df = PhgCode(record, symbol);
+  const double bearing = Val(df.bearingText);
+  const double report = Val(df.qualityText);
+  if (bearing <= 0 || report < 1) return;
+  const int q = static_cast<int>(std::fmod(report, 100));
+  const std::uint16_t style = q >= 8 ? 0xFFFF : static_cast<std::uint16_t>((1u << (2 * std::max(q, 0))) - 1);
+  const Offset o = Along(s, bearing, std::min(8 * s.map.viewRange, 512.0));
+  const ScreenPoint end = Project(s, pt.lat + o.dlat, pt.lon - o.dlon);
+  s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(end.x), ToPixel(end.y), 14, style);
+}
+
+// The call label; a milepost shows the text between its braces instead.
+void DrawStationLabel(Station& s, const std::string& record, char symbol, const PlotPoint& pt) {
+  std::string text = Mid(record, 1, 9);
+  double labelX = pt.x;
+  if (symbol == 'm') {
+    const int open = Instr(record, "{");
+    const int close = open > 0 ? Instr(open + 1, record, "}") : 0;
+    if (open > 0 && close > open) text = Mid(record, open + 1, close - open - 1);
+    labelX -= 16;
+  }
+  WriteCallLabel(s, labelX, pt.y, text, pt.colour);
+}
+
+}  // namespace
+
 void PlotStation(Station& s, double& highlight, std::string_view recordIn, double alwaysShow,
              std::string_view filter, double discColour, PlotMode mode) {
   const std::string record = Pad(recordIn, 80);
@@ -181,162 +320,55 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, doubl
   const char symbol = pos.symbol;
   Trace(s, std::string("In PlotStation. Sym=") + symbol);
 
-  int colour = StationColour(s, record, mode);
+  PlotPoint pt;
+  pt.colour = StationColour(s, record, mode);
 
-  // Visibility.
   if (pos.lat == 0 && pos.lon == 0) return;
   const bool visible = filter.empty() || alwaysShow != 0 || SymbolShown(symbol, filter) ||
-                       s.core.key == "*" || (filter == "DoL" && colour != 8);
+                       s.core.key == "*" || (filter == "DoL" && pt.colour != 8);
   if (!visible) return;
 
-  // 1. Highlight: colour 11, and the leader drawn last is taken back.
+  // A highlight draws in colour 11 and takes back the leader drawn last.
   if (highlight != 0) {
-    colour = 11;
+    pt.colour = 11;
     fb.Line(ToPixel(plot.leaderX1), ToPixel(plot.leaderY1), ToPixel(plot.leaderX2),
             ToPixel(plot.leaderY2), 0);
   }
 
-  // 2. and 3.
-  double x = Xval(s, pos.lon);
-  double y = Yval(s, pos.lat);
+  pt.x = Xval(s, pos.lon);
+  pt.y = Yval(s, pos.lat);
   const CourseSpeed cs = RecordCourseSpeed(record);
-  double course = cs.course;
-  double speed = cs.speed;
-  double width = 0;
-  double lat = pos.lat, lon = pos.lon;
+  pt.course = cs.course;
+  pt.speed = cs.speed;
+  pt.lat = pos.lat;
+  pt.lon = pos.lon;
 
   if (symbol == 'l') {
-    // 4. The area's shape and colour ride in the hundreds of course and speed.
-    const double t = Int(course / 100);
-    const double c = Int(speed / 100);
-    colour = static_cast<int>(10 * c + t);
-    const double e = course - 100 * t;
-    const double f = speed - 100 * c;
-    double y2 = Yval(s, lat + e * e / 1500);
-    double x2 = Xval(s, t == 6 ? lon - f * f / 1500 : lon + f * f / 1500);
-    if (v.view3D) {
-      const ScreenPoint p2 = Persp3D(s, x2, y2);
-      x2 = p2.x;
-      y2 = p2.y;
-    }
-    const int brace = Instr(53, record, "{");
-    if (brace > 0 && v.viewRange > 0) width = Val(Mid(record, brace + 1, 3)) / v.viewRange * 182;
-    course = y2;
-    speed = x2;
-  } else if (plot.deadReckoning != 0 && course != 0 && speed != 0 && symbol != '_' && symbol != 'W' &&
-             symbol != '?' && colour != 8) {
-    // 5. Dead reckoning. A packet without its own time stamp is aged from its receipt.
-    Trace(s, "in DR");
-    std::string stamp = Mid(record, 18, 8);
-    if (!AllDigits(Mid(record, 19, 6))) stamp = Mid(record, 10, 8);
-    const double d = std::min(speed * StampAge(s, stamp), 512.0);
-    const Offset o = Along(s, course, d);
-    const double drX = Xval(s, lon - o.dlon);
-    const double drY = Yval(s, lat + o.dlat);
-    if (!v.view3D) {
-      fb.Circle(x, y, 3, 15);
-      fb.Line(ToPixel(x), ToPixel(y), ToPixel(drX), ToPixel(drY), 7);
-    }
-    x = drX;
-    y = drY;
-    lat += o.dlat;
-    lon -= o.dlon;
-    if (colour != 1 && colour != 6 && colour != 8 && symbol != '@') colour = 11;
-    Trace(s, "end DR");
+    AreaObjectGeometry(s, record, pt);
+  } else if (plot.deadReckoning != 0 && pt.course != 0 && pt.speed != 0 && symbol != '_' && symbol != 'W' &&
+             symbol != '?' && pt.colour != 8) {
+    DeadReckon(s, record, symbol, pt);
   }
+  if (v.view3D && !TiltToView(s, record, pt)) return;
+  if (symbol == '@' && pt.colour != 8) DrawStormRadii(s, record, pt);
 
-  // 6. The tilted view, with an altitude stalk when the comment carries one.
-  if (v.view3D) {
-    const ScreenPoint p = Persp3D(s, x, y);
-    x = p.x;
-    y = p.y;
-    const int at = Instr(45, record, "/A=");
-    const double vf = s.core.vertFactor;
-    if (at > 0 && at < static_cast<int>(record.size()) - 7) {
-      const double a = std::max(0.0, Val(Mid(record, at + 3, 6)) - s.cfg.groundLevel);
-      const double h = a / (10000 * v.altScale) * 292 * vf * 2;
-      const double top = 292 * vf - h;
-      fb.Line(ToPixel(x), ToPixel(y), ToPixel(x), ToPixel(top), 7);
-      fb.Circle(x, y, 3, 15);
-      y = top;
-    } else if (y < 238 * vf) {
-      return;
-    }
+  if (!plot.dfPass && Within(pt.course) && Within(pt.speed) && Within(pt.x) && Within(pt.y)) {
+    DrawSymbol(s, plot.replayDots ? '/' : symbol, pt.course, pt.speed, pt.x, pt.y, pt.colour, pt.width);
   }
+  plot.lastX = pt.x;
+  plot.lastY = pt.y;
 
-  // 7. Storm radii.
-  if (symbol == '@' && colour != 8) {
-    Trace(s, "IN hcane");
-    const std::string kind = Mid(record, 53, 2);
-    if (kind == "TD") colour = 9;
-    if (kind == "TS") colour = 14;
-    if (kind == "HC") colour = 12;
-    double outer = 0, inner = 0;
-    if (const int gt = Instr(55, record, ">"); gt > 0) outer = Val(Mid(record, gt + 1, 3));
-    if (const int amp = Instr(55, record, "&"); amp > 0) inner = Val(Mid(record, amp + 1, 3));
-    if (const int out = Instr(56, record, "out"); out > 0) outer = Val(Mid(record, out + 3, 2));
-    const double scale = v.pxPerDegLat / 51;
-    const double outerPx = outer * scale, innerPx = inner * scale;
-    if (outerPx > 0 && outerPx < 6000) fb.Circle(x, y, outerPx, 12);
-    if (innerPx > 0 && innerPx < 6000) fb.Circle(x, y, innerPx, 14);
-  }
+  // The own DF station points its leader along the beam.
+  if (symbol == '\\' && s.tables.curPosit == 0) pt.course = s.cfg.beamAz;
+  DrawCourseLeader(s, symbol, pt);
+  if (symbol == '\\' && v.feat.headings != 0) DrawDfBearing(s, record, symbol, pt);
 
-  // 8. The symbol.
-  if (!plot.dfPass && Within(course) && Within(speed) && Within(x) && Within(y)) {
-    DrawSymbol(s, plot.replayDots ? '/' : symbol, course, speed, x, y, colour, width);
-  }
-  plot.lastX = x;
-  plot.lastY = y;
-
-  // 9. The own DF station points its leader along the beam.
-  if (symbol == '\\' && s.tables.curPosit == 0) course = s.cfg.beamAz;
-
-  // 10. Course leader.
-  Trace(s, "in leaders");
-  plot.leaderX1 = plot.leaderX2 = x;
-  plot.leaderY1 = plot.leaderY2 = y;
-  if (v.feat.headings != 0 && course != 0 && speed >= 0 && colour != 8 && symbol != ' ' && symbol != 'l') {
-    const double length = std::log(speed + 2) * 9;
-    const double a = (90 - course) / kDeg;
-    const double cosLat = v.cosLat == 0 ? 1e-6 : v.cosLat;
-    const double ex = x + std::cos(a) * length / cosLat;
-    const double ey = y - std::sin(a) * length * s.core.vertFactor;
-    fb.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), colour == 1 ? 8 : 15);
-    plot.leaderX2 = ex;
-    plot.leaderY2 = ey;
-  }
-
-  // 11. DF bearing line.
-  if (symbol == '\\' && v.feat.headings != 0) {
-    const PhgFields df = PhgCode(record, symbol);
-    const double bearing = Val(df.bearingText);
-    const double report = Val(df.qualityText);
-    if (bearing > 0 && report >= 1) {
-      const int q = static_cast<int>(std::fmod(report, 100));
-      const std::uint16_t style =
-          q >= 8 ? 0xFFFF : static_cast<std::uint16_t>((1u << (2 * std::max(q, 0))) - 1);
-      const Offset o = Along(s, bearing, std::min(8 * v.viewRange, 512.0));
-      const ScreenPoint end = Project(s, lat + o.dlat, lon - o.dlon);
-      fb.Line(ToPixel(x), ToPixel(y), ToPixel(end.x), ToPixel(end.y), 14, style);
-    }
-  }
-
-  // 12. Label.
   Trace(s, "going to do calls");
-  if (v.feat.calls != 0 && colour != 6 && colour != 8 && LabelAllowed(s, symbol, record, alwaysShow)) {
-    std::string text = Mid(record, 1, 9);
-    double labelX = x;
-    if (symbol == 'm') {
-      const int open = Instr(record, "{");
-      const int close = open > 0 ? Instr(open + 1, record, "}") : 0;
-      if (open > 0 && close > open) text = Mid(record, open + 1, close - open - 1);
-      labelX -= 16;
-    }
-    WriteCallLabel(s, labelX, y, text, colour);
+  if (v.feat.calls != 0 && pt.colour != 6 && pt.colour != 8 && LabelAllowed(s, symbol, record, alwaysShow)) {
+    DrawStationLabel(s, record, symbol, pt);
   }
 
-  // 13. Range circles.
-  if (plot.rangePlots != 0) highlight = RangeCircle(s, record, lat, lon, colour, discColour);
+  if (plot.rangePlots != 0) highlight = RangeCircle(s, record, pt.lat, pt.lon, pt.colour, discColour);
   Trace(s, "Finished PlotStation");
 }
 

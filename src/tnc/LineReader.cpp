@@ -26,10 +26,13 @@ std::string StripLineNoise(std::string line) {
 std::string ReadLine(Station& s, double timeoutSeconds) {
   LineBuffer& rx = s.tnc.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
-  const double start = s.Now();
+  // Measured on the base clock, which never jumps: a GPS time lock may set
+  // the station's clock back hours while a line is being read.
+  Clock* base = s.clock.Base();
+  const double start = base->WallSeconds();
   std::string line;
   for (;;) {
-    const double waited = ElapsedSeconds(start, s.Now());
+    const double waited = base->WallSeconds() - start;
     if (waited >= timeoutSeconds) {
       // Bytes taken in just before the time ran out may have ended the line:
       // it is still one line, not run together with the start of the next.

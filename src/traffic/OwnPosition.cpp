@@ -132,9 +132,11 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     const std::string oldLon = lon;
     std::string answer = Upper(InputPrompt(s, "Latitude (" + lat + ")"));
     if (Quitting(s)) return std::nullopt;
+    bool typed = !answer.empty();
     if (!answer.empty()) lat = Overwrite(std::string(kNoLatitude) + Col(lat, 8), answer);
     answer = Upper(InputPrompt(s, "Longitude (" + lon + ")"));
     if (Quitting(s)) return std::nullopt;
+    typed = typed || !answer.empty();
     if (!answer.empty()) lon = Overwrite("00000.00" + std::string(1, Col(lon, 9)), answer);
 
     std::string text = lat + std::string(1, table) + lon;
@@ -145,6 +147,10 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     if (text.size() == 18 && firstDigit < 2 && ValidCoordinate(lat, 2, 90, "NS") &&
         ValidCoordinate(lon, 3, 180, "EW"))
       return text;
+    // Enter on both keeps the shown values; when they are no position
+    // (a cursor off the globe) there is nothing to keep, and asking again
+    // would never end: the entry is left.
+    if (!typed) return std::nullopt;
     lat = oldLat;
     lon = oldLon;
     PromptLine(s, kBadFormat, kPromptColour);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -324,8 +325,8 @@ TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
   ASSERT_TRUE(ReadConfig(*b));
   EXPECT_EQ(Mid(b->tables.Posits[0], 1, 24), "K2XYZ     142230 @010000");
   EXPECT_EQ(b->cfg.ownCall, "K2XYZ    ");
-  EXPECT_EQ(b->cfg.mapListName, "MAPLIST.USA");
-  EXPECT_EQ(b->map.mapListName, "MAPLIST.USA");
+  EXPECT_EQ(b->cfg.mapListName, "MAPLIST.TRK") << "the shipped list";
+  EXPECT_EQ(b->map.mapListName, "MAPLIST.TRK");
 }
 
 TEST_F(ConfigTest, SaveExtensions) {
@@ -462,7 +463,9 @@ TEST_F(ConfigTest, HandEditedMaxIntervalAndSlaveLine) {
 
 // A file that ends early or holds a wrong item: everything before the fault
 // is taken, everything after keeps its default, and the fault is reported.
-TEST_F(ConfigTest, DamagedFilesKeepWhatWasReadBeforeTheFault) {
+// A damaged line costs only its own faulty items and the ones after them on
+// that line; every other line is read. A cut file keeps what it holds.
+TEST_F(ConfigTest, DamagedFilesKeepEveryItemThatCanBeRead) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
   a->cfg.tncBaud = "4800";           // line 6
@@ -491,11 +494,13 @@ TEST_F(ConfigTest, DamagedFilesKeepWhatWasReadBeforeTheFault) {
       {"intact", 0, 0, "", 0, 600, 200, 20, 12.5, 1},
       {"ends after line 20", 20, 0, "", 21, 600, 180, 16, 0, 0},
       {"ends after line 44", 44, 0, "", 45, 600, 200, 20, 12.5, 0},
-      {"text where a number belongs", 0, 14, "\"forty\",30", 14, 540, 180, 16, 0, 0},
-      {"wrong item inside a line", 0, 22, "200,\"up\",-1", 22, 600, 200, 16, 0, 0},
-      {"item missing at the line end", 0, 22, "200,20", 22, 600, 200, 20, 0, 0},
-      {"flag out of range", 0, 21, "99999,0", 21, 600, 180, 16, 0, 0},
-      {"number beyond single precision", 0, 29, "1E+39,2", 29, 600, 200, 20, 0, 0},
+      {"text where a number belongs", 0, 14, "\"forty\",30", 14, 600, 200, 20, 12.5, 1},
+      {"wrong item inside a line", 0, 22, "200,\"up\",-1", 22, 600, 200, 16, 12.5, 1},
+      {"item missing at the line end", 0, 22, "200,20", 22, 600, 200, 20, 12.5, 1},
+      {"flag out of range", 0, 21, "99999,0", 21, 600, 200, 20, 12.5, 1},
+      {"number beyond single precision", 0, 29, "1E+39,2", 29, 600, 200, 20, 0, 1},
+      {"garbage in line 7", 0, 7, "#@!garbage", 7, 600, 200, 20, 12.5, 1},
+      {"map centre off the globe", 0, 7, "0,3800,64", 0, 600, 200, 20, 12.5, 1},
   };
   for (const Row& row : rows) {
     std::vector<std::string> lines = good;
@@ -507,7 +512,10 @@ TEST_F(ConfigTest, DamagedFilesKeepWhatWasReadBeforeTheFault) {
     LoadConfigDefaults(*b, "");
     ASSERT_TRUE(ReadConfig(*b)) << row.name;
     const ConfigProblem& p = b->cfg.lastProblem;
-    if (row.faultLine == 0) {
+    EXPECT_LE(std::fabs(b->map.mapCentreLon), 180) << row.name;
+    if (row.editLine == 7 && row.faultLine == 0) {
+      EXPECT_FALSE(p.ok()) << row.name << ": a place off the globe is reported";
+    } else if (row.faultLine == 0) {
       EXPECT_TRUE(p.ok()) << row.name << ": " << p.detail;
     } else {
       EXPECT_EQ(p.errorNumber, err::InputPastEnd) << row.name;
