@@ -107,8 +107,12 @@ std::vector<std::string> LineStream(int count, int stations, bool everyLineNewSe
         line.find(',') > gt) {
       const std::size_t dash = line.find('-');
       const std::string ssid = dash != std::string::npos && dash < gt ? line.substr(dash, gt - dash) : "";
-      const int sender = everyLineNewSender ? i % stations : (i / static_cast<int>(mix.size())) % stations;
-      line = CallOf(sender) + ssid + line.substr(gt);
+      if (everyLineNewSender) {
+        // Exactly `stations` calls: the SSID of the mix line is left out.
+        line = CallOf(i % stations) + line.substr(gt);
+      } else {
+        line = CallOf((i / static_cast<int>(mix.size())) % stations) + ssid + line.substr(gt);
+      }
     }
     out.push_back(std::move(line));
   }

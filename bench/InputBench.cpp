@@ -41,15 +41,18 @@ class LinePort : public SerialPort {
 
 constexpr int kStations = 60;
 // The busy channel of the full-size runs: the tables sized for 10,000 other
-// stations and 100,000 lines, every line from the next of 10,000 senders.
+// stations and 100,000 lines, every line from the next of 9,000 senders
+// (the tables near full; the objects and relayed stations come on top).
 constexpr int kBusyStations = 10000;
+constexpr int kBusySenders = 9000;
 constexpr int kBusyLines = 100000;
 
 int BusyLines() { return QuickRun() ? 2000 : kBusyLines; }
 int BusyStations() { return QuickRun() ? 500 : kBusyStations; }
+int BusySenders() { return QuickRun() ? 450 : kBusySenders; }
 
-void PrepareBusyStation(Station& s) {
-  SizeTables(s.tables, BusyStations());
+void PrepareBusyStation(Station& s, int stations) {
+  SizeTables(s.tables, stations);
   PrepareStation(s);
 }
 
@@ -82,7 +85,7 @@ std::size_t DecodeAlone(const std::string& line) {
 }
 
 void BM_DecoderAlone(benchmark::State& state) {
-  const std::vector<std::string> lines = LineStream(BusyLines(), BusyStations(), true);
+  const std::vector<std::string> lines = LineStream(BusyLines(), BusySenders(), true);
   std::size_t next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(DecodeAlone(lines[next]));
@@ -95,14 +98,17 @@ BENCHMARK(BM_DecoderAlone);
 
 // The whole path with drawing: 100,000 lines of every form, one line per read
 // from the port as a TNC delivers them, through the line reader, the decoder,
-// the tables of 10,000 stations and the screen.
+// the tables of 10,000 stations and the screen. Argument: the senders heard,
+// 9,000 (the tables near full) or 12,000 (more stations than the tables hold:
+// every new one pushes the oldest out).
 void BM_InputPath(benchmark::State& state) {
-  std::vector<std::string> lines = LineStream(BusyLines(), BusyStations(), true);
+  const int senders = QuickRun() ? BusySenders() : static_cast<int>(state.range(0));
+  std::vector<std::string> lines = LineStream(BusyLines(), senders, true);
   for (std::string& line : lines) line += "\r\n";
   for (auto _ : state) {
     state.PauseTiming();
     auto s = std::make_unique<Station>();
-    PrepareBusyStation(*s);
+    PrepareBusyStation(*s, BusyStations());
     auto owned = std::make_unique<LinePort>();
     LinePort& port = *owned;
     s->tncPort = std::move(owned);
@@ -118,7 +124,7 @@ void BM_InputPath(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
   state.SetLabel("lines");
 }
-BENCHMARK(BM_InputPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputPath)->Arg(kBusySenders)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 // A backlog: many lines waiting at once (a TCP bridge after a long prompt),
 // taken in by one input call.
