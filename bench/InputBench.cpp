@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "app/Wiring.h"
 #include "core/Station.h"
 #include "core/Basic.h"
 #include "core/PositRecord.h"
@@ -51,9 +52,15 @@ int BusyLines() { return QuickRun() ? 2000 : kBusyLines; }
 int BusyStations() { return QuickRun() ? 500 : kBusyStations; }
 int BusySenders() { return QuickRun() ? 450 : kBusySenders; }
 
+// The station as the program runs it: every upward call wired (the map
+// drawing, the history and log saves), in a scratch directory of its own,
+// the packet log off so that no log file is written while timing.
 void PrepareBusyStation(Station& s, int stations) {
+  s.handlers = StationHandlers();
+  s.dir = StationDir(ScratchDir("input"));
   SizeTables(s.tables, stations);
   PrepareStation(s);
+  s.cfg.logOn = 0;
 }
 
 // The decoder alone, as values: the header, the packet kind and the report

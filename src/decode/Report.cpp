@@ -99,11 +99,15 @@ char NmeaSymbol(Station& s) {
   char symbol = '/';
   if (n > 0 && n <= static_cast<int>(symbols.size())) symbol = Col(symbols, n);
   // A station that names its own symbol in braces in its text keeps it.
-  for (int b = 0; b <= t.beaconCount && b < static_cast<int>(t.Beacons.size()); ++b) {
+  // Its text is found through the call index, not by reading every text:
+  // this runs for every GPS sentence heard.
+  const int current = t.curBeacon;
+  FindBeacon(s, call);
+  const int b = t.curBeacon;
+  t.curBeacon = current;
+  if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
     const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
-    if (Left(beacon, 10) != call) continue;
     if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
-    break;
   }
   return symbol;
 }
