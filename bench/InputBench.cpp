@@ -55,7 +55,7 @@ int BusySenders() { return QuickRun() ? 450 : kBusySenders; }
 // The station as the program runs it: every upward call wired (the map
 // drawing, the history and log saves), in a scratch directory of its own,
 // the packet log off so that no log file is written while timing.
-void PrepareBusyStation(Station& s, int stations) {
+void PrepareWiredStation(Station& s, int stations) {
   s.handlers = StationHandlers();
   s.dir = StationDir(ScratchDir("input"));
   SizeTables(s.tables, stations);
@@ -115,7 +115,7 @@ void BM_InputPath(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto s = std::make_unique<Station>();
-    PrepareBusyStation(*s, BusyStations());
+    PrepareWiredStation(*s, BusyStations());
     auto owned = std::make_unique<LinePort>();
     LinePort& port = *owned;
     s->tncPort = std::move(owned);
