@@ -129,7 +129,7 @@ void PrepareStation(Station& s) {
   s.cfg.gridInToFilter = 0;
   s.cfg.otherFilter = 0;
   s.cfg.soundOff = -1;
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.map.mapCentreLat = s.map.cursorLat = 39.7;
   s.map.mapCentreLon = s.map.cursorLon = 104.9;
   s.map.viewRange = 64;

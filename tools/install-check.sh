@@ -35,7 +35,8 @@ git ls-files -z --cached --others --exclude-standard |
 # installed files stripped). The world maps set-up made are reused; without
 # them set-up runs on the copy, which installs what making them needs and
 # makes them after the build.
-CONFIGURE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_WERROR=ON)
+# The targets the install needs are built here; packing must not build all the rest again.
+CONFIGURE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_WERROR=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
 if [ -f data/generated/MAPLIST.TRK ]; then
   cp -a data/generated "$SRC/data/"
   say "building out of tree in $BUILD"

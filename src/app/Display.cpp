@@ -9,10 +9,10 @@ void DisplayTest(Station& s) {
   CoreState& c = s.core;
   Framebuffer& fb = s.screen;
   if (!fb.SetMode(VideoMode::Ega350x16)) {
-    c.videoMode = "EGA";
-    if (!fb.SetMode(VideoMode::Ega200x16)) c.videoMode = "CGA";
+    c.videoMode = DisplayAdapter::Ega;
+    if (!fb.SetMode(VideoMode::Ega200x16)) c.videoMode = DisplayAdapter::Cga;
   }
-  if (c.videoMode == "CGA") {
+  if (c.videoMode == DisplayAdapter::Cga) {
     c.centreY = 100;
     c.vertFactor = 0.5714286;
     if (!fb.SetMode(VideoMode::Ega200x16)) fb.SetMode(VideoMode::Cga200x2);
@@ -21,7 +21,7 @@ void DisplayTest(Station& s) {
     c.centreY = 100;
     c.vertFactor = 0.5714286;
   }
-  if (c.videoMode != "CGA") {
+  if (c.videoMode != DisplayAdapter::Cga) {
     c.textRowsMax = fb.SetTextRows(43) ? 43 : 25;
     fb.SetTextRows(25);
     c.twoPages = fb.SetPages(0, 0) && fb.SetPages(1, 0) ? 1 : 0;

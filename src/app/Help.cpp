@@ -54,7 +54,7 @@ std::vector<std::string> ScreenLines(std::string_view text) {
 void TakeTextPage(Station& s) {
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "HELP";
+  s.core.screenMode = ScreenMode::Help;
 }
 
 void ShowMissing(Station& s, std::string_view dosName) {
@@ -185,11 +185,11 @@ void EndOnScreenHelp(Station& s) {
   s.core.onScreenHelp = false;
   s.core.helpTop = 0;
   // A key that left the map drew its own screen; on the map the panel goes.
-  if (s.core.screenMode == "MAP") ShowMap(s);
+  if (s.core.screenMode == ScreenMode::Map) ShowMap(s);
 }
 
 void HelpMenu(Station& s) {
-  const bool fromMap = s.core.screenMode == "MAP";
+  const bool fromMap = s.core.screenMode == ScreenMode::Map;
   const std::string answer = MenuPrompt(s, kHelpPrompt);
   std::string_view file;
   if (answer == "F") file = kHelpFilesFile;

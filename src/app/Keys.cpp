@@ -54,7 +54,7 @@ constexpr double kBulletinRepeatSeconds = 10;
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 constexpr double kGoToMaxRange = 32;
 
-bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
+bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map; }
 
 // A hooked list line that names another station than the own one.
 bool HookedOther(const Station& s) {
@@ -74,7 +74,7 @@ void Quit(Station& s) {
   // still finds the map on its page.
   TextScreenPage(s);
   if (!ConfirmQuit(s)) {
-    s.core.screenMode = "QUIT";
+    s.core.screenMode = ScreenMode::Quit;
     ResumeNotice(s);
     return;
   }
@@ -88,7 +88,7 @@ void GoToTracked(Station& s) {
   int posit = s.tables.trackPosit;
   if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) posit = 0;
   if (!MapShown(s)) {
-    s.core.cmdKey = " ";
+    s.core.cmdKey.assign(1, ' ');  // (assign: GCC 12 misreads the literal copy as overlapping)
     s.map.viewRange = std::min(s.map.viewRange, kGoToMaxRange);
   }
   GoToStation(s, posit);
@@ -113,7 +113,7 @@ void KillKey(Station& s) {
     SelectAndDraw(s);
     return;
   }
-  if (s.core.screenMode == "MSGS" || s.core.videoMode == "CGA") KillOldest(s);
+  if (s.core.screenMode == ScreenMode::Messages || s.core.videoMode == DisplayAdapter::Cga) KillOldest(s);
   ShowMessages(s);
 }
 
@@ -166,7 +166,7 @@ void InsertKey(Station& s) {
 }
 
 void EndKey(Station& s) {
-  if (s.core.screenMode == "ANT") ResetAzElWindow(s);
+  if (s.core.screenMode == ScreenMode::Antenna) ResetAzElWindow(s);
   else MapKey(s, ExtendedKey(scan::End));
 }
 
@@ -177,7 +177,7 @@ void CursorUpDown(Station& s, int step) {
 }
 
 void EraseBulletinsKey(Station& s) {
-  if (s.core.screenMode == "BLTNS") EraseBulletins(s);
+  if (s.core.screenMode == ScreenMode::Bulletins) EraseBulletins(s);
 }
 
 void QrtKey(Station& s) {
@@ -246,7 +246,7 @@ void RunKeyCommand(Station& s, const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') {
     const int code = static_cast<unsigned char>(key[1]);
     // The antenna page has its own zoom and cursor keys.
-    if (s.core.screenMode == "ANT" && AzElKey(s, key)) return;
+    if (s.core.screenMode == ScreenMode::Antenna && AzElKey(s, key)) return;
     if (IsPageKey(code)) {
       if (!PageKey(s, key)) MapKey(s, key);
       return;
@@ -272,7 +272,7 @@ void AfterKey(Station& s, const std::string& key) {
     s.map.hierarchyOn = 0;
     c.justOn = 0;
   }
-  if (c.screenMode == "VIEW") ShowView(s, ViewEntry::Refresh);
+  if (c.screenMode == ScreenMode::View) ShowView(s, ViewEntry::Refresh);
   // "?" opens the same help menu as F1, so it must not close the panel it just opened.
   if (key != ExtendedKey(scan::Up) && key != ExtendedKey(scan::Down) && key != ExtendedKey(scan::F1) &&
       key != "?")

@@ -36,6 +36,7 @@
 #include "position/Nmea.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
+#include "tnc/Links.h"
 #include "tnc/TncControl.h"
 #include "decode/TncInput.h"
 
@@ -101,20 +102,20 @@ void Housekeeping(Station& s) {
     // draw symbols or labels on it.
     TextScreenPage(s);
     s.screen.Cls();
-    c.screenMode = "SAVER";
+    c.screenMode = ScreenMode::ScreenSaver;
     s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
     c.screenSaved = true;
   }
   // Serial links that dropped try to come back. While the TNC link is down
   // nothing can go out: the due packets wait for it instead of being taken
   // for sent.
-  const double wall = s.clock.Wall();
-  if (s.tncPort) s.tncPort->Service(wall);
-  if (s.pointerPort) s.pointerPort->Service(wall);
+  // A link that came up since the last pass gets its set-up first.
+  ServiceTncLink(s);
+  if (s.pointerPort) s.pointerPort->Service(s.clock.Wall());
   const bool tncDown = s.tncPort && s.tncPort->State() == LinkState::Down;
-  if (!tncDown) TransmitService(s);
+  if (!tncDown && (!s.tncPort || s.tncPort->CanTransmit())) TransmitService(s);
   ShowTransmitStatus(s);
-  ShowLinkState(s);
+  ShowTncLinkNotice(s);
   if (s.tables.logSaveDue) {
     s.tables.logSaveDue = 0;
     s.traffic.forceFileSave = 0;
@@ -135,7 +136,7 @@ void Housekeeping(Station& s) {
   } else if (now > 600 && ElapsedSeconds(d.successTime, now) > 600) {
     d.successMark = 0;
   }
-  if (c.screenMode == "ANT" || (c.screenMode == "MAP" && c.satOverlay && !s.map.view3D)) {
+  if (c.screenMode == ScreenMode::Antenna || (c.screenMode == ScreenMode::Map && c.satOverlay && !s.map.view3D)) {
     SatTracker(s, false);
   }
 }

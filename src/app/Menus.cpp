@@ -109,7 +109,7 @@ void InputsMenu(Station& s) {
   const std::string answer = MenuPrompt(s, kInputsPrompt);
   if (answer == "A") {
     // An object is placed at the map cursor, so it needs the map.
-    if (s.core.screenMode == "MAP") AddObject(s);
+    if (s.core.screenMode == ScreenMode::Map) AddObject(s);
   } else if (answer == "B") {
     BeamHeading(s);
   } else if (answer == "M") {

@@ -1,6 +1,8 @@
 // Start-up in its fixed order, then the main loop until the run ends.
 #include "app/RunStation.h"
 
+#include "app/Keys.h"
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -68,8 +70,8 @@ void ReadHorizon(Station& s) {
 void StartStation(Station& s, const std::string& dosCommandLine) {
   CoreState& c = s.core;
   // 1. Program defaults; 2. the tables are allocated by their constructors.
-  c.videoMode = "VGA";
-  c.screenMode = "OTHR";
+  c.videoMode = DisplayAdapter::Vga;
+  c.screenMode = ScreenMode::Other;
   c.textRows = 25;
   // 3-4. Display test.
   DisplayTest(s);
@@ -97,7 +99,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
     WaitAnyKey(s);
   }
   // A TNC link named on the command line is used whatever the settings say.
-  if (s.tncPort) s.cfg.tncPortOn = -1;
+  if (s.tncPort || s.tnc.commandLineLink) s.cfg.tncPortOn = -1;
   // The table size: the command line's becomes the setting (saved with it).
   if (s.cfg.stationsOnCommandLine > 0) s.cfg.stationsHeld = s.cfg.stationsOnCommandLine;
   SizeTables(s.tables, s.cfg.stationsHeld);
@@ -132,10 +134,17 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
   try {
     StartStation(s, dosCommandLine);
     while (!s.core.quit && !s.waiter->QuitRequested()) {
+      if (s.waiter->TakeCloseRequest()) {
+        // The window's close button: the quit screen asks, as the Q key does.
+        s.core.key = "Q";
+        DispatchKey(s);
+        continue;
+      }
       if (!LoopTurn(s) && s.keys.Empty()) SleepUntilNextEvent(s);
     }
-    // The window closed or the operator interrupted the program: it ends as
-    // the quit key ends it, without the question (nobody is there to answer).
+    // The operator interrupted the program: it ends as the quit key ends it,
+    // without the question (nobody is there to answer), so restoring only
+    // what a quit restores and switching on no beacon nobody agreed to.
     if (!s.core.quit && s.waiter->OrderlyQuit()) {
       RestoreTnc(s);
       WriteBackup(s, PlaceName("BAKS", "BACKUP.TRK"));

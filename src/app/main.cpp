@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The demo: the simulated TNC replays the bundled traffic.
-  if (o.demo && o.tnc.empty()) o.tnc = "sim:" + shipped.DemoCapture().string();
+  if (o.demo && !o.tnc) {
+    o.tnc = LinkSpec::Of(LinkSpec::Kind::Sim);
+    o.tnc->file = shipped.DemoCapture().string();
+  }
 
   auto station = std::make_unique<Station>();
   Station& s = *station;
@@ -88,7 +91,9 @@ int main(int argc, char** argv) {
   // answers in its own time.
   SystemClock systemClock;
   const bool scripted = !o.script.empty();
-  const bool realLink = !o.tnc.empty() && o.tnc != "script" && o.tnc != "none" && o.tnc.rfind("sim:", 0) != 0;
+  const LinkSpec::Kind linkKind = o.tnc ? o.tnc->kind : LinkSpec::Kind::None;
+  const bool realLink = o.tnc && linkKind != LinkSpec::Kind::Script && linkKind != LinkSpec::Kind::None &&
+                        linkKind != LinkSpec::Kind::Sim;
   const bool simulated = scripted && !realLink;
   if (!o.clock.empty()) {
     double wall = 0;
@@ -117,28 +122,27 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The TNC link.
+  // The TNC link. The simulated TNC and the script's port are made here;
+  // a real link named on the command line is opened with the other ports,
+  // once the configuration (its KISS port, the own call and position of a
+  // feed's login) has been read.
   MemorySerial* scriptPort = nullptr;
   std::unique_ptr<SerialPort> tnc;
-  if (o.tnc == "script") {
+  if (linkKind == LinkSpec::Kind::Script) {
     auto mem = std::make_unique<MemorySerial>();
     scriptPort = mem.get();
     tnc = std::move(mem);
-  } else if (o.tnc == "none") {
-    s.tnc.noTnc = true;  // nor the configured one
-  } else if (o.tnc.rfind("sim:", 0) == 0) {
+  } else if (linkKind == LinkSpec::Kind::Sim) {
     std::string error;
-    tnc = OpenSimTnc(o.tnc.substr(4), simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);
+    tnc = OpenSimTnc(o.tnc->file, simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);
     if (!tnc) {
       std::fprintf(stderr, "velk: %s\n", error.c_str());
       return 1;
     }
-  } else if (!o.tnc.empty()) {
-    tnc = OpenSerial(o.tnc, 9600);
-    if (!tnc) {
-      std::fprintf(stderr, "velk: cannot understand --tnc %s\n", o.tnc.c_str());
-      return 2;
-    }
+  } else if (realLink) {
+    s.tnc.commandLineLink = o.tnc;
+  } else if (o.tnc) {
+    s.tnc.noTnc = true;  // --tnc none: nor the configured one
   }
   std::FILE* tncLog = nullptr;
   if (!o.tncLog.empty()) {
@@ -148,6 +152,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (tnc) tnc = std::make_unique<LoggedSerial>(std::move(tnc), tncLog);
+    s.tnc.logFile = tncLog;
   }
   s.tncPort = std::move(tnc);
 

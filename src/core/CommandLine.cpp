@@ -13,7 +13,9 @@ std::string Usage() {
          "  /B            reload the backup at start-up\n"
          "  /EXT          use the configuration file CFIGTK.EXT\n"
          "  --home DIR    station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
-         "  --tnc SPEC    TNC link: DEVICE[:SPEED], tcp:HOST:PORT, sim:FILE, script or none\n"
+         "  --tnc SPEC    TNC link: DEVICE[:SPEED], tcp:HOST:PORT (a text TNC), kiss:DEVICE[:SPEED],\n"
+         "                kiss-tcp:HOST:PORT, net:HOST:PORT[:PASSCODE] (a network feed), sim:FILE,\n"
+         "                script or none\n"
          "  --headless    no window; the screen lives in memory\n"
          "  --script FILE run a timeline of keys, received lines, waits and captures\n"
          "  --clock TEXT  start the (simulated) clock at this local date and time\n"
@@ -40,7 +42,17 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (a == "--home") {
       if (!value(o.home)) return r;
     } else if (a == "--tnc") {
-      if (!value(o.tnc)) return r;
+      std::string text;
+      if (!value(text)) return r;
+      // A device named without a speed runs at 9600 baud.
+      std::string why;
+      o.tnc = ParseLinkSpec(text, 9600, {}, &why);
+      if (!o.tnc) {
+        // A feed's name may hold its passcode: it is not echoed.
+        const bool feed = text.size() >= 4 && (text.compare(0, 4, "net:") == 0 || text.compare(0, 4, "NET:") == 0);
+        r.error = "cannot understand --tnc " + (feed ? std::string("net:...") : text) + ": " + why;
+        return r;
+      }
     } else if (a == "--script") {
       if (!value(o.script)) return r;
     } else if (a == "--clock") {
@@ -75,7 +87,7 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   // A script feeds the TNC channel itself, unless the demo traffic does.
-  if (!o.script.empty() && o.tnc.empty() && !o.demo) o.tnc = "script";
+  if (!o.script.empty() && !o.tnc && !o.demo) o.tnc = LinkSpec::Of(LinkSpec::Kind::Script);
   return r;
 }
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Serial.h"
+
 namespace velk {
 
 struct Options {
   std::string dosCommandLine;  // the "/..." switches, as one text
   std::string home;            // --home; empty: $VELK_HOME, else ~/.local/share/velk
-  std::string tnc;             // --tnc SPEC; empty: from the configuration
+  std::optional<LinkSpec> tnc;  // --tnc SPEC; none: from the configuration
   bool headless = false;
   std::string script;          // --script FILE
   std::string clock;           // --clock "MM-DD-YYYY HH:MM:SS"

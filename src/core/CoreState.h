@@ -9,17 +9,24 @@
 #include "core/Random.h"
 #include "platform/Serial.h"
 
+#include "core/ScreenMode.h"
+
+
 namespace velk {
+
+// The display adapter the start-up test settled on: the 640 x 350 screen of a
+// VGA or EGA, or the 640 x 200 one of a CGA (which sets the map geometry).
+enum class DisplayAdapter { Vga, Ega, Cga };
 
 struct CoreState {
   // Outcome of the display test at start-up.
-  std::string videoMode = "VGA";   // "VGA", "EGA" or "CGA"
+  DisplayAdapter videoMode = DisplayAdapter::Vga;  // the display the screen mode test found
   int twoPages = 0;                // 1 when a second graphics page works
   int textRowsMax = 25;            // 43 when the 43-row layout is available
   int textRows = 25;               // the layout in use
   double vertFactor = 1;           // 1, or 200/350 on CGA
   int centreY = 175;               // map centre row: 175, or 100 on CGA
-  std::string screenMode = "OTHR"; // what the screen shows: "MAP", "VIEW", "POSITS", ...
+  ScreenMode screenMode = ScreenMode::Other;  // what the screen shows
 
   std::string errFileName;         // named by the error trap for file errors
   double nextHousekeeping = 0;
@@ -65,7 +72,6 @@ struct CoreState {
   // Error trap.
   int lastError = 0;               // number of the last trapped error, 0 none
   std::string traceText;           // the routine running now ("In DoRcvPkt", ...)
-  LinkState shownLinkState = LinkState::Up;  // the TNC link state last shown
 
   // Pixel rows of one text row: 14 or 8 times vertFactor.
   double RowHeight() const { return (textRows == 43 ? 8.0 : 14.0) * vertFactor; }

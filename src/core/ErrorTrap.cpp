@@ -91,20 +91,6 @@ void EndAfterFatalError(Station& s, int number) {
   }
 }
 
-void ShowLinkState(Station& s) {
-  const LinkState state = s.tncPort ? s.tncPort->State() : LinkState::Closed;
-  const LinkState before = s.core.shownLinkState;
-  s.core.shownLinkState = state;
-  if (state == LinkState::Down) {
-    // The link went away under us (an adapter pulled, a bridge restarted);
-    // the port keeps trying to come back on its own. Shown on every pass, so
-    // the notice stays while the link is down.
-    StatusBox(s, " TNC link lost", 12);
-  } else if (state == LinkState::Up && before == LinkState::Down) {
-    StatusBox(s, " TNC link back", 10);
-  }
-}
-
 std::string DiagnosticDump(const Station& s, int number) {
   std::string out = "\n***\n";
   if (number == err::OutOfMemory) {

@@ -66,8 +66,4 @@ int Trapped(Station& s, Operation&& operation, int maxTries = 3) {
   return number;
 }
 
-// Shows the state of the TNC link when it changed (lost, back); called by
-// the periodic pass.
-void ShowLinkState(Station& s);
-
 }  // namespace velk

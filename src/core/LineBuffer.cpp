@@ -1,23 +1,78 @@
 #include "core/LineBuffer.h"
 
+#include <algorithm>
+
 namespace velk {
 
+void LineBuffer::Append(std::string_view bytes) {
+  Compact();
+  bytes_.append(bytes);
+}
+
+void LineBuffer::Compact() {
+  // The taken front is dropped once it is at least half of what is held, so
+  // every byte is moved a bounded number of times.
+  if (offset_ == 0) return;
+  if (offset_ == bytes_.size()) {
+    bytes_.clear();
+  } else if (offset_ >= bytes_.size() / 2) {
+    bytes_.erase(0, offset_);
+  } else {
+    return;
+  }
+  scanned_ -= std::min(scanned_, offset_);
+  offset_ = 0;
+}
+
+void LineBuffer::SkipPairedLineFeed() {
+  if (afterCr_ && offset_ < bytes_.size()) {
+    if (bytes_[offset_] == '\n') ++offset_;
+    afterCr_ = false;
+  }
+  if (scanned_ < offset_) scanned_ = offset_;
+}
+
+bool LineBuffer::HasLine() {
+  SkipPairedLineFeed();
+  const std::size_t end = bytes_.find_first_of("\r\n", scanned_);
+  if (end == std::string::npos) {
+    scanned_ = bytes_.size();
+    return false;
+  }
+  scanned_ = end;
+  return true;
+}
+
 std::optional<std::string> LineBuffer::TakeLine() {
-  const std::size_t cr = pending.find('\r');
-  if (cr == std::string::npos) return std::nullopt;
-  std::string line = pending.substr(0, cr);
-  pending.erase(0, cr + 1);
+  if (!HasLine()) return std::nullopt;
+  const std::size_t end = scanned_;
+  std::string line = bytes_.substr(offset_, end - offset_);
+  afterCr_ = bytes_[end] == '\r';
+  offset_ = end + 1;
+  scanned_ = offset_;
+  SkipPairedLineFeed();
   return line;
 }
 
 std::string LineBuffer::TakeAll() {
-  std::string all;
-  all.swap(pending);
+  SkipPairedLineFeed();
+  std::string all = bytes_.substr(offset_);
+  // Nothing taken: a line feed still on its way after a CR stays paired.
+  const bool afterCr = afterCr_ && all.empty();
+  Clear();
+  afterCr_ = afterCr;
   return all;
 }
 
+void LineBuffer::Clear() {
+  bytes_.clear();
+  offset_ = 0;
+  scanned_ = 0;
+  afterCr_ = false;
+}
+
 bool LineBuffer::HasText() const {
-  for (char ch : pending) {
+  for (char ch : Held()) {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 32 || c == 2) return true;
   }

@@ -53,6 +53,14 @@ struct Settings {
   int pointerOn = 0;                 // the second port carries a pointing device
   int delormeMode = 0;               // the DeLorme link also opens the second port
   int streetsMode = 0;               // external street-map link
+  // Today's links, kept in the configuration's extension items: the link
+  // by name ("kiss-tcp:127.0.0.1:8001", "kiss:/dev/ttyUSB0:9600",
+  // "net:HOST:PORT"; empty: tncPortName, a text TNC, as always), the KISS
+  // port frames are taken from and sent to, and the radius of a network
+  // feed's range filter. A feed's passcode is never kept here.
+  std::string link;
+  int kissPort = 0;
+  int feedRangeKm = 100;
 
   // --- Transmission --------------------------------------------------------
   double beaconInterval = 120;       // current decaying intervals, seconds

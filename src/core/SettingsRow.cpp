@@ -37,7 +37,7 @@ std::string SettingsRowText(const Station& s) {
 
 void SettingsRow(Station& s) {
   // VIEW needs every row above the prompt line for the lines it shows.
-  if (s.core.screenMode == "VIEW") return;
+  if (s.core.screenMode == ScreenMode::View) return;
   const int row = s.core.textRows - 2;
   s.screen.Print(row, 1, Pad(SettingsRowText(s), 80), s.map.foreground, s.map.background);
   if (s.handlers.drawStatusLine) s.handlers.drawStatusLine(s);

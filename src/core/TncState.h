@@ -4,10 +4,14 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/LineBuffer.h"
+#include "platform/Serial.h"
 
 namespace velk {
 
@@ -26,6 +30,21 @@ struct TncState {
   // The destination command of every own packet ("UN VELK", or the mode's
   // own destination); TNC initialisation builds it, the path change reuses it.
   std::string unprotoCmd = "UN VELK";
+
+  // The link over the run: the state last shown, whether the TNC set-up has
+  // gone out since it last came up, and the received bytes it had to drop.
+  LinkState shownLinkState = LinkState::Up;
+  bool setupSent = false;
+  unsigned long long droppedBytes = 0;
+  std::string linkNotice;       // for the status box after this pass, empty none
+  int linkNoticeColour = 14;
+  // A link named on the command line ("--tnc"), opened at start-up in place
+  // of the configured one; the --tnc-log file every link is logged to.
+  std::optional<LinkSpec> commandLineLink;
+  std::FILE* logFile = nullptr;
+  // Monitored lines that came while the station waited for a command reply,
+  // for the decoder once the reply is through.
+  std::deque<std::string> heldLines;
 
   long packetCount = 0;         // lines received; the channel-load display resets it
   std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...

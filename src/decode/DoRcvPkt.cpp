@@ -328,7 +328,7 @@ void AcceptHeader(Station& s) {
   }
   if (s.cfg.gateFilter != 0 && Instr(d.srcLen, line, "GATE") > 0) {
     s.tnc.statusLabel = "GFL*";
-    if (s.core.screenMode == "VIEW") ViewFrame(s, kGateFilterColour, ViewFrameWidth::Left);
+    if (s.core.screenMode == ScreenMode::View) ViewFrame(s, kGateFilterColour, ViewFrameWidth::Left);
     return;
   }
 
@@ -399,7 +399,7 @@ void DoRcvPkt(Station& s) {
   for (int at = Instr(Left(line, 8), "cmd:"); at > 0; at = Instr(Left(line, 8), "cmd:")) {
     line.erase(0, static_cast<std::size_t>(at) + 3);
   }
-  if (s.core.screenMode == "VIEW") ViewPrint(s, " " + Left(line, 78));
+  if (s.core.screenMode == ScreenMode::View) ViewPrint(s, " " + Left(line, 78));
   if (line.size() > 12) ShowPacketLine(s, 6, line);
 
   Classify(s);

@@ -115,8 +115,8 @@ char NmeaSymbol(Station& s) {
 void ShowStationLine(Station& s, std::string_view record, std::string_view label) {
   const bool beacon = label == " Bcn";
   const int colour = beacon ? kBeaconColour : kPositColour;
-  const std::string& mode = s.core.screenMode;
-  if ((beacon && mode == "LSL") || (!beacon && mode == "POSITS")) {
+  const ScreenMode mode = s.core.screenMode;
+  if ((beacon && mode == ScreenMode::LatestBeacons) || (!beacon && mode == ScreenMode::Positions)) {
     const int index = beacon ? s.tables.curBeacon : s.tables.curPosit;
     const int first = beacon ? s.tables.beaconPageStart : s.lists.positPageStart;
     const int row = index - first + 6;
@@ -127,7 +127,7 @@ void ShowStationLine(Station& s, std::string_view record, std::string_view label
     }
     return;
   }
-  if (mode != "VIEW") {
+  if (mode != ScreenMode::View) {
     PromptLine(s, std::string(label) + ":" + Left(record, 74), colour);
     return;
   }
@@ -158,7 +158,7 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
     }
     if (Right(stored, k) == Right(RTrim(newText), k)) SetMid(beacon, 11, t.stampNow);
   }
-  if (s.core.screenMode == "VIEW") ShowStationLine(s, s.decode.positRecord, " Pos");
+  if (s.core.screenMode == ScreenMode::View) ShowStationLine(s, s.decode.positRecord, " Pos");
 }
 
 void PostNewerPosition(Station& s, const DecodedReport& report, std::string& infoText) {
@@ -344,14 +344,14 @@ void StoreStationText(Station& s, const std::string& infoText) {
       AppendAll(s, beacon);
       s.tnc.statusLabel = "New:";
       if (s.cfg.soundOff == 0) s.speaker->Tone(kNewTextToneHz, kNewTextToneTicks);
-      if (d.positPending != 0 && s.core.screenMode != "VIEW") {
+      if (d.positPending != 0 && s.core.screenMode != ScreenMode::View) {
         d.beaconLine = beacon;
       } else {
         ShowStationLine(s, beacon, " Bcn");
       }
     }
     const std::string text = Mid(beacon, 18);
-    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == "TLM") { if (s.handlers.telemetryPage) s.handlers.telemetryPage(s, 0); }
+    if ((Left(text, 2) == "T#" || Left(text, 7) == "SPRE_TE") && s.core.screenMode == ScreenMode::Telemetry) { if (s.handlers.telemetryPage) s.handlers.telemetryPage(s, 0); }
   }
 }
 

@@ -32,9 +32,9 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
 void ShowPendingBeaconLine(Station& s, bool positionPosted) {
   std::string& line = s.decode.beaconLine;
   if (line.empty()) return;
-  const std::string& mode = s.core.screenMode;
-  const bool positsShown = mode.rfind("POSITS", 0) == 0 || s.core.twoPages != 0;
-  const bool positionOnPromptLine = positionPosted && positsShown && mode != "POSITS" && mode != "VIEW";
+  const ScreenMode mode = s.core.screenMode;
+  const bool positsShown = IsPositionsList(mode) || s.core.twoPages != 0;
+  const bool positionOnPromptLine = positionPosted && positsShown && mode != ScreenMode::Positions && mode != ScreenMode::View;
   if (!positionOnPromptLine) ShowStationLine(s, line, " Bcn");
   line.clear();
 }
@@ -79,7 +79,7 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
 void ShowPacketLine(Station& s, int column, std::string_view text) {
   // The bottom row belongs to the hooked station's commands, the view mode
   // or the border legend while they are shown.
-  if (s.core.hookedLine >= 0 || s.core.screenMode == "VIEW" || s.map.bordersOn != 0) return;
+  if (s.core.hookedLine >= 0 || s.core.screenMode == ScreenMode::View || s.map.bordersOn != 0) return;
   const int row = s.core.textRows;
   if (column > 2) s.screen.Print(row, 1, std::string(80, ' '), kPacketTextColour, 0);
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
@@ -102,11 +102,23 @@ void ProcessTncLine(Station& s, std::string line) {
 }
 
 void TncInput(Station& s) {
+  // Frames heard while the station waited for a command reply go first:
+  // they came before anything still in the buffer.
+  while (!s.tnc.heldLines.empty()) {
+    std::string line = std::move(s.tnc.heldLines.front());
+    s.tnc.heldLines.pop_front();
+    s.decode.positPending = 0;
+    s.decode.bcnPending = 0;
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    s.core.lastRxTime = s.Now();
+    ProcessTncLine(s, std::move(line));
+  }
   // Lines already complete in the buffer, and a line whose end is still on
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line
   // feed after a carriage return is not worth a wait; the next line drops it.
-  const LineBuffer& rx = s.tnc.rxBuffer;
+  LineBuffer& rx = s.tnc.rxBuffer;
   while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.decode.positPending = 0;
     s.decode.bcnPending = 0;

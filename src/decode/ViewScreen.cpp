@@ -42,8 +42,8 @@ void ViewFrame(Station& s, int colour, ViewFrameWidth width) {
 }
 
 void ShowView(Station& s, ViewEntry entry) {
-  if (s.core.screenMode != "VIEW") {
-    s.core.screenMode = "VIEW";
+  if (s.core.screenMode != ScreenMode::View) {
+    s.core.screenMode = ScreenMode::View;
     TextScreenPage(s);
     // The view needs the whole text screen: the fast orbit preview, which
     // draws over it on every pass, stops with the clear.

@@ -431,7 +431,7 @@ void SaveBackup(Station& s, const std::string& fileName) {
 
 void LoadBackup(Station& s, BackupLoad how) {
   s.screen.Cls();
-  s.core.screenMode = "OTHR";
+  s.core.screenMode = ScreenMode::Other;
   s.screen.Print(1, 1, "The following backup files are available.  Typically you save files for special", kTextColour);
   s.screen.Print(2, 1, "events and for each frequency you monitor.  To facilitate reloading frequency ", kTextColour);
   s.screen.Print(3, 1, "files, you only need to type the numeric digits (for the band you are on).", kTextColour);

@@ -450,7 +450,7 @@ void NewUserSetup(Station& s) {
   }
 
   c.port2Name = "NONE";
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.core.readoutPending = true;
 
   // The stamps follow the clock setting just chosen.

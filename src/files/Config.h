@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "core/Settings.h"
+#include "core/Version.h"
 
 namespace velk {
 
 struct Station;
 
-inline constexpr std::string_view kVersionText = "0.4";
 inline constexpr std::string_view kConfigBaseName = "\\CFIGTK.";
 inline constexpr std::string_view kDefaultConfigExt = "VLK";
 

@@ -6,6 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/TableState.h"
+#include "platform/Serial.h"
 
 namespace velk {
 
@@ -23,6 +24,45 @@ ConfigAccessor StationsHeld() {
           }};
 }
 
+// The TNC link by name, as --tnc takes it ("kiss-tcp:HOST:PORT", ...). A
+// network passcode is a secret and is never kept in the file: a name that
+// carries one is stored without it. A name that is no link is refused.
+ConfigAccessor TncLink() {
+  return {[](const Settings& c) { return c.link; },
+          [](Settings& c, std::string_view text) {
+            const std::string name = RTrim(LTrim(std::string(text)));
+            if (name.empty()) {
+              c.link.clear();
+              return true;
+            }
+            std::optional<LinkSpec> spec = ParseLinkSpec(name, 9600);
+            if (!spec || spec->kind == LinkSpec::Kind::Sim || spec->kind == LinkSpec::Kind::Script) return false;
+            spec->passcode.clear();
+            c.link = spec->kind == LinkSpec::Kind::None ? "" : spec->Display();
+            return true;
+          }};
+}
+
+ConfigAccessor KissPort() {
+  return {[](const Settings& c) { return std::to_string(c.kissPort); },
+          [](Settings& c, std::string_view text) {
+            const std::optional<int> n = ParseConfigInt(text);
+            if (!n || *n < 0 || *n > 15) return false;
+            c.kissPort = *n;
+            return true;
+          }};
+}
+
+ConfigAccessor FeedRange() {
+  return {[](const Settings& c) { return std::to_string(c.feedRangeKm); },
+          [](Settings& c, std::string_view text) {
+            const std::optional<int> n = ParseConfigInt(text);
+            if (!n || *n < 1 || *n > 20000) return false;
+            c.feedRangeKm = *n;
+            return true;
+          }};
+}
+
 // The table of named items. Keep each name for good once a file may hold it:
 // a renamed item reads as unknown and its value is lost to the setting.
 const std::vector<ConfigItem>& Table() {
@@ -31,6 +71,9 @@ const std::vector<ConfigItem>& Table() {
       {"STATIONS", StationsHeld(), "78"},
       {"TODAYS_FORMS", &Settings::todaysForms, "1"},
       {"HOP_FILTER", &Settings::hopFilter, "1"},
+      {"TNC_LINK", TncLink(), ""},
+      {"KISS_PORT", KissPort(), "0"},
+      {"FEED_RANGE_KM", FeedRange(), "100"},
   };
   return items;
 }

@@ -203,7 +203,7 @@ void Replay(Station& s, ReplaySource from) {
   std::vector<std::string> records;
   if (from == ReplaySource::File) {
     s.screen.Cls();
-    s.core.screenMode = "OTHR";
+    s.core.screenMode = ScreenMode::Other;
     int row = 1;
     for (const char* line : kIntro) s.screen.Print(row++, 1, line, kTextColour, 0);
     ListDosFiles(s, row + 1, "HSTS\\*.*");

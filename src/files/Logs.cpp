@@ -55,7 +55,7 @@ void SaveLog(Station& s) {
   if (Wanted(s)) {
     const std::string name = LogFileName(s);
     // VIEW keeps that row for its newest line.
-    if (s.core.screenMode != "VIEW") s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
+    if (s.core.screenMode != ScreenMode::View) s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
     // Only the lines no file holds yet, added to the minute's file: a second
     // save in the same minute must not replace the first one's lines.
@@ -75,7 +75,7 @@ void SaveHistory(Station& s) {
   if (t.trackCount < 1) return;
   if (Wanted(s)) {
     const std::string name = HistoryFileName(s);
-    if (s.core.screenMode != "VIEW") s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
+    if (s.core.screenMode != ScreenMode::View) s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
     WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
   }

@@ -57,7 +57,7 @@ constexpr std::string_view kHookedCmds =
 
 int Px(double v) { return static_cast<int>(std::floor(v)); }
 
-bool MapShown(const Station& s) { return s.core.screenMode == "MAP"; }
+bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map; }
 
 bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
 bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
@@ -200,7 +200,7 @@ void ShowHooked(Station& s, int i) {
 void PositsHookedMenu(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  if (s.core.screenMode != "POSITS") return;
+  if (s.core.screenMode != ScreenMode::Positions) return;
   const int i = CursorEntry(s);
   if (i < 0 || i > t.positCount) return;
   ShowHooked(s, i);
@@ -233,7 +233,7 @@ void PositsHookedMenu(Station& s) {
   } else if (key == "D") {
     if (i > 0 && DeletePosit(s, i)) RedrawKeepingCursor(s);
   }
-  if (s.core.screenMode != "POSITS") return;
+  if (s.core.screenMode != ScreenMode::Positions) return;
   s.screen.Print(s.core.textRows, 1, std::string(80, ' '), 15, 0);
   // The line under the cursor shows its new mark at once.
   const int row = i - s.lists.positPageStart + 6;
@@ -244,7 +244,7 @@ void PositsHookedMenu(Station& s) {
 void BeaconHookedMenu(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  if (s.core.screenMode.rfind("LS", 0) != 0) return;
+  if (!IsBeaconList(s.core.screenMode)) return;
   const int b = CursorEntry(s);
   if (!ValidBeacon(t, b)) return;
   t.curBeacon = b;
@@ -281,12 +281,12 @@ void BeaconHookedMenu(Station& s) {
 void ListEnter(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  const std::string& mode = s.core.screenMode;
-  if (mode == "POSITS") {
+  const ScreenMode mode = s.core.screenMode;
+  if (mode == ScreenMode::Positions) {
     PositsHookedMenu(s);
     return;
   }
-  if (mode.rfind("LS", 0) == 0) {
+  if (IsBeaconList(mode)) {
     BeaconHookedMenu(s);
     return;
   }
@@ -337,7 +337,7 @@ void ShowJust(Station& s) {
   } else {
     return;
   }
-  if (s.core.screenMode.rfind("POSITS", 0) == 0) ShowJustList(s);
+  if (IsPositionsList(s.core.screenMode)) ShowJustList(s);
   else SelectAndDraw(s);
 }
 
@@ -427,8 +427,8 @@ void FindStation(Station& s) {
     }
     return;
   }
-  const std::string mode = s.core.screenMode;
-  if (p >= 0 && (mode == "POSITS" || b < 0)) {
+  const ScreenMode mode = s.core.screenMode;
+  if (p >= 0 && (mode == ScreenMode::Positions || b < 0)) {
     s.lists.positPageStart = kPageStep * (p / kPageStep);
     ShowPositions(s);
     PlaceCursorOnEntry(s, p);
@@ -436,8 +436,8 @@ void FindStation(Station& s) {
     return;
   }
   s.tables.beaconPageStart = kPageStep * (b / kPageStep);
-  if (mode == "LSH") ShowHeard(s);
-  else if (mode == "LSD") ShowDigis(s);
+  if (mode == ScreenMode::HeardLog) ShowHeard(s);
+  else if (mode == ScreenMode::Digipeaters) ShowDigis(s);
   else ShowLatest(s);
   PlaceCursorOnEntry(s, b);
   BeaconHookedMenu(s);

@@ -76,10 +76,10 @@ int HeardAt(const StationTables& t, int slot, int index) {
   return t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
 }
 
-void PositionsTitle(Station& s, std::string_view mode) {
+void PositionsTitle(Station& s, ScreenMode mode) {
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = std::string(mode);
+  s.core.screenMode = mode;
   const bool fine = s.tables.finePosFilter != 0;
   const int colour = fine ? 1 : 3;
   TitleBox(s, colour);
@@ -111,7 +111,7 @@ void PositionsFoot(Station& s) {
 void AllTitle(Station& s) {
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "ALL";
+  s.core.screenMode = ScreenMode::AllPackets;
   TitleBox(s, 12);
   if (s.cfg.otherFilter != 0) {
     TitleText(s, 2, 4, " ALL BEACONS  [Only BEACONS matching the VELK TOCALL filters]", 12);
@@ -146,15 +146,15 @@ void OnlyFrom(Station& s, std::string_view record) {
 }  // namespace
 
 bool ListShown(const Station& s) {
-  const std::string& m = s.core.screenMode;
-  return m == "ALL" || m == "POSITS" || m == "POSITS-J" || m.rfind("LS", 0) == 0;
+  const ScreenMode m = s.core.screenMode;
+  return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust || IsBeaconList(m);
 }
 
 int CurrentPageStart(const Station& s) {
-  const std::string& m = s.core.screenMode;
-  if (m == "ALL") return s.lists.allPageStart;
-  if (m == "POSITS") return s.lists.positPageStart;
-  if (m.rfind("LS", 0) == 0) return s.tables.beaconPageStart;
+  const ScreenMode m = s.core.screenMode;
+  if (m == ScreenMode::AllPackets) return s.lists.allPageStart;
+  if (m == ScreenMode::Positions) return s.lists.positPageStart;
+  if (IsBeaconList(m)) return s.tables.beaconPageStart;
   return 0;
 }
 
@@ -236,7 +236,7 @@ void ShowLatest(Station& s) {
   const bool full = s.core.cmdKey == ">";
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "LSL";
+  s.core.screenMode = ScreenMode::LatestBeacons;
   TitleBox(s, 2);
   TitleText(s, 2, 5, " LATEST BCNS time of latest receipt ", 2);
   TitleText(s, 2, 54, kHookHint, 2);
@@ -279,7 +279,7 @@ std::string PositsListLine(const Station& s, int index) {
 void ShowPositions(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  PositionsTitle(s, "POSITS");
+  PositionsTitle(s, ScreenMode::Positions);
   int& start = s.lists.positPageStart;
   BeginPage(s, start, t.positCount);
   int row = kFirstListRow;
@@ -295,7 +295,7 @@ void ShowHeard(Station& s) {
   ClampCounts(t);
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "LSH";
+  s.core.screenMode = ScreenMode::HeardLog;
   TitleBox(s, 4);
   TitleText(s, 2, 5, " HEARD LOG (per hour for last 24 hrs) ", 4);
   TitleText(s, 2, 60, " Use F1 for HELP ", 4);
@@ -322,7 +322,7 @@ void ShowDigis(Station& s) {
   ClampCounts(t);
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "LSD";
+  s.core.screenMode = ScreenMode::Digipeaters;
   TitleBox(s, 6);
   TitleText(s, 2, 5, " DIGIPEATERS USED (raw packet headers) ", 6);
   Line(s, 4, "*FROM     >TO..,DIGI*:  [VELK ignores terrestrial POSITS via multiple digis]");
@@ -348,11 +348,11 @@ void ShowJustList(Station& s) {
   if (filter == "DoL") {
     TextScreenPage(s);
   s.screen.Cls();
-    s.core.screenMode = "POSITS-J";
+    s.core.screenMode = ScreenMode::PositionsJust;
     Line(s, kFirstListRow, "Feature not yet implemented");
     return;
   }
-  PositionsTitle(s, "POSITS-J");
+  PositionsTitle(s, ScreenMode::PositionsJust);
   s.lists.pageEnd = t.positCount;
   int row = kFirstListRow;
   for (int i = 0; i <= t.positCount && row <= kLastListRow; ++i) {
@@ -365,13 +365,13 @@ void ShowJustList(Station& s) {
 }
 
 void RedrawList(Station& s) {
-  const std::string mode = s.core.screenMode;
-  if (mode == "ALL") ShowAll(s);
-  else if (mode == "POSITS") ShowPositions(s);
-  else if (mode == "POSITS-J") ShowJustList(s);
-  else if (mode == "LSL") ShowLatest(s);
-  else if (mode == "LSH") ShowHeard(s);
-  else if (mode == "LSD") ShowDigis(s);
+  const ScreenMode mode = s.core.screenMode;
+  if (mode == ScreenMode::AllPackets) ShowAll(s);
+  else if (mode == ScreenMode::Positions) ShowPositions(s);
+  else if (mode == ScreenMode::PositionsJust) ShowJustList(s);
+  else if (mode == ScreenMode::LatestBeacons) ShowLatest(s);
+  else if (mode == ScreenMode::HeardLog) ShowHeard(s);
+  else if (mode == ScreenMode::Digipeaters) ShowDigis(s);
 }
 
 bool PageKey(Station& s, const std::string& key) {
@@ -381,10 +381,10 @@ bool PageKey(Station& s, const std::string& key) {
   else if (key == ExtendedKey(scan::PgDn)) step = kPageStep;
   else if (key != ExtendedKey(scan::Home) && key != ExtendedKey(scan::CtrlPgUp) && key != ExtendedKey(scan::CtrlPgDn))
     return false;
-  const std::string& mode = s.core.screenMode;
-  if (mode == "ALL") s.lists.allPageStart += step;
-  else if (mode == "POSITS") s.lists.positPageStart += step;
-  else if (mode.rfind("LS", 0) == 0) s.tables.beaconPageStart += step;
+  const ScreenMode mode = s.core.screenMode;
+  if (mode == ScreenMode::AllPackets) s.lists.allPageStart += step;
+  else if (mode == ScreenMode::Positions) s.lists.positPageStart += step;
+  else if (IsBeaconList(mode)) s.tables.beaconPageStart += step;
   // A start before the first entry shows the first page, not an empty one.
   s.lists.allPageStart = std::max(s.lists.allPageStart, 0);
   s.lists.positPageStart = std::max(s.lists.positPageStart, 0);
@@ -396,7 +396,7 @@ bool PageKey(Station& s, const std::string& key) {
 void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
-  if (s.core.screenMode != "POSITS") {
+  if (s.core.screenMode != ScreenMode::Positions) {
     ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], " Pos");
     return;
   }
@@ -419,7 +419,7 @@ void RewritePositsLine(Station& s, int index) {
 void RewriteStationRow(Station& s, int index) {
   if (index < 0 || index >= static_cast<int>(s.tables.Posits.size())) return;
   // The positions list knows its page and prints the line with its mark.
-  if (s.core.screenMode == "POSITS") return RewritePositsLine(s, index);
+  if (s.core.screenMode == ScreenMode::Positions) return RewritePositsLine(s, index);
   const int before = s.tables.curPosit;
   s.tables.curPosit = index;
   ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)], " Pos");

@@ -246,7 +246,7 @@ void ReadPointer(Station& s) {
       e -= 32;
       command = "\r";
       v.pointerFlush = true;
-      const bool onMap = s.core.screenMode == "MAP";
+      const bool onMap = s.core.screenMode == ScreenMode::Map;
       if (v.zoomBarShown) {
         v.zoomBarShown = false;
         MapPageScope page(s);
@@ -263,7 +263,7 @@ void ReadPointer(Station& s) {
     if (e >= 16) {
       e -= 16;
       v.pointerFlush = true;
-      if (s.core.screenMode != "MAP") {
+      if (s.core.screenMode != ScreenMode::Map) {
         command = ExtendedKey(scan::Home);
       } else if (!v.zoomBarShown) {
         v.zoomBarShown = true;

@@ -128,7 +128,7 @@ void BottomBox(Station& s, int x1, int colour) {
 int MapPage(const Station& s) { return s.core.twoPages ? 1 : 0; }
 
 bool MapPageShowable(const Station& s) {
-  return s.core.twoPages != 0 || s.core.screenMode == "MAP";
+  return s.core.twoPages != 0 || s.core.screenMode == ScreenMode::Map;
 }
 
 MapPageScope::MapPageScope(Station& s) : s_(s), oldActive_(s.screen.ActivePage()) {
@@ -145,7 +145,7 @@ void ShowMap(Station& s) {
   Framebuffer& fb = s.screen;
   if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s)) {
     fb.SetPages(MapPage(s), MapPage(s));
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     return;
   }
   SelectAndDraw(s);
@@ -160,7 +160,7 @@ void DrawMapLines(Station& s) {
     if (v.background != 0) fb.FillBox(0, 0, 639, fb.Height() - 1, v.background);
     v.cursorX = 0;
     v.cursorY = 0;
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     s.core.mapPageValid = true;
     s.sat.satLabels = true;  // the satellites over a fresh map are named again
   }
@@ -414,7 +414,7 @@ int FeaturesMenu(Station& s) {
       if (f.labels != 0) result = 3;
       break;
     case 'T':
-      if (s.core.videoMode == "CGA") break;
+      if (s.core.videoMode == DisplayAdapter::Cga) break;
       f.tint = ~f.tint;
       v.foreground = f.tint != 0 ? 8 : 15;
       v.background = f.tint != 0 ? 15 : 0;

@@ -31,7 +31,7 @@ bool CursorKey(Station& s, const std::string& key) {
 
 bool MapKey(Station& s, const std::string& key) {
   MapView& v = s.map;
-  if (s.core.screenMode == "MAP" && CursorKey(s, key)) return true;
+  if (s.core.screenMode == ScreenMode::Map && CursorKey(s, key)) return true;
   if (key == ExtendedKey(scan::Home)) ZoomRecentre(s, 1);
   else if (key == ExtendedKey(scan::PgDn)) ZoomRecentre(s, 0.5);
   else if (key == ExtendedKey(scan::PgUp)) ZoomRecentre(s, 2);

@@ -4,6 +4,7 @@
 #include "platform/Serial.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velk {
 
@@ -127,6 +128,82 @@ std::optional<SerialSpec> ParseSerialSpec(const std::string& text, int speed, co
   // Relative names are refused: a device is always named by its full path.
   if (name.front() != '/') return std::nullopt;
   return ParseDevice(name, name, speed);
+}
+
+bool IsPasscode(std::string_view text) { return text == "-1" || (AllDigits(text) && text.size() <= 5); }
+
+std::string LinkSpec::Display() const {
+  switch (kind) {
+    case Kind::None: return "none";
+    case Kind::Script: return "script";
+    case Kind::Sim: return "sim:" + file;
+    case Kind::Text: return link.name;
+    case Kind::Kiss: return link.kind == SerialSpec::Kind::Tcp ? "kiss-tcp:" + link.name.substr(4) : "kiss:" + link.name;
+    case Kind::Feed: return "net:" + link.name.substr(4) + (passcode.empty() ? "" : ":*****");
+  }
+  return "";
+}
+
+std::optional<LinkSpec> ParseLinkSpec(const std::string& text, int speed, const ComDeviceMap& map, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<LinkSpec> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const std::string name = Trimmed(text);
+  LinkSpec spec;
+  if (name.empty()) return fail("no link named");
+  if (HasControlCharacters(name)) return fail("control characters in the link name");
+  std::string upper = name;
+  for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "NONE") return spec;
+  if (upper == "SCRIPT") {
+    spec.kind = LinkSpec::Kind::Script;
+    return spec;
+  }
+  if (StartsWithIgnoringCase(name, "SIM:")) {
+    spec.kind = LinkSpec::Kind::Sim;
+    spec.file = name.substr(4);
+    if (spec.file.empty()) return fail("sim: needs a capture file");
+    return spec;
+  }
+  if (StartsWithIgnoringCase(name, "KISS-TCP:")) {
+    const std::optional<SerialSpec> tcp = ParseTcp("tcp:" + name.substr(9), std::string_view(name).substr(9));
+    if (!tcp) return fail("kiss-tcp: wants HOST:PORT");
+    spec.kind = LinkSpec::Kind::Kiss;
+    spec.link = *tcp;
+    return spec;
+  }
+  if (StartsWithIgnoringCase(name, "KISS:")) {
+    const std::optional<SerialSpec> device = ParseSerialSpec(name.substr(5), speed, map);
+    if (!device || device->kind != SerialSpec::Kind::Device) return fail("kiss: wants DEVICE[:SPEED]");
+    spec.kind = LinkSpec::Kind::Kiss;
+    spec.link = *device;
+    return spec;
+  }
+  if (StartsWithIgnoringCase(name, "NET:")) {
+    std::string rest = name.substr(4);
+    // HOST:PORT:PASSCODE: the passcode is the third field, after the port.
+    const std::size_t close = rest.rfind(']');
+    const std::size_t last = rest.rfind(':');
+    const std::size_t before = last == std::string::npos || last == 0 ? std::string::npos : rest.rfind(':', last - 1);
+    if (before != std::string::npos && (close == std::string::npos || before > close) &&
+        AllDigits(std::string_view(rest).substr(before + 1, last - before - 1))) {
+      spec.passcode = rest.substr(last + 1);
+      rest = rest.substr(0, last);
+      if (!IsPasscode(spec.passcode)) return fail("net: the passcode is -1 or a number");
+    }
+    std::optional<SerialSpec> tcp = ParseTcp("tcp:" + rest, rest);
+    if (!tcp) return fail("net: wants HOST:PORT[:PASSCODE]");
+    tcp->silenceSeconds = kFeedSilenceSeconds;
+    spec.kind = LinkSpec::Kind::Feed;
+    spec.link = *tcp;
+    return spec;
+  }
+  const std::optional<SerialSpec> plain = ParseSerialSpec(name, speed, map);
+  if (!plain) return fail("not a link: \"" + name + "\"");
+  spec.kind = LinkSpec::Kind::Text;
+  spec.link = *plain;
+  return spec;
 }
 
 std::unique_ptr<SerialPort> OpenSerial(const std::string& spec, int speed, const ComDeviceMap& map) {

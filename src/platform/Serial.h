@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velk {
 
@@ -38,6 +40,18 @@ class SerialPort {
   // ready on its own; waiters sleep no longer than that. Real links: never.
   virtual double NextEventWall() const { return 1e300; }
   virtual std::string Describe() const = 0;
+  // Received bytes dropped because the station had not read them and the
+  // bounded buffer was full, since the last call; resets the count.
+  virtual std::size_t TakeDroppedBytes() { return 0; }
+  // Texts the link has for the operator's status box (a server's comment
+  // lines, counts of rejected frames, the set-up it sent), oldest first.
+  virtual std::vector<std::string> TakeNotices() { return {}; }
+  // Where a link that writes on its own (a login, KISS parameters, frames it
+  // makes from the station's lines) reports, in readable form, what it wrote
+  // to the wire; secrets are masked before they get there.
+  virtual void SetWireLog(std::function<void(std::string_view)> /*log*/) {}
+  // False for a link that only receives (a network feed without a passcode).
+  virtual bool CanTransmit() const { return true; }
 };
 
 // An in-memory port: tests and scripts feed received bytes and read what was written.
@@ -81,20 +95,53 @@ struct SerialSpec {
   int speed = 0;
   std::string host;    // TCP: host name or address ("[::1]" written without brackets here)
   int port = 0;        // TCP: 1..65535
+  // TCP: a link that has received nothing for this long is taken for dead
+  // and reopened (0: never; a quiet radio channel is no sign of a dead peer).
+  double silenceSeconds = 0;
 };
 // nullopt when the name is malformed: an unknown name, a relative
 // device path, a speed that no serial line runs at, a TCP port out of range.
 std::optional<SerialSpec> ParseSerialSpec(const std::string& spec, int speed, const ComDeviceMap& map = {});
 // The usual line speeds, 300 to 115200 baud.
 bool IsSupportedBaud(int speed);
+// What a TNC link name asks for: the text-mode TNC on a serial device or a
+// TCP bridge, a KISS TNC on either, a network feed, the simulated TNC, the
+// script's in-memory port, or none. The one parser of "--tnc" and of the
+// configured link.
+struct LinkSpec {
+  enum class Kind { None, Script, Sim, Text, Kiss, Feed };
+  Kind kind = Kind::None;
+  SerialSpec link;       // Text, Kiss, Feed: the byte link underneath (a feed is always TCP)
+  std::string file;      // Sim: the capture file
+  std::string passcode;  // Feed: the login passcode, empty when none was given
+  // The name as written, with a passcode masked: safe to show and to save.
+  std::string Display() const;
+  static LinkSpec Of(Kind kind) {
+    LinkSpec spec;
+    spec.kind = kind;
+    return spec;
+  }
+};
+// "none", "script", "sim:FILE", "kiss:DEVICE[:SPEED]", "kiss-tcp:HOST:PORT",
+// "net:HOST:PORT[:PASSCODE]", or a text TNC's port name as ParseSerialSpec
+// reads it. nullopt with the reason in *error when the name is malformed.
+std::optional<LinkSpec> ParseLinkSpec(const std::string& text, int speed, const ComDeviceMap& map = {},
+                                      std::string* error = nullptr);
+// A network passcode: -1 (receive only) or 0..99999.
+bool IsPasscode(std::string_view text);
+// A feed server that sends nothing (not even its keepalive comment, which
+// comes about every 20 s) for this long is taken for gone.
+inline constexpr double kFeedSilenceSeconds = 90;
+
 // Opens the link of a parsed port name (never null: a device that is
 // missing now is a port whose link is down and comes back by itself).
 std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
 // Seconds between attempts to bring a dropped link back.
 inline constexpr double kSerialRetrySeconds = 3;
-// The most a port holds unread; past it bytes wait in the system until the
-// station reads. Far more than the 2048 bytes a TNC channel needs.
-inline constexpr std::size_t kSerialBufferBytes = 64 * 1024;
+// The most a port holds unread. The link is read whatever the station is
+// doing, so a peer never blocks on it; while a prompt keeps the station from
+// reading, bytes past this are dropped and counted (TakeDroppedBytes).
+inline constexpr std::size_t kSerialBufferBytes = 1024 * 1024;
 
 // One end of a byte stream on a descriptor (an accepted TCP connection), for
 // programs and tests that play the far side of a link.
@@ -113,9 +160,12 @@ class FdStream {
   std::string ReadExactly(std::size_t wanted, double timeoutSeconds);
   void Close();
   int Fd() const { return fd_; }
+  // True once a read found the other side had closed.
+  bool PeerClosed() const { return peerClosed_; }
 
  private:
   int fd_;
+  bool peerClosed_ = false;
 };
 
 // A listening TCP socket such as a serial-to-network bridge offers; by

@@ -76,6 +76,11 @@ class LinkPort : public SerialPort {
   LinkState State() const override { return state_; }
   void Service(double wallSeconds) override;
   std::string Describe() const override;
+  std::size_t TakeDroppedBytes() override {
+    const std::size_t dropped = dropped_;
+    dropped_ = 0;
+    return dropped;
+  }
 
  private:
   void Open();
@@ -105,6 +110,10 @@ class LinkPort : public SerialPort {
   std::vector<Address> addresses_;  // of the bridge, from the last lookup
   std::size_t nextAddress_ = 0;
   std::string buffer_;
+  std::size_t dropped_ = 0;        // bytes that found the buffer full
+  unsigned long long received_ = 0;  // bytes read since the port was made
+  unsigned long long receivedSeen_ = 0;  // received_ at the last silence check
+  double lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 void LinkPort::Open() {
@@ -189,6 +198,16 @@ bool LinkPort::ConnectFrom(std::size_t first) {
     }
     const int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A peer that vanished without closing (a bridge powered off, a network
+    // gone) is found by the system's keepalive probes and by unacknowledged
+    // data timing out; the read then fails and the link is reopened.
+    const int idleSeconds = 60, probeSeconds = 10, probes = 3;
+    const unsigned userTimeoutMs = 60000;
+    ::setsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
       state_ = LinkState::Up;
       return true;
@@ -213,6 +232,7 @@ void LinkPort::Close() {
 
 void LinkPort::Drop(int errorNumber) {
   lastErrno_ = errorNumber;
+  lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
   Close();
   state_ = LinkState::Down;
 }
@@ -220,10 +240,16 @@ void LinkPort::Drop(int errorNumber) {
 void LinkPort::Pull() {
   if (state_ != LinkState::Up) return;
   char chunk[4096];
-  while (buffer_.size() < kSerialBufferBytes) {
+  for (;;) {
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n > 0) {
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+      // The link is always drained, so the peer never blocks; what does not
+      // fit is dropped and counted for the operator.
+      const std::size_t got = static_cast<std::size_t>(n);
+      const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
+      buffer_.append(chunk, std::min(got, room));
+      dropped_ += got - std::min(got, room);
+      received_ += got;
       continue;
     }
     if (n == 0) {
@@ -314,6 +340,14 @@ void LinkPort::Service(double wallSeconds) {
     // A hang-up shows here even while the station is not reading.
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) Pull();
+    if (state_ == LinkState::Up && spec_.silenceSeconds > 0) {
+      if (received_ != receivedSeen_ || std::isnan(lastHeardWall_) || wallSeconds < lastHeardWall_) {
+        receivedSeen_ = received_;
+        lastHeardWall_ = wallSeconds;
+      } else if (wallSeconds - lastHeardWall_ >= spec_.silenceSeconds) {
+        Drop(ETIMEDOUT);  // the peer went silent: reopen rather than wait for ever
+      }
+    }
     return;
   }
   // The clock going back (midnight on a wall of seconds since midnight, or a

@@ -53,6 +53,7 @@ std::string FdStream::Read(double timeoutSeconds) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) peerClosed_ = true;
     return bytes;
   }
 }

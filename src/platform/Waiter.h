@@ -21,6 +21,9 @@ class Waiter {
   // window closed, an interrupt): the station then ends as its quit key
   // does, restoring the TNC and saving its backup. A script's end is not one.
   virtual bool OrderlyQuit() const { return QuitRequested(); }
+  // True once for each time the operator closed the window: the station
+  // asks as its quit key does, and carries on when the answer is no.
+  virtual bool TakeCloseRequest() { return false; }
 };
 
 // A waiter for tests that never sleeps: it just moves a manual clock to the deadline.

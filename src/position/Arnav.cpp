@@ -37,12 +37,12 @@ std::string Motion(std::string_view r) {
 }
 
 std::size_t CharactersWaiting(Station& s) {
-  const std::size_t held = s.tnc.rxBuffer.pending.size();
+  const std::size_t held = s.tnc.rxBuffer.Size();
   return held + (s.tncPort ? s.tncPort->BytesWaiting() : 0);
 }
 
 void DiscardRest(Station& s) {
-  s.tnc.rxBuffer.pending.clear();
+  s.tnc.rxBuffer.Clear();
   for (int n = 0; n < kMaxDiscardReads && s.tncPort && s.tncPort->BytesWaiting() > 0; ++n) s.tncPort->ReadAll();
 }
 

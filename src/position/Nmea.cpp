@@ -395,7 +395,7 @@ void DoNmea(Station& s, int headerColumn) {
     // cancelled here once the map keeps that prompt.
     StatusBox(s, " Got good " + type + " fix...", kGoodFixColour);
   }
-  if (s.core.screenMode == "VIEW") ViewFrame(s, kViewNmeaColour, ViewFrameWidth::Row);
+  if (s.core.screenMode == ScreenMode::View) ViewFrame(s, kViewNmeaColour, ViewFrameWidth::Row);
   s.core.traceText = "Finished NMEA";
 }
 

@@ -78,7 +78,7 @@ void Say(Station& s, std::string_view text) {
 
 void ShowMenu(Station& s) {
   Framebuffer& fb = s.screen;
-  s.core.screenMode = "KEPS";
+  s.core.screenMode = ScreenMode::ElementSets;
   TakeTextPage(s);
   fb.Cls();
   fb.Box(0, 0, 639, ToPixel(2.3 * s.core.RowHeight()), 7);
@@ -393,8 +393,8 @@ void SatellitePass(Station& s) {
     e.siderealStart = SiderealAtYearStart(e.epochYear);
     f = Predict(e, DaysIntoYear(date, e.epochYear, utc, sat.fastOffset), obs);
     if (!f.valid) continue;
-    if (s.core.screenMode == "ANT") DrawOnAzElPage(s, k, f);
-    else if (s.core.screenMode == "MAP") DrawOnMap(s, k, f);
+    if (s.core.screenMode == ScreenMode::Antenna) DrawOnAzElPage(s, k, f);
+    else if (s.core.screenMode == ScreenMode::Map) DrawOnMap(s, k, f);
   }
   // The preview runs the clock ahead pass by pass; off, it is the clock again.
   if (s.core.fastOrbits != 0) sat.fastOffset += kFastStepDays;
@@ -419,7 +419,7 @@ void AzElDisplay(Station& s, bool labels) {
   CoreState& c = s.core;
   Framebuffer& fb = s.screen;
   AzElWindow& w = s.sat.window;
-  c.screenMode = "ANT";
+  c.screenMode = ScreenMode::Antenna;
   TakeTextPage(s);
   fb.Cls();
   w.scale = std::clamp(std::isfinite(w.scale) ? w.scale : 32, 0.5, 64.0);

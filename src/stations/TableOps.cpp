@@ -17,10 +17,10 @@ constexpr double kFineThreshold = 0.005;   // about 30 feet
 constexpr double kBeamLifeSeconds = 10800;
 constexpr std::string_view kBeamCanceledText = "Beam heading canceled after 3 hours";
 
-bool MapShown(const Station& s) { return s.core.screenMode == "MAP" || s.core.twoPages != 0; }
+bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map || s.core.twoPages != 0; }
 
 bool PositsListShown(const Station& s) {
-  return s.core.screenMode.rfind("POSITS", 0) == 0 || s.core.twoPages != 0;
+  return IsPositionsList(s.core.screenMode) || s.core.twoPages != 0;
 }
 
 // A report with these characters among its type, time and position columns

@@ -317,7 +317,7 @@ void TelemetryPage(Station& s, int clearFlag) {
     TextScreenPage(s);
     s.screen.Cls();
   }
-  s.core.screenMode = "TLM";
+  s.core.screenMode = ScreenMode::Telemetry;
 
   const int bannerBottom = static_cast<int>(s.core.RowHeight() * 2.3);
   s.screen.FillBox(0, 0, 639, bannerBottom, kBannerColour);

@@ -22,7 +22,6 @@ std::string StripLineNoise(std::string line) {
   return line;
 }
 
-
 std::string ReadLine(Station& s, double timeoutSeconds) {
   LineBuffer& rx = s.tnc.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
@@ -62,6 +61,79 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
   line = StripLineNoise(std::move(line));
   s.core.key = line;
   return line;
+}
+
+namespace {
+
+constexpr std::string_view kPrompt = "cmd:";
+constexpr std::size_t kMaxHeldLines = 1000;
+
+bool CallCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+void Hold(Station& s, std::string line) {
+  if (s.tnc.heldLines.size() >= kMaxHeldLines) s.tnc.heldLines.pop_front();
+  s.tnc.heldLines.push_back(std::move(line));
+}
+
+// A frame run together with the prompt before it is held; the reply is the prompt.
+std::string SplitOffFrame(Station& s, std::string line) {
+  if (line.size() > kPrompt.size() && line.compare(0, kPrompt.size(), kPrompt) == 0 &&
+      IsMonitoredLine(std::string_view(line).substr(kPrompt.size()))) {
+    Hold(s, line.substr(kPrompt.size()));
+    return std::string(kPrompt);
+  }
+  return line;
+}
+
+}  // namespace
+
+bool IsMonitoredLine(std::string_view line) {
+  const std::size_t gt = line.find('>');
+  const std::size_t colon = line.find(':');
+  if (gt == std::string_view::npos || colon == std::string_view::npos || gt == 0 || gt > 9 || colon < gt + 2) {
+    return false;
+  }
+  for (std::size_t i = 0; i < gt; ++i) {
+    if (!CallCharacter(line[i])) return false;
+  }
+  return CallCharacter(line[gt + 1]);
+}
+
+std::string ReadTncReply(Station& s, double timeoutSeconds) {
+  const double start = s.Now();
+  for (;;) {
+    const double left = timeoutSeconds - ElapsedSeconds(start, s.Now());
+    std::string line = ReadLine(s, std::max(left, kMinSleepSeconds));
+    if (!IsMonitoredLine(line)) return SplitOffFrame(s, std::move(line));
+    Hold(s, std::move(line));
+    s.core.key.clear();
+    if (ElapsedSeconds(start, s.Now()) >= timeoutSeconds) return "";
+  }
+}
+
+void DiscardTncReplies(Station& s) {
+  LineBuffer& rx = s.tnc.rxBuffer;
+  if (s.tncPort && s.tncPort->BytesWaiting() > 0) rx.Append(s.tncPort->ReadAll());
+  while (std::optional<std::string> line = rx.TakeLine()) {
+    std::string text = StripLineNoise(std::move(*line));
+    if (IsMonitoredLine(text)) {
+      Hold(s, std::move(text));
+    } else if (text.size() > kPrompt.size() && text.compare(0, kPrompt.size(), kPrompt) == 0) {
+      SplitOffFrame(s, std::move(text));
+    }
+  }
+  // What is left has no line end yet: a prompt, or the start of a frame.
+  const std::string tail = StripLineNoise(std::string(rx.Held()));
+  const std::string_view frame =
+      std::string_view(tail).substr(tail.compare(0, kPrompt.size(), kPrompt) == 0 ? kPrompt.size() : 0);
+  if (!IsMonitoredLine(frame)) {
+    rx.TakeAll();
+  } else if (frame.size() != tail.size() || tail.size() != rx.Size()) {
+    rx.TakeAll();
+    rx.Append(frame);
+  }
 }
 
 }  // namespace velk

@@ -1,10 +1,11 @@
 // Assembles the TNC's monitor output into lines. The TNC ends every frame it
 // hears with a carriage return, but the serial driver hands over whatever has
 // arrived, so a line may come in pieces over several reads; the pieces wait
-// in a LineBuffer until the carriage return arrives or the read gives up.
+// in a LineBuffer until the line end arrives or the read gives up.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/LineBuffer.h"
 
@@ -18,10 +19,24 @@ struct Station;
 std::string StripLineNoise(std::string line);
 
 // Reads one line from channel 1: waits (through the station's waiter) until a
-// carriage return is in the buffer or `timeoutSeconds` have passed on the
+// line end is in the buffer or `timeoutSeconds` have passed on the
 // station clock; after a time-out the result is whatever had arrived, possibly
 // empty. The line is also kept in s.core.key, the variable the decoder reads.
 std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
 
+// True for a line in the monitor's "SRC>DST...:" header form: a frame
+// heard, not a reply of the TNC's command interpreter.
+bool IsMonitoredLine(std::string_view line);
+
+// Reads one line of the TNC's reply in command mode. Monitored frames that
+// arrive meanwhile are not the reply: they are kept in s.tnc.heldLines for
+// the decoder and the read goes on for the rest of its time. A prompt run
+// together with a frame ("cmd:K1ABC>APRS:...") counts as the prompt.
+std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
+
+// Drops what the TNC has printed (its echoes and prompts) except monitored
+// frames, which are kept for the decoder; a frame still arriving stays in the
+// buffer to be completed.
+void DiscardTncReplies(Station& s);
 
 }  // namespace velk

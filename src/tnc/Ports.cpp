@@ -4,7 +4,9 @@
 #include "core/ErrorTrap.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
+#include "tnc/Links.h"
 #include "tnc/TncControl.h"
+#include "tnc/TncLog.h"
 
 namespace velk {
 
@@ -19,8 +21,22 @@ bool NamesAPort(const std::string& name) {
 
 int Speed(const std::string& baudText) { return static_cast<int>(Cint(Val(baudText))); }
 
-// Opens one channel; a name the platform cannot use is reported like any bad
-// file name ("COM9:-BadName") and the channel stays closed.
+// The link the settings name: a today's link by name, else the text TNC on
+// the configured port. A name the platform cannot use is reported like any
+// bad file name ("COM9:-BadName") and the channel stays closed.
+std::optional<LinkSpec> ConfiguredLink(Station& s) {
+  const std::string name = RTrim(LTrim(s.cfg.link.empty() ? s.cfg.tncPortName : s.cfg.link));
+  if (!NamesAPort(name)) return std::nullopt;
+  std::optional<LinkSpec> spec = ParseLinkSpec(name, Speed(s.cfg.tncBaud));
+  if (!spec) {
+    const std::string fileName = s.core.errFileName;
+    s.core.errFileName = name.rfind("net:", 0) == 0 ? "net:" : name;
+    TrapError(s, err::BadFileName);
+    s.core.errFileName = fileName;
+  }
+  return spec;
+}
+
 std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, const std::string& baudText) {
   std::unique_ptr<SerialPort> port = OpenSerial(name, Speed(baudText));
   if (!port) {
@@ -42,10 +58,19 @@ void OpenPorts(Station& s) {
   // lines) and COM3/COM4 are the platform's business: OpenSerial maps every
   // "COMn:" name to its device directly.
   if (s.cfg.tncPortOn != 0) {
-    if (!s.tncPort && !s.tnc.noTnc && NamesAPort(s.cfg.tncPortName)) {
-      s.tncPort = OpenChannel(s, s.cfg.tncPortName, s.cfg.tncBaud);
+    if (!s.tncPort) {
+      const std::optional<LinkSpec> spec =
+          s.tnc.noTnc ? std::nullopt : s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
+      if (spec) s.tncPort = OpenTncLink(s, *spec);
+      if (s.tncPort && s.tnc.logFile) s.tncPort = std::make_unique<LoggedSerial>(std::move(s.tncPort), s.tnc.logFile);
     }
-    if (s.tncPort) InitTnc(s);
+    // A link that is not up yet (a bridge still connecting, an adapter not
+    // plugged in) is set up by the housekeeping pass when it comes up.
+    s.tnc.setupSent = false;
+    if (s.tncPort && s.tncPort->State() == LinkState::Up) {
+      InitTnc(s);
+      s.tnc.setupSent = true;
+    }
   }
 
   if ((s.cfg.pointerOn != 0 || s.cfg.delormeMode != 0) && !s.pointerPort &&
@@ -56,7 +81,7 @@ void OpenPorts(Station& s) {
   const double now = s.Now();
   s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
   s.traffic.positNext = now + kFirstTransmitDelaySeconds;
-  if (s.core.videoMode == "VGA" || s.core.videoMode == "EGA") {
+  if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {
     s.map.foreground = 15;
     s.map.background = 0;
   }

@@ -1,5 +1,6 @@
 #include "tnc/SimTnc.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,52 +14,6 @@
 namespace velk {
 
 namespace {
-
-// The parameters the simulator keeps, with the values a TNC fresh from the
-// factory has; the init files set them to what the monitor format needs.
-const std::map<std::string, std::string>& FactoryParameters() {
-  static const std::map<std::string, std::string> params = {
-      {"MYCALL", "NOCALL"}, {"ECHO", "ON"},     {"FLOW", "ON"},     {"MCON", "OFF"},
-      {"MCOM", "OFF"},      {"BK", "OFF"},      {"MSTAMP", "OFF"},  {"AUTOLF", "ON"},
-      {"HEADERLN", "ON"},   {"LFADD", "OFF"},   {"SCREENLN", "80"}, {"MONITOR", "ON"},
-      {"MRPT", "ON"},       {"MALL", "ON"},     {"BEACON", "EVERY 0"}, {"BTEXT", ""},
-      {"CONOK", "ON"},      {"CR", "ON"},       {"XFLOW", "ON"},    {"DAYSTAMP", "OFF"},
-      {"CONSTAMP", "OFF"},  {"MXMIT", "OFF"},   {"TRACE", "OFF"},   {"PACLEN", "128"},
-      {"TXDELAY", "30"},    {"DWAIT", "0"},     {"PERSIST", "63"},  {"SLOTTIME", "10"},
-      {"RETRY", "10"},      {"FRACK", "3"},     {"MAXFRAME", "4"},  {"CMDTIME", "1"},
-      {"ALFD", "OFF"},      {"MFILTER", "0"},   {"MRESP", "OFF"},   {"NEWMODE", "OFF"},
-      {"BKONDEL", "ON"},     {"CONMODE", "CONVERS"}, {"PASSALL", "OFF"}, {"DIGIPEAT", "ON"}, {"UNPROTO", ""},
-  };
-  return params;
-}
-
-// Short and long spellings of the same command.
-std::string CanonicalName(const std::string& word) {
-  static const std::map<std::string, std::string> aliases = {
-      {"MY", "MYCALL"},     {"U", "UNPROTO"},      {"UN", "UNPROTO"},     {"B", "BEACON"},
-      {"BT", "BTEXT"},      {"HEADERLINE", "HEADERLN"}, {"SCRN", "SCREENLN"}, {"SCREENL", "SCREENLN"},
-      {"M", "MONITOR"},     {"E", "ECHO"},         {"D", "DISCONNE"},     {"DISC", "DISCONNE"},
-      {"DISCONNECT", "DISCONNE"}, {"K", "CONVERS"}, {"CONV", "CONVERS"},  {"CONVERSE", "CONVERS"},
-      {"ALF", "ALFD"},      {"ALFDISP", "ALFD"},      {"AUTOLINEFEED", "AUTOLF"},
-  };
-  auto it = aliases.find(word);
-  return it == aliases.end() ? word : it->second;
-}
-
-std::vector<std::string> SplitWords(std::string_view text, std::string_view separators) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (separators.find(c) != std::string_view::npos) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
 
 // "+SECONDS" at the start of a capture line; nullopt when it is no number
 // a capture can wait.
@@ -105,7 +60,9 @@ CaptureParse ParseCapture(std::string_view text) {
 }
 
 SimTnc::SimTnc(Clock* clock, std::vector<CaptureLine> capture)
-    : clock_(clock), capture_(std::move(capture)), params_(FactoryParameters()) {
+    : clock_(clock),
+      tnc_(clock, [this](const TncTransmit& frame) { return Transmitted(frame); }),
+      capture_(std::move(capture)) {
   double at = clock_->WallSeconds();
   for (const CaptureLine& line : capture_) {
     at += line.delaySeconds;
@@ -113,44 +70,28 @@ SimTnc::SimTnc(Clock* clock, std::vector<CaptureLine> capture)
   }
 }
 
-std::optional<std::string> SimTnc::Parameter(std::string_view name) const {
-  auto it = params_.find(CanonicalName(Upper(name)));
-  if (it == params_.end()) return std::nullopt;
-  return it->second;
-}
-
-bool SimTnc::Flag(std::string_view name) const {
-  const std::string value = Upper(Parameter(name).value_or(""));
-  return value == "ON" || value == "YES";
-}
-
-std::string SimTnc::UnprotoText() const {
-  std::string text = unprotoDest_;
-  for (std::size_t i = 0; i < unprotoVia_.size(); ++i) text += (i == 0 ? " VIA " : ",") + unprotoVia_[i];
-  return text;
-}
-
 double SimTnc::CaptureEndWall() const {
   return captureWall_.empty() ? clock_->WallSeconds() : captureWall_.back();
 }
 
 double SimTnc::NextEventWall() const {
-  double next = 1e300;
-  if (nextCapture_ < captureWall_.size()) next = captureWall_[nextCapture_];
+  double next = tnc_.NextBeaconWall();
+  if (nextCapture_ < captureWall_.size()) next = std::min(next, captureWall_[nextCapture_]);
   if (!echoes_.empty() && echoes_.front().wall < next) next = echoes_.front().wall;
   return next;
 }
 
 void SimTnc::Pump() {
   const double now = clock_->WallSeconds();
+  tnc_.Tick();
   for (;;) {
     const bool captureDue = nextCapture_ < captureWall_.size() && captureWall_[nextCapture_] <= now;
     const bool echoDue = !echoes_.empty() && echoes_.front().wall <= now;
     if (!captureDue && !echoDue) return;
     if (captureDue && (!echoDue || captureWall_[nextCapture_] <= echoes_.front().wall)) {
-      OutputLine(capture_[nextCapture_++].text);
+      tnc_.OutputLine(capture_[nextCapture_++].text);
     } else {
-      OutputLine(echoes_.front().text);
+      tnc_.OutputLine(echoes_.front().text);
       echoes_.erase(echoes_.begin());
     }
   }
@@ -158,149 +99,29 @@ void SimTnc::Pump() {
 
 std::size_t SimTnc::BytesWaiting() {
   Pump();
-  return out_.size();
+  return tnc_.OutputSize();
 }
 
 std::string SimTnc::ReadAll() {
   Pump();
-  std::string all;
-  all.swap(out_);
-  return all;
-}
-
-void SimTnc::Output(std::string_view bytes) { out_.append(bytes); }
-
-void SimTnc::OutputLine(std::string_view text) {
-  out_.append(text);
-  out_ += '\r';
-  if (Flag("AUTOLF")) out_ += '\n';
-}
-
-void SimTnc::Prompt() { Output("cmd:"); }
-
-void SimTnc::AddLog(std::string_view line) {
-  log_.append(line);
-  log_ += '\n';
-  if (logFile_) {
-    std::fprintf(logFile_, "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(logFile_);
-  }
+  return tnc_.TakeOutput();
 }
 
 bool SimTnc::Write(std::string_view bytes) {
   received_.append(bytes);
-  for (char c : bytes) {
-    if (c == '\x03') {
-      // Whatever was being typed is dropped; the TNC answers on a new line.
-      lineIn_.clear();
-      commandMode_ = true;
-      OutputLine("");
-      Prompt();
-    } else if (c == '\r') {
-      const std::string line = lineIn_;
-      lineIn_.clear();
-      if (Flag("ECHO")) OutputLine("");
-      if (commandMode_) {
-        Command(line);
-      } else {
-        Converse(line);
-      }
-    } else if (c == '\n') {
-      // The line feed after a carriage return carries nothing.
-    } else if (c == '\b' || c == '\x7f') {
-      if (!lineIn_.empty()) lineIn_.pop_back();
-      if (Flag("ECHO")) Output("\\");
-    } else {
-      lineIn_ += c;
-      if (Flag("ECHO")) Output(std::string_view(&c, 1));
-    }
-  }
+  tnc_.Write(bytes);
   return true;
 }
 
-void SimTnc::Command(const std::string& typed) {
-  const std::string line = RTrim(LTrim(typed));
-  if (line.empty()) {
-    Prompt();
-    return;
-  }
-  AddLog("cmd: " + line);
-  const std::size_t blank = line.find(' ');
-  const std::string name = CanonicalName(Upper(line.substr(0, blank)));
-  const std::string rest = blank == std::string::npos ? "" : LTrim(line.substr(blank + 1));
-
-  if (name == "CONVERS") {
-    commandMode_ = false;
-    return;
-  }
-  if (name == "DISCONNE") {
-    Prompt();
-    return;
-  }
-  if (name == "UNPROTO") {
-    if (rest.empty()) {
-      OutputLine("UNPROTO " + UnprotoText());
-    } else {
-      const std::string was = UnprotoText();
-      // "DEST VIA A,B" or "DEST V A B": the words after VIA are the digipeaters.
-      std::vector<std::string> words = SplitWords(Upper(rest), " ,");
-      unprotoDest_ = words.empty() ? "CQ" : words[0];
-      unprotoVia_.clear();
-      std::size_t first = 1;
-      if (words.size() > 1 && (words[1] == "VIA" || words[1] == "V")) first = 2;
-      for (std::size_t i = first; i < words.size(); ++i) unprotoVia_.push_back(words[i]);
-      OutputLine("UNPROTO was " + was);
-    }
-    Prompt();
-    return;
-  }
-  auto it = params_.find(name);
-  if (it == params_.end()) {
-    OutputLine("?EH");
-    Prompt();
-    return;
-  }
-  if (rest.empty()) {
-    OutputLine(name + " " + it->second);
-  } else {
-    std::string value = rest;
-    if (name == "MYCALL") value = Upper(rest);
-    if (name == "BEACON") {
-      // "B E 120" and "B EVERY 120" mean the same.
-      std::vector<std::string> words = SplitWords(Upper(rest), " ");
-      if (!words.empty() && (words[0] == "E" || words[0] == "EVERY")) words[0] = "EVERY";
-      if (!words.empty() && (words[0] == "A" || words[0] == "AFTER")) words[0] = "AFTER";
-      value.clear();
-      for (const std::string& w : words) value += (value.empty() ? "" : " ") + w;
-    }
-    if (rest.size() <= 3 && (Upper(rest) == "ON" || Upper(rest) == "OFF" || Upper(rest) == "YES" ||
-                             Upper(rest) == "NO")) {
-      value = Upper(rest);
-    }
-    OutputLine(name + " was " + it->second);
-    it->second = value;
-  }
-  Prompt();
-}
-
-void SimTnc::Converse(const std::string& line) {
-  if (line.empty()) return;  // an empty line sends no frame
-  const std::string call = params_["MYCALL"];
-  std::string header = call + ">" + unprotoDest_;
-  for (const std::string& via : unprotoVia_) header += "," + via;
-  const std::string frame = header + ":" + line;
-  frames_.push_back(frame);
-  AddLog("tx: " + frame);
-  if (!unprotoVia_.empty()) {
-    // The first digipeater repeats the frame and the station hears it back.
-    std::string heard = call + ">" + unprotoDest_;
-    for (std::size_t i = 0; i < unprotoVia_.size(); ++i) heard += "," + unprotoVia_[i] + (i == 0 ? "*" : "");
-    heard += ":" + line;
-    const double at = clock_->WallSeconds() + kDigipeatEchoSeconds;
-    auto pos = echoes_.begin();
-    while (pos != echoes_.end() && pos->wall <= at) ++pos;
-    echoes_.insert(pos, Pending{at, heard});
-  }
+bool SimTnc::Transmitted(const TncTransmit& frame) {
+  if (frame.via.empty()) return true;
+  TncTransmit heard = frame;
+  heard.via[0] += "*";
+  const double at = clock_->WallSeconds() + kDigipeatEchoSeconds;
+  auto pos = echoes_.begin();
+  while (pos != echoes_.end() && pos->wall <= at) ++pos;
+  echoes_.insert(pos, Pending{at, heard.Text()});
+  return true;
 }
 
 std::unique_ptr<SerialPort> OpenSimTnc(const std::string& file, Clock* clock, std::string* error) {

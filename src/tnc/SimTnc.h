@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Serial.h"
+#include "tnc/TncEmulator.h"
 
 namespace velk {
 
@@ -51,7 +52,7 @@ class SimTnc : public SerialPort {
 
   // --- SerialPort: the station's side ---------------------------------------
   std::size_t BytesWaiting() override;
-  std::size_t Buffered() const override { return out_.size(); }
+  std::size_t Buffered() const override { return tnc_.OutputSize(); }
   std::string ReadAll() override;
   bool Write(std::string_view bytes) override;
   double NextEventWall() const override;
@@ -61,16 +62,16 @@ class SimTnc : public SerialPort {
   // Every byte the station wrote, as it came.
   const std::string& Received() const { return received_; }
   // One line per event: "cmd: TEXT" for a command, "tx: FRAME" for a frame sent.
-  const std::string& Log() const { return log_; }
-  const std::vector<std::string>& Frames() const { return frames_; }
+  const std::string& Log() const { return tnc_.Log(); }
+  const std::vector<std::string>& Frames() const { return tnc_.Frames(); }
   // Also writes each log line to this file (flushed), when not null.
-  void SetLogFile(std::FILE* file) { logFile_ = file; }
+  void SetLogFile(std::FILE* file) { tnc_.SetLogFile(file); }
 
-  bool CommandMode() const { return commandMode_; }
+  bool CommandMode() const { return tnc_.CommandMode(); }
   // The value a parameter was last set to ("ON", "OFF", "N0CALL", ...), upper-cased name.
-  std::optional<std::string> Parameter(std::string_view name) const;
+  std::optional<std::string> Parameter(std::string_view name) const { return tnc_.Parameter(name); }
   // The unproto line as "UN" reports it: "VELK VIA RELAY".
-  std::string UnprotoText() const;
+  std::string UnprotoText() const { return tnc_.UnprotoText(); }
   // True once every capture line has been delivered.
   bool ReplayDone() const { return nextCapture_ >= capture_.size(); }
   // Wall time of the last capture line (or of the start for an empty one).
@@ -83,31 +84,16 @@ class SimTnc : public SerialPort {
   };
 
   void Pump();
-  void Output(std::string_view bytes);
-  void OutputLine(std::string_view text);
-  void Prompt();
-  void Command(const std::string& line);
-  void Converse(const std::string& line);
-  void AddLog(std::string_view line);
-  bool Flag(std::string_view name) const;
+  // The first digipeater repeats a sent frame and the station hears it back.
+  bool Transmitted(const TncTransmit& frame);
 
   Clock* clock_;
+  TncEmulator tnc_;
   std::vector<CaptureLine> capture_;
   std::vector<double> captureWall_;  // when each capture line is due
   std::size_t nextCapture_ = 0;
   std::vector<Pending> echoes_;       // digipeated copies of own frames, in time order
-
-  std::string out_;       // bytes for the station
-  std::string lineIn_;    // the line being typed
   std::string received_;
-  std::string log_;
-  std::vector<std::string> frames_;
-  std::FILE* logFile_ = nullptr;
-
-  bool commandMode_ = false;
-  std::map<std::string, std::string> params_;
-  std::string unprotoDest_ = "CQ";
-  std::vector<std::string> unprotoVia_;
 };
 
 // Opens a simulated TNC that replays the capture FILE on `clock`; nullptr

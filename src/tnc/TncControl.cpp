@@ -1,5 +1,7 @@
 #include "tnc/TncControl.h"
 
+#include "tnc/LineReader.h"
+
 #include <vector>
 
 #include "core/Basic.h"
@@ -36,7 +38,7 @@ constexpr std::string_view kQuitScreen[] = {
 constexpr double kResumeNoticeSeconds = 5;  // or until the next key
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 
-bool WideColourScreen(const Station& s) { return s.core.videoMode == "VGA" || s.core.videoMode == "EGA"; }
+bool WideColourScreen(const Station& s) { return s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega; }
 
 // The name a file error shows: the DOS name without its directory.
 std::string BareName(std::string_view dosName) {
@@ -148,9 +150,7 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
   Pause(s, pauseSeconds);
 }
 
-void DiscardTncInput(Station& s) {
-  if (s.tncPort && s.tncPort->BytesWaiting() > 0) s.tncPort->ReadAll();
-}
+void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
 
 std::string BuildUnprotoCmd(Station& s) {
   std::string cmd = "UN VELK";
@@ -281,7 +281,14 @@ void RestoreTnc(Station& s) {
   if (!restore) s.screen.Print(row, 1, "File " + std::string(kRestoreFile) + " not found!...", 12, 0);
   row += 2;
 
-  if (s.cfg.tncPortOn != 0 && s.tncPort) {
+  // The TNC beacons the position the station last loaded into it; a station
+  // that never had its own position set leaves the TNC's beacon alone, as it
+  // would otherwise go on sending 0, 0 after the program ends.
+  // Nor is it switched on without the operator's answer (a terminate signal).
+  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool canAsk = !s.waiter->QuitRequested();
+  if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker->Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);

@@ -34,7 +34,8 @@ double BaudStretch(std::string_view tncBaud);
 void SendTnc(Station& s, std::string_view bytes);
 // A command or packet line: the text and a carriage return, then Pause(pause).
 void SendTncLine(Station& s, std::string_view text, double pauseSeconds = kLinePauseSeconds);
-// Reads and drops whatever the TNC has sent (its echoes and prompts).
+// Reads and drops whatever the TNC has sent (its echoes and prompts),
+// keeping the monitored frames among it for the decoder.
 void DiscardTncInput(Station& s);
 
 // The destination command for the current modes: "UN VELK", "UN SPCL"

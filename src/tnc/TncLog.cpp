@@ -20,6 +20,15 @@ std::string TncLogText(std::string_view bytes) {
   return out;
 }
 
+LoggedSerial::LoggedSerial(std::unique_ptr<SerialPort> inner, std::FILE* log) : inner_(std::move(inner)), log_(log) {
+  if (!log_) return;
+  inner_->SetWireLog([this](std::string_view text) {
+    std::fputs(TncLogText(text).c_str(), log_);
+    std::fputc('\n', log_);
+    std::fflush(log_);
+  });
+}
+
 bool LoggedSerial::Write(std::string_view bytes) {
   const bool sent = inner_->Write(bytes);
   if (log_) {

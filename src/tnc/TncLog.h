@@ -17,7 +17,9 @@ std::string TncLogText(std::string_view bytes);
 // Wraps a port and appends what is written through it to a log file.
 class LoggedSerial : public SerialPort {
  public:
-  LoggedSerial(std::unique_ptr<SerialPort> inner, std::FILE* log) : inner_(std::move(inner)), log_(log) {}
+  // A link that writes on its own (a login, KISS frames) reports that to the
+  // log too, one line each, as "[what] text".
+  LoggedSerial(std::unique_ptr<SerialPort> inner, std::FILE* log);
   std::size_t BytesWaiting() override { return inner_->BytesWaiting(); }
   std::size_t Buffered() const override { return inner_->Buffered(); }
   std::string ReadAll() override { return inner_->ReadAll(); }
@@ -27,6 +29,10 @@ class LoggedSerial : public SerialPort {
   void Service(double wallSeconds) override { inner_->Service(wallSeconds); }
   double NextEventWall() const override { return inner_->NextEventWall(); }
   std::string Describe() const override { return inner_->Describe(); }
+  std::size_t TakeDroppedBytes() override { return inner_->TakeDroppedBytes(); }
+  std::vector<std::string> TakeNotices() override { return inner_->TakeNotices(); }
+  void SetWireLog(std::function<void(std::string_view)> log) override { inner_->SetWireLog(std::move(log)); }
+  bool CanTransmit() const override { return inner_->CanTransmit(); }
   SerialPort& Inner() { return *inner_; }
 
  private:

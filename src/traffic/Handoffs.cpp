@@ -27,7 +27,7 @@ void RedrawStationSymbol(Station& s, int index) {
 void ShowOwnBeaconLine(Station& s) {
   // The own entry is the first row of the first page of the LATEST list;
   // on any other page or screen there is nothing to rewrite.
-  if (s.core.screenMode != "LSL" || s.tables.beaconPageStart != 0) return;
+  if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
   s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0], 80), 80), 15, 0);
 }
 

@@ -52,13 +52,13 @@ void ShowMessages(Station& s) {
   TrafficState& t = s.traffic;
   const int outCount = std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1);
   const int inCount = std::clamp(t.inCount, 0, std::min(kMsgLinesTotal, static_cast<int>(t.inMsg.size()) - 1));
-  const bool cga = s.core.videoMode == "CGA";
+  const bool cga = s.core.videoMode == DisplayAdapter::Cga;
   const int rows = s.core.textRows;
 
-  if (!cga && s.core.screenMode != "MSGS") {
+  if (!cga && s.core.screenMode != ScreenMode::Messages) {
     TextScreenPage(s);
     s.screen.Cls();
-    s.core.screenMode = "MSGS";
+    s.core.screenMode = ScreenMode::Messages;
     TopBanner(s);
     s.screen.Print(2, 4, " ALL MESSAGES TO/FROM YOU ", kTextColour, kBannerColour);
     Row(s, 4, " You may have a max of 10 outgoing  or 23 incoming lines until the screen fills.");
@@ -68,7 +68,7 @@ void ShowMessages(Station& s) {
 
   const int firstOut = rows - 1 - inCount - outCount;
   const int firstIn = rows - 1 - inCount;
-  if (s.core.screenMode == "MSGS") {
+  if (s.core.screenMode == ScreenMode::Messages) {
     // The blocks grow upwards from the prompt line; what a longer buffer left
     // above them, text and frames, goes.
     const int clearFrom = 7;  // below the three notice rows
@@ -80,7 +80,7 @@ void ShowMessages(Station& s) {
   for (int i = 1; i <= outCount; ++i) {
     Row(s, firstOut + i - 1, Pad(OwnWithoutNumber(t.outMsg[static_cast<std::size_t>(i)]), 80));
   }
-  if (cga && s.core.screenMode == "VIEW") {
+  if (cga && s.core.screenMode == ScreenMode::View) {
     s.screen.Box(0, Top(s, rows - 2), 639, Bottom(s, rows - 2), kFrameColour);
     return;
   }
@@ -99,7 +99,7 @@ void ShowMail(Station& s) {
   const StationTables& t = s.tables;
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "MAIL";
+  s.core.screenMode = ScreenMode::TrafficMonitor;
   const int newest = std::clamp(t.mailIdx, 0, kMailRingTop);
   int row = 1;
   for (int k = 1; k <= kMailRingTop; ++k) {
@@ -132,7 +132,7 @@ void ShowBulletins(Station& s) {
   s.screen.Print(1, 18, std::string(25, ' '), kTextColour, 0);
   TextScreenPage(s);
   s.screen.Cls();
-  s.core.screenMode = "BLTNS";
+  s.core.screenMode = ScreenMode::Bulletins;
   TopBanner(s);
   s.screen.FillBox(8, 3, 631, PixelRow(s, 2.3) - 3, kInnerBannerColour);
   s.screen.Print(2, 3, " BULLETINS OF GENERAL INTEREST  ", kTextColour, kInnerBannerColour);

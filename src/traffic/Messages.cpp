@@ -247,7 +247,7 @@ bool EraseAckedLine(Station& s) {
 void EraseOwnLine(Station& s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
-  if ((s.core.screenMode == "MSGS" || s.core.videoMode == "CGA") && !EraseAckedLine(s)) {
+  if ((s.core.screenMode == ScreenMode::Messages || s.core.videoMode == DisplayAdapter::Cga) && !EraseAckedLine(s)) {
     bool erased = false;
     for (int i = 1; i <= t.outCount && !erased; ++i) {
       if (!IsBulletin(Mid(t.outMsg[static_cast<std::size_t>(i)], 4, kAddresseeWidth))) {
@@ -272,7 +272,7 @@ void EraseOwnLine(Station& s) {
 void KillOldest(Station& s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
-  if (!(s.core.screenMode == "MSGS" || s.core.videoMode == "CGA")) return;
+  if (!(s.core.screenMode == ScreenMode::Messages || s.core.videoMode == DisplayAdapter::Cga)) return;
   if (t.inCount <= 0) return;
   for (int j = 1; j < t.inCount; ++j) {
     const std::size_t a = static_cast<std::size_t>(j);
@@ -303,7 +303,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
     } else {
       StoreMail(s, line, colon, sender, addressee);
     }
-    if (s.core.screenMode == "VIEW") ViewFrame(s, kViewMailColour, ViewFrameWidth::Row);
+    if (s.core.screenMode == ScreenMode::View) ViewFrame(s, kViewMailColour, ViewFrameWidth::Row);
     return;
   }
 
@@ -403,7 +403,7 @@ void StoreMail(Station& s, std::string_view line, int colon, std::string_view se
   const int tail = std::min(10 - static_cast<int>(from.size()), 9);
   const std::string who = Pad(from + ">" + (tail > 0 ? Right(addressee, tail) : std::string()), 11);
   tb.mailRing[static_cast<std::size_t>(tb.mailIdx)] = Pad(who + Mid(line, colon + 10, 71), 80);
-  if (s.core.screenMode == "MAIL") ShowNewMailLine(s);
+  if (s.core.screenMode == ScreenMode::TrafficMonitor) ShowNewMailLine(s);
 }
 
 // The packet classifier's hand-offs: the line is s.core.key.

@@ -69,7 +69,7 @@ std::string BuildPosit(Station& s) {
     if (refresh) {
       SetMid(rec, 11, Left(t.stampNow, 6));
       SetMid(rec, 18, Left(t.ownStamp, 8));
-    } else if (s.core.screenMode == "MAP") {
+    } else if (s.core.screenMode == ScreenMode::Map) {
       RedrawStationSymbol(s, 0);
     }
     return RTrim(Mid(rec, 18, 63));

@@ -42,7 +42,7 @@ void SetPath(Station& s, const std::string& wantedPath) {
     DiscardTncInput(s);
   }
   // The status line belongs to the map; on VIEW or a list its row holds other text.
-  if (s.core.screenMode == "MAP") StatusLine(s);
+  if (s.core.screenMode == ScreenMode::Map) StatusLine(s);
 }
 
 bool UseNamedPath(Station& s, std::string_view route) {
@@ -70,8 +70,8 @@ void ReadTncPath(Station& s) {
   // Without a TNC, or without any answer from it, the configured path stays:
   // silence says nothing about the path.
   if (!s.tncPort) return;
-  std::string answer = ReadLine(s);
-  if (answer.size() < 8) answer = ReadLine(s);
+  std::string answer = ReadTncReply(s);
+  if (answer.size() < 8) answer = ReadTncReply(s);
   if (RTrim(answer).empty()) return;
   s.cfg.unprotoPath = PathFromUnprotoAnswer(answer);
 }

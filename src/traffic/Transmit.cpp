@@ -44,7 +44,7 @@ int LastOutLine(const TrafficState& t) {
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
-std::string ReadReply(Station& s) { return s.tncPort ? ReadLine(s) : std::string(); }
+std::string ReadReply(Station& s) { return s.tncPort ? ReadTncReply(s) : std::string(); }
 
 }  // namespace
 
@@ -127,7 +127,8 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  if (Mid(s.tables.Posits[0], 26, 7) != kNoLatitude) SendLine(s, OnAirPosit(s, packet));
+  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  if (ownPositionSet) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
   // are no news; characters 42-52 are not compared either.
@@ -135,7 +136,8 @@ void SendPosit(Station& s) {
   if (changed) {
     c.positInterval = kRestartPositSeconds;
     if (c.fixedRate != 0 || c.ownGps1 != 0 || c.ownGps2 != 0) c.positInterval = c.positPeriod;
-    t.tncBeaconText = TncBeaconCommand(packet);
+    // The TNC's own beacon is never loaded with a position of 0, 0.
+    if (ownPositionSet) t.tncBeaconText = TncBeaconCommand(packet);
   } else {
     if (!forced) c.positInterval = 2 * c.positInterval + 2;
     if (c.positInterval > c.maxInterval) c.positInterval = c.maxInterval;
@@ -164,7 +166,7 @@ void SendObjects(Station& s) {
     if (next > now && next < t.objectNextAny) t.objectNextAny = next;
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
-      if (s.core.screenMode == "MAP") RedrawStationSymbol(s, i);
+      if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
       SendLine(s, OnAirObject(s, tables.Posits[i]));
       SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
       if (!forced) {
@@ -392,7 +394,7 @@ void AnswerQuery(Station& s, QuerySpread spread) {
   for (int i = 1; i <= LastOutLine(t); ++i) {
     if (t.msgNext[i] > now + spreadSeconds) t.msgNext[i] = now + spreadSeconds + 2 * i;
   }
-  if (s.core.screenMode == "VIEW") {
+  if (s.core.screenMode == ScreenMode::View) {
     const int row = s.core.textRows;
     s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
   }

@@ -53,7 +53,7 @@ TEST_F(Help, ViewerPagesThroughAFile) {
     EXPECT_EQ(ViewTextFile(s, "README\\LONG.TXT"), c.end) << c.name;
     EXPECT_EQ(RTrim(Row(1)), c.firstRow) << c.name;
     EXPECT_TRUE(s.keys.Empty()) << c.name;
-    EXPECT_EQ(s.core.screenMode, "HELP") << c.name;
+    EXPECT_EQ(s.core.screenMode, ScreenMode::Help) << c.name;
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(Help, EachMenuItemShowsItsFileAndChangesNothing) {
   const auto posits = s.tables.Posits;
   for (const Case& c : cases) {
     for (const std::string& key : {std::string("?"), ExtendedKey(scan::F1)}) {
-      s.core.screenMode = "POSITS";
+      s.core.screenMode = ScreenMode::Positions;
       s.screen.Cls();
       Press(key, {c.answer, kEsc});
       EXPECT_EQ(RTrim(Row(1)), std::string("this is ") + c.name) << c.name;
@@ -132,7 +132,7 @@ TEST_F(Help, EachMenuItemShowsItsFileAndChangesNothing) {
 }
 
 TEST_F(Help, HelpMenuPromptAndNoAnswer) {
-  s.core.screenMode = "POSITS";
+  s.core.screenMode = ScreenMode::Positions;
   s.screen.Print(5, 1, "the list", 15, 0);
   waiter.prompts.clear();
   Press("?");
@@ -142,7 +142,7 @@ TEST_F(Help, HelpMenuPromptAndNoAnswer) {
 }
 
 TEST_F(Help, SymbolChartWaitsForAKey) {
-  s.core.screenMode = "POSITS";
+  s.core.screenMode = ScreenMode::Positions;
   Press("?", {"s", "x"});
   EXPECT_TRUE(s.keys.Empty());
   EXPECT_EQ(Left(Row(25), 15), " VELK SYMBOLS. ");
@@ -150,7 +150,7 @@ TEST_F(Help, SymbolChartWaitsForAKey) {
 
 TEST_F(Help, OnScreenPanelStaysForUpDownAndF1) {
   Write(kHelpOnScreenFile, Numbered(30));
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   Press("?", {"o"});
   ASSERT_TRUE(s.core.onScreenHelp);
   EXPECT_EQ(RTrim(Mid(Row(3), 41, 40)), " line 1");
@@ -179,7 +179,7 @@ TEST_F(Help, OnScreenPanelStaysForUpDownAndF1) {
 
 TEST_F(Help, OnScreenPanelStopsAtTheEndOfItsText) {
   Write(kHelpOnScreenFile, Numbered(21));
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   Press("?", {"O"});
   for (int i = 0; i < 5; ++i) Press(ExtendedKey(scan::Down));
   // 19 rows of panel at 25 text rows: two lines further at most.

@@ -57,7 +57,7 @@ TEST_F(Keys, MapAndViewKeysReachTheirScreens) {
   };
   const Case cases[] = {
       {"V shows the raw lines", "v", "MAP",
-       [](const Station& st, const MapView&) { return st.core.screenMode == "VIEW"; }},
+       [](const Station& st, const MapView&) { return st.core.screenMode == ScreenMode::View; }},
       {"y tilts the view", "y", "MAP",
        [](const Station& st, const MapView& b) { return st.map.view3D != b.view3D; }},
       {"an empty stored view does nothing", "1", "MAP",
@@ -90,7 +90,7 @@ TEST_F(Keys, MapAndViewKeysReachTheirScreens) {
     s.map.cursorLon = 76;
     s.map.viewRange = 256;
     s.map.hotViews[3] = {45, 90, 64};
-    s.core.screenMode = c.screenMode;
+    s.core.screenMode = ScreenModeNamed(c.screenMode);
     const MapView before = s.map;
     Press(c.key);
     EXPECT_TRUE(c.check(s, before)) << c.name;
@@ -116,7 +116,7 @@ TEST_F(Keys, EveryKeyEndsWithTheSameRules) {
       {"on the map", "MAP", false},
   };
   for (const Case& c : cases) {
-    s.core.screenMode = c.screenMode;
+    s.core.screenMode = ScreenModeNamed(c.screenMode);
     s.core.hookedLine = 2;
     s.map.bordersOn = -1;
     s.map.hierarchyOn = -1;
@@ -206,7 +206,7 @@ TEST_F(Keys, DeleteActsOnlyOnAHookedStationOtherThanOwn) {
     Station fresh;
     s.tables = fresh.tables;
     AddStations(s);
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     s.core.hookedLine = c.hooked;
     Press("d");
     EXPECT_EQ(s.tables.positCount, c.countAfter) << c.name;
@@ -231,7 +231,7 @@ TEST_F(Keys, GoesToTheTrackedOrTheOwnStation) {
   };
   for (const Case& c : cases) {
     s.tables.trackPosit = c.tracked;
-    s.core.screenMode = c.screenMode;
+    s.core.screenMode = ScreenModeNamed(c.screenMode);
     s.map.mapCentreLat = 10;
     s.map.mapCentreLon = 20;
     s.map.viewRange = 512;
@@ -303,7 +303,7 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
 TEST_F(Keys, ACancelledQuitLeavesTheMapPage) {
   s.core.twoPages = 1;
   ASSERT_TRUE(s.screen.SetPages(1, 1));
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.screen.Print(5, 1, "the map", 15, 0);
   Press("Q", {"\r"});
   EXPECT_FALSE(s.core.quit);
@@ -312,7 +312,7 @@ TEST_F(Keys, ACancelledQuitLeavesTheMapPage) {
 }
 
 TEST_F(Keys, SpaceEndsBordersPlotsAndTheShowJustFilter) {
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.map.bordersOn = -1;
   s.map.hierarchyOn = -1;
   s.core.justOn = -1;
@@ -322,13 +322,13 @@ TEST_F(Keys, SpaceEndsBordersPlotsAndTheShowJustFilter) {
   EXPECT_EQ(s.map.bordersOn, 0);
   EXPECT_EQ(s.map.hierarchyOn, 0);
   EXPECT_EQ(s.core.justOn, 0);
-  EXPECT_EQ(s.core.screenMode, "MAP");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Map);
 }
 
 TEST_F(Keys, HashAndStarRedrawWithTheFilter) {
   for (const char* key : {"#", "*"}) {
     s.core.justOn = 0;
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     Press(key);
     EXPECT_EQ(s.core.justOn, -1) << key;
   }

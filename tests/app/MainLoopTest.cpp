@@ -108,7 +108,7 @@ TEST(MainLoop, ADeferredCursorReadoutIsDrawnAfterASleepNotASpin) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
   s.core.nextHousekeeping = s.Now();
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.keys.Push("8");
   s.keys.Push("8");
   int turns = 0;
@@ -128,16 +128,16 @@ TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
   s.cfg.screenSaver = -1;
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.core.lastKeyTime = s.Now() - 400;
   Housekeeping(s);
   ASSERT_TRUE(s.core.screenSaved);
-  EXPECT_NE(s.core.screenMode, "MAP") << "stations heard now would be drawn on the blank screen";
+  EXPECT_NE(s.core.screenMode, ScreenMode::Map) << "stations heard now would be drawn on the blank screen";
   s.keys.Push("P");
   s.core.nextHousekeeping = s.Now();
   EXPECT_TRUE(LoopTurn(s));
   EXPECT_FALSE(s.core.screenSaved);
-  EXPECT_NE(s.core.screenMode, "POSITS") << "the waking key ran its command";
+  EXPECT_NE(s.core.screenMode, ScreenMode::Positions) << "the waking key ran its command";
   EXPECT_TRUE(s.keys.Empty());
 }
 

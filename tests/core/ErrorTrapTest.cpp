@@ -108,19 +108,4 @@ TEST(ErrorTrap, RetriesAreBounded) {
   EXPECT_EQ(calls, 1);  // continue: no retry
 }
 
-TEST(ErrorTrap, TheOperatorSeesTheLinkGoAndComeBack) {
-  Station s;
-  auto port = std::make_unique<MemorySerial>();
-  MemorySerial* link = port.get();
-  s.tncPort = std::move(port);
-  ShowLinkState(s);
-  EXPECT_EQ(s.screen.TextRow(1).substr(59, 20), std::string(20, ' '));
-  link->SetUp(false);
-  ShowLinkState(s);
-  EXPECT_EQ(s.screen.TextRow(1).substr(59, 14), " TNC link lost");
-  link->SetUp(true);
-  ShowLinkState(s);
-  EXPECT_EQ(s.screen.TextRow(1).substr(59, 14), " TNC link back");
-}
-
 }  // namespace velk

@@ -79,7 +79,7 @@ TEST(Prompts, MenuPromptTakesTheKeyOfThePointingDevice) {
   port->Feed(std::string{static_cast<char>(192 + 16), static_cast<char>(128), static_cast<char>(128)});
   s.pointerPort = std::move(port);
   s.cfg.pointerOn = -1;
-  s.core.screenMode = "POSITS";
+  s.core.screenMode = ScreenMode::Positions;
   s.core.key = "C";  // the key that opened the menu
   EXPECT_EQ(MenuPrompt(s, "CONTROLS"), ExtendedKey(71));
   EXPECT_EQ(s.core.key, "C");

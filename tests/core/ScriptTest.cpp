@@ -102,7 +102,8 @@ TEST(CommandLine, OptionsAndDosSwitches) {
   EXPECT_EQ(r.options.dosCommandLine, "/MIR");
   EXPECT_EQ(r.options.home, "/tmp/x");
   EXPECT_TRUE(r.options.headless);
-  EXPECT_EQ(r.options.tnc, "script");  // a script feeds the TNC channel by default
+  ASSERT_TRUE(r.options.tnc);
+  EXPECT_EQ(r.options.tnc->kind, LinkSpec::Kind::Script);  // a script feeds the TNC channel by default
   EXPECT_NE(ParseCommandLine({"--home"}).error, "");
   EXPECT_NE(ParseCommandLine({"extra"}).error, "");
 }

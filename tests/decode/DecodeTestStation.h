@@ -22,7 +22,7 @@ inline void PrepareDecodeStation(Station& s) {
   s.tables.hourSlot = 1;
   s.cfg.gridInToFilter = 0;
   s.cfg.otherFilter = 0;
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
 }
 
 inline void Feed(Station& s, const std::string& line) {

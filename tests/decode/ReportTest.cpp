@@ -121,14 +121,14 @@ TEST(ShowStationLineTest, WhereTheRecordGoes) {
   PrepareDecodeStation(s);
   const std::string record = Pad("N0CALL    221107 >status", 150);
   s.tables.curBeacon = 2;
-  s.core.screenMode = "LSL";
+  s.core.screenMode = ScreenMode::LatestBeacons;
   ShowStationLine(s, record, " Bcn");
   EXPECT_EQ(s.screen.TextRow(8), Left(record, 80));
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   ShowStationLine(s, record, " Bcn");
   EXPECT_EQ(s.screen.TextRow(s.core.textRows - 1), Pad(" Bcn:" + Left(record, 74), 80));
   // A row beyond the list page is not written.
-  s.core.screenMode = "LSL";
+  s.core.screenMode = ScreenMode::LatestBeacons;
   s.tables.curBeacon = 40;
   ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
   for (int row = 1; row <= s.core.textRows; ++row) EXPECT_EQ(s.screen.TextRow(row).find("K1ABC"), std::string::npos);
@@ -137,7 +137,7 @@ TEST(ShowStationLineTest, WhereTheRecordGoes) {
 TEST(ShowStationLineTest, MessageLinesAtTheBottomStayVisible) {
   Station s;
   PrepareDecodeStation(s);
-  s.core.screenMode = "LSL";
+  s.core.screenMode = ScreenMode::LatestBeacons;
   // Two incoming and one own line: the message block starts at rows - 4.
   s.traffic.inCount = 2;
   s.traffic.outCount = 1;
@@ -160,7 +160,7 @@ TEST(ViewScreenTest, EnteringListsTheRingAndLinesScrollIn) {
   }
   s.core.fastOrbits = -1;
   ShowView(s);
-  EXPECT_EQ(s.core.screenMode, "VIEW");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::View);
   // The clear ends the fast orbit preview.
   EXPECT_EQ(s.core.fastOrbits, 0);
   const int rows = s.core.textRows;

@@ -661,7 +661,7 @@ class Soak {
     long stepTurns = 0, turnsAtThisInstant = 0;
     double lastWall = s_->manualClock.WallSeconds();
     while (s_->manualClock.WallSeconds() < until) {
-      const std::string context = "step " + std::to_string(steps) + ", screen " + s_->core.screenMode +
+      const std::string context = "step " + std::to_string(steps) + ", screen " + std::string(ScreenModeName(s_->core.screenMode)) +
                                   ", last input: " + Shown(feed.substr(0, 400));
       waiter_->BeginTurn();
       watchdog_->Begin(context);
@@ -684,7 +684,7 @@ class Soak {
       waiter_->EndTurn();
       ++turns;
       ++stepTurns;
-      screensSeen.insert(s_->core.screenMode);
+      screensSeen.insert(std::string(ScreenModeName(s_->core.screenMode)));
       labelsSeen.insert(s_->tnc.statusLabel);
       mostSatellites = std::max(mostSatellites, s_->sat.satsLoaded);
       if (s_->core.quit) {

@@ -185,7 +185,7 @@ TEST_F(BackupTest, QuitBackupIsReloadedAtStartUp) {
   ReloadBackup(*t, "BACKUP.TRK");
   EXPECT_EQ(BackupText(*t), BackupText(*s));
   EXPECT_NE(t->cfg.fadeOn, 0);  // the quit backup leaves fading alone
-  EXPECT_EQ(t->core.screenMode, "LSL");
+  EXPECT_EQ(t->core.screenMode, ScreenMode::LatestBeacons);
 }
 
 TEST_F(BackupTest, SaveNamesFromAnswers) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,30 @@ TEST(ConfigItemsTest, TheStationTableIsSound) {
     for (const std::string& seen : names) EXPECT_NE(seen, item.name);
     names.emplace_back(item.name);
   }
+}
+
+TEST(ConfigItemsTest, TheLinkItemsKeepNoSecretAndRefuseWhatIsNoLink) {
+  Settings c;
+  const auto item = [](std::string_view name) -> const ConfigItem& {
+    for (const ConfigItem& i : ConfigItems()) {
+      if (i.name == name) return i;
+    }
+    throw std::runtime_error("no item");
+  };
+  EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "kiss-tcp:127.0.0.1:8001"));
+  EXPECT_EQ(c.link, "kiss-tcp:127.0.0.1:8001");
+  EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "net:rotate.example.net:14580:12345"));
+  EXPECT_EQ(c.link, "net:rotate.example.net:14580") << "the passcode is not kept";
+  EXPECT_EQ(ConfigItemsText(c).find("12345"), std::string::npos);
+  EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "kiss:relative/path"));
+  EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "sim:/tmp/capture"));
+  EXPECT_EQ(c.link, "net:rotate.example.net:14580");
+  EXPECT_TRUE(SetConfigItem(c, item("KISS_PORT"), "15"));
+  EXPECT_FALSE(SetConfigItem(c, item("KISS_PORT"), "16"));
+  EXPECT_EQ(c.kissPort, 15);
+  EXPECT_TRUE(SetConfigItem(c, item("FEED_RANGE_KM"), "250"));
+  EXPECT_FALSE(SetConfigItem(c, item("FEED_RANGE_KM"), "0"));
+  EXPECT_EQ(c.feedRangeKm, 250);
 }
 
 }  // namespace

@@ -612,7 +612,7 @@ TEST_F(ConfigTest, NewUserDialogue) {
     EXPECT_EQ(c.port2Name, "NONE") << row.name;
     EXPECT_EQ(c.linkKind, "TNC") << row.name;
     EXPECT_EQ(c.unprotoPath, " VIA RELAY") << row.name;
-    EXPECT_EQ(s->core.screenMode, "MAP") << row.name;
+    EXPECT_EQ(s->core.screenMode, ScreenMode::Map) << row.name;
     EXPECT_EQ(s->map.viewRange, 8192) << row.name;
 
     const std::string zone = row.zulu ? "z" : "/";

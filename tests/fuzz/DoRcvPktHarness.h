@@ -28,7 +28,7 @@ inline void FeedDecoder(const std::uint8_t* data, std::size_t size) {
   s.cfg.aeaTnc = on(3);
   s.cfg.spaceMode = on(4);
   s.cfg.arnavMode = on(5);
-  s.core.screenMode = on(6) != 0 ? "VIEW" : "MAP";
+  s.core.screenMode = on(6) != 0 ? ScreenMode::View : ScreenMode::Map;
   s.tables.pendingFixStation = on(7) != 0 ? 0 : -1;
 
   std::string line;

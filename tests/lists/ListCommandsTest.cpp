@@ -53,7 +53,7 @@ TEST_F(ListCommands, PositsMenuKeysChangeTheHookedStation) {
     ShowPositions(s);
     EnterOn(2, c.key);
     EXPECT_TRUE(c.check(s)) << c.name;
-    if (s.core.screenMode == "POSITS") {
+    if (s.core.screenMode == ScreenMode::Positions) {
       EXPECT_EQ(Mid(Row(8), 10, 1), std::string(1, PositsMark(s, 2))) << c.name << ": line shows the new mark";
       EXPECT_EQ(RTrim(Row(s.core.textRows)), "") << c.name << ": bottom row cleared";
     }
@@ -123,7 +123,7 @@ TEST_F(ListCommands, BeaconMenuDeletesCreatesAndShowsAll) {
   AppendAll(s, NewBeaconRecord(Call10("B3"), "141500 ", ">from B3"));
   ShowLatest(s);
   EnterOn(1, "A");
-  EXPECT_EQ(s.core.screenMode, "ALL");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::AllPackets);
   EXPECT_NE(Row(2).find("ONLY FROM THE STATION B1"), std::string::npos);
   EXPECT_EQ(RTrim(Row(6)), "B1        141500 >from B1");
   EXPECT_EQ(RTrim(Row(7)), "");
@@ -131,7 +131,7 @@ TEST_F(ListCommands, BeaconMenuDeletesCreatesAndShowsAll) {
 
 TEST_F(ListCommands, EnterOnTheMapHooksReleasesOrFindsNothing) {
   AddPosits(2);
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.map.viewRange = 64;  // within 0.0512 degrees
   s.map.cursorLat = 39 + 2 / 60.0 + 0.03;
   s.map.cursorLon = 105.02;
@@ -183,7 +183,7 @@ TEST_F(ListCommands, HookedOwnStationShowsNoSlotHourAsACount) {
 
 TEST_F(ListCommands, StepWrapsThroughTheTable) {
   AddPosits(2);
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   const int expected[] = {0, 1, 2, 0};
   for (int e : expected) {
     StepStation(s, 1);
@@ -256,11 +256,11 @@ TEST_F(ListCommands, QueryAnswersAreRadiusOrCallsign) {
 
 TEST_F(ListCommands, FindOpensTheListOnTheStationOrSaysNotFound) {
   AddPosits(20);
-  s.core.screenMode = "LSL";
+  s.core.screenMode = ScreenMode::LatestBeacons;
   s.keys.PushText("s18\r");
   s.keys.Push("#");
   FindStation(s);
-  EXPECT_EQ(s.core.screenMode, "POSITS") << "a station with a position and no beacon";
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Positions) << "a station with a position and no beacon";
   EXPECT_EQ(s.lists.positPageStart, 16);
   EXPECT_EQ(s.tables.positMark[18], -1) << "the hooked menu opened on its row";
 
@@ -276,7 +276,7 @@ TEST_F(ListCommands, ShowJustListsOnlyThePassingSymbols) {
   ShowPositions(s);
   s.keys.Push("W");
   ShowJust(s);
-  EXPECT_EQ(s.core.screenMode, "POSITS-J");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::PositionsJust);
   EXPECT_EQ(RTrim(Left(Row(6), 9)), "S2");
   EXPECT_EQ(RTrim(Row(7)), "");
   EXPECT_EQ(RTrim(Row(s.core.textRows - 1)), " Just the selected station or object types are shown...");

@@ -19,7 +19,7 @@ TEST_F(ListScreens, PositionsShowTitleColumnsLinesAndFoot) {
   AddPosits(2);
   s.tables.trackCount = 51;
   ShowPositions(s);
-  EXPECT_EQ(s.core.screenMode, "POSITS");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Positions);
   EXPECT_EQ(Mid(Row(2), 3, 40), " POSITIONS  (80 yard Pos filter is on)  ");
   EXPECT_EQ(Mid(Row(2), 54, 25), " Hook with cursr & Enter ");
   EXPECT_EQ(RTrim(Row(4)), "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments");
@@ -98,7 +98,7 @@ TEST_F(ListScreens, PagesShareOneEntryAndCountPages) {
 }
 
 TEST_F(ListScreens, PageKeysBelongToTheMapOutsideLists) {
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   EXPECT_FALSE(PageKey(s, ExtendedKey(scan::PgDn)));
   ShowLatest(s);
   EXPECT_FALSE(PageKey(s, ExtendedKey(scan::Up))) << "not a page key";
@@ -117,7 +117,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   s.tables.HeardLog[2][2] = 99;
 
   ShowLatest(s);
-  EXPECT_EQ(s.core.screenMode, "LSL");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::LatestBeacons);
   EXPECT_EQ(Mid(Row(2), 5, 36), " LATEST BCNS time of latest receipt ");
   EXPECT_EQ(Row(4), "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
   EXPECT_EQ(RTrim(Row(6)), "N0CALL    141530 >own beacon");
@@ -130,7 +130,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   EXPECT_EQ(RTrim(Row(9)), std::string(38, 'x') + "END") << "> wraps the whole line";
 
   ShowHeard(s);
-  EXPECT_EQ(s.core.screenMode, "LSH");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::HeardLog);
   EXPECT_EQ(Mid(Row(2), 5, 38), " HEARD LOG (per hour for last 24 hrs) ");
   EXPECT_EQ(RTrim(Row(4)), "Time(Hrs) 15 14 13");
   EXPECT_EQ(RTrim(Row(6)), "") << "the own entry is skipped";
@@ -138,7 +138,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   EXPECT_EQ(Row(8), Pad("B2         . 99  . ", 80));
 
   ShowDigis(s);
-  EXPECT_EQ(s.core.screenMode, "LSD");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Digipeaters);
   EXPECT_EQ(RTrim(Row(4)), "*FROM     >TO..,DIGI*:  [VELK ignores terrestrial POSITS via multiple digis]");
   EXPECT_EQ(RTrim(Row(6)), "") << "the own header has no '>'";
   EXPECT_EQ(RTrim(Row(7)), "*B1       >APRS,WIDE2-1*:");
@@ -152,7 +152,7 @@ TEST_F(ListScreens, AllShowsArrivalOrderOrOnlyTheHookedStation) {
   AppendAll(s, NewBeaconRecord(Call10("B7"), "141510 ", ">other"));
   AppendAll(s, NewBeaconRecord(Call10("S1"), "141520 ", ">second"));
   ShowAll(s);
-  EXPECT_EQ(s.core.screenMode, "ALL");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::AllPackets);
   EXPECT_EQ(Mid(Row(2), 4, 49), " ALL NEW PACKETS, SHOWN AT TIME OF FIRST RECEIPT ");
   EXPECT_EQ(RTrim(Row(7)), "S1        141500 >first");
   EXPECT_EQ(RTrim(Row(9)), "S1        141520 >second");
@@ -180,7 +180,7 @@ TEST_F(ListScreens, CursorRowsMapToEntriesAndPageAtTheEdges) {
   ListCursorMove(s, -1);
   EXPECT_EQ(s.lists.positPageStart, 0) << "above the first row pages up";
 
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   const double y = s.lists.listCursorY;
   ListCursorMove(s, 1);
   EXPECT_EQ(s.lists.listCursorY, y) << "no list cursor on the map";
@@ -200,7 +200,7 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
   EXPECT_EQ(Row(5), title) << "a station off the page never writes over the title";
   EXPECT_EQ(Row(s.core.textRows - 1).find("off page"), std::string::npos);
 
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   RewritePositsLine(s, 3);
   EXPECT_EQ(Left(Row(s.core.textRows - 1), 9), " Pos:S3  ") << "other screens show it on the prompt line";
 }
@@ -223,7 +223,7 @@ TEST_F(ListScreens, ListsNeverDrawOnTheMapPage) {
     s.screen.SetPages(1, 1);
     s.screen.Cls();
     s.screen.Print(12, 30, "MAP MARK", 15, 0);
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     s.core.mapPageValid = true;
     c.show(s);
     EXPECT_EQ(s.screen.ActivePage(), 0) << c.name;

@@ -18,7 +18,7 @@ namespace {
 class CursorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     s.manualClock.Set(1000);
     s.core.lastKeyTime = 0;
     s.map.mapCentreLat = s.map.cursorLat = 45;
@@ -79,7 +79,7 @@ TEST_F(CursorFixture, CursorOutsideTheMapAreaIsNotDrawn) {
   };
   for (const Row& r : rows) {
     Station t;
-    t.core.screenMode = "MAP";
+    t.core.screenMode = ScreenMode::Map;
     t.manualClock.Set(1000);
     t.map.viewRange = 100;
     UpdateCosLat(t.map);
@@ -113,7 +113,7 @@ TEST_F(CursorFixture, StepsMoveByTheSameDivisorOnBothAxes) {
   EXPECT_EQ(s.screen.Point(100, 100), 5);
   EXPECT_FALSE(MapKey(s, "Q"));
   // On a list page the arrows belong to the list.
-  s.core.screenMode = "POSITS";
+  s.core.screenMode = ScreenMode::Positions;
   EXPECT_FALSE(MapKey(s, ExtendedKey(scan::Up)));
 }
 
@@ -135,7 +135,7 @@ TEST_F(CursorFixture, ReadoutShowsRangeAndPosition) {
   };
   for (const Row& r : rows) {
     Station t;
-    t.core.screenMode = "MAP";
+    t.core.screenMode = ScreenMode::Map;
     t.manualClock.Set(1000);
     t.map.metricUnits = r.metric;
     t.map.viewRange = r.range;

@@ -452,7 +452,7 @@ TEST_F(MapDrawFixture, FeaturesMenuSwitchesAndSaysWhatToRedraw) {
   EXPECT_EQ(t.map.feat.borders, -1);
   // The tint is refused on the CGA screen.
   Station cga;
-  cga.core.videoMode = "CGA";
+  cga.core.videoMode = DisplayAdapter::Cga;
   cga.keys.Push("T");
   FeaturesMenu(cga);
   EXPECT_EQ(cga.map.feat.tint, 0);
@@ -470,7 +470,7 @@ TEST_F(MapDrawFixture, SpaceShowsTheKeptMapPageOrRedraws) {
   EXPECT_EQ(s.screen.PixelOf(1, 255, 85), 2);
   // A list on page 0.
   s.screen.SetPages(0, 0);
-  s.core.screenMode = "POSITS";
+  s.core.screenMode = ScreenMode::Positions;
   s.map.bordersOn = -1;
   const double useCount = s.map.slots[0].useCount;
   ShowMap(s);
@@ -519,7 +519,7 @@ TEST(MapDrawTest, PlainMapFileIsDrawnWhereItsPointsLie) {
   EXPECT_EQ(s.screen.TextDump().find("TOWN"), std::string::npos) << "range 100 is beyond 32";
   EXPECT_EQ(s.screen.TextRow(1).find("  Drawing  PLAIN.MAP"), 53u);
   EXPECT_EQ(s.map.slots[0].useCount, 1);
-  EXPECT_EQ(s.core.screenMode, "MAP");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Map);
   fs::remove_all(home);
 }
 

@@ -43,7 +43,7 @@ class PlotFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     s.tables.stampNow = "221200";
     MapView& v = s.map;
     v.mapCentreLat = 40;

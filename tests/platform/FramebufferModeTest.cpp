@@ -61,16 +61,16 @@ TEST(FramebufferMode, DisplayTestFallsBackOnRefusals) {
   struct Row {
     const char* name;
     bool refuse350, refuse200x16, refuse43, refuseSecond;
-    const char* videoMode;
+    DisplayAdapter videoMode;
     VideoMode mode;
     int textRowsMax, twoPages, centreY;
   };
   const std::vector<Row> rows = {
-      {"everything offered", false, false, false, false, "VGA", VideoMode::Ega350x16, 43, 1, 175},
-      {"no 43 rows", false, false, true, false, "VGA", VideoMode::Ega350x16, 25, 1, 175},
-      {"no second page", false, false, false, true, "VGA", VideoMode::Ega350x16, 43, 0, 175},
-      {"no 640 x 350", true, false, false, false, "EGA", VideoMode::Ega200x16, 25, 0, 100},
-      {"only two colours", true, true, false, false, "CGA", VideoMode::Cga200x2, 25, 0, 100},
+      {"everything offered", false, false, false, false, DisplayAdapter::Vga, VideoMode::Ega350x16, 43, 1, 175},
+      {"no 43 rows", false, false, true, false, DisplayAdapter::Vga, VideoMode::Ega350x16, 25, 1, 175},
+      {"no second page", false, false, false, true, DisplayAdapter::Vga, VideoMode::Ega350x16, 43, 0, 175},
+      {"no 640 x 350", true, false, false, false, DisplayAdapter::Ega, VideoMode::Ega200x16, 25, 0, 100},
+      {"only two colours", true, true, false, false, DisplayAdapter::Cga, VideoMode::Cga200x2, 25, 0, 100},
   };
   for (const Row& r : rows) {
     Station s;

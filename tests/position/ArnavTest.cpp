@@ -78,7 +78,7 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     ArnavBurst(fresh);
     EXPECT_EQ(fresh.core.key, kHeader + r.report) << r.name;
     EXPECT_EQ(fresh.tncPort->BytesWaiting(), 0u) << r.name;
-    EXPECT_TRUE(fresh.tnc.rxBuffer.pending.empty()) << r.name;
+    EXPECT_TRUE(fresh.tnc.rxBuffer.Held().empty()) << r.name;
   }
 }
 

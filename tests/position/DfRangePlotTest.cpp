@@ -48,7 +48,7 @@ class RangePlotFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     View(64);
     s.map.feat.calls = 0;
     s.map.feat.headings = 0;

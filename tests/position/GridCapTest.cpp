@@ -57,7 +57,7 @@ class CapFixture : public ::testing::Test {
     std::filesystem::create_directories(home / "SYSTEM");
     s.dir.SetHome(home);
     s.screen.SetFonts(ScreenFonts{});
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
   }
   void TearDown() override { std::filesystem::remove_all(home); }
   void WriteGrid(const std::string& text) { ASSERT_TRUE(s.dir.WriteFile(kCapGridFile, text)); }

@@ -70,7 +70,7 @@ class GridPlotFixture : public ::testing::Test {
   }
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
   }
   int At(double x, double y) const { return s.screen.Point(ToPixel(x), ToPixel(y)); }
   Station s;

@@ -116,7 +116,7 @@ TEST_F(SatTrackerTest, LoadingADifferentFileTakesNineAndOffersTheSave) {
   Write("BIG.TXT", big);
   Type("4\rbig.txt\r\r");  // option 4, the file, Enter for the default Y
   SatTracker(s, true);
-  EXPECT_EQ(s.core.screenMode, "KEPS");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::ElementSets);
   EXPECT_EQ(s.screen.TextRow(2).substr(4, 30), " SATELLITE KEPLERIAN ELEMENTS ");
   EXPECT_EQ(RTrim(s.screen.TextRow(14)), " 1 - Enter initial NASA Object or Catalog numbers to be tracked.");
   EXPECT_EQ(s.sat.satsLoaded, 9);
@@ -262,7 +262,7 @@ TEST_F(SatTrackerTest, ExtremeElementsFromAFileDrawWithoutFault) {
   SatTracker(s, false);
   EXPECT_EQ(s.sat.satsLoaded, 5);
   AzElDisplay(s, true);
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.sat.satLabels = true;
   SatTracker(s, false);
   s.core.fastOrbits = -1;
@@ -332,7 +332,7 @@ TEST_F(SatTrackerTest, UniversalTimeIsThePcClockLessTheTimeZone) {
 TEST_F(SatTrackerTest, AntennaPageOnTheCharacterGrid) {
   SatTracker(s, false);
   AzElDisplay(s, true);
-  EXPECT_EQ(s.core.screenMode, "ANT");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Antenna);
   struct Cell {
     const char* name;
     int row, column;
@@ -416,7 +416,7 @@ TEST_F(SatTrackerTest, SurveyedHorizonIsUsedAtTheOwnPosition) {
 
 TEST_F(SatTrackerTest, MapOverlayDrawsTheEntryNumber) {
   SatTracker(s, false);
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.core.satOverlay = -1;
   s.screen.Cls();
   s.sat.satLabels = true;
@@ -456,7 +456,7 @@ TEST_F(SatTrackerTest, AntennaPageKeys) {
   for (const Row& r : rows) {
     s.core.key = r.key;
     DispatchKey(s);
-    EXPECT_EQ(s.core.screenMode, "ANT") << r.name;
+    EXPECT_EQ(s.core.screenMode, ScreenMode::Antenna) << r.name;
     EXPECT_EQ(s.sat.window.scale, r.scale) << r.name;
     EXPECT_EQ(s.sat.window.azMin, r.azMin) << r.name;
     EXPECT_EQ(s.sat.window.elMin, r.elMin) << r.name;

@@ -255,7 +255,7 @@ TEST_F(SdlFrontEndTest, KeyEventsBecomeStationKeys) {
   }
 }
 
-TEST_F(SdlFrontEndTest, ClosingTheWindowAsksToQuitAndEndsTheWait) {
+TEST_F(SdlFrontEndTest, AQuitWithoutTheCloseButtonEndsTheWait) {
   EXPECT_FALSE(front->Waiter().QuitRequested());
   std::thread closer([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -277,6 +277,23 @@ TEST_F(SdlFrontEndTest, ClosingTheWindowAsksToQuitAndEndsTheWait) {
   EXPECT_GE(clock.WallSeconds(), deadline - 0.01) << "a wait after the close returned at once";
   EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
   EXPECT_TRUE(front->Waiter().QuitRequested());
+}
+
+TEST_F(SdlFrontEndTest, TheCloseButtonIsAQuestionNotAnEnd) {
+  // A window close comes as the window's close event and then SDL's quit:
+  // the station is asked once and keeps running until it has its answer.
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  front->Waiter().WaitUntil(0);
+  front->Waiter().WaitUntil(0);
+  EXPECT_FALSE(front->Waiter().QuitRequested());
+  EXPECT_TRUE(front->Waiter().TakeCloseRequest());
+  EXPECT_FALSE(front->Waiter().TakeCloseRequest()) << "once per close";
 }
 
 TEST_F(SdlFrontEndTest, KeyFromAnotherThreadEndsTheWaitEarly) {

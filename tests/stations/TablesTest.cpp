@@ -435,7 +435,7 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
     Station st;
     st.tables.rxStamp = kRx;
     for (int i = 1; i <= 3; ++i) AddPosit(st, Call10("S" + std::to_string(i)));
-    st.core.screenMode = r.screenMode;
+    st.core.screenMode = ScreenModeNamed(r.screenMode);
     st.core.twoPages = r.twoPages;
     st.tables.curPosit = 2;
     st.tables.newPosit = Report("S2", "4230.00", 'N', "07115.00", 'W');

@@ -175,7 +175,7 @@ namespace {
 TEST_F(TelemetryTest, PageShowsTitleHeadingsAndDefaultRow) {
   Feed(s, "N0ABC>VELK:T#005,199,100,050,025,10101");
   TelemetryPage(s, 1);
-  EXPECT_EQ(s.core.screenMode, "TLM");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Telemetry);
   EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR DEFAULT TITLE");
   EXPECT_EQ(Row(4), "SER TIME Analog1  Analog2  Anlog3 Anlog4 Reltv4 Digtl1 Digtl2 Digtl3 Dig4 Dig5");
   EXPECT_EQ(Row(5), "         units1   units2   units3 units4 unts5  BIT    BIT    BIT    BIT  BIT");
@@ -193,7 +193,7 @@ TEST_F(TelemetryTest, AltTClearsTheScreenAndDrawsThePage) {
   s.screen.Print(20, 1, "left over from the map", 15, 0);
   s.core.key = AltKey('T');
   DispatchKey(s);
-  EXPECT_EQ(s.core.screenMode, "TLM");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Telemetry);
   EXPECT_EQ(Left(Row(7), 3), "005");
   EXPECT_EQ(Row(20), "");
 }
@@ -258,7 +258,7 @@ TEST_F(TelemetryTest, PageHoldsSixteenRowsAndFollowsNewPackets) {
   EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR DEFAULT TITLE");
 
   // On another screen nothing is drawn.
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   s.screen.Cls();
   Feed(s, "N0ABC>VELK:T#022,1,2,3,4,11111");
   EXPECT_EQ(Row(7), "");
@@ -357,7 +357,7 @@ TEST_F(TelemetryTest, DamagedPacketsDoNoHarm) {
   for (const std::string& line : lines) {
     Feed(s, line);
     TelemetryPage(s, 1);
-    EXPECT_EQ(s.core.screenMode, "TLM") << line;
+    EXPECT_EQ(s.core.screenMode, ScreenMode::Telemetry) << line;
     EXPECT_LE(s.telemetry.rowCount, 16) << line;
   }
 }

@@ -20,9 +20,12 @@ std::vector<std::string> Drain(LineBuffer& buffer) {
 }
 
 TEST(LineBuffer, SplitAtEveryByteAssemblesTheSameLines) {
-  const std::string input = "N0CALL>VELK:!4903.50N/07201.75W-Hi\r\nW1AW-9>BEACON,RELAY*:beacon\r\r\x02X\rtail";
-  const std::vector<std::string> expected = {"N0CALL>VELK:!4903.50N/07201.75W-Hi", "\nW1AW-9>BEACON,RELAY*:beacon", "",
-                                             "\x02X"};
+  // CR, LF and CR LF each end one line; CR CR is an empty line between.
+  const std::string input =
+      "N0CALL>VELK:!4903.50N/07201.75W-Hi\r\nW1AW-9>BEACON,RELAY*:beacon\r\r\x02X\rK0AC>APRS:a\nK0AD>APRS:b\n"
+      "\nK0AE>APRS:c\r\n\r\ntail";
+  const std::vector<std::string> expected = {"N0CALL>VELK:!4903.50N/07201.75W-Hi", "W1AW-9>BEACON,RELAY*:beacon", "",
+                                             "\x02X", "K0AC>APRS:a", "K0AD>APRS:b", "", "K0AE>APRS:c", ""};
   for (std::size_t split = 0; split <= input.size(); ++split) {
     LineBuffer buffer;
     buffer.Append(input.substr(0, split));
@@ -30,10 +33,46 @@ TEST(LineBuffer, SplitAtEveryByteAssemblesTheSameLines) {
     buffer.Append(input.substr(split));
     for (auto& l : Drain(buffer)) lines.push_back(l);
     EXPECT_EQ(lines, expected) << "split at byte " << split;
-    EXPECT_EQ(buffer.pending, "tail") << "split at byte " << split;
+    EXPECT_EQ(buffer.Held(), "tail") << "split at byte " << split;
     EXPECT_EQ(buffer.TakeAll(), "tail");
-    EXPECT_TRUE(buffer.pending.empty());
+    EXPECT_TRUE(buffer.Held().empty());
   }
+}
+
+TEST(LineBuffer, ALineFeedAfterATimedOutReadStillPairsWithItsReturn) {
+  LineBuffer buffer;
+  buffer.Append("A\r");
+  EXPECT_EQ(buffer.TakeLine(), "A");
+  EXPECT_EQ(buffer.TakeAll(), "");  // a read timed out between the CR and its LF
+  buffer.Append("\nB\r");
+  EXPECT_EQ(buffer.TakeLine(), "B");
+  EXPECT_FALSE(buffer.TakeLine());
+}
+
+TEST(LineBuffer, ABacklogFedByteByByteGivesEveryLine) {
+  // Many lines held at once, taken while more arrive: every line comes out
+  // whole and in order, and the buffer ends empty.
+  LineBuffer buffer;
+  std::string backlog;
+  for (int i = 0; i < 20000; ++i) backlog += "K" + std::to_string(i) + ">APRS:x\r\n";
+  buffer.Append(backlog);
+  int taken = 0;
+  for (char c : std::string("K-LAST>APRS:y\n")) {
+    for (int i = 0; i < 500; ++i) {
+      auto line = buffer.TakeLine();
+      if (!line) break;
+      ASSERT_EQ(*line, "K" + std::to_string(taken) + ">APRS:x");
+      ++taken;
+    }
+    buffer.Append(std::string(1, c));
+  }
+  while (auto line = buffer.TakeLine()) {
+    if (*line == "K-LAST>APRS:y") break;
+    ASSERT_EQ(*line, "K" + std::to_string(taken) + ">APRS:x");
+    ++taken;
+  }
+  EXPECT_EQ(taken, 20000);
+  EXPECT_EQ(buffer.Size(), 0u);
 }
 
 TEST(LineNoise, StripsControlCharactersFromTheStartOnly) {
@@ -93,13 +132,14 @@ TEST_F(ReadLineTest, AssemblesALineAcrossReadsAndTimesOut) {
   const Row rows[] = {
       {"whole line at once", "K1ABC>VELK:hi\r", {}, 1, "K1ABC>VELK:hi", "", 0},
       {"split across two reads", "K1ABC>VE", {{0.3, "LK:hi\rW2"}}, 1, "K1ABC>VELK:hi", "W2", 0.3},
-      {"return then line feed", "A\r\nB\r", {}, 1, "A", "\nB\r", 0},
+      {"return then line feed", "A\r\nB\r", {}, 1, "A", "B\r", 0},
+      {"a line feed alone ends a line", "A\nB\n", {}, 1, "A", "B\n", 0},
       {"no return within 1 s gives the partial text", "K1ABC>VELK:par", {{0.4, "tial"}}, 1,
        "K1ABC>VELK:partial", "", 1},
       {"nothing at all gives an empty line", "", {}, 1, "", "", 1},
       {"the long read waits 4 s", "AB", {{2.5, "C\r"}}, 4, "ABC", "", 2.5},
       {"a late return misses the short read", "AB", {{2.5, "C\r"}}, 1, "AB", "", 1},
-      {"noise at the start is dropped", "\n\x01" "K1ABC>VELK:x\r", {}, 1, "K1ABC>VELK:x", "", 0},
+      {"noise at the start is dropped", "\x1b\x01" "K1ABC>VELK:x\r", {}, 1, "K1ABC>VELK:x", "", 0},
   };
   for (const Row& row : rows) {
     s.manualClock.Set(kStart);
@@ -110,7 +150,7 @@ TEST_F(ReadLineTest, AssemblesALineAcrossReadsAndTimesOut) {
     const std::string line = ReadLine(s, row.timeout);
     EXPECT_EQ(line, row.expectedLine) << row.name;
     EXPECT_EQ(s.core.key, row.expectedLine) << row.name;
-    EXPECT_EQ(s.tnc.rxBuffer.pending, row.expectedLeft) << row.name;
+    EXPECT_EQ(s.tnc.rxBuffer.Held(), row.expectedLeft) << row.name;
     EXPECT_NEAR(Elapsed(), row.expectedElapsed, 1e-6) << row.name;
     EXPECT_LT(w.waits, 10) << row.name << ": the read must sleep, not spin";
   }
@@ -122,7 +162,7 @@ TEST_F(ReadLineTest, ALineThatSpansMidnightIsNotCutShort) {
   port->rx = "K1ABC>VELK:across";
   Arrivals().At(86400 + 0.3, " midnight\r");
   EXPECT_EQ(ReadLine(s, 1), "K1ABC>VELK:across midnight");
-  EXPECT_TRUE(s.tnc.rxBuffer.pending.empty());
+  EXPECT_TRUE(s.tnc.rxBuffer.Held().empty());
 }
 
 // A port whose read takes long enough for the time-out to pass meanwhile.
@@ -144,15 +184,15 @@ TEST_F(ReadLineTest, AReturnReadAsTheTimeRunsOutStillEndsTheLine) {
   port = slow.get();
   s.tncPort = std::move(slow);
   Arrivals();
-  s.tnc.rxBuffer.pending = "AB";
+  s.tnc.rxBuffer.Append("AB");
   EXPECT_EQ(ReadLine(s, 1), "ABC");
-  EXPECT_EQ(s.tnc.rxBuffer.pending, "DE");
+  EXPECT_EQ(s.tnc.rxBuffer.Held(), "DE");
 }
 
 TEST_F(ReadLineTest, WithoutAPortTheReadTimesOutOnTheBuffer) {
   Arrivals();
   const std::unique_ptr<SerialPort> unplugged = std::move(s.tncPort);
-  s.tnc.rxBuffer.pending = "held";
+  s.tnc.rxBuffer.Append("held");
   EXPECT_EQ(ReadLine(s, 1), "held");
   EXPECT_NEAR(Elapsed(), 1, 1e-6);
 }

@@ -337,6 +337,33 @@ TEST_F(TncControlTest, RestoreWithoutTncSendsNoBeacon) {
   EXPECT_EQ(s.recordingSpeaker.bells, 0);
 }
 
+TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnswer) {
+  WriteSystemFile("RESTORE.TNC", "Title\r\nECHO ON\r\n");
+  // A station whose own position was never set: its record still says 0, 0.
+  SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00W");
+  RestoreTnc(s);
+  EXPECT_EQ(sim_->Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
+  EXPECT_EQ(s.recordingSpeaker.bells, 0);
+  EXPECT_EQ(sim_->Parameter("BEACON"), "EVERY 0");
+
+  // A terminate signal: nobody answers, so nothing beyond the restore file goes out.
+  class Interrupted : public Waiter {
+   public:
+    void WaitUntil(double) override {}
+    bool QuitRequested() const override { return true; }
+  } interrupted;
+  Station t;
+  t.dir.SetHome(home_);
+  t.cfg.tncPortOn = -1;
+  t.tables.Posits[0] = Pad("N0CALL", 80);
+  t.waiter = &interrupted;
+  auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
+  SimTnc& sim = *port;
+  t.tncPort = std::move(port);
+  RestoreTnc(t);
+  EXPECT_EQ(sim.Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
+}
+
 TEST_F(TncControlTest, QuitScreenAsksForQ) {
   struct Row {
     const char* key;

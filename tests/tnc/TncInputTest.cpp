@@ -67,7 +67,7 @@ TEST_F(TncInputTest, SplitAtEveryByteProcessesTheSameLines) {
     std::vector<std::string> lines(fresh.tnc.viewRing.begin(), fresh.tnc.viewRing.begin() + fresh.tnc.viewIndex);
     EXPECT_EQ(lines, expected) << "split at byte " << split;
     EXPECT_EQ(fresh.tnc.packetCount, 3) << "split at byte " << split;
-    EXPECT_TRUE(fresh.tnc.rxBuffer.pending.empty()) << "split at byte " << split;
+    EXPECT_TRUE(fresh.tnc.rxBuffer.Held().empty()) << "split at byte " << split;
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
   EXPECT_EQ(RingLines(), std::vector<std::string>{"K1ABC>VELK:no return"});
   EXPECT_EQ(s.tnc.packetCount, 1);
   EXPECT_DOUBLE_EQ(s.core.lastRxTime, kStart + 1);
-  EXPECT_TRUE(s.tnc.rxBuffer.pending.empty());
+  EXPECT_TRUE(s.tnc.rxBuffer.Held().empty());
 }
 
 TEST_F(TncInputTest, ClearsTheFlagsOfThePreviousLine) {
@@ -217,7 +217,7 @@ TEST_F(TncInputTest, PacketLineRules) {
     s.cfg.junkFilter = row.junkFilter;
     s.core.hookedLine = row.hookedLine;
     s.map.bordersOn = row.bordersOn;
-    s.core.screenMode = row.screenMode;
+    s.core.screenMode = ScreenModeNamed(row.screenMode);
     ShowPacketLine(s, row.column, row.text);
     EXPECT_EQ(BottomRow(), row.expected) << row.name;
   }

@@ -112,7 +112,7 @@ TEST_F(BulletinTest, PageGroupsSendersUnlessItWouldOverflow) {
   Feed("K4ABC>VELK:BLN2     :second");
   Feed("W3XYZ>VELK:BLN1     :third");
   ShowBulletins(s);
-  EXPECT_EQ(s.core.screenMode, "BLTNS");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Bulletins);
   const std::vector<std::pair<int, std::string>> expected = {
       {2, "   BULLETINS OF GENERAL INTEREST                    alt-E to ERASE Bltns"},
       {4, "K4ABC> BLN1 :first"},

@@ -23,7 +23,7 @@ class HandoffsTest : public TrafficTest {
   // A map centred on the own station (38 59.11 N, 76 29.15 W).
   void ShowMapAtHome() {
     s.screen.SetFonts(ScreenFonts{});
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
     MapView& v = s.map;
     v.mapCentreLat = 38 + 59.11 / 60;
     v.mapCentreLon = 76 + 29.15 / 60;
@@ -93,7 +93,7 @@ TEST_F(HandoffsTest, NewBeaconTextShowsOnTheOwnLatestLine) {
   };
   for (const Row& row : rows) {
     s.screen.Cls();
-    s.core.screenMode = row.mode;
+    s.core.screenMode = ScreenModeNamed(row.mode);
     s.tables.beaconPageStart = row.pageStart;
     s.keys.PushText("Now on HF\r");
     EditBeaconText(s);

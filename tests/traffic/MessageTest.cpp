@@ -94,7 +94,7 @@ TEST_F(MessageTest, OddLinesDoNoHarm) {
 
 TEST_F(MessageTest, StoredMessageShowsTheScreenLogsAndSounds) {
   Feed("W3XYZ>VELK:N0CALL   :Hello there{3");
-  EXPECT_EQ(s.core.screenMode, "MSGS");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Messages);
   EXPECT_EQ(TextRow(23), "Fm W3XYZ    :Hello there");
   EXPECT_EQ(RTrim(s.tables.AllLog[static_cast<std::size_t>(s.tables.allCount)]), "W3XYZ     Hello there");
   int tones = 0;
@@ -391,7 +391,7 @@ TEST_F(MessageTest, MessageNumbersCycleOneToNine) {
     digits += s.traffic.outMsg[static_cast<std::size_t>(s.traffic.outCount)].back();
     // Answered and erased, to make room for the next.
     SetMid(s.traffic.outMsg[static_cast<std::size_t>(s.traffic.outCount)], 14, "*ACK* ");
-    s.core.screenMode = "MSGS";
+    s.core.screenMode = ScreenMode::Messages;
     EraseOwnLine(s);
   }
   EXPECT_EQ(digits, "1234567891");
@@ -442,7 +442,7 @@ TEST_F(MessageTest, ErasingOwnLines) {
     SetUp();
     for (const std::string& line : row.lines) AddOwnLine(line);
     s.traffic.msgNext[2] = 1234;
-    s.core.screenMode = row.screenMode;
+    s.core.screenMode = ScreenModeNamed(row.screenMode);
     EraseOwnLine(s);
     ASSERT_EQ(s.traffic.outCount, static_cast<int>(row.left.size())) << row.name;
     for (std::size_t i = 0; i < row.left.size(); ++i) {
@@ -457,7 +457,7 @@ TEST_F(MessageTest, ErasedLineTakesItsTimesAlong) {
   AddOwnLine("To K4ABC    :two{2");
   s.traffic.msgNext[2] = s.Now() + 300;
   s.traffic.msgPeriod[2] = 56.75;
-  s.core.screenMode = "MSGS";
+  s.core.screenMode = ScreenMode::Messages;
   EraseOwnLine(s);
   EXPECT_EQ(s.traffic.msgNext[1], s.Now() + 300);
   EXPECT_EQ(s.traffic.msgPeriod[1], 56.75);
@@ -467,7 +467,7 @@ TEST_F(MessageTest, ErasingTheOldestBulletinSendsTheNextAtOnce) {
   AddOwnLine("To BLN1     :news{3");
   AddOwnLine("To BLN2     :more{4");
   s.traffic.msgNext[2] = s.Now() + 500;
-  s.core.screenMode = "MSGS";
+  s.core.screenMode = ScreenMode::Messages;
   EraseOwnLine(s);
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"BLN2     :more{4"});
   EXPECT_EQ(s.traffic.msgPeriod[1], 14);
@@ -477,10 +477,10 @@ TEST_F(MessageTest, KillingTheOldestReceivedMessage) {
   AddIncoming("W3XYZ    :one{1");
   AddIncoming("K4ABC    :two{2");
   s.traffic.msgs.inDup[2] = 3;
-  s.core.screenMode = "MAP";
+  s.core.screenMode = ScreenMode::Map;
   KillOldest(s);
   EXPECT_EQ(s.traffic.inCount, 2);  // only on the messages screen
-  s.core.screenMode = "MSGS";
+  s.core.screenMode = ScreenMode::Messages;
   KillOldest(s);
   EXPECT_EQ(s.traffic.inCount, 1);
   EXPECT_EQ(s.traffic.inMsg[1], "K4ABC    :two{2");
@@ -496,7 +496,7 @@ TEST_F(MessageTest, MessagesScreenOnTheCharacterGrid) {
   AddIncoming("W3XYZ    :Hello there{3");
   AddIncoming("K4ABC    :no number");
   ShowMessages(s);
-  EXPECT_EQ(s.core.screenMode, "MSGS");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Messages);
   const std::vector<std::pair<int, std::string>> expected = {
       {2, "    ALL MESSAGES TO/FROM YOU"},
       {4, " You may have a max of 10 outgoing  or 23 incoming lines until the screen fills."},
@@ -519,19 +519,19 @@ TEST_F(MessageTest, MessagesScreenOnTheCharacterGrid) {
 }
 
 TEST_F(MessageTest, OnCgaTheBlocksGoOverWhateverIsShown) {
-  s.core.videoMode = "CGA";
+  s.core.videoMode = DisplayAdapter::Cga;
   s.screen.Print(3, 1, "map text", 15, 0);
   AddOwnLine("To W3XYZ    :Hi    {2");
   AddIncoming("W3XYZ    :Hello there{3");
   ShowMessages(s);
-  EXPECT_EQ(s.core.screenMode, "MAP");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Map);
   EXPECT_EQ(TextRow(3), "map text");
   EXPECT_EQ(TextRow(22), "To W3XYZ    :Hi");
   EXPECT_EQ(TextRow(23), "Fm W3XYZ    :Hello there");
 
   // Over the VIEW screen only the own lines are written.
   s.screen.Cls();
-  s.core.screenMode = "VIEW";
+  s.core.screenMode = ScreenMode::View;
   ShowMessages(s);
   EXPECT_EQ(TextRow(22), "To W3XYZ    :Hi");
   EXPECT_EQ(TextRow(23), "");
@@ -551,7 +551,7 @@ TEST_F(MessageTest, TrafficMonitorKeepsTheLast23AndSkipsRepeats) {
   EXPECT_EQ(RTrim(s.tables.mailRing[3]), "W3XYZ>K4ABC:note 3");
 
   ShowMail(s);
-  EXPECT_EQ(s.core.screenMode, "MAIL");
+  EXPECT_EQ(s.core.screenMode, ScreenMode::TrafficMonitor);
   EXPECT_EQ(TextRow(1), "W3XYZ>K4ABC:note 3");
   EXPECT_EQ(TextRow(23), "W3XYZ>K4ABC:note 25");
   EXPECT_EQ(TextRow(25), "          READING THE MAIL ...    (VELK processing continues)");

@@ -36,7 +36,7 @@ class MessageTest : public TrafficTest {
     s.cfg.otherFilter = 0;
     s.cfg.gridInToFilter = 0;
     s.tables.hourSlot = 1;
-    s.core.screenMode = "MAP";
+    s.core.screenMode = ScreenMode::Map;
   }
 
   void Feed(const std::string& line) {

@@ -270,8 +270,14 @@ bool SdlWaiter::Handle(const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_QUIT:
-      // Ends this wait once; later waits sleep as usual, so the station's
-      // quit confirmation can wait for its answer without spinning.
+      // The quit that follows the window's close button: the station asks
+      // first, as its quit key does. Any other (an interrupt or terminate
+      // signal) ends this wait once; later waits sleep as usual, so the
+      // station's end can wait for what it still has to do without spinning.
+      if (closeFollows_) {
+        closeFollows_ = false;
+        return true;
+      }
       quit_ = true;
       return true;
     case SDL_KEYDOWN: {
@@ -299,6 +305,11 @@ bool SdlWaiter::Handle(const SDL_Event& event) {
       window_.Present();
       return false;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        closeRequested_ = true;
+        closeFollows_ = true;
+        return true;
+      }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -36,6 +36,11 @@ class SdlWaiter : public Waiter {
 
   void WaitUntil(double deadlineWall) override;
   bool QuitRequested() const override { return quit_; }
+  bool TakeCloseRequest() override {
+    const bool asked = closeRequested_;
+    closeRequested_ = false;
+    return asked;
+  }
 
   // The descriptors to watch for received bytes (replaces the previous set;
   // -1 entries are ignored).
@@ -68,6 +73,8 @@ class SdlWaiter : public Waiter {
   SystemClock systemClock_;
   Clock* clock_;
   bool quit_ = false;
+  bool closeRequested_ = false;  // the window's close button, not yet answered
+  bool closeFollows_ = false;    // the quit event SDL sends after it is the same request
   unsigned lastKeyMods_ = 0;
   std::uint32_t serialEvent_ = 0;
   int serialWakeups_ = 0;

@@ -1,0 +1,125 @@
+#include "tnc/Links.h"
+
+#include <cstdlib>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "core/Version.h"
+#include "stations/Tables.h"
+#include "tnc/FeedLink.h"
+#include "tnc/Kiss.h"
+#include "tnc/KissLink.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kLostColour = 12;
+constexpr int kBackColour = 10;
+constexpr int kNoticeColour = 14;
+
+// The status box holds 20 characters; a server's comment line is cut to fit.
+void ShowNotice(Station& s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
+
+std::string LinkNoticeText(const std::string& notice) {
+  // "# logresp N0CALL verified, server T2X": what matters is the verdict.
+  if (notice.find("# logresp") != std::string::npos) {
+    return notice.find("unverified") != std::string::npos ? " Login unverified" : " Login verified";
+  }
+  if (notice.rfind(" # ", 0) == 0) return " " + notice.substr(3);
+  return notice;
+}
+
+FeedIdentity OwnIdentity(const Station& s) {
+  FeedIdentity who;
+  who.call = OwnCall(s.tables);
+  who.rangeKm = s.cfg.feedRangeKm;
+  // A position of 0, 0 is what a station that never set its own has.
+  if (s.cfg.ownLat != 0 || s.cfg.ownLon != 0) {
+    who.latitude = s.cfg.ownLat;
+    who.longitude = -s.cfg.ownLon;  // the settings keep west positive
+  }
+  return who;
+}
+
+}  // namespace
+
+KissParameters ReadKissParameters(Station& s) {
+  const std::optional<std::string> text = s.dir.ReadFile(kKissParameterFile);
+  if (!text) return {};
+  std::string problems;
+  KissParameters p = ParseKissParameters(*text, &problems);
+  if (!problems.empty()) ShowNotice(s, " KISS.TNC: " + problems, kNoticeColour);
+  return p;
+}
+
+std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
+  Clock* clock = s.clock.Base();
+  switch (spec.kind) {
+    case LinkSpec::Kind::Text:
+      return OpenSerialLink(spec.link);
+    case LinkSpec::Kind::Kiss:
+      return std::make_unique<KissLink>(OpenSerialLink(spec.link), clock, ReadKissParameters(s), s.cfg.kissPort);
+    case LinkSpec::Kind::Feed: {
+      const Station* station = &s;
+      // The passcode is never kept in the configuration; a configured feed
+      // takes it from the environment.
+      std::string passcode = spec.passcode;
+      if (const char* env = std::getenv("VELK_PASSCODE"); passcode.empty() && env && IsPasscode(env)) passcode = env;
+      return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
+                                        [station] { return OwnIdentity(*station); }, std::string(kVersionText));
+    }
+    case LinkSpec::Kind::None:
+    case LinkSpec::Kind::Script:
+    case LinkSpec::Kind::Sim:
+      break;
+  }
+  return nullptr;
+}
+
+bool TncCanTransmit(const Station& s) {
+  return s.tncPort && s.tncPort->State() != LinkState::Down && s.tncPort->CanTransmit();
+}
+
+void ServiceTncLink(Station& s) {
+  TncState& t = s.tnc;
+  t.linkNotice.clear();
+  if (!s.tncPort) {
+    t.shownLinkState = LinkState::Closed;
+    return;
+  }
+  s.tncPort->Service(s.clock.Wall());
+  const LinkState state = s.tncPort->State();
+  const LinkState before = t.shownLinkState;
+  t.shownLinkState = state;
+
+  t.linkNoticeColour = kNoticeColour;
+  for (const std::string& text : s.tncPort->TakeNotices()) t.linkNotice = LinkNoticeText(text);
+  if (const std::size_t dropped = s.tncPort->TakeDroppedBytes(); dropped > 0) {
+    t.droppedBytes += dropped;
+    t.linkNotice = " Input full:" + std::to_string(t.droppedBytes) + " lost";
+    t.linkNoticeColour = kLostColour;
+  }
+  if (state == LinkState::Down) {
+    // The link went away under us (an adapter pulled, a bridge restarted);
+    // the port keeps trying to come back on its own. Shown on every pass, so
+    // the notice stays while the link is down; the set-up runs again when
+    // it is back, since the TNC on the far side may have lost it.
+    t.setupSent = false;
+    t.linkNotice = " TNC link lost";
+    t.linkNoticeColour = kLostColour;
+  } else if (state == LinkState::Up && !t.setupSent) {
+    InitTnc(s);
+    t.setupSent = true;
+    t.linkNotice = before == LinkState::Down ? " TNC link back" : " TNC set up";
+    t.linkNoticeColour = kBackColour;
+  }
+}
+
+void ShowTncLinkNotice(Station& s) {
+  if (!s.tnc.linkNotice.empty()) ShowNotice(s, s.tnc.linkNotice, s.tnc.linkNoticeColour);
+}
+
+}  // namespace velk

@@ -1,0 +1,303 @@
+// The links of today behind the station's TNC conversation: a KISS TNC and
+// a network feed on an in-memory wire, the set-up sent again whenever a
+// link comes back, and frames heard during command replies kept for the
+// decoder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/Station.h"
+#include "TncTestDoubles.h"
+#include "tnc/Ax25.h"
+#include "tnc/FeedLink.h"
+#include "tnc/Kiss.h"
+#include "tnc/KissLink.h"
+#include "tnc/LineReader.h"
+#include "tnc/Links.h"
+#include "tnc/TncControl.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string KissOf(const std::string& line, int port = 0) {
+  return KissEncode(port, kiss::kData, EncodeUiFrame(*ParseMonitorLine(line)));
+}
+
+// Every UI frame in what was written to a KISS wire, as monitored lines.
+std::vector<std::string> SentFrames(const std::string& wire) {
+  KissDecoder d;
+  d.Feed(wire);
+  std::vector<std::string> lines;
+  while (d.HasFrame()) {
+    const Ax25Decoded frame = DecodeUiFrame(d.TakeFrame().data);
+    if (frame.ok()) lines.push_back(MonitorLine(frame.frame));
+  }
+  return lines;
+}
+
+struct KissFixture {
+  ManualClock clock{1000};
+  MemorySerial* wire = nullptr;
+  std::unique_ptr<KissLink> link;
+  explicit KissFixture(int kissPort = 0) {
+    auto w = std::make_unique<MemorySerial>();
+    wire = w.get();
+    link = std::make_unique<KissLink>(std::move(w), &clock, KissParameters{}, kissPort);
+  }
+};
+
+TEST(KissLink, ReceivedFramesBecomeMonitoredLinesAndBadOnesAreCounted) {
+  KissFixture f;
+  f.wire->Feed(KissOf("W1AW>APRS,RELAY*:!4903.50N/07201.75W-Hi") + KissOf("K2XYZ-9>APRS:other port", 1) +
+               KissEncode(0, kiss::kData, "short") + KissEncode(0, kiss::kTxDelay, "x") +
+               KissOf("N3ABC>APRS:>status"));
+  EXPECT_EQ(f.link->ReadAll(), "W1AW>APRS,RELAY*:!4903.50N/07201.75W-Hi\r\nN3ABC>APRS:>status\r\n");
+  EXPECT_EQ(f.link->Rejected(Ax25Reject::TooShort), 1);
+  const std::vector<std::string> notices = f.link->TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find("1 frames rejected"), std::string::npos) << notices.back();
+}
+
+TEST(KissLink, TheConfiguredKissPortIsTheOneListenedAndSentOn) {
+  KissFixture f(2);
+  f.wire->Feed(KissOf("W1AW>APRS:port 0") + KissOf("K2XYZ>APRS:port 2", 2));
+  EXPECT_EQ(f.link->ReadAll(), "K2XYZ>APRS:port 2\r\n");
+  EXPECT_EQ(static_cast<unsigned char>(f.wire->Written()[1]), 0x21) << "the parameters go to port 2";
+}
+
+TEST(KissLink, AnswersTheStationsConversationAndSendsUiFrames) {
+  KissFixture f;
+  ASSERT_TRUE(f.link->Write("\x03" "ECHO OFF\rAUTOLF OFF\rMYCALL N0TEST-9\rUN APRS VIA WIDE1-1,WIDE2-1\rFROB\rconv\r"));
+  const std::string replies = f.link->ReadAll();
+  EXPECT_NE(replies.find("cmd:"), std::string::npos);
+  EXPECT_NE(replies.find("?EH"), std::string::npos);
+  // Whenever the link comes up, the parameters go first.
+  EXPECT_EQ(f.wire->Written(), KissParameterFrames(KissParameters{}, 0));
+  f.wire->ClearWritten();
+  ASSERT_TRUE(f.link->Write("!4000.00N/07500.00W>hello\r"));
+  EXPECT_EQ(SentFrames(f.wire->Written()),
+            std::vector<std::string>{"N0TEST-9>APRS,WIDE1-1,WIDE2-1:!4000.00N/07500.00W>hello"});
+  // A line AX.25 cannot carry is not reported as sent.
+  f.wire->ClearWritten();
+  ASSERT_TRUE(f.link->Write("\x03UN APRS VIA TCPIP-XX\rconv\r"));
+  EXPECT_FALSE(f.link->Write("x\r"));
+  EXPECT_TRUE(f.wire->Written().empty());
+  // Nothing is taken while the wire is down; the parameters go again when it is back.
+  f.wire->SetUp(false);
+  EXPECT_FALSE(f.link->Write("\x03"));
+  f.link->ReadAll();
+  f.wire->SetUp(true);
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written(), KissParameterFrames(KissParameters{}, 0));
+}
+
+TEST(KissLink, TheTncBeaconGoesOutOnItsTimer) {
+  KissFixture f;
+  ASSERT_TRUE(f.link->Write("\x03MYCALL N0TEST\rUN APRS\rBT !4000.00N/07500.00W-beacon\rB E 3\rconv\r"));
+  f.wire->ClearWritten();
+  f.clock.Advance(29);
+  f.link->Service(f.clock.WallSeconds());
+  EXPECT_TRUE(SentFrames(f.wire->Written()).empty());
+  EXPECT_NEAR(f.link->NextEventWall(), 1030, 1e-6);
+  f.clock.Advance(1);
+  f.link->Service(f.clock.WallSeconds());
+  EXPECT_EQ(SentFrames(f.wire->Written()), std::vector<std::string>{"N0TEST>APRS:!4000.00N/07500.00W-beacon"});
+}
+
+struct FeedFixture {
+  ManualClock clock{1000};
+  MemorySerial* wire = nullptr;
+  std::unique_ptr<FeedLink> link;
+  std::string wireLog;
+  FeedIdentity who{"N0TEST-9", 38.98, -76.49, 50};
+  explicit FeedFixture(const std::string& passcode) {
+    auto w = std::make_unique<MemorySerial>();
+    wire = w.get();
+    link = std::make_unique<FeedLink>(std::move(w), &clock, passcode, [this] { return who; }, "0.4");
+    link->SetWireLog([this](std::string_view text) { wireLog += std::string(text) + "\n"; });
+  }
+};
+
+TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
+  FeedFixture f("12345");
+  f.wire->Feed("# aprsc 2.1.14\r\n");
+  EXPECT_EQ(f.link->ReadAll(), "");
+  EXPECT_EQ(f.wire->Written(), "user N0TEST-9 pass 12345 vers VELK 0.4 filter r/38.98/-76.49/50\r\n");
+  EXPECT_EQ(f.wireLog.find("12345"), std::string::npos) << f.wireLog;
+  EXPECT_NE(f.wireLog.find("pass *****"), std::string::npos) << f.wireLog;
+  f.wire->Feed("# logresp N0TEST-9 verified, server T2TEST\r\nK0AC>APRS,TCPIP*,qAC,T2TEST:>hi\nK0AD>APRS:x\r\n");
+  EXPECT_EQ(f.link->ReadAll(), "K0AC>APRS,TCPIP*,qAC,T2TEST:>hi\r\nK0AD>APRS:x\r\n");
+  const std::vector<std::string> notices = f.link->TakeNotices();
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_NE(notices[0].find("Logged in"), std::string::npos);
+  EXPECT_NE(notices.back().find("# logresp"), std::string::npos);
+  // The station's converse lines go to the server as its own packets.
+  f.wire->ClearWritten();
+  ASSERT_TRUE(f.link->Write("\x03MYCALL N0TEST-9\rUN APRS VIA WIDE2-1\rconv\r>on the net\r"));
+  EXPECT_EQ(f.wire->Written(), "N0TEST-9>VELK,TCPIP*:>on the net\r\n");
+  // The login goes again after a reconnect.
+  f.wire->SetUp(false);
+  f.link->ReadAll();
+  f.wire->SetUp(true);
+  f.wire->ClearWritten();
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u);
+}
+
+TEST(FeedLink, WithoutAPasscodeOrAPositionItOnlyReceives) {
+  FeedFixture f("");
+  f.who.latitude.reset();
+  f.who.longitude.reset();
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written(), "user N0TEST-9 pass -1 vers VELK 0.4\r\n");
+  EXPECT_FALSE(f.link->CanTransmit());
+  f.wire->ClearWritten();
+  EXPECT_FALSE(f.link->Write("\x03UN APRS\rconv\rhello\r"));
+  EXPECT_TRUE(f.wire->Written().empty());
+  bool toldNoFilter = false, toldReceiveOnly = false;
+  for (const std::string& n : f.link->TakeNotices()) {
+    toldNoFilter |= n.find("no range filter") != std::string::npos;
+    toldReceiveOnly |= n.find("receive only") != std::string::npos;
+  }
+  EXPECT_TRUE(toldNoFilter);
+  EXPECT_TRUE(toldReceiveOnly);
+}
+
+TEST(LinkSpec, OneParserForEveryKindOfLink) {
+  struct Row {
+    const char* text;
+    bool ok;
+    LinkSpec::Kind kind;
+    const char* hostOrDevice;
+    int portOrSpeed;
+    const char* passcode;
+  };
+  using K = LinkSpec::Kind;
+  const Row rows[] = {
+      {"none", true, K::None, "", 0, ""},
+      {"script", true, K::Script, "", 0, ""},
+      {"sim:demo.cap", true, K::Sim, "", 0, ""},
+      {"/dev/ttyUSB0:1200", true, K::Text, "/dev/ttyUSB0", 1200, ""},
+      {"tcp:127.0.0.1:8001", true, K::Text, "127.0.0.1", 8001, ""},
+      {"kiss:/dev/ttyACM0", true, K::Kiss, "/dev/ttyACM0", 9600, ""},
+      {"kiss:/dev/ttyACM0:19200", true, K::Kiss, "/dev/ttyACM0", 19200, ""},
+      {"KISS:COM1:", true, K::Kiss, "/dev/ttyS0", 9600, ""},
+      {"kiss-tcp:localhost:8001", true, K::Kiss, "localhost", 8001, ""},
+      {"kiss-tcp:[::1]:8001", true, K::Kiss, "::1", 8001, ""},
+      {"net:rotate.example.net:14580", true, K::Feed, "rotate.example.net", 14580, ""},
+      {"net:rotate.example.net:14580:12345", true, K::Feed, "rotate.example.net", 14580, "12345"},
+      {"net:[::1]:14580:-1", true, K::Feed, "::1", 14580, "-1"},
+      {"net:host:14580:abc", false, K::None, "", 0, ""},
+      {"net:host", false, K::None, "", 0, ""},
+      {"kiss-tcp:host", false, K::None, "", 0, ""},
+      {"kiss:relative", false, K::None, "", 0, ""},
+      {"kiss:tcp:host:1", false, K::None, "", 0, ""},
+      {"sim:", false, K::None, "", 0, ""},
+      {"", false, K::None, "", 0, ""},
+  };
+  for (const Row& row : rows) {
+    std::string error;
+    const std::optional<LinkSpec> spec = ParseLinkSpec(row.text, 9600, {}, &error);
+    ASSERT_EQ(spec.has_value(), row.ok) << row.text << ": " << error;
+    if (!spec) {
+      EXPECT_FALSE(error.empty()) << row.text;
+      continue;
+    }
+    EXPECT_EQ(spec->kind, row.kind) << row.text;
+    if (row.kind == K::Text || row.kind == K::Kiss || row.kind == K::Feed) {
+      const bool tcp = spec->link.kind == SerialSpec::Kind::Tcp;
+      EXPECT_EQ(tcp ? spec->link.host : spec->link.device, row.hostOrDevice) << row.text;
+      EXPECT_EQ(tcp ? spec->link.port : spec->link.speed, row.portOrSpeed) << row.text;
+    }
+    EXPECT_EQ(spec->passcode, row.passcode) << row.text;
+    EXPECT_EQ(spec->Display().find("12345"), std::string::npos) << "the passcode is never shown";
+  }
+  EXPECT_GT(ParseLinkSpec("net:h:1", 0)->link.silenceSeconds, 0) << "a silent feed server is noticed";
+  EXPECT_EQ(ParseLinkSpec("kiss-tcp:h:1", 0)->link.silenceSeconds, 0) << "a quiet channel is no dead peer";
+}
+
+TEST(MonitoredLines, AreToldFromCommandReplies) {
+  for (const char* line : {"K1ABC>APRS:hi", "W1AW-9>APZ,RELAY*:!x", "n0call>beacon:x"}) {
+    EXPECT_TRUE(IsMonitoredLine(line)) << line;
+  }
+  for (const char* line : {"cmd:", "MYCALL was N0CALL", "UNPROTO VELK VIA RELAY", "?EH", "", "> :x", "A>:x",
+                           "TOO-LONG-CALL>APRS:x", "K1 ABC>APRS:x"}) {
+    EXPECT_FALSE(IsMonitoredLine(line)) << line;
+  }
+}
+
+class ReplyTest : public ::testing::Test {
+ protected:
+  ReplyTest() {
+    s.manualClock.Set(1000);
+    auto owned = std::make_unique<testing::FedPort>();
+    port = owned.get();
+    s.tncPort = std::move(owned);
+    waiter = std::make_unique<testing::ArrivalWaiter>(s.manualClock, *port);
+    s.waiter = waiter.get();
+  }
+  Station s;
+  testing::FedPort* port = nullptr;
+  std::unique_ptr<testing::ArrivalWaiter> waiter;
+};
+
+TEST_F(ReplyTest, FramesDuringACommandReplyAreKeptForTheDecoder) {
+  port->rx = "K0AC>APRS:one\rcmd:K0AD>APRS:two\r";
+  waiter->At(1000.3, "K0AE>APRS:three\rMYCALL was N0CALL\r");
+  EXPECT_EQ(ReadTncReply(s), "cmd:");
+  EXPECT_EQ(ReadTncReply(s), "MYCALL was N0CALL");
+  EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()),
+            (std::vector<std::string>{"K0AC>APRS:one", "K0AD>APRS:two", "K0AE>APRS:three"}));
+}
+
+TEST_F(ReplyTest, DiscardingEchoesKeepsTheFramesAmongThem) {
+  port->rx = "UN VELK VIA RELAY\r\nK0AC>APRS:one\r\ncmd:K0AD>APRS:two\r\ncmd:K0AE>APRS:thr";
+  DiscardTncReplies(s);
+  EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()),
+            (std::vector<std::string>{"K0AC>APRS:one", "K0AD>APRS:two"}));
+  EXPECT_EQ(s.tnc.rxBuffer.Held(), "K0AE>APRS:thr") << "the frame still arriving is kept";
+  port->rx = "cmd:";
+  s.tnc.rxBuffer.Clear();
+  DiscardTncReplies(s);
+  EXPECT_EQ(s.tnc.rxBuffer.Size(), 0u);
+}
+
+TEST(ServiceTncLink, TheSetUpGoesOutWheneverTheLinkComesUp) {
+  Station s;
+  const fs::path home = fs::temp_directory_path() / ("velk-links-" + std::to_string(std::random_device{}()));
+  fs::create_directories(home / "SYSTEM");
+  std::ofstream(home / "SYSTEM" / "initTAPR.tnc") << "ECHO OFF\r\n";
+  s.dir.SetHome(home);
+  s.cfg.tncPortOn = -1;
+  auto port = std::make_unique<MemorySerial>();
+  MemorySerial* link = port.get();
+  s.tncPort = std::move(port);
+  // Not up at start-up: nothing is sent, and nothing is taken for sent.
+  link->SetUp(false);
+  s.tnc.shownLinkState = LinkState::Down;
+  ServiceTncLink(s);
+  ShowTncLinkNotice(s);
+  EXPECT_EQ(s.screen.TextRow(1).substr(59, 14), " TNC link lost");
+  EXPECT_TRUE(link->Written().empty());
+  link->SetUp(true);
+  ServiceTncLink(s);
+  ShowTncLinkNotice(s);
+  EXPECT_EQ(s.screen.TextRow(1).substr(59, 14), " TNC link back");
+  EXPECT_NE(link->Written().find("ECHO OFF\rUN VELK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
+  link->ClearWritten();
+  ServiceTncLink(s);
+  EXPECT_TRUE(link->Written().empty()) << "once per coming up";
+  link->SetUp(false);
+  ServiceTncLink(s);
+  link->SetUp(true);
+  ServiceTncLink(s);
+  EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
+  fs::remove_all(home);
+}
+
+}  // namespace
+}  // namespace velk
