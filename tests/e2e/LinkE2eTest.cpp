@@ -23,8 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kCapture =
+    // Twelve seconds leave a slow start on a busy machine time to bring the
+    // link up and set up the TNC, whose replies would scroll VIEW.
     "# three frames, after the station has started and set up its TNC\n"
-    "+2.5 W1AW>APRS:!4903.50N/07201.75W-First frame\n"
+    "+12 W1AW>APRS:!4903.50N/07201.75W-First frame\n"
     "+0.2 K2XYZ>APRS:>Second frame, a status\n"
     "+0.2 N3ABC>APRS,RELAY*:!4000.00N/07500.00W>Third frame\n";
 
@@ -68,7 +70,7 @@ class LinkE2e : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::ofstream(dir_ / "traffic.cap") << kCapture;
-    std::ofstream(dir_ / "run.vs") << "wait 5\nkey V\nwait 1\nscreen " << (dir_ / "view.txt").string() << "\nquit\n";
+    std::ofstream(dir_ / "run.vs") << "wait 16\nkey V\nwait 1\nscreen " << (dir_ / "view.txt").string() << "\nquit\n";
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
@@ -143,11 +145,11 @@ TEST_F(LinkE2e, PseudoTerminalAndTcpBridgeGiveWhatTheInProcessTncGives) {
   EXPECT_EQ(inProcess[0], "W1AW>APRS:!4903.50N/07201.75W-First frame");
 
   SimProcess pty;
-  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "3", (dir_ / "traffic.cap").string()}));
+  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "6", (dir_ / "traffic.cap").string()}));
   EXPECT_EQ(FramesSeen("pty", pty.link), inProcess) << "over " << pty.link;
 
   SimProcess tcp;
-  ASSERT_TRUE(tcp.Start({SimProgram(), "--linger", "3", "--tcp", "0", (dir_ / "traffic.cap").string()}));
+  ASSERT_TRUE(tcp.Start({SimProgram(), "--linger", "6", "--tcp", "0", (dir_ / "traffic.cap").string()}));
   EXPECT_EQ(tcp.link.rfind("tcp:127.0.0.1:", 0), 0u);
   EXPECT_EQ(FramesSeen("tcp", tcp.link), inProcess) << "over " << tcp.link;
 }
@@ -157,13 +159,13 @@ TEST_F(LinkE2e, KissTncsGiveWhatTheTextTncGives) {
   ASSERT_EQ(inProcess.size(), 3u);
 
   SimProcess pty;
-  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "3", "--kiss", (dir_ / "traffic.cap").string()}));
+  ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "6", "--kiss", (dir_ / "traffic.cap").string()}));
   EXPECT_EQ(pty.link.rfind("kiss:/dev/", 0), 0u) << pty.link;
   EXPECT_EQ(FramesSeen("kiss", pty.link), inProcess) << "over " << pty.link;
   EXPECT_NE(e2e::ReadText(dir_ / "kiss.log").find("[kiss parameters] TXDELAY 30"), std::string::npos);
 
   SimProcess tcp;
-  ASSERT_TRUE(tcp.Start({SimProgram(), "--linger", "3", "--kiss", "--tcp", "0", (dir_ / "traffic.cap").string()}));
+  ASSERT_TRUE(tcp.Start({SimProgram(), "--linger", "6", "--kiss", "--tcp", "0", (dir_ / "traffic.cap").string()}));
   EXPECT_EQ(tcp.link.rfind("kiss-tcp:127.0.0.1:", 0), 0u) << tcp.link;
   EXPECT_EQ(FramesSeen("kisstcp", tcp.link), inProcess) << "over " << tcp.link;
 }
@@ -172,7 +174,7 @@ TEST_F(LinkE2e, ANetworkFeedGivesWhatTheTextTncGives) {
   const std::vector<std::string> inProcess = FramesSeen("inprocess", "sim:" + (dir_ / "traffic.cap").string());
   ASSERT_EQ(inProcess.size(), 3u);
   SimProcess feed;
-  ASSERT_TRUE(feed.Start({SimProgram(), "--linger", "3", "--log", (dir_ / "server.log").string(), "--feed", "0",
+  ASSERT_TRUE(feed.Start({SimProgram(), "--linger", "6", "--log", (dir_ / "server.log").string(), "--feed", "0",
                           (dir_ / "traffic.cap").string()}));
   EXPECT_EQ(feed.link.rfind("net:127.0.0.1:", 0), 0u) << feed.link;
   EXPECT_EQ(FramesSeen("feed", feed.link + ":12345"), inProcess) << "over " << feed.link;
@@ -210,7 +212,7 @@ TEST_F(LinkE2e, TheOperatorSeesTheLinkGoAway) {
   ASSERT_TRUE(pty.Start({SimProgram(), "--linger", "0", "--tcp", "0", (dir_ / "traffic.cap").string()}));
   const fs::path home = dir_ / "gone";
   e2e::MakeConfiguredHome(home, 40, 75, 512);
-  std::ofstream(dir_ / "gone.vs") << "wait 12\nscreen " << (dir_ / "gone.txt").string() << "\nquit\n";
+  std::ofstream(dir_ / "gone.vs") << "wait 22\nscreen " << (dir_ / "gone.txt").string() << "\nquit\n";
   const std::string cmd = std::string(VELK_BINARY) + " --headless --home " + home.string() + " --script " +
                           (dir_ / "gone.vs").string() + " --tnc " + pty.link + " --tnc-log " + (dir_ / "gone.log").string() +
                           " > " + (dir_ / "gone.out").string() +
