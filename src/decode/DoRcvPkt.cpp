@@ -91,10 +91,9 @@ void RecordHeard(Station& s, char u, std::string_view relay = {}) {
 
 // A position that came over two or more digipeaters tells little about where
 // the station is. The FILTERS toggle turns the test off.
-void PathLengthTest(Station& s) {
+void PathLengthTest(Station& s, const PacketHeader& header) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
-  const PacketHeader header = ParseHeader(s.core.key, s.cfg.aeaTnc != 0);
   const bool tooLong = s.cfg.hopFilter && DigipeaterHops(header.path) >= 2;
   const int b = t.curBeacon;
   std::string* record = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
@@ -150,7 +149,7 @@ void NoteSpaceStation(Station& s) {
 // Objects and items of the newer layouts (";NAME_____*stamp", ")NAME!") and
 // messages with a leading ":" become the station's own object and message
 // forms, which the relabelling and the message screens read.
-void ToStationForms(Station& s) {
+void ToStationForms(Station& s, std::string_view destination) {
   DecodeState& d = s.decode;
   std::string& line = s.core.key;
   const std::string info = Mid(line, d.hdrEnd + 1);
@@ -160,7 +159,7 @@ void ToStationForms(Station& s) {
     return;
   }
   if (type != ';' && type != ')') return;
-  const DecodedReport report = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, info);
+  const DecodedReport report = DecodeReportForm(destination, info);
   if (report.form != ReportForm::Object) return;
   const PositRecord& p = report.position;
   std::string stamp;
@@ -176,12 +175,15 @@ void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   std::string& line = s.core.key;
+  // The header read once: the rewrites below (relabelling, today's forms)
+  // keep its destination and path.
+  const PacketHeader header = ParseHeader(line, s.cfg.aeaTnc != 0);
   FindPosit(s, d.call10);
 
   if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
   if (d.acceptCode == 99) {
     // The destination carries half of the position: a short one carries none.
-    if (ParseHeader(line, s.cfg.aeaTnc != 0).destination.size() < 6) {
+    if (header.destination.size() < 6) {
       s.tnc.statusLabel = "Pos?";
       return;
     }
@@ -194,7 +196,7 @@ void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
     // Third-party traffic: the relaying station is heard, the inner packet
     // is decoded as if heard from its source.
     RecordHeard(s, ' ', relay);
-    PathLengthTest(s);
+    PathLengthTest(s, header);
     const std::string relayCall = RTrim(d.call10);
     line = Mid(line, d.hdrEnd + 2);
     AcceptHeader(s);
@@ -202,7 +204,7 @@ void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
     HandlePacket(s, depth + 1, relayCall);
     return;
   }
-  ToStationForms(s);
+  ToStationForms(s, header.destination);
   PacketKind kind = ClassifyPacket(line, d.hdrEnd);
 
   const char u = Col(line, d.hdrEnd + 10);
@@ -210,7 +212,7 @@ void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
     line[static_cast<std::size_t>(d.hdrEnd + 9)] = '-';
   }
   RecordHeard(s, u, relay);
-  PathLengthTest(s);
+  PathLengthTest(s, header);
 
   if (d.toPrefix == "ID" && t.curBeacon >= 0) {
     const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 18));
@@ -239,7 +241,7 @@ void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
     Call(s.handlers.doNmea, s, d.hdrEnd);
     return;
   }
-  DecodeReport(s);
+  DecodeReport(s, header.destination);
 }
 
 void Classify(Station& s) {

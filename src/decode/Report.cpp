@@ -293,7 +293,7 @@ void DecodeGridReport(Station& s, const std::string& line, std::string& infoText
 
 }  // namespace
 
-void DecodeReport(Station& s) {
+void DecodeReport(Station& s, std::string_view destination) {
   DecodeState& d = s.decode;
   const std::string line = s.core.key;
   s.tnc.statusLabel = "VLK:";
@@ -305,7 +305,7 @@ void DecodeReport(Station& s) {
     StoreStationText(s, infoText);
     return;
   }
-  const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
+  const DecodedReport newer = DecodeReportForm(destination, infoText);
   if (newer.form != ReportForm::None) {
     if (newer.form == ReportForm::Position && d.skipPath == 0) PostNewerPosition(s, newer, infoText);
     StoreStationText(s, infoText);
