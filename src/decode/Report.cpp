@@ -9,7 +9,6 @@
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "decode/GridSquare.h"
-#include "decode/Header.h"
 #include "decode/ReportForms.h"
 #include "core/PositRecord.h"
 #include "stations/Tables.h"
