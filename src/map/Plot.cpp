@@ -64,7 +64,7 @@ void WriteCallLabel(Station& s, double x, double y, std::string_view text, int c
   s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, colour, s.map.background);
 }
 
-bool LabelAllowed(const Station& s, char symbol, std::string_view record, double alwaysShow) {
+bool LabelAllowed(const Station& s, char symbol, std::string_view record, bool alwaysShow) {
   const double range = s.map.viewRange;
   if (symbol == 'q' && range < 128) return false;
   if (symbol == '?' && range < 8) return false;
@@ -73,7 +73,7 @@ bool LabelAllowed(const Station& s, char symbol, std::string_view record, double
   if (symbol == ' ') return false;
   // While a SHOW JUST filter is in force the old stations go unlabelled.
   if (s.core.justOn != 0 && StampAge(s, Mid(record, 10, 8)) > 2) return false;
-  if (s.core.key == "*" && alwaysShow == 0) return false;
+  if (s.core.key == "*" && !alwaysShow) return false;
   return true;
 }
 
@@ -310,7 +310,7 @@ void DrawStationLabel(Station& s, const std::string& record, char symbol, const 
 
 }  // namespace
 
-void PlotStation(Station& s, double& highlight, std::string_view recordIn, double alwaysShow,
+void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode) {
   const std::string record = Pad(recordIn, 80);
   MapView& v = s.map;
@@ -324,7 +324,7 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, doubl
   pt.colour = StationColour(s, record, mode);
 
   if (pos.lat == 0 && pos.lon == 0) return;
-  const bool visible = filter.empty() || alwaysShow != 0 || SymbolShown(symbol, filter) ||
+  const bool visible = filter.empty() || alwaysShow || SymbolShown(symbol, filter) ||
                        s.core.key == "*" || (filter == "DoL" && pt.colour != 8);
   if (!visible) return;
 

@@ -41,7 +41,7 @@ std::string PlotPhgCode(std::string_view record);
 // in colour 11 and first erases the leader drawn last; on return it holds
 // the station's PHG range when range circles are plotted. alwaysShow passes
 // every filter; discColour (0-9) picks the fill of the DF disc plot.
-void PlotStation(Station& s, double& highlight, std::string_view record, double alwaysShow,
+void PlotStation(Station& s, double& highlight, std::string_view record, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode);
 
 // Draws every station record, the own station (0) first.

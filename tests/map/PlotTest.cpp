@@ -55,7 +55,7 @@ class PlotFixture : public ::testing::Test {
     v.feat.headings = 0;
     s.cfg.fadeOn = 0;
   }
-  void Plot(const Rec& r, double alwaysShow = 0, PlotMode mode = PlotMode::Normal) {
+  void Plot(const Rec& r, bool alwaysShow = false, PlotMode mode = PlotMode::Normal) {
     double highlight = 0;
     PlotStation(s, highlight, r.Text(), alwaysShow, s.map.plot.justFilter, 0, mode);
   }
@@ -219,20 +219,20 @@ TEST_F(PlotFixture, VisibilityFilters) {
     const char* name;
     char symbol;
     const char* filter;
-    double alwaysShow;
+    bool alwaysShow;
     std::string rxTime;
     bool drawn;
   };
   const Row rows[] = {
-      {"no filter", '_', "", 0, "221200", true},
-      {"weather hidden from mobiles", '_', "DoM", 0, "221200", false},
-      {"shown flag passes", '_', "DoM", -1, "221200", true},
-      {"car passes mobiles", '>', "DoM", 0, "221200", true},
-      {"weather passes weather", '_', "DoW", 0, "221200", true},
-      {"one symbol", '-', "-", 0, "221200", true},
-      {"another symbol", '/', "-", 0, "221200", false},
-      {"latest and fresh", '/', "DoL", 0, "221100", true},
-      {"latest but faded", '/', "DoL", 0, "220900", false},
+      {"no filter", '_', "", false, "221200", true},
+      {"weather hidden from mobiles", '_', "DoM", false, "221200", false},
+      {"shown flag passes", '_', "DoM", true, "221200", true},
+      {"car passes mobiles", '>', "DoM", false, "221200", true},
+      {"weather passes weather", '_', "DoW", false, "221200", true},
+      {"one symbol", '-', "-", false, "221200", true},
+      {"another symbol", '/', "-", false, "221200", false},
+      {"latest and fresh", '/', "DoL", false, "221100", true},
+      {"latest but faded", '/', "DoL", false, "220900", false},
   };
   s.cfg.fadeOn = -1;
   for (const Row& r : rows) {
