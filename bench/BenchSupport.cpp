@@ -46,10 +46,35 @@ std::vector<std::string> LineMix() {
       "N0CMP-9>QGA321:\x1c" "arKPmd",
       "N1XY>VELK:[DM79LS]Grid comment",
       "VELK DE N0DEV 9!3933.50'10501.75(-device beacon",
-      // Channel noise: no destination, a bare header, an over-long line.
+      // Today's forms: messaging positions with paths of two elements,
+      // HHMMSSh stamps, ambiguity, DAO, compressed, Mic-E, objects and
+      // items, colon-addressed messages and acks, locator status, weather
+      // without a position, telemetry and third-party traffic.
+      "KD0NEW-7>APDR16,WIDE1-1,WIDE2-1:=3945.12N/10457.80W>Mobile via two elements",
+      "VK2XY-9>APDW16,WIDE2-1:=3351.20S/15112.50E>090/036/A=000120 Sydney run",
+      "G4ABC>APRS,TCPIP*,qAC,T2UK:@092345h5130.00N/00007.50W-London !W37!",
+      "CE3ABC>APRS,WIDE2-2:!332 .  S/0704 .  W-Santiago area",
+      "W3CMP-9>APRS,WIDE1-1:!/5L!!<*e7>7P[Compressed mobile",
+      "W3CMP-5>APRS,WIDE1-1:@221030z/5L!!<*e7_7P[g012t055h95",
+      "W2MIC-9>S32U6T,WIDE1-1,WIDE2-1:`dINl@O>/\"3r}Mic-E going home",
+      "W2MIC-7>SR2U6T,WIDE2-1:'dINl@O>/]",
+      "N0OBJ>APRS,WIDE2-1:;FIELD DAY*221030z3945.00N/10500.00W/Club site",
+      "N0OBJ>APRS,WIDE2-1:;FIELD DAY_221130z3945.00N/10500.00W/Closed",
+      "N0OBJ>APRS,WIDE2-1:)AID1!3946.00N/10501.00W/First aid",
+      "N0OBJ>APRS,WIDE2-1:)AID1_3946.00N/10501.00W/Gone",
+      "W3XYZ>APDR15,WIDE2-1::N0TEST-9 :Hello there{AB12",
+      "N0TEST-9>APRS::W3XYZ    :ackAB12",
+      "W3XYZ>APDR15::N0TEST-9 :Hi again{MM}AA",
+      "G4DEF>APRS,WIDE2-1:>IO91SX/G Club station",
+      "W1WX>APRS,WIDE2-1:_10090556c220s004g005t077r000p000P000h50b09900wRSW",
+      "N0TLM>APRS:T#123,12,345,6.5,78,9,10101010",
+      "W0RLY>APRS,WIDE1*:}K1ABC>APRS,TCPIP,W0RLY*:=4903.50N/07201.75W-Relayed home",
+      // Channel noise: no destination, a bare header, an over-long line, a
+      // comma in a call.
       "garbled line without a header",
       "N0CALL>VELK,RELAY:",
       "N0LONG>VELK:>" + std::string(140, 'x'),
+      "AB,CD>VELK:>bad call",
   };
 }
 
@@ -69,7 +94,7 @@ std::string CallOf(int n) {
 
 }  // namespace
 
-std::vector<std::string> LineStream(int count, int stations) {
+std::vector<std::string> LineStream(int count, int stations, bool everyLineNewSender) {
   const std::vector<std::string> mix = LineMix();
   std::vector<std::string> out;
   out.reserve(static_cast<std::size_t>(count));
@@ -78,10 +103,16 @@ std::vector<std::string> LineStream(int count, int stations) {
     // Give the line another sender where it has an ordinary header, so the
     // tables see many stations, not the same few over and over.
     const std::size_t gt = line.find('>');
-    if (gt != std::string::npos && gt >= 3 && gt <= 9 && line.rfind("VELK DE", 0) != 0) {
+    if (gt != std::string::npos && gt >= 3 && gt <= 9 && line.rfind("VELK DE", 0) != 0 &&
+        line.find(',') > gt) {
       const std::size_t dash = line.find('-');
       const std::string ssid = dash != std::string::npos && dash < gt ? line.substr(dash, gt - dash) : "";
-      line = CallOf((i / static_cast<int>(mix.size())) % stations) + ssid + line.substr(gt);
+      if (everyLineNewSender) {
+        // Exactly `stations` calls: the SSID of the mix line is left out.
+        line = CallOf(i % stations) + line.substr(gt);
+      } else {
+        line = CallOf((i / static_cast<int>(mix.size())) % stations) + ssid + line.substr(gt);
+      }
     }
     out.push_back(std::move(line));
   }

@@ -20,8 +20,11 @@ namespace velk::bench {
 std::vector<std::string> LineMix();
 
 // The same mix heard from `stations` different senders (call signs made up),
-// so the tables fill as on a busy channel; `count` lines in all.
-std::vector<std::string> LineStream(int count, int stations);
+// so the tables fill as on a busy channel; `count` lines in all. Each pass
+// of the mix comes from one sender, or (`everyLineNewSender`) every line
+// from the next one (without an SSID), so that all `stations` are soon in
+// the tables.
+std::vector<std::string> LineStream(int count, int stations, bool everyLineNewSender = false);
 
 // A station on the map screen with the decoder tests' settings: own call
 // N0OWN near Denver, fixed stamps, filters off.

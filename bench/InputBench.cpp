@@ -1,13 +1,24 @@
-// The packet input path: the decoder alone, the whole path from the serial
-// port with drawing, and a backlog of lines waiting at once.
+// The packet input path: the decoder alone (as values, no screen), the whole
+// path from the serial port with drawing over tables of 10,000 stations, and
+// a backlog of lines waiting at once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "app/Wiring.h"
 #include "core/Station.h"
+#include "core/Basic.h"
+#include "core/PositRecord.h"
+#include "core/TableState.h"
+#include "decode/DoRcvPkt.h"
+#include "decode/Header.h"
+#include "decode/ReportForms.h"
 #include "decode/TncInput.h"
 
 namespace velk::bench {
@@ -30,51 +41,97 @@ class LinePort : public SerialPort {
 };
 
 constexpr int kStations = 60;
+// The busy channel of the full-size runs: the tables sized for 10,000 other
+// stations and 100,000 lines, every line from the next of 9,000 senders
+// (the tables near full; the objects and relayed stations come on top).
+constexpr int kBusyStations = 10000;
+constexpr int kBusySenders = 9000;
+constexpr int kBusyLines = 100000;
 
-// Every line goes through the packet decoder as the input loop hands it
-// over (header, classification, report into the tables), on a headless
-// screen.
-// FIXME: the decoder still draws the packet and prompt lines as it goes; once
-// the decoder fills a value that the screen shows in one place, this calls
-// that pure entry point and leaves the screen out.
-void BM_DecoderAlone(benchmark::State& state) {
-  Station s;
+int BusyLines() { return QuickRun() ? 2000 : kBusyLines; }
+int BusyStations() { return QuickRun() ? 500 : kBusyStations; }
+int BusySenders() { return QuickRun() ? 450 : kBusySenders; }
+
+// The station as the program runs it: every upward call wired (the map
+// drawing, the history and log saves), in a scratch directory of its own,
+// the packet log off so that no log file is written while timing.
+void PrepareWiredStation(Station& s, int stations) {
+  s.handlers = StationHandlers();
+  s.dir = StationDir(ScratchDir("input"));
+  SizeTables(s.tables, stations);
   PrepareStation(s);
-  const std::vector<std::string> lines = LineStream(4096, kStations);
+  s.cfg.logOn = 0;
+}
+
+// The decoder alone, as values: the header, the packet kind and the report
+// decoded into a position record (written to its 80-column form, as the
+// tables keep it); no station, no tables, no screen.
+std::size_t DecodeAlone(const std::string& line) {
+  const PacketHeader header = ParseHeader(line, false);
+  if (!header.valid || !header.wellFormed) return 0;
+  const PacketKind kind = ClassifyPacket(line, header.headerEnd);
+  if (kind != PacketKind::Report && kind != PacketKind::Object && kind != PacketKind::ThirdParty) return 1;
+  std::string_view info(line);
+  info.remove_prefix(static_cast<std::size_t>(header.headerEnd));
+  DecodedReport report = DecodeReportForm(header.destination, info);
+  if (report.form == ReportForm::None && !info.empty()) {
+    // The specified forms: "!" and the time-stamped "@" and "/".
+    std::string_view body = info.substr(1);
+    if (info[0] == '@' || info[0] == '/') body = body.substr(std::min<std::size_t>(7, body.size()));
+    if (info[0] == '!' || info[0] == '@' || info[0] == '/') {
+      if (std::optional<PositRecord> r = DecodePositionBody(body)) {
+        report.form = ReportForm::Position;
+        report.position = std::move(*r);
+      }
+    }
+  }
+  if (report.form != ReportForm::Position && report.form != ReportForm::Object) return 2;
+  report.position.call10 = Pad(header.source, 10);
+  report.position.rxStamp = "221107 ";
+  return WritePositRecord(report.position).size();
+}
+
+void BM_DecoderAlone(benchmark::State& state) {
+  const std::vector<std::string> lines = LineStream(BusyLines(), BusySenders(), true);
   std::size_t next = 0;
   for (auto _ : state) {
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
-    s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
-    ProcessTncLine(s, lines[next]);
-    next = (next + 1) % lines.size();
+    benchmark::DoNotOptimize(DecodeAlone(lines[next]));
+    next = next + 1 == lines.size() ? 0 : next + 1;
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("lines");
 }
 BENCHMARK(BM_DecoderAlone);
 
-// The whole path with drawing: one line per read from the port, the line
-// reader, the decoder, the tables and the screen.
+// The whole path with drawing: 100,000 lines of every form, one line per read
+// from the port as a TNC delivers them, through the line reader, the decoder,
+// the tables of 10,000 stations and the screen. Argument: the senders heard,
+// 9,000 (the tables near full) or 12,000 (more stations than the tables hold:
+// every new one pushes the oldest out).
 void BM_InputPath(benchmark::State& state) {
-  Station s;
-  PrepareStation(s);
-  auto owned = std::make_unique<LinePort>();
-  LinePort& port = *owned;
-  s.tncPort = std::move(owned);
-  std::vector<std::string> lines = LineStream(4096, kStations);
+  const int senders = QuickRun() ? BusySenders() : static_cast<int>(state.range(0));
+  std::vector<std::string> lines = LineStream(BusyLines(), senders, true);
   for (std::string& line : lines) line += "\r\n";
-  std::size_t next = 0;
   for (auto _ : state) {
-    port.pending = lines[next];
-    TncInput(s);
-    next = (next + 1) % lines.size();
+    state.PauseTiming();
+    auto s = std::make_unique<Station>();
+    PrepareWiredStation(*s, BusyStations());
+    auto owned = std::make_unique<LinePort>();
+    LinePort& port = *owned;
+    s->tncPort = std::move(owned);
+    state.ResumeTiming();
+    for (const std::string& line : lines) {
+      port.pending = line;
+      TncInput(*s);
+    }
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
   state.SetLabel("lines");
 }
-BENCHMARK(BM_InputPath);
+BENCHMARK(BM_InputPath)->Arg(kBusySenders)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 // A backlog: many lines waiting at once (a TCP bridge after a long prompt),
 // taken in by one input call.

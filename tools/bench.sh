@@ -28,27 +28,30 @@ awk -F, '
   function strip(v) { gsub(/"/, "", v); return v }
   NR == 1 || $1 !~ /^"?BM_/ { next }
   {
-    name = strip($1); sub(/\/.*/, "", name)
+    name = strip($1)
+    # The input path runs at two sizes of channel: its argument stays in the name.
+    if (name !~ /^BM_InputPath\//) sub(/\/.*/, "", name)
     cpu[name] = ms($4, strip($5)); rate[name] = $7; label[name] = strip($8)
     err[name] = strip($10)
   }
   function row(title, name, kind) {
     if (!(name in cpu)) return
-    if (err[name] != "") { printf "%-44s %s\n", title, "skipped: " err[name]; return }
+    if (err[name] != "") { printf "%-48s %s\n", title, "skipped: " err[name]; return }
     if (kind == "rate")
-      printf "%-44s %14.0f lines/s  (%.2f us a line)\n", title, rate[name], 1e6 / rate[name]
+      printf "%-48s %14.0f lines/s  (%.2f us a line)\n", title, rate[name], 1e6 / rate[name]
     else if (kind == "us")
-      printf "%-44s %14.2f us       %s\n", title, cpu[name] * 1e3, label[name]
+      printf "%-48s %14.2f us       %s\n", title, cpu[name] * 1e3, label[name]
     else
-      printf "%-44s %14.3f ms       %s\n", title, cpu[name], label[name]
+      printf "%-48s %14.3f ms       %s\n", title, cpu[name], label[name]
   }
   END {
-    printf "%-44s %14s\n", "benchmark (Release, one core)", "figure"
+    printf "%-48s %14s\n", "benchmark (Release, one core)", "figure"
     row("Decoder alone (mix of every report form)", "BM_DecoderAlone", "rate")
-    row("Whole input path with drawing", "BM_InputPath", "rate")
+    row("Whole input path with drawing (9,000 stations)", "BM_InputPath/9000", "rate")
+    row("  with 12,000 stations (tables of 10,000 full)", "BM_InputPath/12000", "rate")
     row("100,000 lines waiting at once", "BM_Backlog", "rate")
-    if (("BM_Backlog" in rate) && ("BM_InputPath" in rate) && rate["BM_InputPath"] > 0 && err["BM_Backlog"] == "")
-      printf "%-44s %13.0f%%\n", "  backlog rate / whole path rate", 100 * rate["BM_Backlog"] / rate["BM_InputPath"]
+    if (("BM_Backlog" in rate) && ("BM_InputPath/9000" in rate) && rate["BM_InputPath/9000"] > 0 && err["BM_Backlog"] == "")
+      printf "%-48s %13.0f%%\n", "  backlog rate / whole path rate", 100 * rate["BM_Backlog"] / rate["BM_InputPath/9000"]
     row("One text row (blanks, then the text)", "BM_TextRow", "us")
     row("Densest map redraw", "BM_MapRedraw", "ms")
     row("Plotting full tables", "BM_PlotFullTables", "ms")

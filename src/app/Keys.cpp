@@ -109,7 +109,7 @@ void GoToTracked(Station& s) {
   int posit = s.tables.trackPosit;
   if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) posit = 0;
   if (!MapShown(s)) {
-    s.core.cmdKey.assign(1, ' ');  // (assign: GCC 12 misreads the literal copy as overlapping)
+    s.core.cmdKey = " ";
     s.map.viewRange = std::min(s.map.viewRange, kGoToMaxRange);
   }
   GoToStation(s, posit);

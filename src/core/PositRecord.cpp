@@ -136,12 +136,13 @@ WeatherValues ReadWeather(std::string_view text) {
 void ReadExtensions(PositRecord& r) {
   const std::string& c = r.courseText;
   if (c.size() == 7 && c[3] == '/') {
-    r.course = ReadNumber(std::string_view(c).substr(0, 3));
-    r.speed = ReadNumber(std::string_view(c).substr(4, 3));
-    if (r.symbolCode == '_' && r.course && r.speed) {
+    // A weather station's "DDD/SSS" is its wind, and dots there (no wind
+    // reading) leave the other values standing.
+    if (r.symbolCode == '_') {
       r.weather = ReadWeather(std::string_view(c + r.comment));
-      r.course.reset();
-      r.speed.reset();
+    } else {
+      r.course = ReadNumber(std::string_view(c).substr(0, 3));
+      r.speed = ReadNumber(std::string_view(c).substr(4, 3));
     }
   } else if (c.size() == 7 && c.compare(0, 3, "PHG") == 0) {
     r.phg = ReadPhgDigits(std::string_view(c).substr(3));

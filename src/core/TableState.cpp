@@ -12,8 +12,8 @@ namespace velk {
 namespace {
 
 // Drops entries 1..drop of a table used from index 1, moving the rest down.
-template <typename T>
-void DropOldest(std::vector<T>& table, int used, int drop) {
+template <typename Table>
+void DropOldest(Table& table, int used, int drop) {
   if (drop <= 0 || used <= 0) return;
   const auto first = table.begin() + 1;
   std::move(first + drop, first + used, first);
@@ -21,8 +21,8 @@ void DropOldest(std::vector<T>& table, int used, int drop) {
 
 // Resizes a table used from index 1 to `slots` entries holding at most
 // `keep` of its `used` entries (the newest); returns the entries kept.
-template <typename T>
-int Refit(std::vector<T>& table, int used, int keep, int slots, const T& blank) {
+template <typename Table, typename T>
+int Refit(Table& table, int used, int keep, int slots, const T& blank) {
   used = std::clamp(used, 0, std::max(0, static_cast<int>(table.size()) - 1));
   const int drop = std::max(0, used - keep);
   DropOldest(table, used, drop);

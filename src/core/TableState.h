@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -123,7 +124,9 @@ struct StationTables {
   std::vector<std::string> Posits;
   std::vector<std::string> Beacons;
   std::vector<std::string> Headers;
-  std::vector<std::string> AllLog;
+  // A deque, so the scroll of a full log (the oldest line out, the newest in)
+  // costs the same at 10,000 lines as at 80.
+  std::deque<std::string> AllLog;
   std::vector<std::string> TrackHistory;
   // [hour slot][beacon index]; [slot][0] holds the hour the slot stands for.
   std::array<std::vector<std::int16_t>, kHourSlots> HeardLog{};

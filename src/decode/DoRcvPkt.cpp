@@ -68,7 +68,9 @@ void Ping(Station& s) {
 }
 
 // Records the station and its path: Beacons entry, header record, heard count.
-void RecordHeard(Station& s, char u) {
+// `relay`: the station that passed a third-party packet on, noted after the
+// header ("K1ABC>APRS,TCPIP*: via W0RLY").
+void RecordHeard(Station& s, char u, std::string_view relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   const std::string& line = s.core.key;
@@ -79,7 +81,9 @@ void RecordHeard(Station& s, char u) {
   const int b = t.curBeacon;
   if (b < 0 || b >= static_cast<int>(t.Headers.size())) return;
   std::string& header = t.Headers[static_cast<std::size_t>(b)];
-  header = NewHeaderRecord(Col(header, 1), Left(line, d.hdrEnd));
+  std::string raw = Left(line, d.hdrEnd);
+  if (!relay.empty()) raw += " via " + std::string(relay);
+  header = NewHeaderRecord(Col(header, 1), raw);
   const int star = FirstHeaderStar(line);
   if (star == 0 || star < d.srcLen) SetMid(header, 1, "*");
   if (b > 0) CountHeard(t, b);
@@ -87,10 +91,9 @@ void RecordHeard(Station& s, char u) {
 
 // A position that came over two or more digipeaters tells little about where
 // the station is. The FILTERS toggle turns the test off.
-void PathLengthTest(Station& s) {
+void PathLengthTest(Station& s, const PacketHeader& header) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
-  const PacketHeader header = ParseHeader(s.core.key, s.cfg.aeaTnc != 0);
   const bool tooLong = s.cfg.hopFilter && DigipeaterHops(header.path) >= 2;
   const int b = t.curBeacon;
   std::string* record = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
@@ -146,7 +149,7 @@ void NoteSpaceStation(Station& s) {
 // Objects and items of the newer layouts (";NAME_____*stamp", ")NAME!") and
 // messages with a leading ":" become the station's own object and message
 // forms, which the relabelling and the message screens read.
-void ToStationForms(Station& s) {
+void ToStationForms(Station& s, std::string_view destination) {
   DecodeState& d = s.decode;
   std::string& line = s.core.key;
   const std::string info = Mid(line, d.hdrEnd + 1);
@@ -156,7 +159,7 @@ void ToStationForms(Station& s) {
     return;
   }
   if (type != ';' && type != ')') return;
-  const DecodedReport report = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, info);
+  const DecodedReport report = DecodeReportForm(destination, info);
   if (report.form != ReportForm::Object) return;
   const PositRecord& p = report.position;
   std::string stamp;
@@ -168,16 +171,19 @@ void ToStationForms(Station& s) {
 }
 
 // The packet after its header was accepted: answered, recorded, handed on.
-void HandlePacket(Station& s, int depth) {
+void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   std::string& line = s.core.key;
+  // The header read once: the rewrites below (relabelling, today's forms)
+  // keep its destination and path.
+  const PacketHeader header = ParseHeader(line, s.cfg.aeaTnc != 0);
   FindPosit(s, d.call10);
 
   if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
   if (d.acceptCode == 99) {
     // The destination carries half of the position: a short one carries none.
-    if (ParseHeader(line, s.cfg.aeaTnc != 0).destination.size() < 6) {
+    if (header.destination.size() < 6) {
       s.tnc.statusLabel = "Pos?";
       return;
     }
@@ -189,23 +195,24 @@ void HandlePacket(Station& s, int depth) {
   if (Col(line, d.hdrEnd + 1) == '}' && depth < kMaxThirdPartyDepth) {
     // Third-party traffic: the relaying station is heard, the inner packet
     // is decoded as if heard from its source.
-    RecordHeard(s, ' ');
-    PathLengthTest(s);
+    RecordHeard(s, ' ', relay);
+    PathLengthTest(s, header);
+    const std::string relayCall = RTrim(d.call10);
     line = Mid(line, d.hdrEnd + 2);
     AcceptHeader(s);
     if (d.acceptCode == 0) return;
-    HandlePacket(s, depth + 1);
+    HandlePacket(s, depth + 1, relayCall);
     return;
   }
-  ToStationForms(s);
+  ToStationForms(s, header.destination);
   PacketKind kind = ClassifyPacket(line, d.hdrEnd);
 
   const char u = Col(line, d.hdrEnd + 10);
   if (u == '_' && d.hdrEnd + 10 <= static_cast<int>(line.size())) {
     line[static_cast<std::size_t>(d.hdrEnd + 9)] = '-';
   }
-  RecordHeard(s, u);
-  PathLengthTest(s);
+  RecordHeard(s, u, relay);
+  PathLengthTest(s, header);
 
   if (d.toPrefix == "ID" && t.curBeacon >= 0) {
     const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 18));
@@ -234,7 +241,7 @@ void HandlePacket(Station& s, int depth) {
     Call(s.handlers.doNmea, s, d.hdrEnd);
     return;
   }
-  DecodeReport(s);
+  DecodeReport(s, header.destination);
 }
 
 void Classify(Station& s) {
@@ -312,6 +319,12 @@ void AcceptHeader(Station& s) {
   d.hdrEnd = Instr(7, line, ":");
   const int infoLength = static_cast<int>(line.size()) - d.hdrEnd;
   if (!(d.hdrEnd >= 7 && (infoLength >= 3 || s.cfg.gridInToFilter != 0))) {
+    s.tnc.statusLabel = "Hdr?";
+    return;
+  }
+  // A stray character in a call (a comma, a blank) would be read back as
+  // another call from the heard log: such a header is bad.
+  if (!ParseHeader(line, s.cfg.aeaTnc != 0).wellFormed) {
     s.tnc.statusLabel = "Hdr?";
     return;
   }

@@ -32,7 +32,47 @@ bool IsNetworkMarker(std::string_view element) {
   return element == "TCPIP" || (element.size() == 3 && element.substr(0, 2) == "qA");
 }
 
+bool IsCallCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Kantronics TNCs print the frame type after the hops ("APRS,WIDE1-1 <UI R>"):
+// it is the TNC's note, not part of a call.
+std::string_view WithoutFrameNote(std::string_view hops) {
+  const std::size_t open = hops.rfind(" <");
+  if (open != std::string_view::npos && !hops.empty() && hops.back() == '>') return hops.substr(0, open);
+  return hops;
+}
+
+bool AllWellFormed(std::string_view hops, char separator) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = hops.find(separator, start);
+    const std::string_view element = hops.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!WellFormedCall(element, true)) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
 }  // namespace
+
+bool WellFormedCall(std::string_view call, bool starAllowed) {
+  if (starAllowed && !call.empty() && call.back() == '*') call.remove_suffix(1);
+  const std::size_t dash = call.find('-');
+  const std::string_view base = call.substr(0, dash);
+  if (base.empty() || base.size() > 9) return false;
+  for (char c : base) {
+    if (!IsCallCharacter(c)) return false;
+  }
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = call.substr(dash + 1);
+  if (ssid.empty() || ssid.size() > 2) return false;
+  for (char c : ssid) {
+    if (!IsCallCharacter(c)) return false;
+  }
+  return true;
+}
 
 PacketHeader ParseHeader(std::string_view line, bool aeaHops) {
   PacketHeader h;
@@ -48,6 +88,20 @@ PacketHeader ParseHeader(std::string_view line, bool aeaHops) {
   }
   h.valid = true;
   const std::string hops = Mid(line, gt + 1, h.headerEnd - gt - 1);
+  const std::string_view calls = WithoutFrameNote(hops);
+  // Trailing blanks pad a source to its field (the station's own waypoint
+  // lines, "CAMP >VELK:") and read as the same call; blanks inside do not.
+  h.wellFormed = WellFormedCall(RTrim(h.source), false);
+  if (aeaHops) {
+    h.wellFormed = h.wellFormed && AllWellFormed(calls, '>');
+    // The destination is the last hop: no "*" there.
+    const std::size_t last = calls.rfind('>');
+    h.wellFormed = h.wellFormed && WellFormedCall(calls.substr(last == std::string_view::npos ? 0 : last + 1), false);
+  } else {
+    const std::size_t comma = calls.find(',');
+    h.wellFormed = h.wellFormed && WellFormedCall(calls.substr(0, comma), false) &&
+                   (comma == std::string_view::npos || AllWellFormed(calls.substr(comma + 1), ','));
+  }
   if (aeaHops) {
     std::vector<std::string> parts = Split(hops, '>');
     if (!parts.empty()) {

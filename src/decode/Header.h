@@ -16,7 +16,15 @@ struct PacketHeader {
   std::vector<std::string> path;  // the digipeater elements, "*" kept
   int sourceLength = 0;           // characters before the first ">" (a "*" included)
   int headerEnd = 0;              // 1-based column of the ":" ending the header, 0 none
+  // Every call of the header is well formed (see WellFormedCall): a line
+  // with a comma or any other stray character in a call is a bad header.
+  bool wellFormed = false;
 };
+
+// A call of a header: 1 to 9 letters or digits, optionally "-" and an SSID
+// of 1 or 2 letters or digits; `starAllowed`: a "*" may end it (a path
+// element that was used). Network markers (qAR, TCPIP*) are calls too.
+bool WellFormedCall(std::string_view call, bool starAllowed);
 
 // Splits a monitored line. `aeaHops`: the path is written "SRC>DIGI>DEST"
 // (AEA TNCs) instead of "SRC>DEST,DIGI".

@@ -9,7 +9,6 @@
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "decode/GridSquare.h"
-#include "decode/Header.h"
 #include "decode/ReportForms.h"
 #include "core/PositRecord.h"
 #include "stations/Tables.h"
@@ -99,11 +98,15 @@ char NmeaSymbol(Station& s) {
   char symbol = '/';
   if (n > 0 && n <= static_cast<int>(symbols.size())) symbol = Col(symbols, n);
   // A station that names its own symbol in braces in its text keeps it.
-  for (int b = 0; b <= t.beaconCount && b < static_cast<int>(t.Beacons.size()); ++b) {
+  // Its text is found through the call index, not by reading every text:
+  // this runs for every GPS sentence heard.
+  const int current = t.curBeacon;
+  FindBeacon(s, call);
+  const int b = t.curBeacon;
+  t.curBeacon = current;
+  if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
     const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
-    if (Left(beacon, 10) != call) continue;
     if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
-    break;
   }
   return symbol;
 }
@@ -289,7 +292,7 @@ void DecodeGridReport(Station& s, const std::string& line, std::string& infoText
 
 }  // namespace
 
-void DecodeReport(Station& s) {
+void DecodeReport(Station& s, std::string_view destination) {
   DecodeState& d = s.decode;
   const std::string line = s.core.key;
   s.tnc.statusLabel = "VLK:";
@@ -301,7 +304,7 @@ void DecodeReport(Station& s) {
     StoreStationText(s, infoText);
     return;
   }
-  const DecodedReport newer = DecodeReportForm(ParseHeader(line, s.cfg.aeaTnc != 0).destination, infoText);
+  const DecodedReport newer = DecodeReportForm(destination, infoText);
   if (newer.form != ReportForm::None) {
     if (newer.form == ReportForm::Position && d.skipPath == 0) PostNewerPosition(s, newer, infoText);
     StoreStationText(s, infoText);

@@ -22,7 +22,8 @@ LatLonTexts LatLonText(double lat, double lon);
 // Reads the line (s.core.key) as a position, grid-square, status or beacon
 // report of s.decode.call10; leaves the position record in s.decode.positRecord
 // with positPending set, and stores the text in Beacons and AllLog.
-void DecodeReport(Station& s);
+// `destination`: the header's destination (a Mic-E latitude, or the program).
+void DecodeReport(Station& s, std::string_view destination);
 // Keeps the station's text (the information field as received) in Beacons and
 // AllLog unless a position report of a known station already stored it.
 void StoreStationText(Station& s, const std::string& infoText);

@@ -143,6 +143,12 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
     if (altitude) r.altitudeFeet = altitude;
   }
   if (!r.altitudeFeet) r.altitudeFeet = ReadAltitude(r.comment);
+  if (r.symbolCode == '_' && r.course) {
+    // A weather station's course and speed are its wind.
+    r.weather = ReadWeather(r.courseText + r.comment);
+    r.course.reset();
+    r.speed.reset();
+  }
   return r;
 }
 

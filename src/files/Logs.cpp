@@ -22,8 +22,9 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 // A missing directory abandons the save; the trap has said so.
 enum class WriteMode { Replace, Append };
 
-bool WriteLines(Station& s, const std::string& placed, const std::vector<std::string>& records, int first,
-                int last, WriteMode mode = WriteMode::Replace) {
+template <typename Records>
+bool WriteLines(Station& s, const std::string& placed, const Records& records, int first, int last,
+                WriteMode mode = WriteMode::Replace) {
   std::string text;
   for (int i = first; i <= last; ++i) {
     std::string line = RTrim(records[At(i)]);

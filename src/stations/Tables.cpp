@@ -192,7 +192,10 @@ void AppendAll(Station& s, std::string_view line) {
   ++t.allCount;
   if (t.allCount >= t.allLogTop) {
     t.allCount = t.allLogTop - 1;
-    std::move(t.AllLog.begin() + 2, t.AllLog.begin() + t.allLogTop, t.AllLog.begin() + 1);
+    // Line 1 leaves and the slot after the newest comes in, so lines 1..top-1
+    // move up by one without copying any of them.
+    t.AllLog.erase(t.AllLog.begin() + 1);
+    t.AllLog.insert(t.AllLog.begin() + t.allLogTop - 1, std::string());
   }
   t.AllLog[static_cast<std::size_t>(t.allCount)] = Pad(line, kBeaconWidth);
 }

@@ -119,6 +119,60 @@ TEST_F(DoRcvPktTest, ParseHeaderSplitsTheHeader) {
   }
 }
 
+// A call with a stray character would be read back as other calls from the
+// heard log: the whole header is bad and the packet is dropped.
+TEST_F(DoRcvPktTest, CallsOfTheHeaderAreWellFormed) {
+  struct Row {
+    std::string line;
+    bool accepted;
+  };
+  const Row rows[] = {
+      {"AB,CD>VELK:>status text", false},
+      {"N0CALL>VE,LK:>status text", true},  // a destination and one path element
+      {"N0CALL>VELK,WIDE1-1,WIDE2-1:>status text", true},
+      {"N0CALL-15>VELK,N0DIG-1*,WIDE2*:>status text", true},
+      {"N0CALL>VELK,TCPIP*,qAR,W0GATE-10:>status text", true},
+      {"N0CALL-AB>VELK:>status text", true},
+      {"N0CALL>VELK <UI>:>status text", true},  // the TNC's frame-type note
+      {"N0CALL>VELK,WIDE1-1 <UI R>:>status text", true},
+      {"N0CA LL>VELK:>status text", false},
+      {"CAMP >VELK:>status text", true},  // a source padded with blanks
+      {"N0CALL>VE LK:>status text", false},
+      {"N0CALL>VELK*:>status text", false},
+      {"N0C-123>VELK:>status text", false},
+      {"N0CALL->VELK:>status text", false},
+      {"N0CALL>-1:>status text", false},
+      {"N0CALL>VELK,WIDE1-1,,WIDE2-1:>status text", false},
+      {"N0CALL>VELK,:>status text", false},
+      {"N0CALL>VELK,WI/DE:>status text", false},
+      {"N0CALL>VELK,ABCDEFGHIJ:>status text", false},
+      {"N0CALL>VELK,WIDE1-1**:>status text", false},
+      {"N0C.LL>VELK:>status text", false},
+      {"N0CALL>VELK,RELAY*,AB,CD:>status text", true},  // two plain elements
+      {"N0CALL>VELK,RE;AY:>status text", false},
+  };
+  for (const Row& row : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.core.key = row.line;
+    DoRcvPkt(t);
+    EXPECT_EQ(t.tables.beaconCount, row.accepted ? 1 : 0) << row.line;
+    if (!row.accepted) {
+      EXPECT_EQ(t.tnc.statusLabel, "Hdr?") << row.line;
+    }
+  }
+  // The AEA notation: the hops are separated by ">", the last one is the destination.
+  for (const Row& row : {Row{"N0CALL>RELAY*>VELK:>status text", true}, Row{"N0CALL>RE,LAY>VELK:>status text", false},
+                         Row{"N0CALL>RELAY>VELK*:>status text", false}}) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.cfg.aeaTnc = -1;
+    t.core.key = row.line;
+    DoRcvPkt(t);
+    EXPECT_EQ(t.tables.beaconCount, row.accepted ? 1 : 0) << row.line;
+  }
+}
+
 // --- Heard stations and their paths -------------------------------------------
 
 TEST_F(DoRcvPktTest, HeaderRecordMarksThePath) {

@@ -127,6 +127,36 @@ TEST_F(ReportFormsTest, TypedFieldsOfTheRecord) {
 
   r = DecodeReportForm("APRS", "=4903.50N/07201.75W_.../...g...t...");
   EXPECT_FALSE(r.position.weather.Any());
+  // No wind reading: the other values stand; blanks are no value either.
+  r = DecodeReportForm("APRS", "=4903.50N/07201.75W_.../...g   t-12r...p005h..b10132");
+  EXPECT_FALSE(r.position.weather.windDirection.has_value());
+  EXPECT_FALSE(r.position.weather.gust.has_value());
+  EXPECT_EQ(r.position.weather.temperature, -12);
+  EXPECT_FALSE(r.position.weather.rainHour.has_value());
+  EXPECT_EQ(r.position.weather.rain24h, 5);
+  EXPECT_FALSE(r.position.weather.humidity.has_value());
+  EXPECT_EQ(r.position.weather.pressure, 10132);
+  EXPECT_FALSE(r.position.course.has_value());
+  // A compressed weather report: c s are the wind, the comment the rest.
+  r = DecodeReportForm("APRS", "=/5L!!<*e7_7P[g012t055h95");
+  ASSERT_EQ(r.form, ReportForm::Position);
+  EXPECT_EQ(r.position.weather.windDirection, 88);
+  EXPECT_EQ(r.position.weather.windSpeed, 36);
+  EXPECT_EQ(r.position.weather.gust, 12);
+  EXPECT_EQ(r.position.weather.temperature, 55);
+  EXPECT_EQ(r.position.weather.humidity, 95);
+  // The values come back from the stored record as well.
+  Feed(s, "W1WXS>APRS:@221100z4903.50N/07201.75W_277/009g016t043r001p002P003h00b10142");
+  const WeatherValues stored = ReadPositRecord(PositOf(s, "W1WXS")).weather;
+  EXPECT_EQ(stored.windDirection, 277);
+  EXPECT_EQ(stored.windSpeed, 9);
+  EXPECT_EQ(stored.gust, 16);
+  EXPECT_EQ(stored.temperature, 43);
+  EXPECT_EQ(stored.rainHour, 1);
+  EXPECT_EQ(stored.rain24h, 2);
+  EXPECT_EQ(stored.rainMidnight, 3);
+  EXPECT_EQ(stored.humidity, 100);
+  EXPECT_EQ(stored.pressure, 10142);
 
   r = DecodeReportForm("APRS", "=/5L!!<*e7>7P[");
   EXPECT_EQ(r.position.course, 88);
@@ -290,6 +320,14 @@ TEST_F(ReportFormsTest, ThirdPartyIsDecodedAsHeardFromItsSource) {
   Feed(s, "RELAY>APRS,WIDE1*:}K1ABC>APRS,TCPIP,RELAY*:=4903.50N/07201.75W-Inner");
   EXPECT_EQ(PositOf(s, "K1ABC"), Pad("K1ABC     221107 !******/4903.50N/07201.75W-Inner", 80));
   EXPECT_EQ(PositOf(s, "RELAY"), "");
+  // The header record of the source notes the station that relayed it.
+  FindBeacon(s, Call10("K1ABC"));
+  ASSERT_GE(s.tables.curBeacon, 1);
+  EXPECT_EQ(RTrim(s.tables.Headers[static_cast<std::size_t>(s.tables.curBeacon)]),
+            " K1ABC>APRS,TCPIP,RELAY*: via RELAY");
+  FindBeacon(s, Call10("RELAY"));
+  ASSERT_GE(s.tables.curBeacon, 1);
+  EXPECT_EQ(RTrim(s.tables.Headers[static_cast<std::size_t>(s.tables.curBeacon)]), " RELAY>APRS,WIDE1*:");
 }
 
 // The path rule: digipeaters actually used.
