@@ -243,7 +243,10 @@ void ShowTransmitStatus(Station& s) {
   const double now = s.Now();
   ShowModeIndicator(s);
 
-  const bool xmt = s.cfg.xmtEnabled != 0;
+  // A receive-only link (a network feed without a passcode) sends nothing,
+  // whatever the setting says, so the row says so.
+  const bool receiveOnly = s.tncPort && !s.tncPort->CanTransmit();
+  const bool xmt = s.cfg.xmtEnabled != 0 && !receiveOnly;
   s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
   s.screen.Box(404, 0, 639, PixelRow(s, 1), xmt ? 12 : 13);
   std::string times = "B" + TimeToGo(t.beaconNext, now) + " P" + TimeToGo(t.positNext, now);

@@ -378,6 +378,24 @@ TEST_F(TransmitTest, StatusLineShowsTheTimesLeft) {
   EXPECT_EQ(Mid(s.screen.TextRow(1), 23, 23), " AUTO-TRACK MODE IS ON ");
 }
 
+// A link that only receives (a network feed logged in without a passcode).
+class ReceiveOnlyPort : public SerialPort {
+ public:
+  std::size_t BytesWaiting() override { return 0; }
+  std::string ReadAll() override { return ""; }
+  bool Write(std::string_view) override { return false; }
+  std::string Describe() const override { return "feed, receive only"; }
+  bool CanTransmit() const override { return false; }
+};
+
+TEST_F(TransmitTest, AReceiveOnlyLinkShowsTransmittingOff) {
+  s.traffic.beaconNext = s.Now() + 125;
+  s.traffic.positNext = s.Now() + 30;
+  s.tncPort = std::make_unique<ReceiveOnlyPort>();
+  ShowTransmitStatus(s);
+  EXPECT_EQ(Mid(s.screen.TextRow(1), 52, 29), "At 1430  OFF! B2m P30        ");
+}
+
 TEST_F(TransmitTest, QueryGoesOutTwiceEvenWithTransmittingOff) {
   s.cfg.xmtEnabled = 0;
   QueueQuery(s, "?VELK? 38.98,-76.483, 50");
