@@ -101,10 +101,8 @@ void BM_MapRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRedraw)->Unit(benchmark::kMillisecond);
 
-// Every station of full tables plotted over the map.
-// FIXME: 10,000 stations once the table size is a setting; the tables hold
-// maxPosits today.
-// The large table size the station offers.
+// Every station of full tables plotted over the map, at the large table
+// size the station offers.
 constexpr int kBenchStations = 10000;
 
 void BM_PlotFullTables(benchmark::State& state) {

@@ -20,18 +20,6 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979 / 180;
 
-// The + 0.0 turns a negative zero into zero, so it is never written "-0".
-double Round4(double v) { return std::round(v * 10000) / 10000 + 0.0; }
-
-GeoBox Box(double south, double north, double west, double east) {
-  GeoBox b;
-  b.south = south;
-  b.north = north;
-  b.west = west;
-  b.east = east;
-  return b;
-}
-
 bool Overlaps(const GeoBox& a, const GeoBox& b) {
   return !(a.Empty() || b.Empty() || a.east < b.west || b.east < a.west || a.north < b.south ||
            b.north < a.south);

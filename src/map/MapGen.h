@@ -5,6 +5,7 @@
 // list. The program in tools/ only reads the sources and writes the results.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,19 @@
 #include "map/MapGenTopo.h"
 
 namespace velk {
+
+// Map list values are written with four decimals; the + 0.0 turns a negative
+// zero into zero, so it is never written "-0".
+inline double Round4(double v) { return std::round(v * 10000) / 10000 + 0.0; }
+
+inline GeoBox Box(double south, double north, double west, double east) {
+  GeoBox b;
+  b.south = south;
+  b.north = north;
+  b.west = west;
+  b.east = east;
+  return b;
+}
 
 // Feature codes (screen colours) of the generated lines.
 inline constexpr int kCoastCode = 11;   // coasts and lake shores: light cyan, dims to cyan

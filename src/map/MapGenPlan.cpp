@@ -20,18 +20,6 @@ constexpr double kDegToRad = 3.14159265358979 / 180;
 
 double RoundDown4(double v) { return std::floor(v * 10000) / 10000; }
 double RoundUp4(double v) { return std::ceil(v * 10000) / 10000; }
-// The + 0.0 turns a negative zero into zero, so it is never written "-0".
-double Round4(double v) { return std::round(v * 10000) / 10000 + 0.0; }
-
-GeoBox Box(double south, double north, double west, double east) {
-  GeoBox b;
-  b.south = south;
-  b.north = north;
-  b.west = west;
-  b.east = east;
-  return b;
-}
-
 // Postal codes of the states and territories by their FIPS number.
 const std::map<std::string, std::string>& PostalCodes() {
   static const std::map<std::string, std::string> codes = {

@@ -11,24 +11,12 @@
 #include "files/Config.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "../core/DryWaiter.h"
 
 namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Ends the run once the typed keys are used up, so a question the test did
-// not answer returns instead of waiting.
-class DryWaiter : public Waiter {
- public:
-  DryWaiter(ManualClock& clock, const KeyQueue& keys) : jump_(clock), keys_(keys) {}
-  void WaitUntil(double deadlineWall) override { jump_.WaitUntil(deadlineWall); }
-  bool QuitRequested() const override { return keys_.Empty(); }
-
- private:
-  JumpWaiter jump_;
-  const KeyQueue& keys_;
-};
 
 std::string ScreenText(const Station& s) {
   std::string all;

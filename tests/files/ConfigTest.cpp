@@ -18,25 +18,12 @@
 #include "files/ConfigItems.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "../core/DryWaiter.h"
 
 namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Jumps the manual clock like the default waiter, and ends the run once the
-// queued keys are used up, so a dialogue that asks more than the test typed
-// returns instead of waiting for ever.
-class DryWaiter : public Waiter {
- public:
-  DryWaiter(ManualClock& clock, const KeyQueue& keys) : jump_(clock), keys_(keys) {}
-  void WaitUntil(double deadlineWall) override { jump_.WaitUntil(deadlineWall); }
-  bool QuitRequested() const override { return keys_.Empty(); }
-
- private:
-  JumpWaiter jump_;
-  const KeyQueue& keys_;
-};
 
 // The lines a file of this program's own is written with.
 const std::size_t kFixedAndNamed = kConfigLineCount + ConfigItems().size();
