@@ -11,7 +11,7 @@
 #include "files/Config.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
-#include "../core/DryWaiter.h"
+#include "../core/DialogueWaiter.h"
 
 namespace velk {
 namespace {
@@ -56,7 +56,7 @@ TEST(StartUpConfig, EmptyOrDamagedFilesNeverLeaveABlankCall) {
     fs::create_directories(home);
     Station s;
     s.dir.SetHome(home);
-    DryWaiter waiter(s.manualClock, s.keys);
+    DialogueWaiter waiter(s.manualClock, s.keys);
     s.waiter = &waiter;
     if (row.contents.size() > 0 || std::string(row.name).find("empty") != std::string::npos) {
       ASSERT_TRUE(s.dir.WriteFile("\\CFIGTK.VLK", row.contents)) << row.name;

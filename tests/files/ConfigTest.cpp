@@ -18,7 +18,7 @@
 #include "files/ConfigItems.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
-#include "../core/DryWaiter.h"
+#include "../core/DialogueWaiter.h"
 
 namespace velk {
 namespace {
@@ -47,7 +47,7 @@ class ConfigTest : public ::testing::Test {
     auto s = std::make_unique<Station>();
     s->manualClock.Set(kStartWall);
     s->dir.SetHome(home_);
-    waiters_.push_back(std::make_unique<DryWaiter>(s->manualClock, s->keys));
+    waiters_.push_back(std::make_unique<DialogueWaiter>(s->manualClock, s->keys));
     s->waiter = waiters_.back().get();
     return s;
   }
@@ -90,7 +90,7 @@ class ConfigTest : public ::testing::Test {
   }
 
   fs::path home_;
-  std::vector<std::unique_ptr<DryWaiter>> waiters_;
+  std::vector<std::unique_ptr<DialogueWaiter>> waiters_;
 };
 
 TEST_F(ConfigTest, DefaultsAndTheStartUpNotice) {
