@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace velk {
 
@@ -22,6 +23,14 @@ std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue
     if (error) *error = why;
     return nullptr;
   };
+  // Without a graphics card (a virtual display, a remote desktop, a machine
+  // with no GPU driver) the renderer is Mesa's llvmpipe, which starts a
+  // rasterising thread for every processor and wakes each of them several
+  // times for every picture shown: a 640x480 picture gains nothing from them,
+  // and an idle station showing its status line every few seconds would wake
+  // dozens of times a second. Drawing on the calling thread costs the same
+  // processor time. An operator's own setting is kept; other drivers ignore it.
+  setenv("LP_NUM_THREADS", "0", 0);
   // SDL's own signal handlers stay on: an interrupt or terminate signal
   // arrives as a window close, so the station quits through its quit path
   // (TNC restored, backup saved) instead of dying where it stands.

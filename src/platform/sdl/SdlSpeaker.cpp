@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace velk {
 
@@ -80,9 +81,21 @@ void SdlSpeaker::Close() {
 }
 
 void SdlSpeaker::CloseWhenSilent() {
-  if (device_ == 0 || SDL_GetQueuedAudioSize(device_) != 0) return;
-  if (SteadySeconds() < playingUntil_ + kCloseAfterSeconds) return;
+  if (device_ == 0) return;
+  const double now = SteadySeconds();
+  if (now < std::max(playingUntil_ + kCloseAfterSeconds, nextCheck_)) return;
+  // A device that plays slower than its clock says: looked at again a little
+  // later, never at every turn.
+  if (SDL_GetQueuedAudioSize(device_) != 0) {
+    nextCheck_ = now + kCloseAfterSeconds;
+    return;
+  }
   Close();
+}
+
+double SdlSpeaker::SecondsToCloseCheck() const {
+  if (device_ == 0) return std::numeric_limits<double>::max();
+  return std::max(0.0, std::max(playingUntil_ + kCloseAfterSeconds, nextCheck_) - SteadySeconds());
 }
 
 void SdlSpeaker::Play(double frequencyHz, double seconds) {

@@ -43,6 +43,10 @@ class SdlSpeaker : public Speaker {
   // for the samples already in the device's own buffer). The window's wait
   // calls it before each sleep.
   void CloseWhenSilent();
+  // Seconds until CloseWhenSilent can next close the device (0 when it is
+  // due now); a very large number while it is closed. The wait sleeps no
+  // longer, so the device's thread stops soon after the last tone.
+  double SecondsToCloseCheck() const;
 
  private:
   bool Open();
@@ -52,6 +56,7 @@ class SdlSpeaker : public Speaker {
   std::uint32_t device_ = 0;
   bool unavailable_ = false;  // no device opened: not asked again
   double playingUntil_ = 0;   // steady-clock seconds at which the queue runs dry
+  double nextCheck_ = 0;      // a device found still playing when due is looked at again then
   int sampleRate_ = 22050;
   bool subsystemStarted_ = false;
 };

@@ -214,6 +214,13 @@ bool DriverIsOneOf(const char* driver, std::initializer_list<const char*> names)
 
 }  // namespace
 
+int WaitSliceMs(double secondsToDeadline, double secondsToSpeakerCheck, bool pumped) {
+  double seconds = std::min(secondsToDeadline, secondsToSpeakerCheck);
+  if (!(seconds > 0)) seconds = 0;  // also a NaN: never a sleep without end
+  const double longest = pumped ? kPumpedSliceMs : kLongestSleepMs;
+  return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, longest));
+}
+
 SdlWaiter::SdlWaiter(SdlWindow& window, KeyQueue& keys, Clock* clock)
     : window_(window), keys_(keys), clock_(clock ? clock : &systemClock_) {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -339,9 +346,7 @@ bool SdlWaiter::PumpEvents() {
   return input;
 }
 
-bool SdlWaiter::WaitForEvent(SDL_Event& event, double seconds) {
-  const double longestMs = waitStyle_ == WaitStyle::Sliced ? 50.0 : 1000.0;
-  const int ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, longestMs));
+bool SdlWaiter::WaitForEvent(SDL_Event& event, int ms) {
   if (waitStyle_ == WaitStyle::Driver) return SDL_WaitEventTimeout(&event, ms) == 1;
   // Pushed events (keys from tests, serial wake-ups, signals) are reported
   // by the event watch, so there is nothing to poll in between.
@@ -359,13 +364,19 @@ void SdlWaiter::WaitUntil(double deadlineWall) {
   if (watcher_) watcher_->Rearm();
   if (fdSource_) SetSerialFds(fdSource_());
   window_.Present();
-  if (speaker_) speaker_->CloseWhenSilent();
   for (;;) {
+    // The sound device's thread runs while the device is open, so the wait
+    // wakes to close it once the tones have played rather than at the next
+    // timer, which may be seconds away.
+    if (speaker_) speaker_->CloseWhenSilent();
     if (PumpEvents()) return;
     const double remaining = deadlineWall - clock_->WallSeconds();
-    if (remaining <= 0) return;
+    if (!(remaining > 0)) return;
+    const double toSpeakerCheck = speaker_ ? speaker_->SecondsToCloseCheck() : remaining;
     SDL_Event event;
-    if (WaitForEvent(event, remaining) && Handle(event)) return;
+    if (WaitForEvent(event, WaitSliceMs(remaining, toSpeakerCheck, waitStyle_ == WaitStyle::Sliced)) &&
+        Handle(event))
+      return;
   }
 }
 

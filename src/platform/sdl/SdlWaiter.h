@@ -26,6 +26,18 @@ class SdlWindow;
 class SerialPort;
 class SerialWatcher;
 
+// How one sleep of the window's wait is bounded. A driver that can wait on
+// its own connection (or one whose events are all pushed) sleeps right up to
+// the deadline or the speaker's next close check, whichever is sooner, so an
+// idle station wakes only for its own timers. A driver that must be pumped
+// to see its input sleeps in short slices instead.
+inline constexpr int kPumpedSliceMs = 50;
+// Longer single sleeps are split (an int of milliseconds; a day is plenty).
+inline constexpr int kLongestSleepMs = 86'400'000;
+// Milliseconds for one sleep: rounded up so a wait never ends a little before
+// its deadline and then turns again at once; at least 1.
+int WaitSliceMs(double secondsToDeadline, double secondsToSpeakerCheck, bool pumped);
+
 class SdlWaiter : public Waiter {
  public:
   // clock is the base clock the deadlines are read on (a SystemClock when null).
@@ -63,8 +75,8 @@ class SdlWaiter : public Waiter {
 
  private:
   bool Handle(const SDL_Event& event);
-  // Sleeps up to `seconds` or until an event is queued; true when one was taken into `event`.
-  bool WaitForEvent(SDL_Event& event, double seconds);
+  // Sleeps up to `ms` or until an event is queued; true when one was taken into `event`.
+  bool WaitForEvent(SDL_Event& event, int ms);
   static int EventWatch(void* self, SDL_Event* event);
 
   SdlWindow& window_;
