@@ -16,9 +16,15 @@ constexpr std::int16_t kAmplitude = 6000;  // about -15 dB: a beep, not a blast
 // No single tone is held longer than this; the PC allowed over an hour, which
 // would only fill memory with samples nobody waits to hear.
 constexpr double kLongestToneSeconds = 30;
-// How long a drained device stays open: the device's own buffer (512
-// samples, about 23 ms) must have played out, and tones often come in runs.
-constexpr double kCloseAfterSeconds = 0.5;
+// The device's own buffer: its thread wakes once for every buffer it plays,
+// so a larger one wakes less while a tone sounds; at 22050 samples a second
+// 1024 samples are 46 ms, a delay nobody hears in a beep.
+constexpr int kDeviceBufferSamples = 1024;
+// How long a drained device stays open: the last buffer (and the sound
+// system's own latency) must have played out, and tones often come in runs a
+// tenth of a second apart. Not much longer, as the device's thread wakes for
+// every buffer of silence it plays meanwhile.
+constexpr double kCloseAfterSeconds = 0.2;
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -59,7 +65,7 @@ bool SdlSpeaker::Open() {
   want.freq = sampleRate_;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = kDeviceBufferSamples;
   SDL_AudioSpec have{};
   // No callback: tones are queued, and SDL converts from our format if the
   // device wants another.
