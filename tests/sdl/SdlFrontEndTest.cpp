@@ -461,19 +461,37 @@ TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
 TEST_F(SdlFrontEndTest, SpeakerDeviceIsOpenOnlyWhileItSounds) {
   SdlSpeaker& speaker = front->Speaker();
   EXPECT_FALSE(speaker.DeviceOpen()) << "opened before any sound";
+  EXPECT_GT(speaker.SecondsToCloseCheck(), 1e9) << "a closed device has nothing to check";
   if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   speaker.Tone(1000, 0.2);  // about 11 ms
   EXPECT_TRUE(speaker.DeviceOpen());
   speaker.CloseWhenSilent();
   EXPECT_TRUE(speaker.DeviceOpen()) << "closed while the tone plays";
-  const double until = SteadySeconds() + 5;
-  while (speaker.DeviceOpen() && SteadySeconds() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Looked at when it says, it closes within a few looks; every look is
+  // some time off, so a wait that follows them never spins.
+  for (int look = 0; look < 20 && speaker.DeviceOpen(); ++look) {
+    const double toCheck = speaker.SecondsToCloseCheck();
+    ASSERT_GT(toCheck, 0) << "look " << look;
+    ASSERT_LT(toCheck, 1e9) << "look " << look;
+    std::this_thread::sleep_for(std::chrono::duration<double>(toCheck + 0.002));
     speaker.CloseWhenSilent();
   }
   EXPECT_FALSE(speaker.DeviceOpen()) << "still open long after the tone";
+  EXPECT_GT(speaker.SecondsToCloseCheck(), 1e9);
   speaker.Bell();
   EXPECT_GT(speaker.QueuedBytes(), 0u) << "a closed device opens again for the next sound";
+}
+
+// The device's thread runs while it is open: a wait whose deadline lies
+// well past the tone closes it on the way instead of leaving it open until
+// the next turn of the station.
+TEST_F(SdlFrontEndTest, AWaitClosesTheSpeakerOnceItsToneHasPlayed) {
+  SdlSpeaker& speaker = front->Speaker();
+  if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  speaker.Tone(1000, 1);  // about 55 ms
+  const double deadline = clock.WallSeconds() + 1.5;
+  while (clock.WallSeconds() < deadline) front->Waiter().WaitUntil(deadline);
+  EXPECT_FALSE(speaker.DeviceOpen()) << "the device stayed open through a wait long past its tone";
 }
 
 TEST(SdlSpeaker, StaysSilentWithoutAnAudioDevice) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/sdl/SdlSpeaker.h"
+#include "platform/sdl/SdlWaiter.h"
 #include "platform/sdl/WindowGeometry.h"
 
 namespace velk {
@@ -89,6 +91,34 @@ TEST(SdlSpeakerWave, UnplayableTonesAreSilentOrEmpty) {
     for (auto s : wave) silent = silent && s == 0;
     EXPECT_EQ(silent, row.silent) << row.name;
   }
+}
+
+// One sleep of the window's wait. Where the driver can wait, an idle station
+// sleeps until its next timer in one go: a bound shorter than the deadline
+// would wake it for nothing, a zero one would make it spin.
+TEST(SdlWaitSlice, SleepsToTheDeadlineOrTheSpeakersCheck) {
+  constexpr double kNoSpeaker = std::numeric_limits<double>::max();
+  struct Row {
+    const char* name;
+    double toDeadline, toSpeaker;
+    bool pumped;
+    int ms;
+  };
+  const Row rows[] = {
+      {"the next housekeeping pass, seconds away, in one sleep", 4.7, kNoSpeaker, false, 4700},
+      {"a prompt's long deadline", 3600, kNoSpeaker, false, 3'600'000},
+      {"a deadline beyond a day is slept in day-long parts", 1e9, kNoSpeaker, false, kLongestSleepMs},
+      {"the speaker's close check comes first", 4.7, 0.2, false, 200},
+      {"the deadline comes before the speaker's check", 0.05, 0.2, false, 50},
+      {"a speaker check due now still sleeps a moment", 4.7, 0, false, 1},
+      {"a part of a millisecond rounds up", 0.0011, kNoSpeaker, false, 2},
+      {"under a millisecond left", 0.0004, kNoSpeaker, false, 1},
+      {"deadline passed", -3, kNoSpeaker, false, 1},
+      {"not a number", std::nan(""), kNoSpeaker, false, 1},
+      {"a driver that must be pumped sleeps in slices", 4.7, kNoSpeaker, true, kPumpedSliceMs},
+      {"a pumped driver's short wait is not lengthened", 0.01, kNoSpeaker, true, 10},
+  };
+  for (const Row& row : rows) EXPECT_EQ(WaitSliceMs(row.toDeadline, row.toSpeaker, row.pumped), row.ms) << row.name;
 }
 
 }  // namespace velk
