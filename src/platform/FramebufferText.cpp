@@ -107,43 +107,47 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
 void Framebuffer::DrawPendingText(int page) const {
   if (!textPending_[page]) return;
   textPending_[page] = false;
+  for (int r = 0; r < textRows_; ++r) {
+    if (rowsPending_[page][static_cast<std::size_t>(r)]) DrawPendingRow(page, r);
+  }
+}
+
+void Framebuffer::DrawPendingRow(int page, int r) const {
+  rowsPending_[page][static_cast<std::size_t>(r)] = false;
+  if (r >= textRows_) return;
   const Font* font = CellFont();
   const int cellHeight = CellHeight();
   std::uint8_t* pixels = pages_[page].data();
   const std::uint32_t* wanted = wantedCells_[page].data();
   std::uint32_t* drawn = drawnCells_[page].data();
-  for (int r = 0; r < textRows_; ++r) {
-    if (!rowsPending_[page][static_cast<std::size_t>(r)]) continue;
-    rowsPending_[page][static_cast<std::size_t>(r)] = false;
-    bool drew = false;
-    for (int c = 0; c < kColumns; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r * kColumns + c);
-      const std::uint32_t key = wanted[cell];
-      if (key == drawn[cell]) continue;
-      drawn[cell] = key;
-      drew = true;
-      // Every text cell lies wholly on the page, so its rows are written
-      // whole, 8 pixels at a time, without clipping.
-      std::uint8_t* at = pixels + static_cast<std::size_t>(r * cellHeight) * 640 + c * 8;
-      if (key & kBlankCell) {
-        const std::uint64_t background = EveryByte(static_cast<int>(key & 15));
-        for (int y = 0; y < cellHeight; ++y, at += 640) std::memcpy(at, &background, 8);
-        continue;
-      }
-      const std::uint64_t foreground = EveryByte(static_cast<int>(key >> 8 & 15));
-      const std::uint64_t background = EveryByte(static_cast<int>(key >> 12 & 15));
-      const std::uint8_t* rows = font->PcRows(static_cast<unsigned char>(key & 0xFF));
-      for (int y = 0; y < cellHeight; ++y, at += 640) {
-        const std::uint64_t mask = kRowMasks[rows[y]];
-        const std::uint64_t eight = (foreground & mask) | (background & ~mask);
-        std::memcpy(at, &eight, 8);
-      }
+  bool drew = false;
+  for (int c = 0; c < kColumns; ++c) {
+    const std::size_t cell = static_cast<std::size_t>(r * kColumns + c);
+    const std::uint32_t key = wanted[cell];
+    if (key == drawn[cell]) continue;
+    drawn[cell] = key;
+    drew = true;
+    // Every text cell lies wholly on the page, so its rows are written
+    // whole, 8 pixels at a time, without clipping.
+    std::uint8_t* at = pixels + static_cast<std::size_t>(r * cellHeight) * 640 + c * 8;
+    if (key & kBlankCell) {
+      const std::uint64_t background = EveryByte(static_cast<int>(key & 15));
+      for (int y = 0; y < cellHeight; ++y, at += 640) std::memcpy(at, &background, 8);
+      continue;
     }
-    if (drew) {
-      auto& generations = rowGenerations_[page];
-      for (int y = r * cellHeight; y < (r + 1) * cellHeight; ++y)
-        generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], generation_);
+    const std::uint64_t foreground = EveryByte(static_cast<int>(key >> 8 & 15));
+    const std::uint64_t background = EveryByte(static_cast<int>(key >> 12 & 15));
+    const std::uint8_t* rows = font->PcRows(static_cast<unsigned char>(key & 0xFF));
+    for (int y = 0; y < cellHeight; ++y, at += 640) {
+      const std::uint64_t mask = kRowMasks[rows[y]];
+      const std::uint64_t eight = (foreground & mask) | (background & ~mask);
+      std::memcpy(at, &eight, 8);
     }
+  }
+  if (drew) {
+    auto& generations = rowGenerations_[page];
+    for (int y = r * cellHeight; y < (r + 1) * cellHeight; ++y)
+      generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], generation_);
   }
 }
 
