@@ -81,9 +81,17 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   // or the border legend while they are shown.
   if (s.core.hookedLine >= 0 || s.core.screenMode == ScreenMode::View || s.map.bordersOn != 0) return;
   const int row = s.core.textRows;
-  if (column > 2) s.screen.Print(row, 1, std::string(80, ' '), kPacketTextColour, 0);
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
-  if (column < 1 || column > 80) return;
+  const bool inRow = column >= 1 && column <= 80;
+  if (column > 2) {
+    // The row blanked and the text in it, printed as one row.
+    std::string shown(80, ' ');
+    if (inRow) shown.replace(static_cast<std::size_t>(column - 1), 0, Left(text, 80 - column));
+    shown.resize(80);
+    s.screen.Print(row, 1, shown, kPacketTextColour, 0);
+    return;
+  }
+  if (!inRow) return;
   s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour, 0);
 }
 

@@ -366,8 +366,14 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
   if (x < 0 || y < 0 || x >= 640 || y >= height) return;
   const int fill = ScreenColour(fillColour);
   const int border = ScreenColour(borderColour);
-  if (textPending_[activePage_]) DrawPendingText(activePage_);
   std::vector<std::uint8_t>& page = pages_[activePage_];
+  // The fill reads the rows it reaches and the ones beside them: only their
+  // pending text has to be drawn first.
+  auto textDrawn = [&](int row) {
+    const int textRow = textRowOfY_[row];
+    if (rowsPending_[activePage_][textRow]) DrawPendingRow(activePage_, textRow);
+  };
+  textDrawn(y);
   if (page[y * 640 + x] == border) return;
   // The marks of filled pixels are kept between fills and only the rows this
   // fill marked are cleared again: a symbol's small fill does not clear a
@@ -380,6 +386,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
   while (!seeds.empty()) {
     const auto [sx, sy] = seeds.back();
     seeds.pop_back();
+    textDrawn(sy);
     if (!open(sx, sy)) continue;
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
@@ -393,6 +400,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
     }
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height) continue;
+      textDrawn(ny);
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
         const bool o = open(px, ny);
