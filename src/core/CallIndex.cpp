@@ -42,7 +42,7 @@ void CallIndex::Grow(std::size_t entries) {
   }
 }
 
-bool CallIndex::Insert(const Key& key, long long value) {
+bool CallIndex::Insert(const Key& key, std::int32_t value) {
   if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) Grow(used_ + 1);
   Slot& slot = slots_[Probe(key)];
   if (slot.used) return false;
@@ -88,7 +88,7 @@ int CallIndex::Find(const std::vector<std::string>& records, int last, std::stri
     if (stale_) Rebuild(records, last);
     const Slot& slot = slots_[Probe(key)];
     if (!slot.used) return -1;
-    const long long index = slot.value - shift_;
+    const long long index = static_cast<long long>(slot.value) - shift_;
     if (index >= 1 && index <= last && index < static_cast<long long>(records.size()) &&
         records[static_cast<std::size_t>(index)].size() >= 10 &&
         KeyOf(records[static_cast<std::size_t>(index)]) == key) {
@@ -115,7 +115,7 @@ void CallIndex::Removed(std::string_view call10, int index) {
   }
   const std::size_t slot = Probe(KeyOf(call10));
   if (slots_[slot].used && slots_[slot].value - shift_ == 1) Erase(slot);
-  ++shift_;
+  if (++shift_ > (1 << 30)) stale_ = true;
 }
 
 }  // namespace velk

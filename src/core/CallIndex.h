@@ -37,10 +37,11 @@ class CallIndex {
   static Key KeyOf(std::string_view text);
 
  private:
+  // Sixteen bytes, four slots to a cache line.
   struct Slot {
     Key key;
     bool used = false;
-    long long value = 0;  // record index + shift_
+    std::int32_t value = 0;  // record index + shift_
   };
 
   void Rebuild(const std::vector<std::string>& records, int last);
@@ -48,7 +49,7 @@ class CallIndex {
   // The slot holding key, or the empty slot where it would go.
   std::size_t Probe(const Key& key) const;
   // Stores key -> value unless the key is held already; false then.
-  bool Insert(const Key& key, long long value);
+  bool Insert(const Key& key, std::int32_t value);
   void Erase(std::size_t slot);
   void Grow(std::size_t entries);
 
@@ -56,7 +57,7 @@ class CallIndex {
   // shift_ instead of a rewrite of every entry.
   std::vector<Slot> slots_;  // a power of two in size, at most half full
   std::size_t used_ = 0;
-  long long shift_ = 0;
+  std::int32_t shift_ = 0;  // a rebuild starts it again long before it could overflow
   bool stale_ = true;
   bool duplicates_ = false;  // some key is held by more than one record
 };
