@@ -263,6 +263,15 @@ std::string Str(double x) {
   if (std::isnan(x)) x = 0;
   const double v = Single(x);
   if (v == 0) return " 0";
+  // A whole number of up to seven digits prints as its digits: the common
+  // case (angles, counts) without the formatting below.
+  if (std::fabs(v) < 1e7 && v == std::trunc(v)) {
+    char buf[16];
+    const auto magnitude = static_cast<long>(std::fabs(v));
+    const auto done = std::to_chars(buf + 1, buf + sizeof buf, magnitude);
+    buf[0] = v < 0 ? '-' : ' ';
+    return std::string(buf, done.ptr);
+  }
   // Seven significant digits, as single precision prints.
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));
