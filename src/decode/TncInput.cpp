@@ -1,5 +1,8 @@
 #include "decode/TncInput.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/DoRcvPkt.h"
@@ -85,10 +88,13 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   const bool inRow = column >= 1 && column <= 80;
   if (column > 2) {
     // The row blanked and the text in it, printed as one row.
-    std::string shown(80, ' ');
-    if (inRow) shown.replace(static_cast<std::size_t>(column - 1), 0, Left(text, 80 - column));
-    shown.resize(80);
-    s.screen.Print(row, 1, shown, kPacketTextColour, 0);
+    char shown[80];
+    std::fill(std::begin(shown), std::end(shown), ' ');
+    if (inRow) {
+      const std::string_view part = text.substr(0, static_cast<std::size_t>(80 - column));
+      std::copy(part.begin(), part.end(), shown + (column - 1));
+    }
+    s.screen.Print(row, 1, std::string_view(shown, sizeof shown), kPacketTextColour, 0);
     return;
   }
   if (!inRow) return;

@@ -46,7 +46,7 @@ Offset Along(const Station& s, double bearing, double miles) {
 
 bool Within(double v) { return std::fabs(v) <= kLimit; }
 
-void Trace(Station& s, std::string_view text) { s.core.traceText = std::string(text); }
+void Trace(Station& s, std::string_view text) { s.core.traceText.assign(text); }
 
 // The label rules: row and column from the point, only inside the map rows
 // and away from the edges, cut so it ends before pixel 616.
