@@ -69,7 +69,7 @@ void CallIndex::Erase(std::size_t hole) {
   }
 }
 
-void CallIndex::Rebuild(const std::vector<std::string>& records, int last) {
+void CallIndex::Rebuild(const RecordList& records, int last) {
   const std::size_t count = static_cast<std::size_t>(last > 0 ? last : 0);
   slots_.assign(16, Slot{});
   used_ = 0;
@@ -82,7 +82,7 @@ void CallIndex::Rebuild(const std::vector<std::string>& records, int last) {
   stale_ = false;
 }
 
-int CallIndex::Find(const std::vector<std::string>& records, int last, std::string_view call10) {
+int CallIndex::Find(const RecordList& records, int last, std::string_view call10) {
   const Key key = KeyOf(call10);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (stale_) Rebuild(records, last);

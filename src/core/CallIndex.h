@@ -11,16 +11,22 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velk {
 
+// A table of fixed-width records, index 0 the own station. A deque, so the
+// oldest record leaving a full table (the one at index 1) moves one record,
+// not all the others.
+using RecordList = std::deque<std::string>;
+
 class CallIndex {
  public:
   // Index 1..last of the first record whose columns 1-10 equal call10, or -1.
-  int Find(const std::vector<std::string>& records, int last, std::string_view call10);
+  int Find(const RecordList& records, int last, std::string_view call10);
   // A record with this key was stored at `index` (the new last one).
   void Added(std::string_view call10, int index);
   // The record at `index` was removed and the ones above moved down by one.
@@ -44,7 +50,7 @@ class CallIndex {
     std::int32_t value = 0;  // record index + shift_
   };
 
-  void Rebuild(const std::vector<std::string>& records, int last);
+  void Rebuild(const RecordList& records, int last);
   std::size_t Home(const Key& key) const;
   // The slot holding key, or the empty slot where it would go.
   std::size_t Probe(const Key& key) const;

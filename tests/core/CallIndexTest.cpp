@@ -17,7 +17,7 @@ std::string Record(const std::string& call) {
   return r;
 }
 
-int ScanFor(const std::vector<std::string>& records, int last, const std::string& call) {
+int ScanFor(const RecordList& records, int last, const std::string& call) {
   const std::string key = Record(call).substr(0, 10);
   for (int i = 1; i <= last; ++i)
     if (records[static_cast<std::size_t>(i)].compare(0, 10, key) == 0) return i;
@@ -26,7 +26,7 @@ int ScanFor(const std::vector<std::string>& records, int last, const std::string
 
 // A table as the station keeps it: slot 0 is the own station, 1..last the others.
 struct Table {
-  std::vector<std::string> records{Record("OWN")};
+  RecordList records{Record("OWN")};
   int last = 0;
   CallIndex index;
 
@@ -81,7 +81,7 @@ TEST(CallIndex, AgreesWithAScanThroughGrowthEvictionAndChangesBehindItsBack) {
 }
 
 TEST(CallIndex, KeysAreTenColumnsPaddedWithBlanks) {
-  std::vector<std::string> records{Record("OWN"), Record("N0CALL-15"), Record("N0CALL"), "SHORT"};
+  RecordList records{Record("OWN"), Record("N0CALL-15"), Record("N0CALL"), "SHORT"};
   CallIndex index;
   EXPECT_EQ(index.Find(records, 3, "N0CALL-15"), 1);
   EXPECT_EQ(index.Find(records, 3, "N0CALL    "), 2);
