@@ -40,7 +40,6 @@ class LinePort : public SerialPort {
   std::string pending;
 };
 
-constexpr int kStations = 60;
 // The busy channel of the full-size runs: the tables sized for 10,000 other
 // stations and 100,000 lines, every line from the next of 9,000 senders
 // (the tables near full; the objects and relayed stations come on top).
@@ -133,16 +132,16 @@ void BM_InputPath(benchmark::State& state) {
 }
 BENCHMARK(BM_InputPath)->Arg(kBusySenders)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-// A backlog: many lines waiting at once (a TCP bridge after a long prompt),
-// taken in by one input call.
+// A backlog: the same 100,000 lines over the same tables as the whole path,
+// all waiting at once (a TCP bridge or a network feed after a long prompt),
+// taken in by one input call. Its rate is to match the line-by-line one.
 void BM_Backlog(benchmark::State& state) {
-  const int count = QuickRun() ? 2000 : static_cast<int>(state.range(0));
   std::string bytes;
-  for (const std::string& line : LineStream(count, kStations)) bytes += line + "\r\n";
+  for (const std::string& line : LineStream(BusyLines(), BusySenders(), true)) bytes += line + "\r\n";
   for (auto _ : state) {
     state.PauseTiming();
     auto s = std::make_unique<Station>();
-    PrepareStation(*s);
+    PrepareWiredStation(*s, BusyStations());
     auto owned = std::make_unique<LinePort>();
     owned->pending = bytes;
     s->tncPort = std::move(owned);
@@ -152,10 +151,10 @@ void BM_Backlog(benchmark::State& state) {
     s.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * count);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(BusyLines()));
   state.SetLabel("lines");
 }
-BENCHMARK(BM_Backlog)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Backlog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velk::bench

@@ -49,7 +49,7 @@ awk -F, '
     row("Decoder alone (mix of every report form)", "BM_DecoderAlone", "rate")
     row("Whole input path with drawing (9,000 stations)", "BM_InputPath/9000", "rate")
     row("  with 12,000 stations (tables of 10,000 full)", "BM_InputPath/12000", "rate")
-    row("100,000 lines waiting at once", "BM_Backlog", "rate")
+    row("  the same 100,000 lines waiting at once", "BM_Backlog", "rate")
     if (("BM_Backlog" in rate) && ("BM_InputPath/9000" in rate) && rate["BM_InputPath/9000"] > 0 && err["BM_Backlog"] == "")
       printf "%-48s %13.0f%%\n", "  backlog rate / whole path rate", 100 * rate["BM_Backlog"] / rate["BM_InputPath/9000"]
     row("One text row (blanks, then the text)", "BM_TextRow", "us")

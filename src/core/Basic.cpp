@@ -123,6 +123,30 @@ double ScanNumber(std::string_view s, std::size_t& end, bool& overflow) {
     end = s.size();
     return RadixValue(s, i + 1);
   }
+  // Most fields are a few plain digits, perhaps with a point, to their end:
+  // read at once. The quotient of two exact values is the correctly rounded
+  // value of the decimal, as the full reading gives it.
+  {
+    static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    std::size_t j = i;
+    for (; j < s.size() && digits <= 15; ++j) {
+      if (IsDigit(s[j])) {
+        mantissa = mantissa * 10 + (s[j] - '0');
+        ++digits;
+        if (fraction >= 0) ++fraction;
+      } else if (s[j] == '.' && fraction < 0) {
+        fraction = 0;
+      } else {
+        break;
+      }
+    }
+    if (j == s.size() && digits >= 1 && digits <= 15) {
+      end = j;
+      return static_cast<double>(mantissa) / kTens[fraction > 0 ? fraction : 0];
+    }
+  }
   const std::string text = NumberText(s, i, end);
   if (text.empty()) return 0;
   double value = 0;
@@ -239,6 +263,15 @@ std::string Str(double x) {
   if (std::isnan(x)) x = 0;
   const double v = Single(x);
   if (v == 0) return " 0";
+  // A whole number of up to seven digits prints as its digits: the common
+  // case (angles, counts) without the formatting below.
+  if (std::fabs(v) < 1e7 && v == std::trunc(v)) {
+    char buf[16];
+    const auto magnitude = static_cast<long>(std::fabs(v));
+    const auto done = std::to_chars(buf + 1, buf + sizeof buf, magnitude);
+    buf[0] = v < 0 ? '-' : ' ';
+    return std::string(buf, done.ptr);
+  }
   // Seven significant digits, as single precision prints.
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));

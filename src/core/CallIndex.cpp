@@ -1,37 +1,97 @@
 #include "core/CallIndex.h"
 
+#include <cstring>
+
 namespace velk {
 
-namespace {
-
-std::string Key(std::string_view text) {
-  std::string key(text.substr(0, 10));
-  key.resize(10, ' ');
+CallIndex::Key CallIndex::KeyOf(std::string_view text) {
+  char columns[10];
+  std::memset(columns, ' ', sizeof columns);
+  std::memcpy(columns, text.data(), text.size() < 10 ? text.size() : 10);
+  Key key;
+  std::memcpy(&key.head, columns, 8);
+  std::memcpy(&key.tail, columns + 8, 2);
   return key;
 }
 
-}  // namespace
+std::size_t CallIndex::Home(const Key& key) const {
+  // Calls differ mostly in a few middle letters: a multiply spreads every
+  // byte over the high bits, which pick the slot.
+  std::uint64_t h = (key.head ^ (static_cast<std::uint64_t>(key.tail) << 48 | key.tail)) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h) & (slots_.size() - 1);
+}
 
-void CallIndex::Rebuild(const std::vector<std::string>& records, int last) {
-  map_.clear();
-  map_.reserve(static_cast<std::size_t>(last > 0 ? last : 0) * 2);
+std::size_t CallIndex::Probe(const Key& key) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(key);
+  while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+  return i;
+}
+
+void CallIndex::Grow(std::size_t entries) {
+  std::size_t size = 16;
+  while (size < entries * 2) size *= 2;
+  if (size <= slots_.size()) return;
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(size, Slot{});
+  used_ = 0;
+  for (const Slot& slot : old) {
+    if (slot.used) Insert(slot.key, slot.value);
+  }
+}
+
+bool CallIndex::Insert(const Key& key, std::int32_t value) {
+  if (slots_.empty() || (used_ + 1) * 2 > slots_.size()) Grow(used_ + 1);
+  Slot& slot = slots_[Probe(key)];
+  if (slot.used) return false;
+  slot = Slot{key, true, value};
+  ++used_;
+  return true;
+}
+
+void CallIndex::Erase(std::size_t hole) {
+  // Backward shift: each later entry of the run that may sit in the hole
+  // moves up, so a probe never stops early at a gap.
+  const std::size_t mask = slots_.size() - 1;
+  slots_[hole].used = false;
+  --used_;
+  for (std::size_t i = (hole + 1) & mask; slots_[i].used; i = (i + 1) & mask) {
+    const std::size_t home = Home(slots_[i].key);
+    // The entry may move to the hole when the hole lies between its home and
+    // where it is now, going round the end.
+    const bool canMove = ((i - home) & mask) >= ((i - hole) & mask);
+    if (!canMove) continue;
+    slots_[hole] = slots_[i];
+    slots_[i].used = false;
+    hole = i;
+  }
+}
+
+void CallIndex::Rebuild(const RecordList& records, int last) {
+  const std::size_t count = static_cast<std::size_t>(last > 0 ? last : 0);
+  slots_.assign(16, Slot{});
+  used_ = 0;
+  Grow(count);
   shift_ = 0;
   duplicates_ = false;
   for (int i = 1; i <= last && i < static_cast<int>(records.size()); ++i) {
-    if (!map_.emplace(Key(records[static_cast<std::size_t>(i)]), i).second) duplicates_ = true;
+    if (!Insert(KeyOf(records[static_cast<std::size_t>(i)]), i)) duplicates_ = true;
   }
   stale_ = false;
 }
 
-int CallIndex::Find(const std::vector<std::string>& records, int last, std::string_view call10) {
-  const std::string key = Key(call10);
+int CallIndex::Find(const RecordList& records, int last, std::string_view call10) {
+  const Key key = KeyOf(call10);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (stale_) Rebuild(records, last);
-    const auto it = map_.find(key);
-    if (it == map_.end()) return -1;
-    const long long index = it->second - shift_;
+    const Slot& slot = slots_[Probe(key)];
+    if (!slot.used) return -1;
+    const long long index = static_cast<long long>(slot.value) - shift_;
     if (index >= 1 && index <= last && index < static_cast<long long>(records.size()) &&
-        records[static_cast<std::size_t>(index)].compare(0, 10, key) == 0) {
+        records[static_cast<std::size_t>(index)].size() >= 10 &&
+        KeyOf(records[static_cast<std::size_t>(index)]) == key) {
       return static_cast<int>(index);
     }
     stale_ = true;  // the record there changed: look again from the records
@@ -41,7 +101,7 @@ int CallIndex::Find(const std::vector<std::string>& records, int last, std::stri
 
 void CallIndex::Added(std::string_view call10, int index) {
   if (stale_) return;
-  if (!map_.emplace(Key(call10), index + shift_).second) duplicates_ = true;
+  if (!Insert(KeyOf(call10), index + shift_)) duplicates_ = true;
 }
 
 void CallIndex::Removed(std::string_view call10, int index) {
@@ -53,9 +113,9 @@ void CallIndex::Removed(std::string_view call10, int index) {
     stale_ = true;
     return;
   }
-  const auto it = map_.find(Key(call10));
-  if (it != map_.end() && it->second - shift_ == 1) map_.erase(it);
-  ++shift_;
+  const std::size_t slot = Probe(KeyOf(call10));
+  if (slots_[slot].used && slots_[slot].value - shift_ == 1) Erase(slot);
+  if (++shift_ > (1 << 30)) stale_ = true;
 }
 
 }  // namespace velk

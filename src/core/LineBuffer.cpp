@@ -34,13 +34,16 @@ void LineBuffer::SkipPairedLineFeed() {
 
 bool LineBuffer::HasLine() {
   SkipPairedLineFeed();
-  const std::size_t end = bytes_.find_first_of("\r\n", scanned_);
-  if (end == std::string::npos) {
-    scanned_ = bytes_.size();
-    return false;
+  // A plain scan: find_first_of looks each byte up in the set with a call of its own.
+  const char* data = bytes_.data();
+  for (std::size_t i = scanned_; i < bytes_.size(); ++i) {
+    if (data[i] == '\r' || data[i] == '\n') {
+      scanned_ = i;
+      return true;
+    }
   }
-  scanned_ = end;
-  return true;
+  scanned_ = bytes_.size();
+  return false;
 }
 
 std::optional<std::string> LineBuffer::TakeLine() {

@@ -12,6 +12,13 @@ namespace velk {
 
 namespace {
 
+// `count` columns from column `position` (1-based), as far as the text goes.
+std::string_view ColumnsOf(std::string_view text, int position, int count) {
+  const auto from = static_cast<std::size_t>(position - 1);
+  if (position < 1 || from >= text.size()) return {};
+  return text.substr(from, static_cast<std::size_t>(count));
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Half the box a number of blanked trailing digits leaves open, in minutes
@@ -172,17 +179,30 @@ PositRecord ReadPositRecord(std::string_view record) {
   // The numbers as the station has always read them (what lies in the
   // columns, whatever it is); a record written with ambiguity blanks reads
   // as the middle of its box.
-  r.lat = Val(Mid(record, L::lat.column, 2)) + Val(Mid(record, L::lat.column + 2, 5)) / 60;
-  if (Upper(std::string(1, Col(record, L::latHemi.column))) == "S") r.lat = -r.lat;
-  r.lon = Val(Mid(record, L::lon.column, 3)) + Val(Mid(record, L::lon.column + 3, 5)) / 60;
-  if (Upper(std::string(1, Col(record, L::lonHemi.column))) == "E") r.lon = -r.lon;
-  if (r.latText.find(' ') != std::string::npos || r.lonText.find(' ') != std::string::npos) {
-    if (const auto lat = ReadLatitudeText(r.latText)) r.lat = *lat;
-    if (const auto lon = ReadLongitudeText(r.lonText)) r.lon = *lon;
-  }
+  const PositPlace place = ReadPositPlace(record);
+  r.lat = place.lat;
+  r.lon = place.lon;
 
   ReadExtensions(r);
   return r;
+}
+
+PositPlace ReadPositPlace(std::string_view record) {
+  using L = PositLayout;
+  PositPlace p;
+  p.type = Col(record, L::type.column);
+  p.symbolCode = Col(record, L::symCode.column);
+  const std::string_view latText = ColumnsOf(record, L::lat.column, L::lat.width + 1);
+  const std::string_view lonText = ColumnsOf(record, L::lon.column, L::lon.width + 1);
+  p.lat = Val(ColumnsOf(record, L::lat.column, 2)) + Val(ColumnsOf(record, L::lat.column + 2, 5)) / 60;
+  if (const char h = Col(record, L::latHemi.column); h == 'S' || h == 's') p.lat = -p.lat;
+  p.lon = Val(ColumnsOf(record, L::lon.column, 3)) + Val(ColumnsOf(record, L::lon.column + 3, 5)) / 60;
+  if (const char h = Col(record, L::lonHemi.column); h == 'E' || h == 'e') p.lon = -p.lon;
+  if (latText.find(' ') != std::string_view::npos || lonText.find(' ') != std::string_view::npos) {
+    if (const auto lat = ReadLatitudeText(latText)) p.lat = *lat;
+    if (const auto lon = ReadLongitudeText(lonText)) p.lon = *lon;
+  }
+  return p;
 }
 
 std::string WritePositRecord(const PositRecord& r) {

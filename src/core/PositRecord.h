@@ -67,6 +67,15 @@ struct PositRecord {
 // when columns 45-51 hold them, PHG, DFS and range extensions there, and the
 // altitude and weather values of the comment.
 PositRecord ReadPositRecord(std::string_view record);
+// Where a record puts its station, and as what: the few fields the map and
+// the filters read for every record, without the texts and extensions.
+struct PositPlace {
+  double lat = 0;          // degrees, north positive (as ReadPositRecord reads it)
+  double lon = 0;          // degrees, west positive
+  char type = ' ';         // column 18
+  char symbolCode = ' ';   // column 44
+};
+PositPlace ReadPositPlace(std::string_view record);
 // Course, speed, PHG, DFS, range, altitude and weather from courseText and comment.
 void ReadExtensions(PositRecord& r);
 // The 80-column text of a record (its texts; the numbers are not re-read).

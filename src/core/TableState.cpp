@@ -138,7 +138,7 @@ void CountHeard(StationTables& t, int index) {
 }
 
 DecodedPosit DecodePosit(std::string_view record) {
-  const PositRecord r = ReadPositRecord(record);
+  const PositPlace r = ReadPositPlace(record);
   DecodedPosit d;
   d.lat = r.lat;
   d.lon = r.lon;

@@ -121,9 +121,9 @@ struct StationTables {
   int trackSaveAt = 198;
   int heardColumns = kDefaultStations + 2;
 
-  std::vector<std::string> Posits;
-  std::vector<std::string> Beacons;
-  std::vector<std::string> Headers;
+  RecordList Posits;
+  RecordList Beacons;
+  RecordList Headers;
   // A deque, so the scroll of a full log (the oldest line out, the newest in)
   // costs the same at 10,000 lines as at 80.
   std::deque<std::string> AllLog;

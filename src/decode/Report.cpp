@@ -140,22 +140,26 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
   FindPosit(s, call10);
   s.decode.positPending = -1;
   s.tnc.statusLabel = "Pos:";
-  const std::string newText = std::string(stampText) + Mid(line, start + commentOffset);
+  const int from = std::max(start + commentOffset, 1);
+  const std::string_view comment =
+      static_cast<std::size_t>(from) <= line.size() ? line.substr(static_cast<std::size_t>(from - 1)) : std::string_view();
   // The stored text is compared without its trailing blanks, so the comment
   // is too: a comment ending in a blank would otherwise never match.
-  const int k = static_cast<int>(RTrim(Mid(line, start + commentOffset)).size());
+  const std::string_view trimmed = comment.substr(0, comment.find_last_not_of(' ') + 1);
   if (t.curPosit == -1) AddPosit(s, call10);
   const int b = t.curBeacon;
   if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
     std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
-    const std::string stored = StoredText(beacon);
+    const std::string_view whole(beacon);
+    const std::string_view stored = whole.substr(0, whole.find_last_not_of(' ') + 1);
     if (EndsWith(stored, "NEW")) {
       // A station that has sent nothing else yet: its stamp and comment
       // become its text.
-      infoText = newText;
+      infoText = std::string(stampText) + std::string(comment);
       s.decode.bcnPending = -1;
     }
-    if (Right(stored, k) == Right(RTrim(newText), k)) SetMid(beacon, 11, t.stampNow);
+    // The same comment as the station's last text: only its time is new.
+    if (trimmed.empty() || EndsWith(stored, trimmed)) SetMid(beacon, 11, t.stampNow);
   }
   if (s.core.screenMode == ScreenMode::View) ShowStationLine(s, s.decode.positRecord, " Pos");
 }

@@ -1,5 +1,8 @@
 #include "decode/TncInput.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/DoRcvPkt.h"
@@ -81,9 +84,20 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   // or the border legend while they are shown.
   if (s.core.hookedLine >= 0 || s.core.screenMode == ScreenMode::View || s.map.bordersOn != 0) return;
   const int row = s.core.textRows;
-  if (column > 2) s.screen.Print(row, 1, std::string(80, ' '), kPacketTextColour, 0);
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
-  if (column < 1 || column > 80) return;
+  const bool inRow = column >= 1 && column <= 80;
+  if (column > 2) {
+    // The row blanked and the text in it, printed as one row.
+    char shown[80];
+    std::fill(std::begin(shown), std::end(shown), ' ');
+    if (inRow) {
+      const std::string_view part = text.substr(0, static_cast<std::size_t>(80 - column));
+      std::copy(part.begin(), part.end(), shown + (column - 1));
+    }
+    s.screen.Print(row, 1, std::string_view(shown, sizeof shown), kPacketTextColour, 0);
+    return;
+  }
+  if (!inRow) return;
   s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour, 0);
 }
 

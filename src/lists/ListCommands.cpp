@@ -134,7 +134,7 @@ void RedrawKeepingCursor(Station& s) {
 }
 
 // The last entry 0..count whose first characters equal the prefix, -1 none.
-int LastWithPrefix(const std::vector<std::string>& table, int count, const std::string& prefix) {
+int LastWithPrefix(const RecordList& table, int count, const std::string& prefix) {
   int found = -1;
   for (int i = 0; i <= count && i < static_cast<int>(table.size()); ++i) {
     if (Upper(Left(table[static_cast<std::size_t>(i)], static_cast<int>(prefix.size()))) == prefix) found = i;
@@ -346,7 +346,7 @@ namespace {
 // The order of entries 0..last by their receive time (columns 11-16),
 // oldest first, entry 0 staying first; entries of the same time keep their
 // order. order[k] is the entry that goes to place k.
-std::vector<int> OrderByReceiveTime(const std::vector<std::string>& records, int last) {
+std::vector<int> OrderByReceiveTime(const RecordList& records, int last) {
   last = std::clamp(last, 0, static_cast<int>(records.size()) - 1);
   std::vector<int> order(static_cast<std::size_t>(last) + 1);
   for (int k = 0; k <= last; ++k) order[static_cast<std::size_t>(k)] = k;
@@ -359,9 +359,9 @@ std::vector<int> OrderByReceiveTime(const std::vector<std::string>& records, int
 }
 
 template <typename T>
-void Permute(std::vector<T>& table, const std::vector<int>& order) {
+void Permute(T& table, const std::vector<int>& order) {
   if (order.size() > table.size()) return;
-  std::vector<T> moved;
+  std::vector<typename T::value_type> moved;
   moved.reserve(order.size());
   for (int from : order) moved.push_back(std::move(table[static_cast<std::size_t>(from)]));
   std::move(moved.begin(), moved.end(), table.begin());

@@ -46,7 +46,7 @@ Offset Along(const Station& s, double bearing, double miles) {
 
 bool Within(double v) { return std::fabs(v) <= kLimit; }
 
-void Trace(Station& s, std::string_view text) { s.core.traceText = std::string(text); }
+void Trace(Station& s, std::string_view text) { s.core.traceText.assign(text); }
 
 // The label rules: row and column from the point, only inside the map rows
 // and away from the edges, cut so it ends before pixel 616.
@@ -184,7 +184,7 @@ struct PlotPoint {
 
 // An area object's shape and colour ride in the hundreds of course and speed;
 // its far corner is handed on in course (y) and speed (x).
-void AreaObjectGeometry(Station& s, const std::string& record, PlotPoint& pt) {
+void AreaObjectGeometry(Station& s, std::string_view record, PlotPoint& pt) {
   const MapView& v = s.map;
   const double t = Int(pt.course / 100);
   const double c = Int(pt.speed / 100);
@@ -206,7 +206,7 @@ void AreaObjectGeometry(Station& s, const std::string& record, PlotPoint& pt) {
 
 // Moves a station along its course for the time since its report. A packet
 // without its own time stamp is aged from its receipt.
-void DeadReckon(Station& s, const std::string& record, char symbol, PlotPoint& pt) {
+void DeadReckon(Station& s, std::string_view record, char symbol, PlotPoint& pt) {
   Trace(s, "in DR");
   std::string stamp = Mid(record, 18, 8);
   if (!AllDigits(Mid(record, 19, 6))) stamp = Mid(record, 10, 8);
@@ -228,7 +228,7 @@ void DeadReckon(Station& s, const std::string& record, char symbol, PlotPoint& p
 
 // The tilted view, with an altitude stalk when the comment carries one.
 // False when the station falls behind the horizon and is not drawn.
-bool TiltToView(Station& s, const std::string& record, PlotPoint& pt) {
+bool TiltToView(Station& s, std::string_view record, PlotPoint& pt) {
   const ScreenPoint p = Persp3D(s, pt.x, pt.y);
   pt.x = p.x;
   pt.y = p.y;
@@ -247,7 +247,7 @@ bool TiltToView(Station& s, const std::string& record, PlotPoint& pt) {
 }
 
 // A storm's wind radii, and its colour by kind.
-void DrawStormRadii(Station& s, const std::string& record, PlotPoint& pt) {
+void DrawStormRadii(Station& s, std::string_view record, PlotPoint& pt) {
   Trace(s, "IN hcane");
   const std::string kind = Mid(record, 53, 2);
   if (kind == "TD") pt.colour = 9;
@@ -283,7 +283,7 @@ void DrawCourseLeader(Station& s, char symbol, const PlotPoint& pt) {
 }
 
 // A DF report's bearing line, dashed by its quality.
-void DrawDfBearing(Station& s, const std::string& record, char symbol, const PlotPoint& pt) {
+void DrawDfBearing(Station& s, std::string_view record, char symbol, const PlotPoint& pt) {
   const PhgFields df = PhgCode(record, symbol);
   const double bearing = Val(df.bearingText);
   const double report = Val(df.qualityText);
@@ -296,7 +296,7 @@ void DrawDfBearing(Station& s, const std::string& record, char symbol, const Plo
 }
 
 // The call label; a milepost shows the text between its braces instead.
-void DrawStationLabel(Station& s, const std::string& record, char symbol, const PlotPoint& pt) {
+void DrawStationLabel(Station& s, std::string_view record, char symbol, const PlotPoint& pt) {
   std::string text = Mid(record, 1, 9);
   double labelX = pt.x;
   if (symbol == 'm') {
@@ -312,7 +312,10 @@ void DrawStationLabel(Station& s, const std::string& record, char symbol, const 
 
 void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode) {
-  const std::string record = Pad(recordIn, 80);
+  // Records are kept 80 columns wide; only one from elsewhere needs padding.
+  std::string padded;
+  if (recordIn.size() < 80) padded = Pad(recordIn, 80);
+  const std::string_view record = recordIn.size() < 80 ? std::string_view(padded) : recordIn;
   MapView& v = s.map;
   PlotState& plot = v.plot;
   Framebuffer& fb = s.screen;

@@ -12,6 +12,9 @@
 namespace velk {
 namespace {
 
+// The drawing language takes its letters in either case; the locale plays no part.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Counts and coordinates beyond this are cut to it; it keeps every sum finite
 // while lying far outside the screen.
 constexpr long kMaxNumber = 1000000;
@@ -89,7 +92,7 @@ void Framebuffer::Draw(std::string_view commands, int colour) {
   while (in.pos < commands.size()) {
     in.SkipBlanks();
     if (in.pos >= commands.size()) break;
-    const char command = static_cast<char>(std::tolower(static_cast<unsigned char>(commands[in.pos++])));
+    const char command = AsciiLower(commands[in.pos++]);
     switch (command) {
       case 'u': case 'd': case 'l': case 'r': case 'e': case 'f': case 'g': case 'h': {
         const long n = in.Number(1);
@@ -116,7 +119,7 @@ void Framebuffer::Draw(std::string_view commands, int colour) {
       case 'c': pen = ScreenColour(static_cast<int>(in.Number(0))); break;
       case 't': {
         in.SkipBlanks();
-        if (in.pos < commands.size() && std::tolower(static_cast<unsigned char>(commands[in.pos])) == 'a') {
+        if (in.pos < commands.size() && AsciiLower(commands[in.pos]) == 'a') {
           ++in.pos;
           const double radians = static_cast<double>(in.Number(0) % 360) * std::numbers::pi / 180.0;
           cosA = std::cos(radians);

@@ -141,7 +141,8 @@ int Framebuffer::Point(int x, int y) const { return PixelOf(activePage_, x, y); 
 
 int Framebuffer::PixelOf(int page, int x, int y) const {
   if (page < 0 || page > 1 || x < 0 || y < 0 || x >= 640 || y >= Height()) return -1;
-  if (textPending_[page]) DrawPendingText(page);
+  const int textRow = textRowOfY_[y];
+  if (rowsPending_[page][textRow]) DrawPendingRow(page, textRow);
   return pages_[page][y * 640 + x];
 }
 
@@ -365,26 +366,41 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
   if (x < 0 || y < 0 || x >= 640 || y >= height) return;
   const int fill = ScreenColour(fillColour);
   const int border = ScreenColour(borderColour);
-  if (textPending_[activePage_]) DrawPendingText(activePage_);
   std::vector<std::uint8_t>& page = pages_[activePage_];
+  // The fill reads the rows it reaches and the ones beside them: only their
+  // pending text has to be drawn first.
+  auto textDrawn = [&](int row) {
+    const int textRow = textRowOfY_[row];
+    if (rowsPending_[activePage_][textRow]) DrawPendingRow(activePage_, textRow);
+  };
+  textDrawn(y);
   if (page[y * 640 + x] == border) return;
-  std::vector<bool> visited(static_cast<std::size_t>(640) * height, false);
+  // The marks of filled pixels are kept between fills and only the rows this
+  // fill marked are cleared again: a symbol's small fill does not clear a
+  // whole screen's worth of marks.
+  std::vector<std::uint8_t>& visited = paintVisited_;
+  visited.resize(static_cast<std::size_t>(640) * 350, 0);
+  int markedTop = y, markedBottom = y;
   auto open = [&](int px, int py) { return !visited[py * 640 + px] && page[py * 640 + px] != border; };
   std::vector<std::pair<int, int>> seeds{{x, y}};
   while (!seeds.empty()) {
     const auto [sx, sy] = seeds.back();
     seeds.pop_back();
+    textDrawn(sy);
     if (!open(sx, sy)) continue;
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < 639 && open(right + 1, sy)) ++right;
     DrawingOnRow(sy);
+    markedTop = std::min(markedTop, sy);
+    markedBottom = std::max(markedBottom, sy);
     for (int px = left; px <= right; ++px) {
-      visited[sy * 640 + px] = true;
+      visited[sy * 640 + px] = 1;
       page[sy * 640 + px] = static_cast<std::uint8_t>(fill);
     }
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height) continue;
+      textDrawn(ny);
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
         const bool o = open(px, ny);
@@ -393,6 +409,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
       }
     }
   }
+  std::fill(visited.begin() + markedTop * 640, visited.begin() + (markedBottom + 1) * 640, 0);
   TouchActive();
 }
 

@@ -169,8 +169,12 @@ class Framebuffer {
   // row y on the active page: text printed before it is drawn first (so the
   // order of drawing stays as it was asked), the row is noted as changed for
   // the window, and the text cells it crosses no longer hold a known picture.
+  // Only the text row under pixel row y can hold cells that overlap it, so
+  // only that row's pending text is drawn: a symbol on the map does not make
+  // the packet lines printed below it be drawn once per packet.
   void DrawingOnRow(int y) {
-    if (textPending_[activePage_]) DrawPendingText(activePage_);
+    const int textRow = textRowOfY_[y];
+    if (rowsPending_[activePage_][textRow]) DrawPendingRow(activePage_, textRow);
     rowGenerations_[activePage_][y] = generation_ + 1;
     cellsOverdrawn_[activePage_][textRowOfY_[y]] = true;
   }
@@ -182,6 +186,8 @@ class Framebuffer {
   // character and the foreground. This draws every cell of a page whose
   // wanted key differs from the drawn one.
   void DrawPendingText(int page) const;
+  // Draws the cells of one text row (0-based) whose wanted key differs from the drawn one.
+  void DrawPendingRow(int page, int textRow) const;
   void ForgetDrawnCells(int page, int textRow);
   void ResetTextCells(int page);
 
@@ -212,6 +218,7 @@ class Framebuffer {
   std::array<std::uint8_t, 350> textRowOfY_{};  // text row (0-based) of each pixel row
   std::uint64_t generation_ = 0;
   ScreenFonts fonts_;
+  std::vector<std::uint8_t> paintVisited_;  // Paint's marks, all 0 between fills
 };
 
 }  // namespace velk

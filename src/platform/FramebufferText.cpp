@@ -79,27 +79,42 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
   std::uint32_t* wanted = wantedCells_[page].data();
   const std::uint32_t* drawn = drawnCells_[page].data();
   bool changed = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const long col = static_cast<long>(column) + static_cast<long>(i);
-    if (col < 1) continue;
+  // Text runs on to the next row past column 80: the cells are taken a row's
+  // stretch at a time, so the loop over the cells does no division.
+  long col = column;
+  std::size_t i = 0;
+  if (col < 1) {
+    i = static_cast<std::size_t>(1 - col);
+    col = 1;
+  }
+  while (i < text.size()) {
     const long r = static_cast<long>(row) + (col - 1) / kColumns;
     const long c = (col - 1) % kColumns;
-    if (r < 1) continue;
+    const std::size_t n = std::min<std::size_t>(text.size() - i, static_cast<std::size_t>(kColumns - c));
     if (r > textRows_) break;
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const int textRow = static_cast<int>(r - 1);
-    const std::size_t cell = static_cast<std::size_t>(textRow * kColumns + c);
-    shadow[cell] = static_cast<char>(byte);
-    if (cellsOverdrawn_[page][static_cast<std::size_t>(textRow)]) ForgetDrawnCells(page, textRow);
-    // The picture changes when the cell is to show something new; it is to be
-    // drawn when what it shows differs.
-    const std::uint32_t key = font == nullptr || font->PcBlank(byte) ? blankKey : (byte | glyphColours);
-    if (key != wanted[cell]) changed = true;
-    wanted[cell] = key;
-    if (key != drawn[cell]) {
-      rowsPending_[page][static_cast<std::size_t>(textRow)] = true;
-      textPending_[page] = true;
+    if (r >= 1) {
+      const auto textRow = static_cast<std::size_t>(r - 1);
+      if (cellsOverdrawn_[page][textRow]) ForgetDrawnCells(page, static_cast<int>(textRow));
+      const std::size_t first = textRow * kColumns + static_cast<std::size_t>(c);
+      bool pending = false;
+      for (std::size_t k = 0; k < n; ++k) {
+        const unsigned char byte = static_cast<unsigned char>(text[i + k]);
+        const std::size_t cell = first + k;
+        shadow[cell] = static_cast<char>(byte);
+        // The picture changes when the cell is to show something new; it is
+        // to be drawn when what it shows differs.
+        const std::uint32_t key = font == nullptr || font->PcBlank(byte) ? blankKey : (byte | glyphColours);
+        changed |= key != wanted[cell];
+        wanted[cell] = key;
+        pending |= key != drawn[cell];
+      }
+      if (pending) {
+        rowsPending_[page][textRow] = true;
+        textPending_[page] = true;
+      }
     }
+    i += n;
+    col += static_cast<long>(n);
   }
   if (changed) TouchActive();
 }
@@ -107,43 +122,47 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
 void Framebuffer::DrawPendingText(int page) const {
   if (!textPending_[page]) return;
   textPending_[page] = false;
+  for (int r = 0; r < textRows_; ++r) {
+    if (rowsPending_[page][static_cast<std::size_t>(r)]) DrawPendingRow(page, r);
+  }
+}
+
+void Framebuffer::DrawPendingRow(int page, int r) const {
+  rowsPending_[page][static_cast<std::size_t>(r)] = false;
+  if (r >= textRows_) return;
   const Font* font = CellFont();
   const int cellHeight = CellHeight();
   std::uint8_t* pixels = pages_[page].data();
   const std::uint32_t* wanted = wantedCells_[page].data();
   std::uint32_t* drawn = drawnCells_[page].data();
-  for (int r = 0; r < textRows_; ++r) {
-    if (!rowsPending_[page][static_cast<std::size_t>(r)]) continue;
-    rowsPending_[page][static_cast<std::size_t>(r)] = false;
-    bool drew = false;
-    for (int c = 0; c < kColumns; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r * kColumns + c);
-      const std::uint32_t key = wanted[cell];
-      if (key == drawn[cell]) continue;
-      drawn[cell] = key;
-      drew = true;
-      // Every text cell lies wholly on the page, so its rows are written
-      // whole, 8 pixels at a time, without clipping.
-      std::uint8_t* at = pixels + static_cast<std::size_t>(r * cellHeight) * 640 + c * 8;
-      if (key & kBlankCell) {
-        const std::uint64_t background = EveryByte(static_cast<int>(key & 15));
-        for (int y = 0; y < cellHeight; ++y, at += 640) std::memcpy(at, &background, 8);
-        continue;
-      }
-      const std::uint64_t foreground = EveryByte(static_cast<int>(key >> 8 & 15));
-      const std::uint64_t background = EveryByte(static_cast<int>(key >> 12 & 15));
-      const std::uint8_t* rows = font->PcRows(static_cast<unsigned char>(key & 0xFF));
-      for (int y = 0; y < cellHeight; ++y, at += 640) {
-        const std::uint64_t mask = kRowMasks[rows[y]];
-        const std::uint64_t eight = (foreground & mask) | (background & ~mask);
-        std::memcpy(at, &eight, 8);
-      }
+  bool drew = false;
+  for (int c = 0; c < kColumns; ++c) {
+    const std::size_t cell = static_cast<std::size_t>(r * kColumns + c);
+    const std::uint32_t key = wanted[cell];
+    if (key == drawn[cell]) continue;
+    drawn[cell] = key;
+    drew = true;
+    // Every text cell lies wholly on the page, so its rows are written
+    // whole, 8 pixels at a time, without clipping.
+    std::uint8_t* at = pixels + static_cast<std::size_t>(r * cellHeight) * 640 + c * 8;
+    if (key & kBlankCell) {
+      const std::uint64_t background = EveryByte(static_cast<int>(key & 15));
+      for (int y = 0; y < cellHeight; ++y, at += 640) std::memcpy(at, &background, 8);
+      continue;
     }
-    if (drew) {
-      auto& generations = rowGenerations_[page];
-      for (int y = r * cellHeight; y < (r + 1) * cellHeight; ++y)
-        generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], generation_);
+    const std::uint64_t foreground = EveryByte(static_cast<int>(key >> 8 & 15));
+    const std::uint64_t background = EveryByte(static_cast<int>(key >> 12 & 15));
+    const std::uint8_t* rows = font->PcRows(static_cast<unsigned char>(key & 0xFF));
+    for (int y = 0; y < cellHeight; ++y, at += 640) {
+      const std::uint64_t mask = kRowMasks[rows[y]];
+      const std::uint64_t eight = (foreground & mask) | (background & ~mask);
+      std::memcpy(at, &eight, 8);
     }
+  }
+  if (drew) {
+    auto& generations = rowGenerations_[page];
+    for (int y = r * cellHeight; y < (r + 1) * cellHeight; ++y)
+      generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], generation_);
   }
 }
 

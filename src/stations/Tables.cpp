@@ -63,6 +63,12 @@ void AddPosit(Station& s, std::string_view call10) {
 
 namespace {
 
+// Records from+1..to move down by one, `to` gets `blank`; the rest stay put.
+void RemoveAndRefill(RecordList& table, std::ptrdiff_t from, std::ptrdiff_t to, std::string blank) {
+  table.erase(table.begin() + from);
+  table.insert(table.begin() + to, std::move(blank));
+}
+
 // Takes record `index` out of the table, moving everything after it up.
 bool RemovePosit(Station& s, int index) {
   StationTables& t = s.tables;
@@ -73,13 +79,12 @@ bool RemovePosit(Station& s, int index) {
   // Moved, not copied: at thousands of stations this runs on every eviction.
   const auto from = static_cast<std::ptrdiff_t>(index);
   const auto to = static_cast<std::ptrdiff_t>(t.positCount) + 1;
-  std::move(t.Posits.begin() + from + 1, t.Posits.begin() + to + 1, t.Posits.begin() + from);
+  RemoveAndRefill(t.Posits, from, to, std::string(kPositWidth, ' '));
   std::move(t.objPeriod.begin() + from + 1, t.objPeriod.begin() + to + 1, t.objPeriod.begin() + from);
   std::move(t.objNext.begin() + from + 1, t.objNext.begin() + to + 1, t.objNext.begin() + from);
   std::move(t.positMark.begin() + from + 1, t.positMark.begin() + to + 1, t.positMark.begin() + from);
   // The vacated last row reads as empty, not as a copy of the one before.
   const auto vacated = static_cast<std::size_t>(t.positCount + 1);
-  t.Posits[vacated] = std::string(kPositWidth, ' ');
   t.objPeriod[vacated] = 0;
   t.objNext[vacated] = 0;
   t.positMark[vacated] = 0;
@@ -129,10 +134,11 @@ void ShiftBeaconsDown(StationTables& t, int from, int to) {
   if (to < from) return;
   const auto a = static_cast<std::ptrdiff_t>(from);
   const auto b = static_cast<std::ptrdiff_t>(to) + 1;
-  std::move(t.Beacons.begin() + a + 1, t.Beacons.begin() + b + 1, t.Beacons.begin() + a);
-  std::move(t.Headers.begin() + a + 1, t.Headers.begin() + b + 1, t.Headers.begin() + a);
-  t.Beacons[static_cast<std::size_t>(b)] = std::string(kBeaconWidth, ' ');
-  t.Headers[static_cast<std::size_t>(b)] = std::string(kHeaderWidth, ' ');
+  // The record at `from` leaves and a blank one comes in at `to` + 1: the
+  // deque moves whichever side is shorter, so a full table's oldest record
+  // (from = 1) leaves without moving the thousands after it.
+  RemoveAndRefill(t.Beacons, a, b, std::string(kBeaconWidth, ' '));
+  RemoveAndRefill(t.Headers, a, b, std::string(kHeaderWidth, ' '));
   const auto counted = std::min<std::ptrdiff_t>(b, t.heardColumns - 1);
   if (counted <= a) return;
   for (int slot = 1; slot <= std::min(t.hourSlot, kHourSlots - 1); ++slot) {

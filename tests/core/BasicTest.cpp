@@ -233,6 +233,18 @@ TEST(BasicNumbers, PrintAndWriteForms) {
   EXPECT_EQ(WriteNum(1e7), "1E+07");
 }
 
+TEST(BasicNumbers, PlainDigitsReadExactlyAsTheFullReading) {
+  // A field of digits to its end is read by a short path; a letter after it
+  // takes the full one. Both must give the very same double.
+  const char* fields[] = {"0",     "7",         "44.35",          "3944.35",         "10459.42",
+                          ".01",   "59.99",     "0.1",            "123456789012345", "1234567.89012345",
+                          "99.995", "00000.001", "0.000000000001", "9.87654321",      "1e"};
+  for (const char* field : fields) {
+    const std::string plain = field;
+    EXPECT_EQ(Val(plain), Val(plain + "N")) << plain;
+  }
+}
+
 TEST(BasicNumbers, StrReadsBackThroughVal) {
   const double values[] = {0, 1, -1, 0.5, -0.25, 1200, 1.0 / 3, 12345678, 1.5e-7, 4250.12, -118.5, 1e38};
   for (double v : values) {

@@ -41,7 +41,7 @@ class TablesTest : public ::testing::Test {
   void AddBeacons(int n) {
     for (int i = 1; i <= n; ++i) AddBeacon(s, Call10("B" + std::to_string(i)));
   }
-  std::string CallAt(const std::vector<std::string>& table, int i) {
+  std::string CallAt(const RecordList& table, int i) {
     return RTrim(Left(table[static_cast<std::size_t>(i)], 10));
   }
   Station s;
@@ -692,7 +692,7 @@ namespace {
 
 // The first index 0..count whose columns 1-10 are call10: what the index
 // must answer.
-int Scan(const std::vector<std::string>& records, int count, const std::string& call10) {
+int Scan(const RecordList& records, int count, const std::string& call10) {
   for (int i = 0; i <= count; ++i) {
     if (Left(records[static_cast<std::size_t>(i)], 10) == call10) return i;
   }
