@@ -448,6 +448,65 @@ TEST_F(SdlFrontEndTest, StationPortsAreWatchedWhileTheirLinksAreUp) {
   close(fds[1]);
 }
 
+// A device with no descriptor, as the simulated TNC is: its bytes come at a
+// time it tells, and arrive when the station (or a waiter) looks.
+class TimedPort : public SerialPort {
+ public:
+  explicit TimedPort(Clock& clock) : clock_(clock) {}
+  std::size_t BytesWaiting() override {
+    if (clock_.WallSeconds() >= nextWall) {
+      held += arriving;
+      arriving = 0;
+      nextWall = 1e300;
+    }
+    return held;
+  }
+  std::size_t Buffered() const override { return held; }
+  std::string ReadAll() override {
+    held = 0;
+    return "";
+  }
+  bool Write(std::string_view) override { return true; }
+  double NextEventWall() const override { return nextWall; }
+  std::string Describe() const override { return "timed"; }
+  double nextWall = 1e300;
+  std::size_t arriving = 0;
+  std::size_t held = 0;
+
+ private:
+  Clock& clock_;
+};
+
+TEST_F(SdlFrontEndTest, ADeviceWithoutADescriptorEndsTheWaitWhenItsBytesAreDue) {
+  std::unique_ptr<SerialPort> tnc = std::make_unique<TimedPort>(clock);
+  std::unique_ptr<SerialPort> pointer;
+  auto& port = static_cast<TimedPort&>(*tnc);
+  SdlWaiter& waiter = front->Waiter();
+  waiter.WatchStationPorts(tnc, pointer);
+
+  port.nextWall = clock.WallSeconds() + 0.2;
+  port.arriving = 40;
+  double deadline = clock.WallSeconds() + 30;
+  waiter.WaitUntil(deadline);
+  EXPECT_LT(clock.WallSeconds(), deadline - 20) << "slept past the device's next bytes";
+  EXPECT_GE(clock.WallSeconds(), port.nextWall) << "ended before the bytes were due";
+
+  // Bytes that came since the station last looked end the next wait at once.
+  waiter.WaitUntil(deadline);
+  EXPECT_LT(clock.WallSeconds(), deadline - 20) << "bytes the station has not seen were slept on";
+  EXPECT_EQ(port.held, 40u);
+
+  // Bytes it has seen and left waiting are no news: the wait sleeps on.
+  deadline = clock.WallSeconds() + 0.3;
+  int waits = 0;
+  while (clock.WallSeconds() < deadline && waits < 100) {
+    waiter.WaitUntil(deadline);
+    ++waits;
+  }
+  EXPECT_LE(waits, 3) << "bytes left waiting made the wait turn over and over";
+  waiter.SetSerialFdSource(nullptr);
+}
+
 TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
   SdlSpeaker& speaker = front->Speaker();
   if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";

@@ -262,12 +262,28 @@ void SdlWaiter::SetSerialFdSource(std::function<std::vector<int>()> source) { fd
 
 void SdlWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc,
                                   const std::unique_ptr<SerialPort>& pointer) {
+  ports_[0] = &tnc;
+  ports_[1] = &pointer;
   SetSerialFdSource([&tnc, &pointer] {
     std::vector<int> fds;
     for (const auto* port : {&tnc, &pointer})
       if (*port && (*port)->State() == LinkState::Up && (*port)->PollFd() >= 0) fds.push_back((*port)->PollFd());
     return fds;
   });
+}
+
+bool SdlWaiter::PortsHaveNews(double& wakeWall) {
+  for (const std::unique_ptr<SerialPort>* slot : ports_) {
+    if (!slot || !*slot) continue;
+    SerialPort& port = **slot;
+    const std::size_t before = port.Buffered();
+    // Also brings in what a simulated device has due by now, which moves its
+    // next event on.
+    const std::size_t waiting = port.BytesWaiting();
+    if (before != SerialPort::kUnknownBuffered && waiting > before) return true;
+    wakeWall = std::min(wakeWall, port.NextEventWall());
+  }
+  return false;
 }
 
 bool SdlWaiter::Handle(const SDL_Event& event) {
@@ -362,15 +378,20 @@ void SdlWaiter::WaitUntil(double deadlineWall) {
   // Arm before updating the descriptors: the other order could let the
   // watcher fire on the new set, be re-armed, and fire twice for one wait.
   if (watcher_) watcher_->Rearm();
+  // The ports first: reading them can find a hang-up, which takes a link's
+  // descriptor out of the watched set.
+  double wakeWall = deadlineWall;
+  const bool news = PortsHaveNews(wakeWall);
   if (fdSource_) SetSerialFds(fdSource_());
   window_.Present();
+  if (news) return;
   for (;;) {
     // The sound device's thread runs while the device is open, so the wait
     // wakes to close it once the tones have played rather than at the next
     // timer, which may be seconds away.
     if (speaker_) speaker_->CloseWhenSilent();
     if (PumpEvents()) return;
-    const double remaining = deadlineWall - clock_->WallSeconds();
+    const double remaining = wakeWall - clock_->WallSeconds();
     if (!(remaining > 0)) return;
     const double toSpeakerCheck = speaker_ ? speaker_->SecondsToCloseCheck() : remaining;
     SDL_Event event;

@@ -60,7 +60,10 @@ class SdlWaiter : public Waiter {
   // Asked for the descriptors at every wait, so ports that open, drop or
   // reopen are followed without telling the waiter.
   void SetSerialFdSource(std::function<std::vector<int>()> source);
-  // Watches the station's two ports while their links are up.
+  // Watches the station's two ports while their links are up. A wait also
+  // ends when one holds bytes the station has not seen, and sleeps no longer
+  // than the time a simulated device has its next bytes ready (it has no
+  // descriptor to watch), as the headless waiter does.
   void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer);
 
   // The speaker whose device is closed once it falls silent, before a sleep.
@@ -78,6 +81,9 @@ class SdlWaiter : public Waiter {
   // Sleeps up to `ms` or until an event is queued; true when one was taken into `event`.
   bool WaitForEvent(SDL_Event& event, int ms);
   static int EventWatch(void* self, SDL_Event* event);
+  // True when a watched port holds bytes that came since the station last
+  // looked; otherwise lowers wakeWall to the next bytes a simulated device has.
+  bool PortsHaveNews(double& wakeWall);
 
   SdlWindow& window_;
   SdlSpeaker* speaker_ = nullptr;
@@ -100,6 +106,9 @@ class SdlWaiter : public Waiter {
   std::condition_variable pendingCv_;
   bool pending_ = false;
   std::function<std::vector<int>()> fdSource_;
+  // The station's own members, so the pointers stay valid while ports are
+  // opened and replaced.
+  const std::unique_ptr<SerialPort>* ports_[2] = {nullptr, nullptr};
   std::unique_ptr<SerialWatcher> watcher_;
 };
 
