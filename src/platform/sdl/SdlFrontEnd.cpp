@@ -29,19 +29,27 @@ std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue
   // times for every picture shown: a 640x480 picture gains nothing from them,
   // and an idle station showing its status line every few seconds would wake
   // dozens of times a second. Drawing on the calling thread costs the same
-  // processor time. An operator's own setting is kept; other drivers ignore it.
-  setenv("LP_NUM_THREADS", "0", 0);
+  // processor time. An operator's own setting is kept; other drivers ignore
+  // it. It is read when the renderer starts, and programs started from the
+  // station's shell do not inherit it.
+  const bool ownRendererThreads = std::getenv("LP_NUM_THREADS") == nullptr;
+  if (ownRendererThreads) setenv("LP_NUM_THREADS", "0", 1);
   // SDL's own signal handlers stay on: an interrupt or terminate signal
   // arrives as a window close, so the station quits through its quit path
   // (TNC restored, backup saved) instead of dying where it stands.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::string why = std::string("no display: ") + SDL_GetError();
+  const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  std::unique_ptr<SdlFrontEnd> front;
+  std::string why;
+  if (videoStarted) {
+    front.reset(new SdlFrontEnd());
+    front->window_ = SdlWindow::Create(screen, scale, &why);
+  }
+  if (ownRendererThreads) unsetenv("LP_NUM_THREADS");
+  if (!videoStarted) {
+    why = std::string("no display: ") + SDL_GetError();
     SDL_Quit();
     return fail(why);
   }
-  std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd());
-  std::string why;
-  front->window_ = SdlWindow::Create(screen, scale, &why);
   if (!front->window_) {
     front.reset();  // shuts SDL down again
     return fail(why);
