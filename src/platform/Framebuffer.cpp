@@ -28,7 +28,7 @@ int ModeIndex(VideoMode mode) { return static_cast<int>(mode); }
 
 long ClampToFar(double v) {
   if (std::isnan(v)) return 0;
-  return std::lround(std::clamp(v, -kFarCoordinate, kFarCoordinate));
+  return RoundHalfAway(std::clamp(v, -kFarCoordinate, kFarCoordinate));
 }
 
 }  // namespace
@@ -343,7 +343,7 @@ void Framebuffer::Circle(double x, double y, double radius, int colour, double s
       const long first = std::max(-reach, -cx), last = std::min(reach, 639 - cx);
       for (long dx = first; dx <= last; ++dx) {
         const double t = std::min(1.0, std::fabs(static_cast<double>(dx)) / rx);
-        const long h = std::lround(ry * std::sqrt(1 - t * t));
+        const long h = RoundHalfAway(ry * std::sqrt(1 - t * t));
         plot(dx, -h);
         plot(dx, h);
       }
@@ -353,7 +353,7 @@ void Framebuffer::Circle(double x, double y, double radius, int colour, double s
       const long first = std::max(-reach, -cy), last = std::min(reach, Height() - 1 - cy);
       for (long dy = first; dy <= last; ++dy) {
         const double t = std::min(1.0, std::fabs(static_cast<double>(dy)) / ry);
-        const long w = std::lround(rx * std::sqrt(1 - t * t));
+        const long w = RoundHalfAway(rx * std::sqrt(1 - t * t));
         plot(-w, dy);
         plot(w, dy);
       }
