@@ -393,7 +393,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
   // whole screen's worth of marks.
   std::vector<std::uint8_t>& visited = paintVisited_;
   visited.resize(static_cast<std::size_t>(640) * 350, 0);
-  int markedTop = y, markedBottom = y;
+  int markedTop = y, markedBottom = y, markedLeft = x, markedRight = x;
   auto open = [&](int px, int py) { return !visited[py * 640 + px] && page[py * 640 + px] != border; };
   std::vector<std::pair<int, int>> seeds{{x, y}};
   while (!seeds.empty()) {
@@ -407,6 +407,8 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
     DrawingOnRow(sy);
     markedTop = std::min(markedTop, sy);
     markedBottom = std::max(markedBottom, sy);
+    markedLeft = std::min(markedLeft, left);
+    markedRight = std::max(markedRight, right);
     for (int px = left; px <= right; ++px) {
       visited[sy * 640 + px] = 1;
       page[sy * 640 + px] = static_cast<std::uint8_t>(fill);
@@ -422,7 +424,8 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
       }
     }
   }
-  std::fill(visited.begin() + markedTop * 640, visited.begin() + (markedBottom + 1) * 640, 0);
+  for (int row = markedTop; row <= markedBottom; ++row)
+    std::fill(visited.begin() + row * 640 + markedLeft, visited.begin() + row * 640 + markedRight + 1, 0);
   TouchActive();
 }
 
