@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the station in Release and runs its benchmarks, then prints a table
 # of the figures that matter. Extra arguments go to the benchmark program
-# (e.g. --benchmark_filter=Map).
+# (e.g. --benchmark_filter=Map). Each benchmark runs VELK_BENCH_RUNS times
+# (5 by default) and the table shows the median run, so one run disturbed by
+# the rest of the machine does not make the figure.
 # Usage: tools/bench.sh [benchmark arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,8 @@ cmake --build "$BUILD_DIR" --target velk_bench -j "$(nproc)" >/dev/null
 
 CSV="$(mktemp)"
 trap 'rm -f "$CSV"' EXIT
-"$BUILD_DIR/velk_bench" --benchmark_format=csv "$@" >"$CSV" 2>/dev/null
+RUNS="${VELK_BENCH_RUNS:-5}"
+"$BUILD_DIR/velk_bench" --benchmark_format=csv --benchmark_repetitions="$RUNS" "$@" >"$CSV" 2>/dev/null
 
 # CSV columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,
 # items_per_second,label,error_occurred,error_message
@@ -29,10 +32,20 @@ awk -F, '
   NR == 1 || $1 !~ /^"?BM_/ { next }
   {
     name = strip($1)
+    # The aggregates of the repetitions: the median is taken here, with the label.
+    if (name ~ /_(mean|median|stddev|cv)$/) next
     # The input path runs at two sizes of channel: its argument stays in the name.
     if (name !~ /^BM_InputPath\//) sub(/\/.*/, "", name)
-    cpu[name] = ms($4, strip($5)); rate[name] = $7; label[name] = strip($8)
+    n = ++runs[name]
+    cpus[name, n] = ms($4, strip($5)); rates[name, n] = $7; label[name] = strip($8)
     err[name] = strip($10)
+  }
+  # The median of a benchmark'"'"'s runs (the lower middle one of an even count).
+  function median(values, name, count,    i, j, t, sorted) {
+    for (i = 1; i <= count; ++i) sorted[i] = values[name, i] + 0
+    for (i = 2; i <= count; ++i)
+      for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) { t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
+    return sorted[int((count + 1) / 2)]
   }
   function row(title, name, kind) {
     if (!(name in cpu)) return
@@ -45,7 +58,8 @@ awk -F, '
       printf "%-48s %14.3f ms       %s\n", title, cpu[name], label[name]
   }
   END {
-    printf "%-48s %14s\n", "benchmark (Release, one core)", "figure"
+    for (name in runs) { cpu[name] = median(cpus, name, runs[name]); rate[name] = median(rates, name, runs[name]) }
+    printf "%-48s %14s\n", "benchmark (Release, one core, median of runs)", "figure"
     row("Decoder alone (mix of every report form)", "BM_DecoderAlone", "rate")
     row("Whole input path with drawing (9,000 stations)", "BM_InputPath/9000", "rate")
     row("  with 12,000 stations (tables of 10,000 full)", "BM_InputPath/12000", "rate")

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velk {
@@ -29,6 +30,9 @@ struct ConfigProblem {
   std::string detail;    // a short text for the operator
   bool ok() const { return errorNumber == 0; }
 };
+
+// The map list the station ships, used when none is configured.
+inline constexpr std::string_view kDefaultMapListName = "MAPLIST.TRK";
 
 struct Settings {
   // --- The configuration file ---------------------------------------------
@@ -135,7 +139,7 @@ struct Settings {
   // FIXME: these belong to the map view; until the map code reads the file
   // itself, the configuration keeps them here and copies them to and from
   // Station::map (ApplyMapSettings / CollectMapSettings in files/Config.h).
-  std::string mapListName = "MAPLIST.TRK";
+  std::string mapListName = std::string(kDefaultMapListName);
   double mapCentreLat = 0;
   double mapCentreLon = 0;
   double viewRange = 8192;

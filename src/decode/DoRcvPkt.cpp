@@ -171,13 +171,12 @@ void ToStationForms(Station& s, std::string_view destination) {
 }
 
 // The packet after its header was accepted: answered, recorded, handed on.
-void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
+// `header` is the line's header as AcceptHeader read it: the rewrites below
+// (relabelling, today's forms) keep its destination and path.
+void HandlePacket(Station& s, int depth, const PacketHeader& header, const std::string& relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   std::string& line = s.core.key;
-  // The header read once: the rewrites below (relabelling, today's forms)
-  // keep its destination and path.
-  const PacketHeader header = ParseHeader(line, s.cfg.aeaTnc != 0);
   FindPosit(s, d.call10);
 
   if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
@@ -199,9 +198,10 @@ void HandlePacket(Station& s, int depth, const std::string& relay = {}) {
     PathLengthTest(s, header);
     const std::string relayCall = RTrim(d.call10);
     line = Mid(line, d.hdrEnd + 2);
-    AcceptHeader(s);
+    PacketHeader inner;
+    AcceptHeader(s, &inner);
     if (d.acceptCode == 0) return;
-    HandlePacket(s, depth + 1, relayCall);
+    HandlePacket(s, depth + 1, inner, relayCall);
     return;
   }
   ToStationForms(s, header.destination);
@@ -264,9 +264,10 @@ void Classify(Station& s) {
     case LineKind::Packet: break;
   }
   if (Left(line, 7) == "VELK DE") line = ConvertDeLine(line);
-  AcceptHeader(s);
+  PacketHeader header;
+  AcceptHeader(s, &header);
   if (d.acceptCode == 0) return;
-  HandlePacket(s, 0);
+  HandlePacket(s, 0, header);
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ PacketKind ClassifyPacket(std::string_view line, int headerEnd) {
   return PacketKind::Report;
 }
 
-void AcceptHeader(Station& s) {
+void AcceptHeader(Station& s, PacketHeader* parsed) {
   DecodeState& d = s.decode;
   const StationTables& t = s.tables;
   const std::string& line = s.core.key;
@@ -324,7 +325,8 @@ void AcceptHeader(Station& s) {
   }
   // A stray character in a call (a comma, a blank) would be read back as
   // another call from the heard log: such a header is bad.
-  if (!ParseHeader(line, s.cfg.aeaTnc != 0).wellFormed) {
+  PacketHeader header = ParseHeader(line, s.cfg.aeaTnc != 0);
+  if (!header.wellFormed) {
     s.tnc.statusLabel = "Hdr?";
     return;
   }
@@ -362,6 +364,7 @@ void AcceptHeader(Station& s) {
   if (s.cfg.otherFilter == 0) d.acceptCode = 1;
   if (Col(info, 1) == kCompressedMark && (info.size() == 7 || Col(info, 8) == '*')) d.acceptCode = 99;
   if (d.acceptCode != 0) s.tnc.statusLabel = "VLK";
+  if (parsed != nullptr) *parsed = std::move(header);
 }
 
 std::string ConvertDeLine(std::string_view line) {

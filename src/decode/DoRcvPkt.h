@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "decode/Header.h"
+
 namespace velk {
 
 struct Station;
@@ -31,8 +33,9 @@ enum class PacketKind {
 PacketKind ClassifyPacket(std::string_view line, int headerEnd);
 // Splits the monitor header of s.core.key into s.decode.srcLen, hdrEnd,
 // call10 and toPrefix and decides s.decode.acceptCode (0 dropped, 1 accepted,
-// 99 a compressed report); recognises the station's own frames.
-void AcceptHeader(Station& s);
+// 99 a compressed report); recognises the station's own frames. An accepted
+// line's header, as read, goes to `parsed` when it is given.
+void AcceptHeader(Station& s, PacketHeader* parsed = nullptr);
 // A "VELK DE" device beacon in its own notation, rewritten as a standard frame.
 std::string ConvertDeLine(std::string_view line);
 

@@ -352,7 +352,10 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine) {
   for (int i = 0; i < kKeysDiscardedAtStart && !s.keys.Empty(); ++i) s.keys.ReadKey();
 
   const int stationsOnCommandLine = s.cfg.stationsOnCommandLine;  // comes from outside the file
-  s.cfg = Settings{};
+  // Swapped with a fresh value rather than assigned from a temporary, which
+  // GCC 12's optimiser takes for a read of uninitialised members.
+  Settings fresh;
+  std::swap(s.cfg, fresh);
   s.cfg.stationsOnCommandLine = stationsOnCommandLine;
   SetConfigItemDefaults(s.cfg);
   const ConfigCommand cmd = ParseConfigCommand(commandLine);
@@ -419,7 +422,7 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   }
   // A map list name that is no map list (a cut or garbled line) falls back
   // to the list the station ships.
-  if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = Settings{}.mapListName;
+  if (read >= 3 && Upper(Left(s.cfg.mapListName, 7)) != "MAPLIST") s.cfg.mapListName = std::string(kDefaultMapListName);
   ApplyMapSettings(s);
   // Start-up hands a read problem to the error trap.
   return problem;

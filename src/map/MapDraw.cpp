@@ -27,6 +27,9 @@ int BottomRow(const Station& s) { return s.core.textRows; }
 // direction of their line and never overflow the primitives' integers.
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
   constexpr double lo = -2000, hiX = 2640, hiY = 2350;
+  // Nearly every segment of a map in view lies inside the window already.
+  const auto inside = [](double x, double y) { return x >= lo && x <= hiX && y >= lo && y <= hiY; };
+  if (inside(x1, y1) && inside(x2, y2)) return true;
   double t0 = 0, t1 = 1;
   const double dx = x2 - x1, dy = y2 - y1;
   const double p[4] = {-dx, dx, -dy, dy};

@@ -23,6 +23,12 @@ constexpr double kDeg = 57.3;
 constexpr double kLimit = 8000;  // symbols with a coordinate beyond this are skipped
 
 double HoursOf(std::string_view ddhhmm) {
+  // A stamp of six digits, as the tables write it, is read at once; anything
+  // else field by field as the station always has.
+  if (ddhhmm.size() >= 6 && std::all_of(ddhhmm.begin(), ddhhmm.begin() + 6, [](char c) { return c >= '0' && c <= '9'; })) {
+    const auto two = [&](int at) { return (ddhhmm[at] - '0') * 10 + (ddhhmm[at + 1] - '0'); };
+    return two(0) * 24.0 + two(2) + two(4) / 60.0;
+  }
   return Val(Mid(ddhhmm, 1, 2)) * 24 + Val(Mid(ddhhmm, 3, 2)) + Val(Mid(ddhhmm, 5, 2)) / 60;
 }
 
@@ -153,7 +159,7 @@ int StationColour(const Station& s, std::string_view record, PlotMode mode) {
   }
   if (Mid(record, 45, 6) == "WIDE-R" || Mid(record, 53, 6) == "WIDE-R") colour = 10;
   if (Mid(record, 45, 4) == "CZAR" || Mid(record, 53, 4) == "CZAR") colour = 12;
-  if (s.cfg.fadeOn != 0 && StampAge(s, Mid(record, 10, 8)) > 2) colour = 8;
+  if (s.cfg.fadeOn != 0 && StampAge(s, record.substr(std::min<std::size_t>(9, record.size()), 8)) > 2) colour = 8;
   return colour;
 }
 

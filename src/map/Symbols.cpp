@@ -33,7 +33,7 @@ struct Pen {
   double y;
   int colour;
 
-  static int P(double v) { return ToPixel(std::lround(v)); }
+  static int P(double v) { return ToPixel(RoundHalfAway(v)); }
 
   void Pixel() { fb.PSet(P(x), P(y), colour); }
   // A drawing string from the pen as the last primitive left it.

@@ -78,7 +78,7 @@ void Framebuffer::Draw(std::string_view commands, int colour) {
     const double nx = std::clamp(penX_ + tx, -static_cast<double>(kMaxNumber), static_cast<double>(kMaxNumber));
     const double ny = std::clamp(penY_ + ty, -static_cast<double>(kMaxNumber), static_cast<double>(kMaxNumber));
     if (!noDraw) {
-      StyledLine(std::lround(penX_), std::lround(penY_), std::lround(nx), std::lround(ny), pen, 0xFFFF);
+      StyledLine(RoundHalfAway(penX_), RoundHalfAway(penY_), RoundHalfAway(nx), RoundHalfAway(ny), pen, 0xFFFF);
       drewAny = true;
     }
     if (!returnAfter) {

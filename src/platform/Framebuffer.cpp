@@ -28,7 +28,7 @@ int ModeIndex(VideoMode mode) { return static_cast<int>(mode); }
 
 long ClampToFar(double v) {
   if (std::isnan(v)) return 0;
-  return std::lround(std::clamp(v, -kFarCoordinate, kFarCoordinate));
+  return RoundHalfAway(std::clamp(v, -kFarCoordinate, kFarCoordinate));
 }
 
 }  // namespace
@@ -176,44 +176,57 @@ void Framebuffer::StyledLine(long x1, long y1, long x2, long y2, int colour, std
 
   auto offset = [&](long long t) { return major == 0 ? 0 : (2 * t * minor + major) / (2 * major); };
 
-  // Steps whose longer-axis coordinate is on screen.
+  // Steps t = 0..major of the line; those drawn are tFirst..tLast.
   long long tFirst = 0, tLast = major;
-  if (majorSign > 0) {
-    tFirst = std::max(tFirst, -majorStart);
-    tLast = std::min(tLast, majorLimit - majorStart);
-  } else {
-    tFirst = std::max(tFirst, majorStart - majorLimit);
-    tLast = std::min(tLast, majorStart);
-  }
-  // Steps whose shorter-axis coordinate is on screen: offset(t) in [lo, hi].
-  const long long lo = minorSign > 0 ? -minorStart : minorStart - minorLimit;
-  const long long hi = minorSign > 0 ? minorLimit - minorStart : minorStart;
-  if (tFirst > tLast || lo > hi) return;
-  // The searches are needed only where the line leaves the screen across
-  // the shorter axis; most lines of a map lie wholly on it.
-  if (offset(tFirst) < lo) {
-    long long a = tFirst, b = tLast + 1;  // first t with offset(t) >= lo
-    while (a < b) {
-      const long long m = a + (b - a) / 2;
-      if (offset(m) >= lo) b = m; else a = m + 1;
+  // Narrows tFirst..tLast to the steps on screen and marks their rows; false
+  // when none is.
+  const auto clipToPage = [&]() -> bool {
+    if (majorSign > 0) {
+      tFirst = std::max(tFirst, -majorStart);
+      tLast = std::min(tLast, majorLimit - majorStart);
+    } else {
+      tFirst = std::max(tFirst, majorStart - majorLimit);
+      tLast = std::min(tLast, majorStart);
     }
-    tFirst = a;
-  }
-  if (tFirst <= tLast && offset(tLast) > hi) {
-    long long a = tFirst - 1, b = tLast;  // last t with offset(t) <= hi
-    while (a < b) {
-      const long long m = b - (b - a) / 2;
-      if (offset(m) <= hi) a = m; else b = m - 1;
+    // Steps whose shorter-axis coordinate is on screen: offset(t) in [lo, hi].
+    const long long lo = minorSign > 0 ? -minorStart : minorStart - minorLimit;
+    const long long hi = minorSign > 0 ? minorLimit - minorStart : minorStart;
+    if (tFirst > tLast || lo > hi) return false;
+    // The searches are needed only where the line leaves the screen across
+    // the shorter axis; most lines of a map lie wholly on it.
+    if (offset(tFirst) < lo) {
+      long long a = tFirst, b = tLast + 1;  // first t with offset(t) >= lo
+      while (a < b) {
+        const long long m = a + (b - a) / 2;
+        if (offset(m) >= lo) b = m; else a = m + 1;
+      }
+      tFirst = a;
     }
-    tLast = a;
-  }
-  if (tFirst > tLast) return;
-  // Every pixel found above is on screen: the rows the visible part crosses
-  // are marked once, and the pixels written without further checks.
-  {
-    const long long a = xMajor ? minorStart + minorSign * offset(tFirst) : majorStart + majorSign * tFirst;
-    const long long b = xMajor ? minorStart + minorSign * offset(tLast) : majorStart + majorSign * tLast;
-    DrawingOnRows(static_cast<int>(std::min(a, b)), static_cast<int>(std::max(a, b)));
+    if (tFirst <= tLast && offset(tLast) > hi) {
+      long long a = tFirst - 1, b = tLast;  // last t with offset(t) <= hi
+      while (a < b) {
+        const long long m = b - (b - a) / 2;
+        if (offset(m) <= hi) a = m; else b = m - 1;
+      }
+      tLast = a;
+    }
+    if (tFirst > tLast) return false;
+    // Every pixel found above is on screen: the rows the visible part crosses
+    // are marked once, and the pixels written without further checks.
+    {
+      const long long a = xMajor ? minorStart + minorSign * offset(tFirst) : majorStart + majorSign * tFirst;
+      const long long b = xMajor ? minorStart + minorSign * offset(tLast) : majorStart + majorSign * tLast;
+      DrawingOnRows(static_cast<int>(std::min(a, b)), static_cast<int>(std::max(a, b)));
+    }
+    return true;
+  };
+  const bool onScreen = x1 >= 0 && x2 >= 0 && y1 >= 0 && y2 >= 0 && x1 <= 639 && x2 <= 639 &&
+                        y1 < Height() && y2 < Height();
+  if (onScreen) {
+    // Both ends on the page, so every pixel between them is: no search.
+    DrawingOnRows(static_cast<int>(std::min(y1, y2)), static_cast<int>(std::max(y1, y2)));
+  } else if (!clipToPage()) {
+    return;
   }
   std::uint8_t* page = pages_[activePage_].data();
   const auto c = static_cast<std::uint8_t>(colour);
@@ -330,7 +343,7 @@ void Framebuffer::Circle(double x, double y, double radius, int colour, double s
       const long first = std::max(-reach, -cx), last = std::min(reach, 639 - cx);
       for (long dx = first; dx <= last; ++dx) {
         const double t = std::min(1.0, std::fabs(static_cast<double>(dx)) / rx);
-        const long h = std::lround(ry * std::sqrt(1 - t * t));
+        const long h = RoundHalfAway(ry * std::sqrt(1 - t * t));
         plot(dx, -h);
         plot(dx, h);
       }
@@ -340,7 +353,7 @@ void Framebuffer::Circle(double x, double y, double radius, int colour, double s
       const long first = std::max(-reach, -cy), last = std::min(reach, Height() - 1 - cy);
       for (long dy = first; dy <= last; ++dy) {
         const double t = std::min(1.0, std::fabs(static_cast<double>(dy)) / ry);
-        const long w = std::lround(rx * std::sqrt(1 - t * t));
+        const long w = RoundHalfAway(rx * std::sqrt(1 - t * t));
         plot(-w, dy);
         plot(w, dy);
       }
@@ -380,7 +393,7 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
   // whole screen's worth of marks.
   std::vector<std::uint8_t>& visited = paintVisited_;
   visited.resize(static_cast<std::size_t>(640) * 350, 0);
-  int markedTop = y, markedBottom = y;
+  int markedTop = y, markedBottom = y, markedLeft = x, markedRight = x;
   auto open = [&](int px, int py) { return !visited[py * 640 + px] && page[py * 640 + px] != border; };
   std::vector<std::pair<int, int>> seeds{{x, y}};
   while (!seeds.empty()) {
@@ -394,6 +407,8 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
     DrawingOnRow(sy);
     markedTop = std::min(markedTop, sy);
     markedBottom = std::max(markedBottom, sy);
+    markedLeft = std::min(markedLeft, left);
+    markedRight = std::max(markedRight, right);
     for (int px = left; px <= right; ++px) {
       visited[sy * 640 + px] = 1;
       page[sy * 640 + px] = static_cast<std::uint8_t>(fill);
@@ -409,7 +424,8 @@ void Framebuffer::Paint(int x, int y, int fillColour, int borderColour) {
       }
     }
   }
-  std::fill(visited.begin() + markedTop * 640, visited.begin() + (markedBottom + 1) * 640, 0);
+  for (int row = markedTop; row <= markedBottom; ++row)
+    std::fill(visited.begin() + row * 640 + markedLeft, visited.begin() + row * 640 + markedRight + 1, 0);
   TouchActive();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,18 @@ struct Sprite {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // row-major colour numbers
 };
+
+// std::lround (halves away from zero) without the library call, for the
+// pixel coordinates every line and circle rounds; the same result for every
+// value, the library's for those beyond a pixel's range and for NaN.
+inline long RoundHalfAway(double x) {
+  if (!(x > -1e15 && x < 1e15)) return std::lround(x);
+  long whole = static_cast<long>(x);  // towards zero
+  const double fraction = x - static_cast<double>(whole);  // exact at this size
+  if (fraction >= 0.5) ++whole;
+  else if (fraction <= -0.5) --whole;
+  return whole;
+}
 
 // Flags for Circle: BASIC lets the start and end angles be omitted.
 inline constexpr double kFullCircle = -1e9;

@@ -270,6 +270,21 @@ TEST(FramebufferPaint, EdgeCases) {
   EXPECT_EQ(LitPixels(empty), 640 * 350);
 }
 
+TEST(FramebufferPaint, EachFillStartsAfresh) {
+  // A fill keeps its marks of filled pixels between fills: none of them may
+  // stop a later fill of the same or an overlapping area.
+  Framebuffer fb;
+  fb.Box(100, 100, 140, 130, 15);
+  fb.Paint(120, 115, 4, 15);
+  fb.Paint(120, 115, 2, 15);
+  for (int y = 101; y <= 129; ++y)
+    for (int x = 101; x <= 139; ++x) ASSERT_EQ(fb.Point(x, y), 2) << x << "," << y;
+  fb.Box(90, 90, 150, 140, 15);
+  fb.Paint(95, 95, 5, 15);
+  EXPECT_EQ(fb.Point(145, 135), 5);
+  EXPECT_EQ(fb.Point(120, 115), 2) << "the inner box keeps its own fill";
+}
+
 TEST(FramebufferBlock, XorTwiceLeavesNoTrace) {
   Framebuffer fb;
   fb.Circle(4, 3, 4, 14);

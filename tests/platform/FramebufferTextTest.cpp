@@ -5,6 +5,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Font.h"
 #include "platform/Framebuffer.h"
 
@@ -158,8 +161,10 @@ TEST(FramebufferText, FontFileReader) {
   EXPECT_EQ(noTable->GlyphOfPcByte(1), 1) << "a font without a table is in PC order";
   EXPECT_EQ(noTable->GlyphOfPcByte('a'), -1) << "beyond the font's glyphs";
 
-  std::vector<std::uint8_t> psf1 = {0x36, 0x04, 0x00, 0x02};
-  psf1.resize(4 + 256 * 2, 0x0F);
+  // A PSF1 header (magic, mode, 2-byte glyphs) and 256 glyphs of 0x0F rows.
+  std::vector<std::uint8_t> psf1(4 + 256 * 2, 0x0F);
+  const std::uint8_t header[] = {0x36, 0x04, 0x00, 0x02};
+  std::copy(std::begin(header), std::end(header), psf1.begin());
   const auto one = Font::FromBytes(psf1);
   ASSERT_TRUE(one.has_value());
   EXPECT_EQ(one->GlyphCount(), 256);
