@@ -83,7 +83,6 @@ void Quit(Station& s) {
   }
   s.core.failedSaves.clear();
   if (settingsChanged && YesNoPrompt(s, "Save the changed settings (Y/N) (Y)? ", true)) SaveConfig(s);
-  RestoreTnc(s);
   if (!SaveBackup(s, "BACKUP.TRK") || !s.core.failedSaves.empty()) {
     // What would be lost is listed above the question; quitting anyway
     // ends the run with a failure status.
@@ -101,6 +100,10 @@ void Quit(Station& s) {
     }
     s.core.exitStatus = 1;
   }
+  // The TNC goes back to its own settings only now that the quit is
+  // certain: a quit cancelled at the question above goes on with the TNC
+  // still set up for the station.
+  RestoreTnc(s);
   s.core.quit = true;
 }
 

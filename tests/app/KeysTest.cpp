@@ -292,7 +292,7 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   s.tncPort = std::move(port);
   s.cfg.tncPortOn = -1;
   MarkSettingsSaved(s);
-  Press("q", {"Q", "\r"});  // confirm, then keep the TNC's beacon at its default
+  Press("q", {"Q", "\r", "\r"});  // confirm, the offered BACKUP.TRK, then keep the TNC's beacon at its default
   EXPECT_TRUE(s.core.quit);
   int restores = 0;
   for (std::size_t at = tnc.tx.find("AUTOLF ON"); at != std::string::npos; at = tnc.tx.find("AUTOLF ON", at + 1))
@@ -302,7 +302,9 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
 }
 
 // A quit whose backup cannot be written says which file and why, and asks;
-// only a plain yes ends the run, with a failure status.
+// only a plain yes ends the run, with a failure status. The TNC is set back
+// to its own settings only when the run ends: a cancelled quit goes on with
+// the TNC as the station set it up.
 TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
   struct Case {
     const char* name;
@@ -312,25 +314,40 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     int exitStatus;
   };
   const Case cases[] = {
-      {"saved: quits at once", true, {}, true, 0},
+      {"saved: quits at once", true, {"\r"}, true, 0},
       {"failed, no: stays", false, {"N", "\r"}, false, 0},
       {"failed, Enter: stays", false, {"\r"}, false, 0},
-      {"failed, other text asked again, then yes", false, {"g", "c", "x", "s", "q", "\r", "y", "\r"}, true, 1},
+      {"failed, other text asked again, then yes", false, {"g", "c", "x", "s", "q", "\r", "y", "\r", "\r"}, true, 1},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(home_ / "BAKS");
     if (c.baksWritable) s.dir.MakeDir("BAKS");
     s.core.quit = false;
     s.core.exitStatus = 0;
-    std::vector<std::string> keys = {"Q", "\r"};  // confirm, and the offered BACKUP.TRK
+    auto port = std::make_unique<testing::FedPort>();
+    testing::FedPort& tnc = *port;
+    s.tncPort = std::move(port);
+    s.cfg.tncPortOn = -1;
+    MarkSettingsSaved(s);
+    // Confirm, and the offered BACKUP.TRK; a quit that ends keeps the
+    // TNC's beacon at its default with the last Enter.
+    std::vector<std::string> keys = {"Q", "\r"};
     keys.insert(keys.end(), c.answers.begin(), c.answers.end());
     Press("Q", keys);
     EXPECT_EQ(s.core.quit, c.quits) << c.name;
     EXPECT_EQ(s.core.exitStatus, c.exitStatus) << c.name;
     EXPECT_TRUE(s.keys.Empty()) << c.name << ": every answer was asked for";
+    if (c.quits) {
+      EXPECT_NE(tnc.tx.find("AUTOLF ON"), std::string::npos) << c.name << ": " << tnc.tx;
+    } else {
+      EXPECT_EQ(tnc.tx, "") << c.name << ": nothing of the restore reached the TNC";
+    }
     if (!c.baksWritable) {
       ASSERT_FALSE(s.core.failedSaves.empty()) << c.name;
       EXPECT_EQ(s.core.failedSaves[0], "BAKS\\BACKUP.TRK: no such directory") << c.name;
+    }
+    if (!c.baksWritable && !c.quits) {
+      // Still beside the question (a quit that ends clears the screen).
       std::string screen;
       for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
       EXPECT_NE(screen.find("BAKS\\BACKUP.TRK: no such directory"), std::string::npos) << c.name << screen;
