@@ -163,16 +163,30 @@ struct Reader {
   // The log brings back as many lines, in proportion, at every table size:
   // the first ones, as ever, unless the file's log is longer than this table
   // holds (it was saved with more stations), which gives up its newest.
+  //
+  // The file's lines were in the log files already when the backup was
+  // written (every backup saves the log with it), so they count as saved:
+  // the next log save adds only what is heard after the reload. The saved
+  // lines are the first ones of the list, so a merge puts the file's lines
+  // after those the tables had saved and before those they had not.
   void PlaceLog() {
     StationTables& t = s.tables;
     const int limit = std::max(1, kReloadAllLines * t.stations / kDefaultStations);
     const int lines = static_cast<int>(logLines.size());
     const int room = std::max(0, limit - t.allCount);
     const int first = lines > t.allLogTop - 1 ? std::max(0, lines - room) : 0;
-    for (int n = first; n < lines && t.allCount < limit; ++n) {
-      ++t.allCount;
-      t.AllLog[At(t.allCount)] = std::move(logLines[static_cast<std::size_t>(n)]);
+    const int placed = std::clamp(lines - first, 0, room);
+    if (placed == 0) return;
+    const int saved = std::clamp(t.logSavedThrough, 0, t.allCount);
+    const auto unsavedFrom = t.AllLog.begin() + saved + 1;
+    const auto unsavedTo = t.AllLog.begin() + t.allCount + 1;
+    std::rotate(unsavedFrom, unsavedTo, unsavedTo + placed);
+    for (int n = 0; n < placed; ++n) {
+      t.AllLog[At(saved + 1 + n)] = std::move(logLines[static_cast<std::size_t>(first + n)]);
     }
+    t.allCount += placed;
+    t.logSavedThrough = saved + placed;
+    t.logMark = t.AllLog[At(t.logSavedThrough - 1)];
   }
   std::vector<std::string> logLines;
 
@@ -265,6 +279,7 @@ void EmptyTables(Station& s) {
   t.beaconCount = 0;
   t.positCount = 0;
   t.allCount = 0;
+  t.logSavedThrough = 0;
   t.hourSlot = 0;
   t.mailIdx = 0;
   // Counts of the stations just dropped must not be read as the new ones'.
@@ -379,6 +394,10 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   StationTables& t = s.tables;
   ClampCounts(t);
   const bool append = how == BackupLoad::Append && t.positCount > 0 && t.beaconCount > 0;
+  // Lines heard since the last log save would leave the list unsaved (a
+  // load) or be saved again with the file's lines (a merge): while logging,
+  // they go to the log first, as a line about to scroll out does.
+  if (s.cfg.logOn != 0 && t.logSavedThrough < t.allCount) SaveLog(s);
   if (!append) EmptyTables(s);
   const int stations = t.stations;
   Reader reader(s, append);

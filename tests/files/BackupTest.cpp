@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Station.h"
 #include "files/Logs.h"
+#include "stations/Tables.h"
 
 namespace velk {
 namespace {
@@ -265,6 +267,74 @@ TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
   EXPECT_EQ(t.HeardLog[22][0], 21);
   EXPECT_EQ(t.Posits[1].size(), static_cast<std::size_t>(kPositWidth));
   EXPECT_EQ(t.Beacons[1].size(), static_cast<std::size_t>(kBeaconWidth));
+}
+
+// Every heard line reaches the log files once across a reload: the file's
+// lines were logged when the backup was written and are not logged again,
+// and the lines heard before it are saved, not dropped or saved twice.
+TEST_F(BackupTest, AReloadedLogIsNotLoggedAgain) {
+  struct Case {
+    const char* name;
+    BackupLoad how;
+    int logOn;
+    bool savedBefore;  // the tables' first lines were in a log file before the reload
+  };
+  const Case cases[] = {
+      {"load, logging", BackupLoad::Replace, -1, false},
+      {"merge, logging", BackupLoad::Append, -1, false},
+      {"merge, logging, first lines saved", BackupLoad::Append, -1, true},
+      {"merge, not logging", BackupLoad::Append, 0, false},
+      {"merge, not logging, first lines saved", BackupLoad::Append, 0, true},
+  };
+  const std::string backup =
+      Join({"l,W7OLD     141100 >from the file", "p,W7OLD     141100 !******/3930.00N/10450.00W>",
+            "a,W7OLD     141100 file line 1", "a,W7OLD     141100 file line 2"});
+  for (const Case& c : cases) {
+    fs::remove_all(home_ / "LOGS");
+    fs::create_directories(home_ / "LOGS");
+    WriteHostFile("BAKS/OTHER.TRK", backup);
+    auto s = NewStation();
+    Fill(*s);
+    s->cfg.logOn = c.logOn;
+    if (c.savedBefore) {
+      s->traffic.forceFileSave = -1;
+      ASSERT_TRUE(SaveLog(*s)) << c.name;
+    }
+    AppendAll(*s, NewBeaconRecord(Call10("W5HRD"), "141230 ", "heard before"));
+    if (c.how == BackupLoad::Replace) {
+      ReloadBackup(*s, "OTHER.TRK");
+    } else {
+      s->keys.PushText("other.trk");
+      s->keys.Push("\r");
+      LoadBackup(*s, BackupLoad::Append);
+    }
+    ASSERT_EQ(s->core.lastError, 0) << c.name;
+    s->tables.stampNow = "141300";
+    AppendAll(*s, NewBeaconRecord(Call10("W6NEW"), "141300 ", "heard after"));
+    s->traffic.forceFileSave = -1;  // as a backup forces it
+    ASSERT_TRUE(SaveLog(*s)) << c.name;
+    SaveLog(*s);  // nothing new: nothing added
+
+    std::vector<std::string> logged;
+    for (const auto& entry : fs::directory_iterator(home_ / "LOGS")) {
+      for (const std::string& line : Lines(ReadHostFile("LOGS/" + entry.path().filename().string()))) {
+        logged.push_back(RTrim(line));
+      }
+    }
+    auto times = [&](std::string_view text) {
+      return std::count_if(logged.begin(), logged.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(times("file line"), 0) << c.name;
+    EXPECT_EQ(times("heard after"), 1) << c.name;
+    EXPECT_EQ(times("heard before"), 1) << c.name;
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(times("log line " + std::to_string(i)), 1) << c.name << " " << i;
+    if (c.how == BackupLoad::Append && c.logOn != 0) {
+      // Merged lines follow the ones the tables held.
+      EXPECT_NE(s->tables.AllLog[5].find("heard before"), std::string::npos) << c.name;
+      EXPECT_NE(s->tables.AllLog[6].find("file line 1"), std::string::npos) << c.name;
+    }
+  }
 }
 
 TEST_F(BackupTest, TheOwnBeaconLineIsDroppedOnlyWhenItIsOurs) {
