@@ -613,8 +613,12 @@ ConfigProblem SaveConfig(Station& s) {
   const int rows = s.core.textRows;
   const double h = s.core.RowHeight();
   // Above the prompt line, which the question below takes.
+  // An empty answer keeps the configuration the station runs with (started
+  // with /MIR: CFIGTK.MIR), so a plain Enter never saves into another file.
+  const std::string current = CleanConfigExt(s.cfg.configExt).value_or(std::string(kDefaultConfigExt));
+  const std::string shownExt = RTrim(current);
   s.screen.Print(rows - 3, 1,
-                 Pad(" Every setting is saved to CFIGTK.VLK in the station directory. Another", 80),
+                 Pad(" Every setting is saved to CFIGTK." + shownExt + " in the station directory. Another", 80),
                  kTextColour, 0);
   s.screen.Print(rows - 2, 1,
                  Pad(" extension (say MIR) saves CFIGTK.MIR instead: start  velk /MIR  to use it.", 80),
@@ -623,7 +627,9 @@ ConfigProblem SaveConfig(Station& s) {
 
   std::optional<std::string> ext;
   for (;;) {
-    ext = CleanConfigExt(InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (VLK)"));
+    const std::string answer =
+        InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (" + shownExt + ")");
+    ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
     if (ext) break;
     PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);
     s.Sleep(1);

@@ -350,6 +350,65 @@ TEST_F(ConfigTest, SaveExtensions) {
   }
 }
 
+// A plain Enter at the extension question saves the configuration the
+// station runs with: the one the command line chose, or the one saved last.
+TEST_F(ConfigTest, AnEmptyExtensionKeepsTheConfigurationInUse) {
+  struct Row {
+    const char* name;
+    const char* commandLine;
+    const char* earlierSave;  // typed at a save before the plain Enter, "" none
+    const char* shownExt;
+    const char* dosName;
+    const char* hostFile;
+  };
+  const Row rows[] = {
+      {"the default file", "", "", "VLK", "\\CFIGTK.VLK", "CFIGTK.VLK"},
+      {"started with /MIR", "/MIR", "", "MIR", "\\CFIGTK.MIR", "CFIGTK.MIR"},
+      {"started with /B /MIR", "/B /MIR", "", "MIR", "\\CFIGTK.MIR", "CFIGTK.MIR"},
+      {"a two-letter extension", "/ST", "", "ST", "\\CFIGTK.ST ", "CFIGTK.ST"},
+      {"saved as STS before", "", "STS", "STS", "\\CFIGTK.STS", "CFIGTK.STS"},
+  };
+  // The operator reads the question, then presses Enter.
+  class EnterWaiter : public Waiter {
+   public:
+    explicit EnterWaiter(Station& s) : s_(s) {}
+    void WaitUntil(double) override {
+      asked = s_.screen.TextRow(s_.core.textRows - 1);
+      s_.keys.Push("\r");
+    }
+    std::string asked;
+
+   private:
+    Station& s_;
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    auto s = NewStation();
+    LoadConfigDefaults(*s, row.commandLine);
+    if (row.earlierSave[0] != 0) {
+      ASSERT_TRUE(SaveAs(*s, row.earlierSave).ok()) << row.name;
+      fs::remove(home_ / row.hostFile);
+    }
+    EnterWaiter enter(*s);
+    s->waiter = &enter;
+    ASSERT_TRUE(SaveConfig(*s).ok()) << row.name;
+    EXPECT_EQ(s->cfg.configFileName, row.dosName) << row.name;
+    EXPECT_TRUE(fs::exists(home_ / row.hostFile)) << row.name;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(home_)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1) << row.name << ": no other file was written";
+    const int lines = s->core.textRows;
+    EXPECT_EQ(RTrim(s->screen.TextRow(lines - 3)),
+              std::string(" Every setting is saved to CFIGTK.") + row.shownExt + " in the station directory. Another")
+        << row.name;
+    EXPECT_EQ(RTrim(enter.asked),
+              std::string("Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (") + row.shownExt + ")_")
+        << row.name;
+    s->waiter = nullptr;
+  }
+}
+
 // The save says what is saved and where, in whole sentences above the
 // question, and says when it is done; the quit then has nothing to offer.
 TEST_F(ConfigTest, SaveExplainsItselfAndSaysItSaved) {
