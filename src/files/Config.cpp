@@ -612,11 +612,11 @@ void NewUserSetup(Station& s) {
 ConfigProblem SaveConfig(Station& s) {
   const int rows = s.core.textRows;
   const double h = s.core.RowHeight();
-  // Above the prompt line, which the question below takes.
   // An empty answer keeps the configuration the station runs with (started
   // with /MIR: CFIGTK.MIR), so a plain Enter never saves into another file.
   const std::string current = CleanConfigExt(s.cfg.configExt).value_or(std::string(kDefaultConfigExt));
   const std::string shownExt = RTrim(current);
+  // Above the prompt line, which the question below takes.
   s.screen.Print(rows - 3, 1,
                  Pad(" Every setting is saved to CFIGTK." + shownExt + " in the station directory. Another", 80),
                  kTextColour, 0);
