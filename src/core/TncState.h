@@ -32,9 +32,12 @@ struct TncState {
   std::string unprotoCmd = "UN VELK";
 
   // The link over the run: the state last shown, whether the TNC set-up has
-  // gone out since it last came up, and the received bytes it had to drop.
+  // gone out since it last came up, whether the link now open was ever up (one
+  // that never was is still connecting, not lost), and the received bytes it
+  // had to drop.
   LinkState shownLinkState = LinkState::Up;
   bool setupSent = false;
+  bool linkWasUp = false;
   unsigned long long droppedBytes = 0;
   std::string linkNotice;       // for the status box after this pass, empty none
   int linkNoticeColour = 14;

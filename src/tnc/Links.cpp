@@ -103,20 +103,24 @@ void ServiceTncLink(Station& s) {
     t.linkNoticeColour = kLostColour;
   }
   if (state == LinkState::Down) {
-    // The link went away under us (an adapter pulled, a bridge restarted);
-    // the port keeps trying to come back on its own. Shown on every pass, so
-    // the notice stays while the link is down; the set-up runs again when
-    // it is back, since the TNC on the far side may have lost it.
+    // The link went away under us (an adapter pulled, a bridge restarted),
+    // or it has not come up yet (a bridge still answering the connect); the
+    // port keeps trying on its own. Shown on every pass, so the notice stays
+    // while the link is down; the set-up runs again when it is back, since
+    // the TNC on the far side may have lost it.
     t.setupSent = false;
-    t.linkNotice = " TNC link lost";
-    t.linkNoticeColour = kLostColour;
+    t.linkNotice = TncDownNotice(s);
+    t.linkNoticeColour = t.linkWasUp ? kLostColour : kNoticeColour;
   } else if (state == LinkState::Up && !t.setupSent) {
     InitTnc(s);
     t.setupSent = true;
-    t.linkNotice = before == LinkState::Down ? " TNC link back" : " TNC set up";
+    t.linkNotice = t.linkWasUp && before == LinkState::Down ? " TNC link back" : " TNC set up";
     t.linkNoticeColour = kBackColour;
   }
+  if (state == LinkState::Up) t.linkWasUp = true;
 }
+
+std::string TncDownNotice(const Station& s) { return s.tnc.linkWasUp ? " TNC link lost" : " TNC connecting"; }
 
 void ShowTncLinkNotice(Station& s) {
   if (!s.tnc.linkNotice.empty()) ShowNotice(s, s.tnc.linkNotice, s.tnc.linkNoticeColour);

@@ -32,6 +32,10 @@ KissParameters ReadKissParameters(Station& s);
 // last pass, and takes what the link has to say (lost, back, its notices,
 // input it had to drop) for ShowTncLinkNotice.
 void ServiceTncLink(Station& s);
+// What the status box says while the link is down: lost once it has been
+// up, connecting while it never was (a bridge that has not answered yet, an
+// adapter not plugged in yet).
+std::string TncDownNotice(const Station& s);
 // Shows that in the status box (after the transmit status has drawn there).
 void ShowTncLinkNotice(Station& s);
 

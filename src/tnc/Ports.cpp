@@ -62,6 +62,7 @@ void OpenPorts(Station& s) {
       const std::optional<LinkSpec> spec =
           s.tnc.noTnc ? std::nullopt : s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
       if (spec) s.tncPort = OpenTncLink(s, *spec);
+      s.tnc.linkWasUp = false;
       if (s.tncPort && s.tnc.logFile) s.tncPort = std::make_unique<LoggedSerial>(std::move(s.tncPort), s.tnc.logFile);
     }
     // A link that is not up yet (a bridge still connecting, an adapter not
@@ -70,6 +71,7 @@ void OpenPorts(Station& s) {
     if (s.tncPort && s.tncPort->State() == LinkState::Up) {
       InitTnc(s);
       s.tnc.setupSent = true;
+      s.tnc.linkWasUp = true;
     }
   }
 

@@ -271,7 +271,17 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   int row = 3;
   for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
   if (!note.empty()) s.screen.Print(row + 1, 1, note, 14, 0);
-  return Upper(WaitAnyKey(s)) == "Q";
+  // The window's close button pressed while this question is up is the
+  // operator asking to quit a second time: a yes. A key typed before it
+  // still counts first.
+  Clock* base = s.clock.Base();
+  for (;;) {
+    const std::string key = s.keys.ReadKey();
+    if (!key.empty()) return Upper(key) == "Q";
+    if (s.waiter->TakeCloseRequest()) return true;
+    if (s.core.quit || s.waiter->QuitRequested()) return false;
+    s.waiter->WaitUntil(base->WallSeconds() + 3600);
+  }
 }
 
 void RestoreTnc(Station& s) {

@@ -5,6 +5,7 @@
 #include "core/StampText.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
+#include "tnc/Links.h"
 #include "tnc/TncControl.h"
 #include "traffic/Handoffs.h"
 
@@ -43,7 +44,7 @@ bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == L
 
 bool SendLine(Station& s, const std::string& text) {
   if (TncLinkDown(s)) {
-    StatusBox(s, " TNC link lost", kLinkDownColour);
+    StatusBox(s, TncDownNotice(s), kLinkDownColour);
     return false;
   }
   SendTncLine(s, text);

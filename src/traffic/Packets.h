@@ -14,8 +14,9 @@ struct Station;
 // Hands one packet to the TNC in converse mode: the text and a carriage
 // return, the short pause, " Sending to TNC " in the status box, a short
 // tone, and the time in lastSendTime. While the TNC link is down nothing is
-// written and nothing shown as sent: " TNC link lost" stands in the status
-// box and the result is false.
+// written and nothing shown as sent: " TNC link lost" (or " TNC connecting"
+// for a link that was never up) stands in the status box and the result is
+// false.
 bool SendLine(Station& s, const std::string& text);
 // Whether the TNC link dropped and is not back yet (no link at all is not down).
 bool TncLinkDown(const Station& s);

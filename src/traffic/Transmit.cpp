@@ -11,6 +11,7 @@
 #include "core/StationTime.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
+#include "tnc/Links.h"
 #include "tnc/TncControl.h"
 #include "traffic/Handoffs.h"
 #include "traffic/Packets.h"
@@ -204,7 +205,7 @@ void SendMessages(Station& s, std::string_view kind) {
     // While the link is down a due line stays due: the try is kept for
     // when the link is back.
     if (due && TncLinkDown(s)) {
-      StatusBox(s, " TNC link lost", kNotRespondingColour);
+      StatusBox(s, TncDownNotice(s), kNotRespondingColour);
       due = false;
     }
     if (due) {

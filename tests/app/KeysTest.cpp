@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "core/Basic.h"
 #include "app/Keys.h"
@@ -382,6 +383,75 @@ TEST_F(Keys, AQuitOffersToSaveChangedSettings) {
     EXPECT_TRUE(s.core.quit) << c.name;
     EXPECT_TRUE(s.keys.Empty()) << c.name;
     EXPECT_EQ(std::filesystem::exists(home_ / "CFIGTK.VLK"), c.saved) << c.name;
+  }
+}
+
+// The window's close button pressed while the quit question is up: the
+// first wait of the question sees it; the answers for the prompts after it
+// come one per wait after that.
+class ClosingWaiter : public testing::PromptWaiter {
+ public:
+  using PromptWaiter::PromptWaiter;
+  void WaitUntil(double deadlineWall) override {
+    PromptWaiter::WaitUntil(deadlineWall);
+    ++waits;
+    if (waits == 1 && closeDuringQuestion) {
+      closePending = true;
+    } else if (!later.empty()) {
+      keys->Push(later.front());
+      later.erase(later.begin());
+    }
+  }
+  bool TakeCloseRequest() override { return std::exchange(closePending, false); }
+  // A prompt nobody answers (the pauses of the TNC's restore wait too): the
+  // run ends rather than waiting for ever.
+  bool QuitRequested() const override { return later.empty() && waits > 10000; }
+
+  KeyQueue* keys = nullptr;
+  bool closeDuringQuestion = false;
+  bool closePending = false;
+  std::vector<std::string> later;
+  int waits = 0;
+};
+
+TEST_F(Keys, ClosingTheWindowAgainWhileAskedQuits) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // waiting before the question
+    bool closePendingAtStart, closeDuringQuestion;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"a close while asked is a yes", {}, false, true, true},
+      {"a close already waiting is a yes", {}, true, false, true},
+      {"a key typed before it counts first", {"\r"}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(home_ / "BAKS" / "BACKUP.TRK");
+    auto port = std::make_unique<testing::FedPort>();
+    testing::FedPort& tnc = *port;
+    s.tncPort = std::move(port);
+    s.cfg.tncPortOn = -1;
+    MarkSettingsSaved(s);
+    s.core.quit = false;
+    ClosingWaiter closing(s);
+    closing.keys = &s.keys;
+    closing.closePending = c.closePendingAtStart;
+    closing.closeDuringQuestion = c.closeDuringQuestion;
+    closing.later = {"\r"};  // the offered BACKUP.TRK
+    s.waiter = &closing;
+    // As the main loop does with the window's first close.
+    Press("Q", c.typed);
+    EXPECT_EQ(s.core.quit, c.quits) << c.name;
+    EXPECT_FALSE(closing.QuitRequested()) << c.name << ": every prompt had its answer";
+    EXPECT_TRUE(s.keys.Empty()) << c.name;
+    EXPECT_EQ(tnc.tx.find("AUTOLF ON") != std::string::npos, c.quits) << c.name << ": TNC restored";
+    EXPECT_EQ(std::filesystem::exists(home_ / "BAKS" / "BACKUP.TRK"), c.quits) << c.name << ": backup saved";
+    if (!c.quits) {
+      EXPECT_TRUE(closing.closePending) << c.name << ": the close is still there to be asked about";
+      EXPECT_EQ(RTrim(Row(24)), kResume) << c.name;
+    }
+    s.waiter = &waiter;
   }
 }
 

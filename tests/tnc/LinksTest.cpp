@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "core/Station.h"
 #include "TncTestDoubles.h"
@@ -266,37 +267,122 @@ TEST_F(ReplyTest, DiscardingEchoesKeepsTheFramesAmongThem) {
   EXPECT_EQ(s.tnc.rxBuffer.Size(), 0u);
 }
 
-TEST(ServiceTncLink, TheSetUpGoesOutWheneverTheLinkComesUp) {
+// A station on a scratch home with the text TNC's init file.
+class LinkStation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("velk-links-" + std::to_string(std::random_device{}()));
+    fs::create_directories(home_ / "SYSTEM");
+    std::ofstream(home_ / "SYSTEM" / "initTAPR.tnc") << "ECHO OFF\r\n";
+    s.dir.SetHome(home_);
+    s.cfg.tncPortOn = -1;
+  }
+  void TearDown() override { fs::remove_all(home_); }
+  std::string Notice() {
+    ServiceTncLink(s);
+    ShowTncLinkNotice(s);
+    return s.screen.TextRow(1).substr(59, 20);
+  }
   Station s;
-  const fs::path home = fs::temp_directory_path() / ("velk-links-" + std::to_string(std::random_device{}()));
-  fs::create_directories(home / "SYSTEM");
-  std::ofstream(home / "SYSTEM" / "initTAPR.tnc") << "ECHO OFF\r\n";
-  s.dir.SetHome(home);
-  s.cfg.tncPortOn = -1;
+  fs::path home_;
+};
+
+TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   auto port = std::make_unique<MemorySerial>();
   MemorySerial* link = port.get();
   s.tncPort = std::move(port);
-  // Not up at start-up: nothing is sent, and nothing is taken for sent.
+  // Not up at start-up: nothing is sent, and nothing is taken for sent. A
+  // link that was never up is not lost.
   link->SetUp(false);
   s.tnc.shownLinkState = LinkState::Down;
-  ServiceTncLink(s);
-  ShowTncLinkNotice(s);
-  EXPECT_EQ(s.screen.TextRow(1).substr(59, 14), " TNC link lost");
+  EXPECT_EQ(Notice(), " TNC connecting     ");
   EXPECT_TRUE(link->Written().empty());
   link->SetUp(true);
-  ServiceTncLink(s);
-  ShowTncLinkNotice(s);
-  EXPECT_EQ(s.screen.TextRow(1).substr(59, 14), " TNC link back");
+  EXPECT_EQ(Notice(), " TNC set up         ");
   EXPECT_NE(link->Written().find("ECHO OFF\rUN VELK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
   link->ClearWritten();
   ServiceTncLink(s);
   EXPECT_TRUE(link->Written().empty()) << "once per coming up";
+  // Once it has been up, its going away is a loss, and its return is news.
   link->SetUp(false);
-  ServiceTncLink(s);
+  EXPECT_EQ(Notice(), " TNC link lost      ");
+  EXPECT_EQ(Notice(), " TNC link lost      ") << "while it stays down";
+  link->SetUp(true);
+  EXPECT_EQ(Notice(), " TNC link back      ");
+  EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
+}
+
+TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
+  auto port = std::make_unique<MemorySerial>();
+  MemorySerial* link = port.get();
+  s.tncPort = std::move(port);
+  link->SetUp(false);
+  EXPECT_EQ(TncDownNotice(s), " TNC connecting");
   link->SetUp(true);
   ServiceTncLink(s);
-  EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
-  fs::remove_all(home);
+  link->SetUp(false);
+  EXPECT_EQ(TncDownNotice(s), " TNC link lost");
+}
+
+// Opens TNC links of every TCP kind while the bridge's listener queue is
+// full, so their connects stay under way; then lets the plain one through.
+TEST_F(LinkStation, ATcpLinkStillConnectingIsNotLost) {
+  std::unique_ptr<TcpListener> bridge = TcpListener::Listen(0);
+  ASSERT_TRUE(bridge);
+  const std::string where = "127.0.0.1:" + std::to_string(bridge->Port());
+  // Connections the bridge does not accept yet fill its queue; a connect
+  // after that gets no answer until the bridge takes one.
+  std::vector<std::unique_ptr<SerialPort>> fillers;
+  bool full = false;
+  for (int i = 0; i < 16 && !full; ++i) {
+    std::unique_ptr<SerialPort> next = OpenSerial("tcp:" + where, 0);
+    ASSERT_TRUE(next);
+    for (int tries = 0; tries < 100 && next->State() != LinkState::Up; ++tries) {
+      next->Service(0);
+      if (next->State() != LinkState::Up) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    full = next->State() != LinkState::Up;
+    if (!full) fillers.push_back(std::move(next));
+  }
+  if (!full) GTEST_SKIP() << "this system's listener queue never filled";
+
+  for (const char* kind : {"kiss-tcp:", "net:", "tcp:"}) {
+    const std::optional<LinkSpec> spec = ParseLinkSpec(kind + where, 0);
+    ASSERT_TRUE(spec) << kind;
+    s.tncPort = OpenTncLink(s, *spec);
+    ASSERT_TRUE(s.tncPort) << kind;
+    s.tnc.linkWasUp = false;  // as opening the ports leaves it
+    s.tnc.setupSent = false;
+    ASSERT_NE(s.tncPort->Describe().find("connecting"), std::string::npos) << kind << s.tncPort->Describe();
+    EXPECT_EQ(Notice(), " TNC connecting     ") << kind;
+    EXPECT_EQ(Notice(), " TNC connecting     ") << kind << ": still";
+    EXPECT_FALSE(s.tnc.setupSent) << kind;
+  }
+
+  // The bridge takes its waiting connections: the plain link's connect goes
+  // through (when the system sends its connect again) and it is set up.
+  std::vector<std::unique_ptr<FdStream>> taken;
+  for (std::size_t i = 0; i < fillers.size(); ++i) taken.push_back(bridge->Accept(2));
+  std::string notice = Notice();
+  for (int tries = 0; tries < 2000 && s.tncPort->State() != LinkState::Up; ++tries) {
+    EXPECT_EQ(notice, " TNC connecting     ");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    notice = Notice();
+  }
+  ASSERT_EQ(s.tncPort->State(), LinkState::Up) << s.tncPort->Describe();
+  EXPECT_EQ(notice, " TNC set up         ");
+  std::unique_ptr<FdStream> peer = bridge->Accept(2);
+  ASSERT_TRUE(peer);
+  EXPECT_NE(peer->Read(2).find("ECHO OFF"), std::string::npos);
+
+  // Now the bridge goes away: that is a lost link.
+  peer.reset();
+  bridge.reset();
+  for (int tries = 0; tries < 200 && s.tncPort->State() == LinkState::Up; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    notice = Notice();
+  }
+  EXPECT_EQ(notice, " TNC link lost      ");
 }
 
 }  // namespace
