@@ -438,7 +438,7 @@ TEST_F(Keys, ClosingTheWindowAgainWhileAskedQuits) {
     closing.keys = &s.keys;
     closing.closePending = c.closePendingAtStart;
     closing.closeDuringQuestion = c.closeDuringQuestion;
-    closing.later = {"\r"};  // the offered BACKUP.TRK
+    closing.later = {"\r", "\r"};  // the offered BACKUP.TRK, then the TNC's beacon at its default
     s.waiter = &closing;
     // As the main loop does with the window's first close.
     Press("Q", c.typed);
