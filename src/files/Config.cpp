@@ -20,6 +20,7 @@
 #include "core/Stamps.h"
 #include "core/Station.h"
 #include "files/ConfigItems.h"
+#include "platform/Serial.h"
 #include "platform/StationDir.h"
 
 namespace velk {
@@ -542,6 +543,18 @@ void AskOwnCallsign(Station& s) {
   s.tables.Beacons[0] = Pad(call + Mid(s.tables.Beacons[0], 10), kBeaconWidth);
 }
 
+namespace {
+
+// The TNC_LINK item set from a link name, as the file would set it.
+bool SetNamedLink(Settings& c, std::string_view name) {
+  for (const ConfigItem& item : ConfigItems()) {
+    if (item.name == "TNC_LINK") return SetConfigItem(c, item, name);
+  }
+  return false;
+}
+
+}  // namespace
+
 void NewUserSetup(Station& s) {
   Settings& c = s.cfg;
 
@@ -554,6 +567,26 @@ void NewUserSetup(Station& s) {
 
   for (;;) {
     const std::string port = AnswerOr(s, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");
+    // A link of today by name (a KISS TNC, a TCP bridge, a network feed):
+    // kept as the TNC_LINK setting, which never holds a feed's passcode.
+    // Asked before the N of None, which a feed's "net:" also starts with.
+    if (port.find_first_of(":/") != std::string::npos) {
+      if (const std::optional<LinkSpec> spec = ParseLinkSpec(port, 9600);
+          spec && (spec->kind == LinkSpec::Kind::Text || spec->kind == LinkSpec::Kind::Kiss ||
+                   spec->kind == LinkSpec::Kind::Feed) &&
+          SetNamedLink(c, port)) {
+        c.tncPortOn = -1;
+        // Only a text-mode TNC on a serial device has a baud rate and a
+        // command set to ask about; a KISS TNC and a feed need neither.
+        if (spec->kind == LinkSpec::Kind::Text) {
+          if (spec->link.kind == SerialSpec::Kind::Device) c.tncBaud = AnswerOr(s, "TNC baud rate (9600)", c.tncBaud);
+          const std::string kind = AnswerOr(s, "Type of TNC (AEA or TAPR)", "TAPR");
+          c.aeaTnc = std::toupper(static_cast<unsigned char>(kind[0])) == 'A' ? -1 : 0;
+        }
+        break;
+      }
+      continue;
+    }
     if (std::toupper(static_cast<unsigned char>(port[0])) == 'N') {
       c.tncPortOn = 0;
       c.tncPortName = "NONE";

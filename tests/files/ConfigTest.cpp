@@ -688,6 +688,47 @@ TEST_F(ConfigTest, NewUserDialogue) {
   }
 }
 
+// The port question also takes a link of today by name. It becomes the
+// TNC_LINK setting (a feed's passcode never kept), and only a text TNC on a
+// serial device is asked its baud rate.
+TEST_F(ConfigTest, NewUserDialogueTakesALinkByName) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> answers;  // call, port and what follows
+    const char* link;                  // the TNC_LINK kept
+    int aea;
+    const char* baud;
+  };
+  const Row rows[] = {
+      {"KISS TNC on a serial device", {"w1aw", "kiss:/dev/ttyUSB0"}, "kiss:/dev/ttyUSB0", 0, "9600"},
+      {"KISS TNC over TCP", {"w1aw", "kiss-tcp:localhost:8001"}, "kiss-tcp:localhost:8001", 0, "9600"},
+      {"text TNC behind a TCP bridge", {"w1aw", "tcp:localhost:8000", "aea"}, "tcp:localhost:8000", -1, "9600"},
+      {"text TNC on a device path", {"w1aw", "/dev/ttyACM0", "1200", ""}, "/dev/ttyACM0", 0, "1200"},
+      {"feed, passcode not kept", {"w1aw", "net:feed.example.net:14580:12345"}, "net:feed.example.net:14580", 0,
+       "9600"},
+      {"no link, asked again", {"w1aw", "bogus:thing", "sim:capture.txt", "kiss-tcp:localhost:8001"},
+       "kiss-tcp:localhost:8001", 0, "9600"},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    std::vector<std::string> answers = row.answers;
+    answers.insert(answers.end(), {"", "", "", "", ""});  // clock, zone, position, beamwidths
+    for (const std::string& a : answers) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    const Settings& c = s->cfg;
+    EXPECT_TRUE(s->keys.Empty()) << row.name << ": every answer was asked for";
+    EXPECT_EQ(c.link, row.link) << row.name;
+    EXPECT_EQ(c.tncPortOn, -1) << row.name;
+    EXPECT_EQ(c.aeaTnc, row.aea) << row.name;
+    EXPECT_EQ(c.tncBaud, row.baud) << row.name;
+    EXPECT_EQ(c.linkKind, "TNC") << row.name;
+  }
+}
+
 // The own position in the dialogue: the map opens around it and the own
 // record carries it; anything that is no position is asked again.
 TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
