@@ -1,6 +1,5 @@
 #include "core/Prompts.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "core/Basic.h"
@@ -50,12 +49,7 @@ void StatusBox(Station& s, std::string_view text, int colour) {
 void PromptLine(Station& s, std::string_view text, int colour) {
   const int row = s.core.textRows - 1;
   if (NoticeHeld(s, row)) return;
-  // The text and the blanks after it, printed as one row.
-  char shown[80];
-  const std::size_t n = std::min<std::size_t>(text.size(), sizeof shown);
-  std::copy_n(text.begin(), n, shown);
-  std::fill(shown + n, shown + sizeof shown, ' ');
-  s.screen.Print(row, 1, std::string_view(shown, sizeof shown), kTextColour, 0);
+  s.screen.PrintRow(row, 1, text, kTextColour, 0);
   s.screen.Box(0, Y(s, s.core.textRows - 2), 639, Y(s, s.core.textRows - 1) - 1, colour);
 }
 

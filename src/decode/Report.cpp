@@ -145,13 +145,13 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
       static_cast<std::size_t>(from) <= line.size() ? line.substr(static_cast<std::size_t>(from - 1)) : std::string_view();
   // The stored text is compared without its trailing blanks, so the comment
   // is too: a comment ending in a blank would otherwise never match.
-  const std::string_view trimmed = comment.substr(0, comment.find_last_not_of(' ') + 1);
+  const auto withoutTrailingBlanks = [](std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
+  const std::string_view trimmed = withoutTrailingBlanks(comment);
   if (t.curPosit == -1) AddPosit(s, call10);
   const int b = t.curBeacon;
   if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
     std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
-    const std::string_view whole(beacon);
-    const std::string_view stored = whole.substr(0, whole.find_last_not_of(' ') + 1);
+    const std::string_view stored = withoutTrailingBlanks(beacon);
     if (EndsWith(stored, "NEW")) {
       // A station that has sent nothing else yet: its stamp and comment
       // become its text.

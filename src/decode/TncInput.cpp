@@ -1,8 +1,5 @@
 #include "decode/TncInput.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/DoRcvPkt.h"
@@ -87,14 +84,9 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
   const bool inRow = column >= 1 && column <= 80;
   if (column > 2) {
-    // The row blanked and the text in it, printed as one row.
-    char shown[80];
-    std::fill(std::begin(shown), std::end(shown), ' ');
-    if (inRow) {
-      const std::string_view part = text.substr(0, static_cast<std::size_t>(80 - column));
-      std::copy(part.begin(), part.end(), shown + (column - 1));
-    }
-    s.screen.Print(row, 1, std::string_view(shown, sizeof shown), kPacketTextColour, 0);
+    // The row blanked and the text in it (short of the last column), as one row.
+    s.screen.PrintRow(row, column, inRow ? text.substr(0, static_cast<std::size_t>(80 - column)) : std::string_view(),
+                      kPacketTextColour, 0);
     return;
   }
   if (!inRow) return;

@@ -248,6 +248,18 @@ std::string MapFilePath(const std::string& entryName) {
   return "MAPS\\" + name;
 }
 
+void FillSlot(MapSlot& slot, const std::string& name, MapFileData&& map) {
+  slot.name = name;
+  slot.refLat = map.refLat;
+  slot.refLon = map.refLon;
+  // A scale of 0 would make every point infinitely far; one unit per degree
+  // keeps such a map harmless.
+  slot.scale = map.scale > 0 ? map.scale : 1;
+  slot.encoding = map.encoding;
+  slot.points = std::move(map.points);
+  slot.labels = std::move(map.labels);
+}
+
 bool LoadMap(Station& s, int entry) {
   MapView& v = s.map;
   if (entry < 1 || entry > v.mapCount) {
@@ -275,15 +287,7 @@ bool LoadMap(Station& s, int entry) {
   const int k = ChooseSlot(s);
   MapFileDecode decoded = DecodeMapFile(*text, s.core.vertFactor);
   MapSlot& slot = v.slots[static_cast<std::size_t>(k)];
-  slot.refLat = decoded.map.refLat;
-  slot.refLon = decoded.map.refLon;
-  // A scale of 0 would make every point infinitely far; one unit per degree
-  // keeps such a map harmless.
-  slot.scale = decoded.map.scale > 0 ? decoded.map.scale : 1;
-  slot.encoding = decoded.map.encoding;
-  slot.points = std::move(decoded.map.points);
-  slot.labels = std::move(decoded.map.labels);
-  slot.name = e.name;
+  FillSlot(slot, e.name, std::move(decoded.map));
   v.everLoaded = true;
   v.slotShown = k;
   v.nextSlot = k + 1;

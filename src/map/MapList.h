@@ -8,6 +8,8 @@
 
 namespace velk {
 
+struct MapFileData;
+struct MapSlot;
 struct Station;
 
 // The list read when the configured one is missing; shipped with the maps.
@@ -32,6 +34,9 @@ int ChooseSlot(Station& s);
 // Loads list entry `entry` into a slot. Returns false when the file could
 // not be read (the view then falls back to slot 0).
 bool LoadMap(Station& s, int entry);
+// Puts a decoded map into a slot under its list name (its points and labels
+// are moved, not copied); the use count is left to the caller.
+void FillSlot(MapSlot& slot, const std::string& name, MapFileData&& map);
 // "MAPS\" + name, unless the name carries its own drive or directory.
 std::string MapFilePath(const std::string& entryName);
 

@@ -134,6 +134,9 @@ class Framebuffer {
   // already shows the same character in the same colours costs nothing.
   // What any reader sees is the same as if every print had drawn at once.
   void Print(int row, int column, std::string_view text, int foreground, int background = 0);
+  // A whole row: blanks, then the text from `column` (1..80) cut at column 80,
+  // then blanks, in one print, as a row blanked and then written would show.
+  void PrintRow(int row, int column, std::string_view text, int foreground, int background = 0);
   // The character shadow of the active page: one 80-character row, or all rows.
   std::string TextRow(int row) const;
   std::string TextDump() const;

@@ -5,6 +5,7 @@
 // written is drawn once, and rewriting what a cell already shows is free.
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Framebuffer.h"
 
@@ -117,6 +118,16 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
     col += static_cast<long>(n);
   }
   if (changed) TouchActive();
+}
+
+void Framebuffer::PrintRow(int row, int column, std::string_view text, int foreground, int background) {
+  char shown[kColumns];
+  std::fill(std::begin(shown), std::end(shown), ' ');
+  if (column >= 1 && column <= kColumns) {
+    const std::string_view part = text.substr(0, static_cast<std::size_t>(kColumns + 1 - column));
+    std::copy(part.begin(), part.end(), shown + (column - 1));
+  }
+  Print(row, 1, std::string_view(shown, sizeof shown), foreground, background);
 }
 
 void Framebuffer::DrawPendingText(int page) const {

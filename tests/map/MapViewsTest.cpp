@@ -15,6 +15,7 @@
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapGen.h"
+#include "map/MapList.h"
 #include "map/Projection.h"
 
 namespace velk {
@@ -33,15 +34,7 @@ const fs::path kTestData = fs::path(VELK_SOURCE_DIR) / "tests/map/testdata";
 
 // Puts a map into slot 0 as the loader does.
 void LoadSlot(Station& s, const std::string& name, const std::string& text) {
-  MapFileDecode decoded = DecodeMapFile(text, s.core.vertFactor);
-  MapSlot& slot = s.map.slots[0];
-  slot.name = name;
-  slot.refLat = decoded.map.refLat;
-  slot.refLon = decoded.map.refLon;
-  slot.scale = decoded.map.scale > 0 ? decoded.map.scale : 1;
-  slot.encoding = decoded.map.encoding;
-  slot.points = std::move(decoded.map.points);
-  slot.labels = std::move(decoded.map.labels);
+  FillSlot(s.map.slots[0], name, DecodeMapFile(text, s.core.vertFactor).map);
   s.map.slotShown = 0;
   s.map.lockedSlot = -1;
 }

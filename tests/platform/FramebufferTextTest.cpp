@@ -206,3 +206,35 @@ TEST(FramebufferText, RealFontFileCutAnywhere) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(FramebufferPrintRow, ShowsWhatABlankedRowAndThenTheTextWould) {
+  struct Row {
+    const char* name;
+    int column;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"from column 1", 1, "N0CALL>VELK:!3944.35N/10459.42W-"},
+      {"from column 6", 6, "hello"},
+      {"cut at column 80", 75, "0123456789"},
+      {"longer than the row", 1, std::string(100, 'x')},
+      {"column past the row: blanks only", 81, "lost"},
+      {"column before the row: blanks only", 0, "lost"},
+  };
+  for (const Row& r : rows) {
+    Framebuffer printed, expected;
+    for (Framebuffer* fb : {&printed, &expected}) fb->Print(25, 1, std::string(80, '#'), 7, 1);
+    printed.PrintRow(25, r.column, r.text, 15, 0);
+    expected.Print(25, 1, std::string(80, ' '), 15, 0);
+    if (r.column >= 1 && r.column <= 80)
+      expected.Print(25, r.column, r.text.substr(0, static_cast<std::size_t>(81 - r.column)), 15, 0);
+    EXPECT_EQ(printed.TextRow(25), expected.TextRow(25)) << r.name;
+    EXPECT_EQ(printed.PagePixels(0), expected.PagePixels(0)) << r.name;
+  }
+}
+
+}  // namespace
+}  // namespace velk

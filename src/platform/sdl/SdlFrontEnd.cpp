@@ -35,8 +35,9 @@ std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue
   const bool ownRendererThreads = std::getenv("LP_NUM_THREADS") == nullptr;
   if (ownRendererThreads) setenv("LP_NUM_THREADS", "0", 1);
   // SDL's own signal handlers stay on: an interrupt or terminate signal
-  // arrives as a window close, so the station quits through its quit path
-  // (TNC restored, backup saved) instead of dying where it stands.
+  // arrives as SDL's quit event, so the station ends through its quit path
+  // without asking (TNC restored, backup saved) instead of dying where it
+  // stands.
   const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   std::unique_ptr<SdlFrontEnd> front;
   std::string why;
