@@ -7,7 +7,7 @@ Station::Station()
 
 void Station::Sleep(double seconds) {
   if (seconds < 0) seconds = 0;
-  waiter->WaitUntil(clock.Base()->WallSeconds() + seconds);
+  waiter->WaitUntil(Mono() + seconds);
 }
 
 }  // namespace velk

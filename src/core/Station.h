@@ -70,8 +70,9 @@ struct Station {
   // The calls into the higher layers (see core/Handlers.h).
   Handlers handlers = DefaultHandlers();
 
-  // Seconds since midnight on the station clock (BASIC's TIMER).
-  double Now() const { return clock.SecondsSinceMidnight(); }
+  // Now on the monotonic clock: what every timer is set from and measured on.
+  // (Stamps read the wall clock: clock.Wall(), clock.TimeText().)
+  MonoTime Mono() const { return clock.Mono(); }
   // Sleeps (or lets simulated time pass) until input may wait or `seconds` pass.
   void Sleep(double seconds);
 };

@@ -16,7 +16,7 @@ constexpr int kCongratsTextColour = 15;
 void OwnEcho(Station& s) {
   s.tnc.statusLabel = "My:";
   if (s.cfg.spaceMode == 0) return;
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   s.decode.successMark = -1;
   s.decode.successTime = now;
   const int row = s.core.textRows - 2;

@@ -9,7 +9,6 @@
 #include "core/ErrorTrap.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
@@ -325,7 +324,7 @@ void DoNmea(Station& s, int headerColumn) {
     }
     if (x.err) s.traffic.fixPending = 0;
   } else if (type == "VTG" && s.traffic.fixPending != 0) {
-    const double waited = ElapsedSeconds(s.core.pendingFixTime, s.Now());
+    const double waited = s.core.pendingFixTime ? s.Mono() - *s.core.pendingFixTime : 0;
     if (t.curPosit != -1 && waited < kVtgWindowSeconds && t.pendingFixStation == t.curPosit) {
       NmeaCursor at{pos, damaged};
       NextField(s, line, at);
@@ -383,12 +382,12 @@ void DoNmea(Station& s, int headerColumn) {
     if (type == "RMC") {
       s.decode.positPending = -1;
     } else {
-      if (s.core.pendingFixTime != 0 && t.pendingFixStation != -1) {
+      if (s.core.pendingFixTime && t.pendingFixStation != -1) {
         s.tnc.flushFixRec = s.tnc.pendingFixRec;
         s.tnc.flushFixStation = t.pendingFixStation;
       }
       s.tnc.pendingFixRec = record;
-      s.core.pendingFixTime = s.Now();
+      s.core.pendingFixTime = s.Mono();
       t.pendingFixStation = t.curPosit;
     }
     // FIXME: the new-user prompt to move the cursor to the own location is
@@ -433,7 +432,7 @@ void PostPendingFix(Station& s) {
   StationTables& t = s.tables;
   const int station = t.pendingFixStation;
   t.pendingFixStation = -1;
-  s.core.pendingFixTime = 0;
+  s.core.pendingFixTime.reset();
   s.traffic.fixPending = 0;
   // The station may have been deleted while its fix waited.
   if (station < 0 || station > t.positCount || station >= static_cast<int>(t.Posits.size())) return;

@@ -126,11 +126,10 @@ double BaudStretch(std::string_view tncBaud) {
 }
 
 void Wait(Station& s, double seconds) {
-  // The base clock never jumps at midnight or when the station sets its
+  // The monotonic clock never jumps at midnight or when the station sets its
   // time, so the wait ends after exactly this long.
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
-  while (base->WallSeconds() < deadline) {
+  const MonoTime deadline = s.Mono() + seconds;
+  while (s.Mono() < deadline) {
     if (s.waiter->QuitRequested()) return;
     s.waiter->WaitUntil(deadline);
   }
@@ -223,15 +222,14 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   TerminalText text{s};
   if (WideColourScreen(s)) text.background = 1;
 
-  Clock* base = s.clock.Base();
-  double idleDeadline = base->WallSeconds() + kTerminalIdleSeconds;
+  MonoTime idleDeadline = s.Mono() + kTerminalIdleSeconds;
   bool backspaced = false;
   bool exitCommands = true;
   for (;;) {
     CopyTncToScreen(s, text, backspaced);
     std::string key = s.keys.ReadKey();
     if (!key.empty()) {
-      idleDeadline = base->WallSeconds() + kTerminalIdleSeconds;
+      idleDeadline = s.Mono() + kTerminalIdleSeconds;
       if (key == AltKey('X')) {
         exitCommands = false;
         break;
@@ -248,7 +246,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
       }
       continue;
     }
-    if (base->WallSeconds() >= idleDeadline || s.core.quit || s.waiter->QuitRequested()) break;
+    if (s.Mono() >= idleDeadline || s.core.quit || s.waiter->QuitRequested()) break;
     s.waiter->WaitUntil(idleDeadline);
   }
 
@@ -274,13 +272,12 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   // The window's close button pressed while this question is up is the
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.
-  Clock* base = s.clock.Base();
   for (;;) {
     const std::string key = s.keys.ReadKey();
     if (!key.empty()) return Upper(key) == "Q";
     if (s.waiter->TakeCloseRequest()) return true;
     if (s.core.quit || s.waiter->QuitRequested()) return false;
-    s.waiter->WaitUntil(base->WallSeconds() + 3600);
+    s.waiter->WaitUntil(s.Mono() + 3600);
   }
 }
 

@@ -211,7 +211,7 @@ void EnterMessage(Station& s) {
       route + addressee + ":" + Left(text, kMaxTextLength) + "{" + std::string(1, static_cast<char>('0' + m.msgSeq));
   const std::size_t i = static_cast<std::size_t>(t.outCount);
   t.outMsg[i] = line;
-  t.msgNext[i] = s.Now() - 1;
+  t.msgNext[i] = s.Mono() - 1;
   t.msgPeriod[i] = kFirstPeriodSeconds;
   SendMessages(s, "");
   AppendAll(s, ">" + Mid(line, 4));
@@ -260,7 +260,7 @@ void EraseOwnLine(Station& s) {
       // once (due a second ago, so this very pass finds it due).
       DeleteOwnLine(s, 1);
       if (t.outCount > 0) {
-        t.msgNext[1] = s.Now() - 1;
+        t.msgNext[1] = s.Mono() - 1;
         t.msgPeriod[1] = kFirstPeriodSeconds;
         SendMessages(s, "");
       }
@@ -382,7 +382,7 @@ void AckReceived(Station& s, std::string_view sender, char digit) {
     // The next message waiting for this station leaves at once.
     for (int j = i + 1; j <= t.outCount; ++j) {
       if (Mid(t.outMsg[static_cast<std::size_t>(j)], 4, kAddresseeWidth) != from) continue;
-      t.msgNext[static_cast<std::size_t>(j)] = s.Now() - 1;
+      t.msgNext[static_cast<std::size_t>(j)] = s.Mono() - 1;
       t.msgPeriod[static_cast<std::size_t>(j)] = kFirstPeriodSeconds;
     }
     SendMessages(s, "");
