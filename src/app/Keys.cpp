@@ -333,9 +333,7 @@ void BulletinNotice(Station& s) {
   const int x1 = (18 - 1) * 8;
   const int x2 = x1 + static_cast<int>(kBulletinNotice.size()) * 8 - 1;
   s.screen.Box(x1, 0, x2, static_cast<int>(rh), kBulletinColour);
-  if (s.cfg.soundOff == 0) {
-    for (double hz : {200.0, 700.0, 1500.0}) s.speaker->Tone(hz, 3);
-  }
+  for (double hz : {200.0, 700.0, 1500.0}) s.speaker.Tone(hz, 3);
   c.lastBulletinNotice = now;
 }
 

@@ -82,9 +82,10 @@ void Housekeeping(Station& s) {
   if (hour != SlotHour(s.tables)) HourTick(s);
   // The alarm repeats on every pass until the operator releases it.
   if (s.tables.alarmDue) {
-    if (!s.cfg.soundOff) {
+    // The beeps are paced; with sound off there is nothing to pace.
+    if (s.speaker.Sounding()) {
       for (int beep = 0; beep < 8; ++beep) {
-        s.speaker->Tone(2000, 1);
+        s.speaker.Tone(2000, 1);
         Wait(s, 0.1);
       }
     }

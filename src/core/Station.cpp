@@ -3,7 +3,10 @@
 namespace velk {
 
 Station::Station()
-    : clock(&manualClock), speaker(&recordingSpeaker), waiter(&jumpWaiter), shell(&recordingShell) {}
+    : clock(&manualClock),
+      speaker(&recordingSpeaker, &cfg.soundOff),
+      waiter(&jumpWaiter),
+      shell(&recordingShell) {}
 
 void Station::Sleep(double seconds) {
   if (seconds < 0) seconds = 0;

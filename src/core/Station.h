@@ -42,7 +42,7 @@ struct Station {
   KeyQueue keys;
   StationDir dir;
   StationClock clock;                 // reads `manualClock` unless replaced
-  Speaker* speaker = nullptr;         // points at `recordingSpeaker` unless replaced
+  MutedSpeaker speaker;               // sounds on `recordingSpeaker` unless replaced; silent while sound is off
   Waiter* waiter = nullptr;           // points at `jumpWaiter` unless replaced
   Shell* shell = nullptr;             // points at `recordingShell` unless replaced
   std::unique_ptr<SerialPort> tncPort;      // channel 1, null when closed

@@ -58,12 +58,12 @@ bool IsProtocolForm(std::string_view info) {
 
 void Ping(Station& s) {
   const MonoTime now = s.Mono();
-  if ((s.decode.lastPingTime && now - *s.decode.lastPingTime <= kPingQuietSeconds) || s.cfg.soundOff != 0) return;
+  if (s.decode.lastPingTime && now - *s.decode.lastPingTime <= kPingQuietSeconds) return;
   s.decode.lastPingTime = now;
-  s.speaker->Tone(1000, 0.5);
-  s.speaker->Tone(2500, 0.5);
-  s.speaker->Tone(1500, 0.5);
-  s.speaker->Tone(3000, 1);
+  s.speaker.Tone(1000, 0.5);
+  s.speaker.Tone(2500, 0.5);
+  s.speaker.Tone(1500, 0.5);
+  s.speaker.Tone(3000, 1);
 }
 
 // Records the station and its path: Beacons entry, header record, heard count.

@@ -25,8 +25,8 @@ void OwnEcho(Station& s) {
   const int bottom = static_cast<int>(s.core.RowHeight() * row) - 1;
   s.screen.Box(0, top, 639, bottom, kCongratsColour);
   for (int i = 0; i < 5; ++i) {
-    s.speaker->Tone(800, 3);
-    s.speaker->Tone(1600, 3);
+    s.speaker.Tone(800, 3);
+    s.speaker.Tone(1600, 3);
   }
   // The contact is made: no need to keep the channel busy.
   s.cfg.beaconInterval = s.cfg.maxInterval;

@@ -430,7 +430,7 @@ bool WriteBackup(Station& s, const std::string& placedName) {
     ReportFailedSave(s, placedName);
     return false;
   }
-  s.speaker->Bell();
+  s.speaker.Bell();
   s.screen.Box(0, static_cast<int>(s.core.RowHeight() * (rows - 2)), 639,
                static_cast<int>(s.core.RowHeight() * (rows - 1)) - 1, kSavedColour);
   s.traffic.forceFileSave = -1;

@@ -96,7 +96,7 @@ void LockClock(Station& s, std::string_view line, int pos) {
   const double wall = s.clock.Wall();
   s.clock.SetWall(local + (wall - std::floor(wall)));
   s.screen.Print(1, 17, " * PC now locked to GPS time *", kTextColour, 0);
-  s.speaker->Bell();
+  s.speaker.Bell();
 }
 
 void WriteLogLine(Station& s, std::string_view call10, std::string_view line) {
@@ -464,13 +464,13 @@ void ToggleNmeaLog(Station& s) {
   if (p.nmeaLogOn != 0) {
     notice = " CLOSING FILE " + p.nmeaLogName;
     s.screen.Print(1, 17, notice, kTextColour, 0);
-    s.speaker->Bell();
+    s.speaker.Bell();
     CloseNmeaLog(s);
   } else {
     const std::string& stamp = s.tables.stampNow;
     notice = "OPENING NMEA FILE: logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
     s.screen.Print(1, 17, notice, kTextColour, 0);
-    s.speaker->Bell();
+    s.speaker.Bell();
     OpenNmeaLog(s);
   }
   s.screen.Box(128, 0, 128 + 8 * static_cast<int>(notice.size()), Y(s, 1), kLogNoticeColour);

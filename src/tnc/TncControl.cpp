@@ -93,7 +93,7 @@ struct TerminalText {
         if (column > 1) --column;
         return;
       case '\a':
-        s.speaker->Bell();
+        s.speaker.Bell();
         return;
       default:
         break;
@@ -210,7 +210,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
-      for (double hz : {200.0, 700.0, 1500.0}) s.speaker->Tone(hz, 3);
+      for (double hz : {200.0, 700.0, 1500.0}) s.speaker.Tone(hz, 3);
     }
     TerminalSetup(s, notice);
   } else if (notice.starts_with("Entering")) {
@@ -298,7 +298,7 @@ void RestoreTnc(Station& s) {
   if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
   if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
     SendTnc(s, std::string(1, kCtrlC));
-    s.speaker->Bell();
+    s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);
     // The prompt's trailing blanks are room for the answer on the prompt line.
     std::string value = RTrim(LTrim(InputPrompt(

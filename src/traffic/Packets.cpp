@@ -49,7 +49,7 @@ bool SendLine(Station& s, const std::string& text) {
   }
   SendTncLine(s, text);
   StatusBox(s, " Sending to TNC ", kSendingColour);
-  if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
+  s.speaker.Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Mono();
   return true;
 }
