@@ -439,10 +439,18 @@ bool ReadConfig(Station& s) {
 
 namespace {
 
+// Asked until the answer is a callsign: nothing may go on the air under a
+// placeholder. A run that ends while it asks leaves NOCALL, which the
+// transmit path refuses to send under.
 std::string AskCallsign(Station& s) {
-  std::string call = Upper(RTrim(LTrim(InputPrompt(s, "Enter your radio CALLSIGN ?  "))));
-  if (call.size() < 3) call = "NOCALL";
-  return Pad(Left(call, 9), 9);
+  const std::string prompt = "Enter your radio CALLSIGN ?  ";
+  std::string asked = prompt;
+  for (;;) {
+    const std::string call = Upper(RTrim(LTrim(InputPrompt(s, asked))));
+    if (IsOwnCallsign(call)) return Pad(call, 9);
+    if (s.core.quit || s.waiter->QuitRequested()) return Pad("NOCALL", 9);
+    asked = "Not a call (say W1AW or W1AW-9). " + prompt;
+  }
 }
 
 // DDMM.MMN and DDDMM.MMW, as the own record holds them (west positive).

@@ -62,6 +62,13 @@ void TransmitService(Station& s) {
     for (int i = 1; i <= LastPosit(s.tables); ++i) s.tables.objNext[i] = s.tables.objPeriod[i];
   }
   t.lastServiceTime = now;
+  // Without a callsign nothing is sent, not even the command-mode set-up of
+  // a beacon (it would load the placeholder into the TNC).
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    if (Forced(s) || c.xmtEnabled != 0) StatusBox(s, kNoCallNotice, kNotRespondingColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   if (Forced(s) || c.xmtEnabled != 0) {
     SendBeacon(s);
     SendPosit(s);
