@@ -40,6 +40,7 @@ struct TncState {
   bool linkWasUp = false;
   unsigned long long droppedBytes = 0;
   std::string linkNotice;       // for the status box after this pass, empty none
+  std::string reportedDownReason;  // the link's failure last said in full, so it is said once
   int linkNoticeColour = 14;
   // A link named on the command line ("--tnc"), opened at start-up in place
   // of the configured one; the --tnc-log file every link is logged to.
