@@ -47,7 +47,7 @@ class SdlWaiter : public Waiter {
   SdlWaiter(const SdlWaiter&) = delete;
   SdlWaiter& operator=(const SdlWaiter&) = delete;
 
-  void WaitUntil(double deadlineWall) override;
+  void WaitUntil(MonoTime deadline) override;
   bool QuitRequested() const override { return quit_; }
   bool TakeCloseRequest() override {
     const bool asked = closeRequested_;
@@ -83,12 +83,12 @@ class SdlWaiter : public Waiter {
   bool WaitForEvent(SDL_Event& event, int ms);
   static int EventWatch(void* self, SDL_Event* event);
   // True when a watched port holds bytes that came since the station last
-  // looked; otherwise lowers wakeWall to the next bytes a simulated device has.
-  bool PortsHaveNews(double& wakeWall);
+  // looked; otherwise lowers `wake` to the next bytes a simulated device has.
+  bool PortsHaveNews(MonoTime& wake);
   // Shows the picture when it may have changed and a frame is due; when one
-  // is not due yet, returns the wall time the wait must wake to show it
-  // (infinity when nothing waits to be shown).
-  double ShowPicture();
+  // is not due yet, returns when the wait must wake to show it (the far
+  // future when nothing waits to be shown).
+  MonoTime ShowPicture();
 
   SdlWindow& window_;
   FramePacer pacer_;
