@@ -15,7 +15,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
@@ -32,7 +32,7 @@ constexpr int kNoticeColour = 12;
 constexpr int kPromptColour = 14;
 constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
-    " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
+    " **| Packets heard while YELLOW-boxed PROMPTS are up are kept, shown after |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
 constexpr std::string_view kDefaultPath = " VIA RELAY";
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station

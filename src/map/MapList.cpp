@@ -6,7 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/Hooked.h"
 #include "map/Cursor.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "position/DfPhg.h"
 #include "stations/Tables.h"
