@@ -709,7 +709,7 @@ ConfigProblem SaveConfig(Station& s) {
     ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
     if (ext) break;
     PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);
-    s.Sleep(1);
+    PausePrompt(s, 1);
   }
   const std::string& name = s.cfg.configFileName;
   const std::size_t dot = name.find('.');

@@ -155,7 +155,7 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     lon = oldLon;
     PromptLine(s, kBadFormat, kPromptColour);
     s.speaker.Bell();
-    s.Sleep(kBadFormatPauseSeconds);
+    PausePrompt(s, kBadFormatPauseSeconds);
   }
 }
 
@@ -183,7 +183,7 @@ namespace {
 void RefuseFormat(Station& s) {
   PromptLine(s, kBadFormat, kPromptColour);
   s.speaker.Bell();
-  s.Sleep(kBadFormatPauseSeconds);
+  PausePrompt(s, kBadFormatPauseSeconds);
 }
 
 }  // namespace
