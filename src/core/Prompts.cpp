@@ -7,8 +7,8 @@ namespace velk {
 
 namespace {
 
-constexpr int kPromptColour = 14;  // yellow: the frame of every prompt that waits for the operator
-constexpr int kTextColour = 15;
+constexpr Colour kPromptColour = Colour::Yellow;  // the frame of every prompt that waits for the operator
+constexpr Colour kTextColour = Colour::White;
 
 int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
@@ -33,17 +33,17 @@ bool NoticeHeld(const Station& s, int row) {
 
 void ReleaseNotice(Station& s) { s.core.noticeHeldUntil.reset(); }
 
-void StatusBox(Station& s, std::string_view text, int colour) {
+void StatusBox(Station& s, std::string_view text, Colour frame) {
   if (NoticeHeld(s, 1)) return;
-  s.screen.Print(1, 60, Pad(text, 20), kTextColour, 0);
-  s.screen.Box(404, 0, 639, Y(s, 1), colour);
+  s.screen.Print(1, 60, Pad(text, 20), kTextColour);
+  s.screen.Box(404, 0, 639, Y(s, 1), frame);
 }
 
-void PromptLine(Station& s, std::string_view text, int colour) {
+void PromptLine(Station& s, std::string_view text, Colour frame) {
   const int row = s.core.textRows - 1;
   if (NoticeHeld(s, row)) return;
-  s.screen.PrintRow(row, 1, text, kTextColour, 0);
-  s.screen.Box(0, Y(s, s.core.textRows - 2), 639, Y(s, s.core.textRows - 1) - 1, colour);
+  s.screen.PrintRow(row, 1, text, kTextColour);
+  s.screen.Box(0, Y(s, s.core.textRows - 2), 639, Y(s, s.core.textRows - 1) - 1, frame);
 }
 
 std::string ModalReadKey(Station& s, double seconds) {

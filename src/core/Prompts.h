@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Colour.h"
+
 namespace velk {
 
 struct Station;
@@ -28,9 +30,12 @@ bool NoticeHeld(const Station& s, int row);
 // The next key or question ends any hold.
 void ReleaseNotice(Station& s);
 // 20 characters at row 1, column 60, framed in the given colour; blank text clears it.
-void StatusBox(Station& s, std::string_view text, int colour);
+void StatusBox(Station& s, std::string_view text, Colour frame);
 // Blanks the second-last text row, prints the text there, framed in the given colour.
-void PromptLine(Station& s, std::string_view text, int colour);
+void PromptLine(Station& s, std::string_view text, Colour frame);
+// The same with a colour number. FIXME: goes once every caller names its colours.
+inline void StatusBox(Station& s, std::string_view text, int frame) { StatusBox(s, text, ColourFromNumber(frame)); }
+inline void PromptLine(Station& s, std::string_view text, int frame) { PromptLine(s, text, ColourFromNumber(frame)); }
 
 // A typed answer, one key at a time: Backspace takes the last character
 // back, printable characters are added while the line has room after the

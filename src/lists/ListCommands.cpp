@@ -214,7 +214,7 @@ void ListEnter(Station& s) {
     ShowHooked(s, i);
     return;
   }
-  FramedRow(s, s.core.textRows - 3, 1, "Nothing found...", 10);
+  FramedRow(s, s.core.textRows - 3, 1, "Nothing found...", Colour::LightGreen);
   s.core.hookedLine = -1;
 }
 
@@ -323,7 +323,7 @@ void FindStation(Station& s) {
   const int b = t.curBeacon;
   const int p = t.curPosit;
   if (b < 0 && p < 0) {
-    FramedRow(s, s.core.textRows - 1, 1, Pad("STATION " + answer + " NOT FOUND!", 80), 12);
+    FramedRow(s, s.core.textRows - 1, 1, Pad("STATION " + answer + " NOT FOUND!", 80), Colour::LightRed);
     s.speaker.Bell();
     return;
   }

@@ -11,8 +11,8 @@ namespace velk {
 
 namespace {
 
-constexpr int kPromptColour = 14;  // yellow: the frame of every prompt that waits for the operator
-constexpr int kTextColour = 15;
+constexpr Colour kPromptColour = Colour::Yellow;  // the frame of every prompt that waits for the operator
+constexpr Colour kTextColour = Colour::White;
 
 int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
@@ -74,13 +74,13 @@ void PausePrompt(Station& s, double seconds) {
 std::string MenuPrompt(Station& s, std::string_view prompt) {
   const int row = s.core.textRows;
   const std::string line = " " + std::string(prompt) + " ? _";
-  s.screen.Print(row, 1, Pad(line, 80), kTextColour, 0);
+  s.screen.Print(row, 1, Pad(line, 80), kTextColour);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kPromptColour);
   std::string key = Upcase(KeyWithin(s, 30, Pointer::Answers));
   if (key == "\r") key.clear();
   s.core.cmdKey = key;
-  s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
-  s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, 0);
+  s.screen.Print(row, 1, std::string(80, ' '), kTextColour);
+  s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, Colour::Black);
   return key;
 }
 
