@@ -33,12 +33,12 @@ struct TncState {
 
   // The link over the run: the state last shown, whether the TNC set-up has
   // gone out since it last came up, whether the link now open was ever up (one
-  // that never was is still connecting, not lost), and the received bytes it
-  // had to drop.
+  // that never was is still connecting, not lost), and the received lines
+  // dropped whole over the run (too long, or a link that had to let them go).
   LinkState shownLinkState = LinkState::Up;
   bool setupSent = false;
   bool linkWasUp = false;
-  unsigned long long droppedBytes = 0;
+  unsigned long long droppedLines = 0;
   std::string linkNotice;       // for the status box after this pass, empty none
   int linkNoticeColour = 14;
   // A link named on the command line ("--tnc"), opened at start-up in place

@@ -18,7 +18,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kMaxLineLength = 128;
 constexpr int kGateFilterColour = 12;
 constexpr double kPingQuietSeconds = 15;
 constexpr char kCompressedMark = 28;
@@ -113,7 +112,7 @@ enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
 
 LineKind ClassifyLine(const Station& s, std::string_view line) {
   if (Left(line, 7) == "*** CON") return LineKind::Terminal;
-  if (static_cast<int>(line.size()) > kMaxLineLength) return LineKind::TooLong;
+  if (line.size() > kMaxLineChars) return LineKind::TooLong;
   if (s.tables.pendingFixStation != -1 && Mid(line, 4, 4) == "VTG,") return LineKind::NmeaContinuation;
   return LineKind::Packet;
 }

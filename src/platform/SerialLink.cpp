@@ -76,11 +76,6 @@ class LinkPort : public SerialPort {
   LinkState State() const override { return state_; }
   void Service(double wallSeconds) override;
   std::string Describe() const override;
-  std::size_t TakeDroppedBytes() override {
-    const std::size_t dropped = dropped_;
-    dropped_ = 0;
-    return dropped;
-  }
 
  private:
   void Open();
@@ -110,7 +105,6 @@ class LinkPort : public SerialPort {
   std::vector<Address> addresses_;  // of the bridge, from the last lookup
   std::size_t nextAddress_ = 0;
   std::string buffer_;
-  std::size_t dropped_ = 0;        // bytes that found the buffer full
   unsigned long long received_ = 0;  // bytes read since the port was made
   unsigned long long receivedSeen_ = 0;  // received_ at the last silence check
   double lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
@@ -241,14 +235,14 @@ void LinkPort::Pull() {
   if (state_ != LinkState::Up) return;
   char chunk[4096];
   for (;;) {
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    // Only as much as the buffer has room for: the rest stays in the system,
+    // which holds the sender back until the station has read what it has.
+    const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
+    if (room == 0) return;
+    const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, room));
     if (n > 0) {
-      // The link is always drained, so the peer never blocks; what does not
-      // fit is dropped and counted for the operator.
       const std::size_t got = static_cast<std::size_t>(n);
-      const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
-      buffer_.append(chunk, std::min(got, room));
-      dropped_ += got - std::min(got, room);
+      buffer_.append(chunk, got);
       received_ += got;
       continue;
     }

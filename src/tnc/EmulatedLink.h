@@ -34,7 +34,7 @@ class EmulatedLink : public SerialPort {
   LinkState State() const override { return wire_->State(); }
   void Service(double wallSeconds) override;
   double NextEventWall() const override { return tnc_.NextBeaconWall(); }
-  std::size_t TakeDroppedBytes() override;
+  std::size_t TakeDroppedLines() override;
   std::vector<std::string> TakeNotices() override;
   void SetWireLog(std::function<void(std::string_view)> log) override { wireLog_ = std::move(log); }
 
@@ -50,9 +50,11 @@ class EmulatedLink : public SerialPort {
   // One frame of the station's; false when it was not written.
   virtual bool SendFrame(const TncTransmit& frame) = 0;
 
-  // A monitored line for the station; dropped and counted when the station
-  // has not read the bounded buffer for a long time.
+  // A monitored line for the station; dropped whole and counted when the
+  // station has not read the bounded buffer for a long time.
   void Deliver(std::string_view line);
+  // Lines the link itself had to drop (too long to take).
+  void CountDropped(std::size_t lines) { dropped_ += lines; }
   void Notice(std::string text) { notices_.push_back(std::move(text)); }
   void LogWire(std::string_view text) {
     if (wireLog_) wireLog_(text);
@@ -66,7 +68,7 @@ class EmulatedLink : public SerialPort {
   std::unique_ptr<SerialPort> wire_;
   TncEmulator tnc_;
   bool wasUp_ = false;
-  std::size_t dropped_ = 0;
+  std::size_t dropped_ = 0;  // lines
   std::vector<std::string> notices_;
   std::function<void(std::string_view)> wireLog_;
 };

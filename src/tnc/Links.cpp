@@ -1,5 +1,6 @@
 #include "tnc/Links.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Basic.h"
@@ -97,10 +98,15 @@ void ServiceTncLink(Station& s) {
 
   t.linkNoticeColour = kNoticeColour;
   for (const std::string& text : s.tncPort->TakeNotices()) t.linkNotice = LinkNoticeText(text);
-  if (const std::size_t dropped = s.tncPort->TakeDroppedBytes(); dropped > 0) {
-    t.droppedBytes += dropped;
-    t.linkNotice = " Input full:" + std::to_string(t.droppedBytes) + " lost";
+  if (const std::size_t dropped = s.tncPort->TakeDroppedLines() + t.rxBuffer.TakeDroppedLines(); dropped > 0) {
+    t.droppedLines += dropped;
+    t.linkNotice = " " + std::to_string(t.droppedLines) + " lines dropped";
     t.linkNoticeColour = kLostColour;
+    if (t.logFile) {
+      std::fprintf(t.logFile, "[dropped] %zu received line%s (too long, or more than the link could hold), %llu in all\n",
+                   dropped, dropped == 1 ? "" : "s", t.droppedLines);
+      std::fflush(t.logFile);
+    }
   }
   if (state == LinkState::Down) {
     // The link went away under us (an adapter pulled, a bridge restarted),
