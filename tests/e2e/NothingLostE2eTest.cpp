@@ -113,12 +113,11 @@ class TcpPeer {
     }
     return true;
   }
-  // What the station wrote, read until `seconds` pass with nothing new.
-  static std::string ReadFor(int fd, double seconds) {
+  // Reads (and drops) what the station writes until it hangs up or the
+  // peer is stopping.
+  void Drain(int fd) const {
     FdStream stream(::dup(fd));
-    std::string got;
-    for (std::string more; !(more = stream.Read(seconds)).empty();) got += more;
-    return got;
+    while (!stop_ && !stream.PeerClosed()) stream.Read(0.2);
   }
 
  private:
@@ -200,7 +199,7 @@ TEST_F(NothingLostE2e, ABurstOverTcpIsDecodedWholeLineByLine) {
       // All at once: the station reads as fast as it decodes, and the
       // rest waits in the system's buffers on both sides.
       sent = TcpPeer::WriteAll(fd, all);
-      while (!peer.Stopping()) TcpPeer::ReadFor(fd, 0.2);
+      peer.Drain(fd);
     });
     StationProcess station;
     ASSERT_TRUE(StartStation(station, row.scheme + std::string("127.0.0.1:") + std::to_string(peer.Port())));
@@ -243,7 +242,7 @@ TEST_F(NothingLostE2e, ALinkWithoutLineEndsHoldsAtMostALineAndDropsItWhole) {
       }
       TcpPeer::WriteAll(fd, "\r\nK0AFT>APRS:>after the flood\r\n");
       phase = 2;
-      while (!peer.Stopping()) TcpPeer::ReadFor(fd, 0.2);
+      peer.Drain(fd);
     });
     StationProcess station;
     ASSERT_TRUE(StartStation(station, row.scheme + std::string("127.0.0.1:") + std::to_string(peer.Port())));
@@ -273,6 +272,24 @@ TEST_F(NothingLostE2e, ALinkWithoutLineEndsHoldsAtMostALineAndDropsItWhole) {
     EXPECT_EQ(logged.find("K0BAD"), std::string::npos) << "nothing of the dropped line is decoded";
     EXPECT_NE(e2e::ReadText(dir_ / "tnc.log").find("[dropped] 1 received line "), std::string::npos)
         << e2e::ReadText(dir_ / "tnc.log");
+  }
+}
+
+TEST_F(NothingLostE2e, HangUpAndInterruptEndTheStationAsTerminateDoes) {
+  TcpPeer peer([&](int fd, int) {
+    TcpPeer::WriteAll(fd, "K0SIG>APRS:>heard before the signal\r\n");
+    peer.Drain(fd);
+  });
+  for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(number));
+    fs::remove(dir_ / "home" / "BAKS" / "BACKUP.TRK");
+    StationProcess station;
+    ASSERT_TRUE(StartStation(station, "net:127.0.0.1:" + std::to_string(peer.Port())));
+    std::this_thread::sleep_for(4s);
+    station.Signal(number);
+    EXPECT_EQ(station.Wait(60s), 0) << Output();
+    const std::string backup = e2e::ReadText(dir_ / "home" / "BAKS" / "BACKUP.TRK");
+    EXPECT_NE(backup.find("K0SIG"), std::string::npos) << "no backup with what was heard";
   }
 }
 
