@@ -37,6 +37,7 @@ struct TncState {
   // dropped whole over the run (too long, or a link that had to let them go).
   LinkState shownLinkState = LinkState::Up;
   bool setupSent = false;
+  unsigned long setUpConnection = 0;  // the port's connection the set-up went out on
   bool linkWasUp = false;
   unsigned long long droppedLines = 0;
   std::string linkNotice;       // for the status box after this pass, empty none

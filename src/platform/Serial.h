@@ -36,6 +36,11 @@ class SerialPort {
   virtual LinkState State() const { return LinkState::Up; }
   // Called now and then by the loop: a dropped link tries to come back.
   virtual void Service(double /*wallSeconds*/) {}
+  // How many times the link has come up since the port was made. A bridge
+  // that drops the station and takes it back at once shows as a new number
+  // though the link never looked down: whatever is set up per connection
+  // (a TNC's init, a login) is sent again.
+  virtual unsigned long Connections() const { return 1; }
   // Wall time (base clock) at which a simulated device has its next bytes
   // ready on its own; waiters sleep no longer than that. Real links: never.
   virtual double NextEventWall() const { return 1e300; }
@@ -69,11 +74,16 @@ class MemorySerial : public SerialPort {
   void Feed(std::string_view bytes) { rx_.append(bytes); }
   const std::string& Written() const { return tx_; }
   void ClearWritten() { tx_.clear(); }
-  void SetUp(bool up) { up_ = up; }
+  void SetUp(bool up) {
+    if (up && !up_) ++connections_;
+    up_ = up;
+  }
+  unsigned long Connections() const override { return connections_; }
 
  private:
   std::string rx_, tx_;
   bool up_ = true;
+  unsigned long connections_ = 1;
 };
 
 // Opens a port from its name: "COMn:" (mapped through comDevices),

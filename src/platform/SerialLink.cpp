@@ -75,6 +75,7 @@ class LinkPort : public SerialPort {
   int PollFd() const override { return state_ == LinkState::Up ? fd_ : -1; }
   LinkState State() const override { return state_; }
   void Service(double wallSeconds) override;
+  unsigned long Connections() const override { return connections_; }
   std::string Describe() const override;
 
  private:
@@ -86,11 +87,16 @@ class LinkPort : public SerialPort {
   void Drop(int errorNumber);
   void Pull();
   void FinishConnect(double wallSeconds);
+  void CameUp() {
+    state_ = LinkState::Up;
+    ++connections_;
+  }
   bool WaitWritable(std::chrono::steady_clock::time_point deadline);
 
   SerialSpec spec_;
   int fd_ = -1;
   LinkState state_ = LinkState::Down;
+  unsigned long connections_ = 0;  // times the link came up
   bool connecting_ = false;       // TCP connect under way
   double connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
   double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
@@ -147,7 +153,7 @@ bool LinkPort::OpenDevice() {
     return false;
   }
   ::tcflush(fd_, TCIFLUSH);
-  state_ = LinkState::Up;
+  CameUp();
   return true;
 }
 
@@ -203,7 +209,7 @@ bool LinkPort::ConnectFrom(std::size_t first) {
     ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
     ::setsockopt(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
-      state_ = LinkState::Up;
+      CameUp();
       return true;
     }
     if (errno == EINPROGRESS) {
@@ -318,7 +324,7 @@ void LinkPort::FinishConnect(double wallSeconds) {
     }
     connecting_ = false;
     connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
-    state_ = LinkState::Up;
+    CameUp();
     lastErrno_ = 0;
     return;
   }

@@ -17,8 +17,12 @@ EmulatedLink::EmulatedLink(std::unique_ptr<SerialPort> wire, Clock* clock)
 
 void EmulatedLink::Pump() {
   const bool up = wire_->State() == LinkState::Up;
-  if (up && !wasUp_) OnUp();
-  wasUp_ = up;
+  // Every new connection gets the set-up, also one that came between two
+  // looks without the wire ever seeming down.
+  if (up && wire_->Connections() != setUpConnection_) {
+    setUpConnection_ = wire_->Connections();
+    OnUp();
+  }
   if (up && tnc_.OutputSize() < kReadBelowBytes && wire_->BytesWaiting() > 0) Absorb(wire_->ReadAll());
   tnc_.Tick();
   if (notices_.size() > kMaxNotices) notices_.erase(notices_.begin(), notices_.end() - kMaxNotices);

@@ -33,6 +33,7 @@ class EmulatedLink : public SerialPort {
   int PollFd() const override { return wire_->PollFd(); }
   LinkState State() const override { return wire_->State(); }
   void Service(double wallSeconds) override;
+  unsigned long Connections() const override { return wire_->Connections(); }
   double NextEventWall() const override { return tnc_.NextBeaconWall(); }
   std::size_t TakeDroppedLines() override;
   std::vector<std::string> TakeNotices() override;
@@ -67,7 +68,7 @@ class EmulatedLink : public SerialPort {
 
   std::unique_ptr<SerialPort> wire_;
   TncEmulator tnc_;
-  bool wasUp_ = false;
+  unsigned long setUpConnection_ = 0;  // the wire's connection the set-up went out on
   std::size_t dropped_ = 0;  // lines
   std::vector<std::string> notices_;
   std::function<void(std::string_view)> wireLog_;

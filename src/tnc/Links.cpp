@@ -117,10 +117,15 @@ void ServiceTncLink(Station& s) {
     t.setupSent = false;
     t.linkNotice = TncDownNotice(s);
     t.linkNoticeColour = t.linkWasUp ? kLostColour : kNoticeColour;
-  } else if (state == LinkState::Up && !t.setupSent) {
+  } else if (state == LinkState::Up && (!t.setupSent || s.tncPort->Connections() != t.setUpConnection)) {
+    // Set up on every new connection: a bridge that drops the station and
+    // takes it back at once has a TNC (or a far side) that lost the set-up
+    // though the link was never seen down.
+    const bool reconnected = t.linkWasUp && (before == LinkState::Down || t.setupSent);
     InitTnc(s);
     t.setupSent = true;
-    t.linkNotice = t.linkWasUp && before == LinkState::Down ? " TNC link back" : " TNC set up";
+    t.setUpConnection = s.tncPort->Connections();
+    t.linkNotice = reconnected ? " TNC link back" : " TNC set up";
     t.linkNoticeColour = kBackColour;
   }
   if (state == LinkState::Up) t.linkWasUp = true;

@@ -27,6 +27,7 @@ class LoggedSerial : public SerialPort {
   int PollFd() const override { return inner_->PollFd(); }
   LinkState State() const override { return inner_->State(); }
   void Service(double wallSeconds) override { inner_->Service(wallSeconds); }
+  unsigned long Connections() const override { return inner_->Connections(); }
   double NextEventWall() const override { return inner_->NextEventWall(); }
   std::string Describe() const override { return inner_->Describe(); }
   std::size_t TakeDroppedLines() override { return inner_->TakeDroppedLines(); }

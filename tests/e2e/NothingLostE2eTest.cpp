@@ -275,6 +275,59 @@ TEST_F(NothingLostE2e, ALinkWithoutLineEndsHoldsAtMostALineAndDropsItWhole) {
   }
 }
 
+// What the station wrote on a descriptor, read until it has been quiet for
+// `quietSeconds` or the text holds `until`.
+std::string ReadUntil(int fd, const std::string& until, double quietSeconds) {
+  FdStream stream(::dup(fd));
+  std::string got;
+  for (std::string more; got.find(until) == std::string::npos && !(more = stream.Read(quietSeconds)).empty();) got += more;
+  return got;
+}
+
+TEST_F(NothingLostE2e, ABridgeThatDropsAndTakesTheStationBackAtOnceGetsTheSetUpAgain) {
+  // The bridge hangs up on the first connection as soon as it is made, while
+  // the station is sending the set-up, and accepts the next one at once, as
+  // a serial-to-network bridge that serves one client at a time does.
+  std::string secondSetUp;
+  TcpPeer peer([&](int fd, int connection) {
+    if (connection == 1) return;
+    if (connection == 2) {
+      secondSetUp = ReadUntil(fd, "conv\r", 8);
+      for (int i = 0; i < 10 && !peer.Stopping(); ++i) {
+        TcpPeer::WriteAll(fd, "K0BAK>APRS:>after the reconnect " + std::to_string(i) + "\r");
+        std::this_thread::sleep_for(500ms);
+      }
+    }
+    peer.Drain(fd);
+  });
+  std::ofstream(dir_ / "run.vs") << "wait 14\nscreen " << (dir_ / "screen.txt").string() << "\nquit\n";
+  StationProcess station;
+  ASSERT_TRUE(StartStation(station, "tcp:127.0.0.1:" + std::to_string(peer.Port()),
+                           {"--script", (dir_ / "run.vs").string()}));
+  ASSERT_EQ(station.Wait(60s), 0) << Output();
+  EXPECT_GE(peer.Connections(), 2);
+  EXPECT_NE(secondSetUp.find("MYCALL N0TEST"), std::string::npos) << "the new connection got no set-up: " << secondSetUp;
+  const std::string screen = e2e::ReadText(dir_ / "screen.txt");
+  EXPECT_EQ(screen.find("link lost"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("K0BAK"), std::string::npos) << screen;
+}
+
+TEST_F(NothingLostE2e, AFeedThatDropsAndTakesTheStationBackAtOnceGetsTheLoginAgain) {
+  std::string secondLogin;
+  TcpPeer peer([&](int fd, int connection) {
+    const std::string login = ReadUntil(fd, "\n", 8);
+    if (connection == 2) secondLogin = login;
+    if (connection == 1) return;  // hangs up after the login
+    peer.Drain(fd);
+  });
+  std::ofstream(dir_ / "run.vs") << "wait 8\nquit\n";
+  StationProcess station;
+  ASSERT_TRUE(StartStation(station, "net:127.0.0.1:" + std::to_string(peer.Port()),
+                           {"--script", (dir_ / "run.vs").string()}));
+  ASSERT_EQ(station.Wait(60s), 0) << Output();
+  EXPECT_NE(secondLogin.find("user N0TEST pass -1"), std::string::npos) << "the new connection got no login";
+}
+
 TEST_F(NothingLostE2e, HangUpAndInterruptEndTheStationAsTerminateDoes) {
   TcpPeer peer([&](int fd, int) {
     TcpPeer::WriteAll(fd, "K0SIG>APRS:>heard before the signal\r\n");
