@@ -31,14 +31,14 @@ void TextScreenPage(Station& s) {
 
 void HoldNotice(Station& s, int row, double seconds) {
   s.core.noticeRow = row;
-  s.core.noticeHeldUntil = s.Now() + seconds;
+  s.core.noticeHeldUntil = s.Mono() + seconds;
 }
 
 bool NoticeHeld(const Station& s, int row) {
-  return s.core.noticeHeldUntil != 0 && s.core.noticeRow == row && s.Now() < s.core.noticeHeldUntil;
+  return s.core.noticeHeldUntil && s.core.noticeRow == row && s.Mono() < *s.core.noticeHeldUntil;
 }
 
-void ReleaseNotice(Station& s) { s.core.noticeHeldUntil = 0; }
+void ReleaseNotice(Station& s) { s.core.noticeHeldUntil.reset(); }
 
 void StatusBox(Station& s, std::string_view text, int colour) {
   if (NoticeHeld(s, 1)) return;
@@ -54,13 +54,12 @@ void PromptLine(Station& s, std::string_view text, int colour) {
 }
 
 std::string ReadKeyWithin(Station& s, double seconds) {
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
+  const MonoTime deadline = s.Mono() + seconds;
   for (;;) {
     std::string key = s.keys.ReadKey();
     if (!key.empty()) return key;
     if (s.core.quit || s.waiter->QuitRequested()) return "";
-    if (base->WallSeconds() >= deadline) return "";
+    if (s.Mono() >= deadline) return "";
     s.waiter->WaitUntil(deadline);
   }
 }
@@ -68,28 +67,32 @@ std::string ReadKeyWithin(Station& s, double seconds) {
 namespace {
 
 // A key from the pointing device, when it is in use and has a packet
-// waiting. The device leaves its command in the loop's key variable; the key
-// being dispatched there (the one that opened this menu) is kept.
+// waiting: the first button answers as Enter, the second off the map as
+// Home (on the map it opens the zoom bar, a gesture of the map, not an
+// answer). Motion is kept for the map cursor, which moves once the prompt
+// is answered.
 std::string PointerKey(Station& s) {
   if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
-  const std::string dispatched = s.core.key;
-  s.core.key.clear();
-  if (s.handlers.readPointer) s.handlers.readPointer(s);
-  std::string key = std::move(s.core.key);
-  s.core.key = dispatched;
-  return key;
+  PointerReader& reader = s.map.pointer;
+  for (const PointerPacket& p : TakePointerPackets(reader, s.pointerPort->ReadAll())) {
+    if (p.first) return "\r";
+    if (p.second && s.core.screenMode != ScreenMode::Map) return ExtendedKey(scan::Home);
+    if (p.second) continue;
+    reader.heldDx += p.dx;
+    reader.heldDy += p.dy;
+  }
+  return "";
 }
 
 // One menu key within `seconds`: from the keyboard or the pointing device.
 std::string MenuKeyWithin(Station& s, double seconds) {
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
+  const MonoTime deadline = s.Mono() + seconds;
   for (;;) {
     std::string key = s.keys.ReadKey();
     if (key.empty()) key = PointerKey(s);
     if (!key.empty()) return key;
     if (s.core.quit || s.waiter->QuitRequested()) return "";
-    if (base->WallSeconds() >= deadline) return "";
+    if (s.Mono() >= deadline) return "";
     s.waiter->WaitUntil(deadline);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
+#include "core/Locator.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
@@ -93,7 +94,7 @@ struct TerminalText {
         if (column > 1) --column;
         return;
       case '\a':
-        s.speaker->Bell();
+        s.speaker.Bell();
         return;
       default:
         break;
@@ -126,11 +127,10 @@ double BaudStretch(std::string_view tncBaud) {
 }
 
 void Wait(Station& s, double seconds) {
-  // The base clock never jumps at midnight or when the station sets its
+  // The monotonic clock never jumps at midnight or when the station sets its
   // time, so the wait ends after exactly this long.
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
-  while (base->WallSeconds() < deadline) {
+  const MonoTime deadline = s.Mono() + seconds;
+  while (s.Mono() < deadline) {
     if (s.waiter->QuitRequested()) return;
     s.waiter->WaitUntil(deadline);
   }
@@ -158,10 +158,11 @@ std::string BuildUnprotoCmd(Station& s) {
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
   if (s.cfg.spaceMode != 0) {
-    // Hooking the own station puts the map cursor on it, and the grid plot
-    // gives the locator of the cursor.
-    Call(s.handlers.showHooked, s, 0);
-    cmd = "UN " + (s.handlers.gridDestination ? s.handlers.gridDestination(s) : std::string());
+    // In space mode the destination is the own grid square (the map centre's
+    // while the own position is not set).
+    const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+    const bool placed = own.lat != 0 || own.lon != 0;
+    cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
@@ -211,7 +212,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
-      for (double hz : {200.0, 700.0, 1500.0}) s.speaker->Tone(hz, 3);
+      for (double hz : {200.0, 700.0, 1500.0}) s.speaker.Tone(hz, 3);
     }
     TerminalSetup(s, notice);
   } else if (notice.starts_with("Entering")) {
@@ -223,15 +224,14 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   TerminalText text{s};
   if (WideColourScreen(s)) text.background = 1;
 
-  Clock* base = s.clock.Base();
-  double idleDeadline = base->WallSeconds() + kTerminalIdleSeconds;
+  MonoTime idleDeadline = s.Mono() + kTerminalIdleSeconds;
   bool backspaced = false;
   bool exitCommands = true;
   for (;;) {
     CopyTncToScreen(s, text, backspaced);
     std::string key = s.keys.ReadKey();
     if (!key.empty()) {
-      idleDeadline = base->WallSeconds() + kTerminalIdleSeconds;
+      idleDeadline = s.Mono() + kTerminalIdleSeconds;
       if (key == AltKey('X')) {
         exitCommands = false;
         break;
@@ -248,7 +248,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
       }
       continue;
     }
-    if (base->WallSeconds() >= idleDeadline || s.core.quit || s.waiter->QuitRequested()) break;
+    if (s.Mono() >= idleDeadline || s.core.quit || s.waiter->QuitRequested()) break;
     s.waiter->WaitUntil(idleDeadline);
   }
 
@@ -274,13 +274,12 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   // The window's close button pressed while this question is up is the
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.
-  Clock* base = s.clock.Base();
   for (;;) {
     const std::string key = s.keys.ReadKey();
     if (!key.empty()) return Upper(key) == "Q";
     if (s.waiter->TakeCloseRequest()) return true;
     if (s.core.quit || s.waiter->QuitRequested()) return false;
-    s.waiter->WaitUntil(base->WallSeconds() + 3600);
+    s.waiter->WaitUntil(s.Mono() + 3600);
   }
 }
 
@@ -297,11 +296,15 @@ void RestoreTnc(Station& s) {
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
   const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
+  // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();
-  if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
+  const bool keepsBeacon = s.tnc.linkKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
+  const bool enableBeacon = ownPositionSet && canAsk && keepsBeacon;
+  if (s.cfg.tncPortOn != 0 && s.tncPort && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.tncPort && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
-    s.speaker->Bell();
+    s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);
     // The prompt's trailing blanks are room for the answer on the prompt line.
     std::string value = RTrim(LTrim(InputPrompt(

@@ -154,7 +154,7 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     lat = oldLat;
     lon = oldLon;
     PromptLine(s, kBadFormat, kPromptColour);
-    s.speaker->Bell();
+    s.speaker.Bell();
     s.Sleep(kBadFormatPauseSeconds);
   }
 }
@@ -182,7 +182,7 @@ namespace {
 // The answer is refused and the field keeps what it had.
 void RefuseFormat(Station& s) {
   PromptLine(s, kBadFormat, kPromptColour);
-  s.speaker->Bell();
+  s.speaker.Bell();
   s.Sleep(kBadFormatPauseSeconds);
 }
 
@@ -259,7 +259,8 @@ Confirmed EditPosition(Station& s, std::string& record) {
   if (df) {
     // The comment goes after the bearing field the entry writes, and the
     // frequency it was heard on follows the comment.
-    DfEntry(s, r);
+    // A bearing goes on the air soon, not at the end of a long interval.
+    if (DfEntry(s, r) == DfAnswer::BearingSet) RestartPosit(s);
     c = kDfComment;
     frequency = RTrim(Mid(r, kDfFrequencyColumn));
   }
@@ -291,7 +292,7 @@ Confirmed EditPosition(Station& s, std::string& record) {
       return Confirmed::Yes;
     }
     if (answer == "N") break;
-    s.speaker->Bell();
+    s.speaker.Bell();
   }
   return Confirmed::No;
 }

@@ -20,7 +20,7 @@ class CursorFixture : public ::testing::Test {
   void SetUp() override {
     s.core.screenMode = ScreenMode::Map;
     s.manualClock.Set(1000);
-    s.core.lastKeyTime = 0;
+    s.core.lastKeyTime = MonoTime{};
     s.map.mapCentreLat = s.map.cursorLat = 45;
     s.map.mapCentreLon = s.map.cursorLon = 90;
     s.map.viewRange = 100;
@@ -44,7 +44,7 @@ TEST_F(CursorFixture, SpriteIsAYellowRingAroundItsCentre) {
 }
 
 TEST_F(CursorFixture, ExclusiveOrCursorLeavesNoTrace) {
-  s.core.lastKeyTime = s.Now();  // readout deferred: only the cursor touches the screen
+  s.core.lastKeyTime = s.Mono();  // readout deferred: only the cursor touches the screen
   s.screen.Line(0, 175, 639, 175, 2);  // a map line under the cursor
   const auto before = s.screen.PagePixels(0);
   DrawCursor(s);
@@ -152,7 +152,7 @@ TEST_F(CursorFixture, ReadoutShowsRangeAndPosition) {
 }
 
 TEST_F(CursorFixture, ReadoutWaitsWhileKeysRepeat) {
-  s.core.lastKeyTime = s.Now() - 0.05;
+  s.core.lastKeyTime = s.Mono() - 0.05;
   DrawCursor(s);
   EXPECT_TRUE(s.core.readoutPending);
   EXPECT_EQ(Left(s.screen.TextRow(1), 4), "    ");
@@ -252,12 +252,12 @@ TEST_F(CursorFixture, PointerMovesTheCursorAndShowsTheZoomBar) {
   p->Feed(std::string{static_cast<char>(192 + 16), static_cast<char>(128), static_cast<char>(128)});
   ReadPointer(s);
   EXPECT_TRUE(s.map.zoomBarShown);
-  EXPECT_TRUE(s.map.pointerFlush);
+  EXPECT_TRUE(s.map.pointer.flush);
   EXPECT_NE(s.screen.TextRow(12).find("ZOOM .1 .2 .5  1  2  4  8  16"), std::string::npos);
   // The flush swallows whatever follows the button.
   p->Feed("\xd0\x80\x80");
   ReadPointer(s);
-  EXPECT_FALSE(s.map.pointerFlush);
+  EXPECT_FALSE(s.map.pointer.flush);
   EXPECT_EQ(p->BytesWaiting(), 0u);
 
   // First button over the "4" of the bar: range x 4 and Home around the kept position.
@@ -281,13 +281,13 @@ TEST_F(CursorFixture, PointerButtonInTheReadoutCornerAsksForThePositions) {
   ReadPointer(s);
   EXPECT_EQ(s.core.key, "P");
   s.core.key.clear();
-  s.map.pointerFlush = false;
+  s.map.pointer.flush = false;
   s.map.cursorX = 300;
   p->Feed(std::string{static_cast<char>(192 + 32), static_cast<char>(128), static_cast<char>(128)});
   ReadPointer(s);
   EXPECT_EQ(s.core.key, "\r");
   // A partial packet waits for the rest; stray bytes are skipped.
-  s.map.pointerFlush = false;
+  s.map.pointer.flush = false;
   s.core.key.clear();
   p->Feed(std::string{static_cast<char>(5), static_cast<char>(192)});
   ReadPointer(s);
