@@ -7,12 +7,8 @@
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "map/Plot.h"
-#include "position/Arnav.h"
 #include "position/GridPlot.h"
-#include "position/Nmea.h"
 #include "position/RangePlot.h"
-#include "telemetry/Telemetry.h"
-#include "traffic/Messages.h"
 #include "traffic/Transmit.h"
 
 namespace velk {
@@ -27,13 +23,6 @@ Handlers StationHandlers() {
   h.rewriteListLine = RewriteStationRow;
   h.plotsMenu = PlotsMenu;
   h.dfDiscPlot = DfDiscPlot;
-  h.doNmea = DoNmea;
-  h.arnavBurst = ArnavBurst;
-  h.answerQuery = static_cast<void (*)(Station&)>(AnswerQuery);
-  h.storeIncoming = static_cast<void (*)(Station&, std::string_view)>(StoreIncoming);
-  h.receiveMessage = static_cast<void (*)(Station&)>(ReceiveMessage);
-  h.telemetryFix = SpreFix;
-  h.telemetryPage = TelemetryPage;
   h.housekeeping = Housekeeping;
   h.saveFullHistory = [](Station& st) { SaveHistory(st); };
   h.saveLog = [](Station& st) { SaveLog(st); };

@@ -1,7 +1,6 @@
 // The calls a lower layer makes into a higher one. The tables post a position
-// and the map must redraw it; the decoder finds a message and the message
-// screens must store it; the prompt waits and the map cursor must follow the
-// pointing device. A lower layer cannot include the higher one, so it calls
+// and the map must redraw it; the prompt waits and the map cursor must follow
+// the pointing device. A lower layer cannot include the higher one, so it calls
 // through this table, which the top layer (src/app) fills with its routines.
 //
 // Every Station starts with the table installed by SetDefaultHandlers: the
@@ -29,15 +28,6 @@ struct Handlers {
   void (*rewriteListLine)(Station& s, int posit) = nullptr; // its positions-list row or prompt line
   void (*plotsMenu)(Station& s) = nullptr;               // the PLOTS menu of the map keys
   void (*dfDiscPlot)(Station& s) = nullptr;              // the DF discs after a map change
-
-  // --- The subsystems a monitored line is handed to ----------------------------
-  void (*doNmea)(Station& s, int headerColumn) = nullptr;  // a raw GPS sentence
-  void (*arnavBurst)(Station& s) = nullptr;                // a navigation-receiver block
-  void (*answerQuery)(Station& s) = nullptr;               // a general query
-  void (*storeIncoming)(Station& s, std::string_view text) = nullptr;  // a message in the destination
-  void (*receiveMessage)(Station& s) = nullptr;            // a message or acknowledgement
-  void (*telemetryFix)(Station& s) = nullptr;              // a telemetry report's values
-  void (*telemetryPage)(Station& s, int clearFlag) = nullptr;  // the telemetry page, redrawn
 
   // --- Timers, files and transmissions --------------------------------------
   void (*housekeeping)(Station& s) = nullptr;            // the periodic pass of the main loop
