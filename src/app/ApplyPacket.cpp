@@ -6,7 +6,6 @@
 #include "core/Basic.h"
 #include "core/Random.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "decode/DecodeLine.h"
 #include "decode/StationLine.h"
 #include "decode/ViewScreen.h"
@@ -40,13 +39,13 @@ struct Applying {
 void SetLabel(Station& s, std::string_view label) { s.tnc.statusLabel = std::string(label); }
 
 void AnswerPing(Station& s) {
-  const double now = s.Now();
-  if (ElapsedSeconds(s.decode.lastPingTime, now) <= kPingQuietSeconds || s.cfg.soundOff != 0) return;
+  const MonoTime now = s.Mono();
+  if (s.decode.lastPingTime && now - *s.decode.lastPingTime <= kPingQuietSeconds) return;
   s.decode.lastPingTime = now;
-  s.speaker->Tone(1000, 0.5);
-  s.speaker->Tone(2500, 0.5);
-  s.speaker->Tone(1500, 0.5);
-  s.speaker->Tone(3000, 1);
+  s.speaker.Tone(1000, 0.5);
+  s.speaker.Tone(2500, 0.5);
+  s.speaker.Tone(1500, 0.5);
+  s.speaker.Tone(3000, 1);
 }
 
 // The sender is the space station the own path goes through.
@@ -55,7 +54,7 @@ void NoteSpaceStation(Station& s, const std::string& call10) {
   int n = static_cast<int>(s.cfg.tncPath.size()) - 5;
   if (n < 2) n = 4;
   if (Left(call10, n) == Mid(s.cfg.tncPath, 6, n) && static_cast<int>(Left(call10, n).size()) == n) {
-    s.decode.spaceHeardTime = s.Now();
+    s.decode.spaceHeardTime = s.Mono();
   }
 }
 
@@ -161,7 +160,7 @@ void StoreStationText(Station& s, const std::string& text, Applying& a) {
   if (!sameText) {
     AppendAll(s, beacon);
     SetLabel(s, "New:");
-    if (s.cfg.soundOff == 0) s.speaker->Tone(kNewTextToneHz, kNewTextToneTicks);
+    s.speaker.Tone(kNewTextToneHz, kNewTextToneTicks);
     if (a.positionPending && s.core.screenMode != ScreenMode::View) {
       a.out.beaconLine = beacon;
     } else {
@@ -217,7 +216,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
       AnswerQuery(s, QuerySpread::General, query->line, query->headerEnd);
     } else if (Col(t.Posits[0], 44) == '_') {
       // Weather stations answer a weather query with their position report.
-      s.traffic.positNext = s.Now() + Rnd(s.core.random) * 30;
+      s.traffic.positNext = s.Mono() + Rnd(s.core.random) * 30;
     }
     return;
   }

@@ -3,13 +3,17 @@
 // an own packet come back in space mode.
 #pragma once
 
+#include <optional>
+
+#include "platform/Clock.h"
+
 namespace velk {
 
 struct DecodeState {
-  double lastPingTime = -1000;  // clock time of the last "Ping! " answered with a sound
-  double spaceHeardTime = 0;    // clock time the space station was last heard
-  int successMark = 0;          // -1 once an own packet came back in space mode
-  double successTime = 0;       // clock time successMark was set
+  std::optional<MonoTime> lastPingTime;    // the last "Ping! " answered with a sound
+  std::optional<MonoTime> spaceHeardTime;  // the space station was last heard (cleared once served)
+  int successMark = 0;                     // -1 once an own packet came back in space mode
+  MonoTime successTime;                    // when successMark was set
 };
 
 }  // namespace velk
