@@ -591,7 +591,7 @@ std::string BackupThereNotice(Station& s) {
   const int stations = StationsInFile(s, placed);
   if (stations <= 0) return "";
   return "BAKS\\BACKUP.TRK holds " + std::to_string(stations) +
-         " stations: F then L, B reloads them (or start with velk /B).";
+         " stations: F then L, B reloads them (or velk /B)";
 }
 
 void ReloadBackup(Station& s, const std::string& fileName) {
