@@ -6,6 +6,7 @@
 #include "core/Station.h"
 #include "core/StationTime.h"
 #include "tnc/TncControl.h"
+#include "decode/GridSquare.h"
 #include "decode/Header.h"
 #include "decode/OwnEcho.h"
 #include "decode/ReportForms.h"
@@ -38,7 +39,7 @@ std::string Info(const Station& s, int from, int count) {
 // Only the header counts: a "*" in the text (an object, a comment) says
 // nothing about the path.
 int FirstHeaderStar(std::string_view line) {
-  const int colon = Instr(7, line, ":");
+  const int colon = Instr(HeaderColonFrom(SourceEnd(line) - 1), line, ":");
   return Instr(colon > 0 ? Left(line, colon) : std::string(line), "*");
 }
 
@@ -47,6 +48,7 @@ bool IsProtocolForm(std::string_view info) {
   const char type = info[0];
   if (std::string_view("!=@/`';):>}").find(type) != std::string_view::npos) return true;
   if (type == 28 || type == 29) return true;
+  if (type == '[' && IsBracketedLocator(info)) return true;
   if (Left(info, 2) == "T#") return true;
   if (type == '_' && info.size() >= 9) {
     for (std::size_t i = 1; i <= 8; ++i) {
@@ -149,18 +151,19 @@ void NoteSpaceStation(Station& s) {
 // Objects and items of the newer layouts (";NAME_____*stamp", ")NAME!") and
 // messages with a leading ":" become the station's own object and message
 // forms, which the relabelling and the message screens read.
-void ToStationForms(Station& s, std::string_view destination) {
+// True when the line now holds an object of today's layout.
+bool ToStationForms(Station& s, std::string_view destination) {
   DecodeState& d = s.decode;
   std::string& line = s.core.key;
   const std::string info = Mid(line, d.hdrEnd + 1);
   const char type = Col(info, 1);
   if (type == ':' && Col(info, 11) == ':') {
     line = Left(line, d.hdrEnd) + Mid(info, 2);
-    return;
+    return false;
   }
-  if (type != ';' && type != ')') return;
+  if (type != ';' && type != ')') return false;
   const DecodedReport report = DecodeReportForm(destination, info);
-  if (report.form != ReportForm::Object) return;
+  if (report.form != ReportForm::Object) return false;
   const PositRecord& p = report.position;
   std::string stamp;
   if (p.packetTime == "******") stamp = Left(s.tables.stampNow, 6) + "z";
@@ -168,6 +171,7 @@ void ToStationForms(Station& s, std::string_view destination) {
   else stamp = p.packetTime + p.packetZone;
   line = Left(line, d.hdrEnd) + Pad(report.objectName, 9) + (report.killed ? "_" : "*") + stamp + p.latText +
          p.symbolTable + p.lonText + p.symbolCode + p.courseText + p.comment;
+  return true;
 }
 
 // The packet after its header was accepted: answered, recorded, handed on.
@@ -204,7 +208,7 @@ void HandlePacket(Station& s, int depth, const PacketHeader& header, const std::
     HandlePacket(s, depth + 1, inner, relayCall);
     return;
   }
-  ToStationForms(s, header.destination);
+  const bool todaysObject = ToStationForms(s, header.destination);
   PacketKind kind = ClassifyPacket(line, d.hdrEnd);
 
   const char u = Col(line, d.hdrEnd + 10);
@@ -214,7 +218,9 @@ void HandlePacket(Station& s, int depth, const PacketHeader& header, const std::
   RecordHeard(s, u, relay);
   PathLengthTest(s, header);
 
-  if (d.toPrefix == "ID" && t.curBeacon >= 0) {
+  // An identification of a known station says nothing new; a report of the
+  // protocol's forms sent to that destination still is one.
+  if (d.toPrefix == "ID" && t.curBeacon >= 0 && !IsProtocolForm(Mid(line, d.hdrEnd + 1))) {
     const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 18));
     if (Right(text, 3) != "NEW") {
       s.tnc.statusLabel = "ID: ";
@@ -226,7 +232,7 @@ void HandlePacket(Station& s, int depth, const PacketHeader& header, const std::
     return;
   }
   if (kind == PacketKind::Object) {
-    RelabelObject(s);
+    RelabelObject(s, todaysObject ? ObjectTables::Any : ObjectTables::PrimaryOnly);
     if (u == '_' && t.curPosit == -1) {
       s.tnc.statusLabel = "Kld:";
       return;
@@ -297,8 +303,8 @@ void AcceptHeader(Station& s, PacketHeader* parsed) {
   d.hdrEnd = 0;
   d.toPrefix.clear();
 
-  d.srcLen = Instr(4, line, ">") - 1;
-  if (d.srcLen < 3 || d.srcLen > 9) {
+  d.srcLen = SourceEnd(line) - 1;
+  if (d.srcLen < 1 || d.srcLen > 9) {
     s.tnc.statusLabel = "No>:";
     return;
   }
@@ -317,9 +323,10 @@ void AcceptHeader(Station& s, PacketHeader* parsed) {
     return;
   }
 
-  d.hdrEnd = Instr(7, line, ":");
+  const int colonFrom = HeaderColonFrom(d.srcLen);
+  d.hdrEnd = Instr(colonFrom, line, ":");
   const int infoLength = static_cast<int>(line.size()) - d.hdrEnd;
-  if (!(d.hdrEnd >= 7 && (infoLength >= 3 || s.cfg.gridInToFilter != 0))) {
+  if (!(d.hdrEnd >= colonFrom && (infoLength >= 3 || s.cfg.gridInToFilter != 0))) {
     s.tnc.statusLabel = "Hdr?";
     return;
   }

@@ -33,6 +33,11 @@ enum class GridPlace { BySetting, InfoField };
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10,
                      GridPlace place = GridPlace::BySetting);
 
+// A bracketed locator at the start of an information field ("[IO91SX]text",
+// "[IO91]text"): a locator beacon, a form of the protocol whatever the
+// destination.
+bool IsBracketedLocator(std::string_view info);
+
 // The 6-character locator ("FM18mv") of a point, longitude west positive.
 // Points beyond the date line are brought back into -180..180 and the poles
 // into the last row, so the letters never run past "R" and "x".

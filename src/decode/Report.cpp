@@ -170,8 +170,11 @@ void PostNewerPosition(Station& s, const DecodedReport& report, std::string& inf
   record.call10 = d.call10;
   record.rxStamp = s.tables.rxStamp;
   d.positRecord = WritePositRecord(record);
-  const std::string tail = record.courseText + record.comment;
   const bool stamped = record.packetTime != "******";
+  // As in the specified time-stamped form, the text compared with the
+  // station's starts after the course and speed.
+  const bool courseSpeed = record.courseText.size() == 7 && record.courseText[3] == '/';
+  const std::string tail = stamped && courseSpeed ? record.comment : record.courseText + record.comment;
   PostPosit(s, tail, stamped ? Mid(infoText, 1, 7) + "/" : "", d.call10, infoText, 0, 1);
   // A Mic-E emergency raises the alarm the operator sets on a station: it
   // sounds on every pass and the station is brought to the centre.
@@ -242,11 +245,17 @@ SpecifiedPosition LocateSpecifiedPosition(std::string_view line, int headerEnd) 
     p.base = bang - 8;
     p.bang = bang;
   }
-  p.valid = OneOf(Col(line, p.base + 8), "/z!") && OneOf(Col(line, p.base + 17), "/\\") &&
+  // The table place holds "/", "\\" or an overlay (a letter or digit,
+  // drawn with the alternate table).
+  const char table = Col(line, p.base + 17);
+  const bool overlay = (table >= 'A' && table <= 'Z') || (table >= '0' && table <= '9');
+  p.valid = OneOf(Col(line, p.base + 8), "/z!") && (OneOf(table, "/\\") || overlay) &&
             OneOf(Upper(std::string(1, Col(line, p.base + 26)))[0], "WE");
   // A position that is not one (beyond the poles, 60 minutes, a letter for a
-  // digit) keeps its text and makes no record.
-  p.bad = p.valid && (!ReadLatitudeText(Mid(line, p.base + 9, 8)) || !ReadLongitudeText(Mid(line, p.base + 18, 9)));
+  // digit, the 0/0 of a GPS without a fix) keeps its text and makes no record.
+  const std::optional<double> lat = ReadLatitudeText(Mid(line, p.base + 9, 8));
+  const std::optional<double> lon = ReadLongitudeText(Mid(line, p.base + 18, 9));
+  p.bad = p.valid && (!lat || !lon || (*lat == 0 && *lon == 0));
   return p;
 }
 
@@ -265,6 +274,14 @@ void PostSpecifiedPosition(Station& s, const std::string& line, std::string& inf
     stampText = Mid(infoText, 1, 7) + "/";
   }
   d.positRecord = Pad(d.call10 + s.tables.rxStamp + p.type + Mid(line, d.hdrEnd + 2), kPositWidth);
+  if (Col(d.positRecord, 34) != '/') SetMid(d.positRecord, 34, "\\");
+  // A precision extension in the comment is read, not shown; the record's
+  // minutes keep their two decimals.
+  const std::string shown = Mid(d.positRecord, 45);
+  std::string comment = shown;
+  PositRecord extra;
+  ApplyDao(extra, comment);
+  if (comment != shown) SetMid(d.positRecord, 45, Pad(comment, kPositWidth - 44));
   // Course and speed take info[28..34]; the comment follows directly.
   // Only the time-stamped form is tested: in the untimed form that
   // column is the comment's eleventh character, and a "/" there would
@@ -358,12 +375,13 @@ void StoreStationText(Station& s, const std::string& infoText) {
   }
 }
 
-void RelabelObject(Station& s) {
+void RelabelObject(Station& s, ObjectTables tables) {
   DecodeState& d = s.decode;
   std::string& line = s.core.key;
   const std::string info = Mid(line, d.hdrEnd + 1);
-  // An object drawn from the alternate symbol table is not relabelled.
-  if (Col(info, 26) != '/') return;
+  // An object of the specified layout drawn from the alternate symbol table
+  // is not relabelled.
+  if (tables == ObjectTables::PrimaryOnly && Col(info, 26) != '/') return;
   const std::string sender = d.call10;
   d.call10 = Pad(Mid(info, 1, 9), 9) + " ";
   FindPosit(s, d.call10);
@@ -416,6 +434,10 @@ void DecodeCompressedReport(Station& s, std::string_view destination6) {
   const int course = B[5] + 100 * (B[4] / 8) + 64 * ((B[4] % 8) / 4);
   int speed = B[6] + 64 * (B[4] % 2);
   if ((B[4] % 4) / 2 == 1) speed *= 10;
+  // Each course and speed byte carries six bits (64..127); one beyond that,
+  // or a course past the circle, is no reading: the report goes without.
+  bool courseRead = course <= 360;
+  for (int i = 4; i <= 6; ++i) courseRead = courseRead && Code(Col(info, i + 1)) >= 64 && Code(Col(info, i + 1)) <= 127;
   const double lat = (10.0 * latTens + latUnits + (latMinutes + latHundredths / 100.0) / 60) * latSign;
   const double lon =
       (100.0 * lonHundreds + 10.0 * lonTens + lonUnits + (lonMinutes + lonHundredths / 100.0) / 60) * lonSign;
@@ -427,8 +449,9 @@ void DecodeCompressedReport(Station& s, std::string_view destination6) {
   if (fresh == 0) SetMid(comment, 11, " (old fix)");
 
   s.core.traceText = "Assembling...";
-  line = Left(line, d.hdrEnd) + s.tables.ownStamp + texts.latText + "/" + texts.lonText + symbol + Digits(course, 3) +
-         "/" + Digits(speed, 3) + "/VELKc " + comment;
+  const std::string courseSpeed = courseRead ? Digits(course, 3) + "/" + Digits(speed, 3) : "";
+  line = Left(line, d.hdrEnd) + s.tables.ownStamp + texts.latText + "/" + texts.lonText + symbol + courseSpeed +
+         "/VELKc " + comment;
   s.core.traceText = "Finished DecodeCompressedReport";
 }
 

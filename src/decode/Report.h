@@ -35,8 +35,12 @@ void PostNewerPosition(Station& s, const DecodedReport& report, std::string& inf
 void PostPosit(Station& s, std::string_view line, std::string_view stampText, std::string_view call10,
                std::string& infoText, int start, int commentOffset);
 // An object (info[10] "*" or "_"): the line becomes a report of the object's
-// name; s.core.key, s.decode.hdrEnd and s.decode.call10 change.
-void RelabelObject(Station& s);
+// name; s.core.key, s.decode.hdrEnd and s.decode.call10 change. An object
+// of the specified layout is relabelled only on the primary table (one on
+// the alternate table stays the sender's text); one of today's layout
+// (";NAME", ")NAME") on any table.
+enum class ObjectTables { PrimaryOnly, Any };
+void RelabelObject(Station& s, ObjectTables tables);
 // A compressed report (info[1] is character 28): rewrites s.core.key into the
 // time-stamped text form. `destination6` is the destination field.
 void DecodeCompressedReport(Station& s, std::string_view destination6);

@@ -38,7 +38,10 @@ TEST_F(DoRcvPktTest, FiltersAndModesSetTheLabel) {
   const std::string longLine = "N0CALL>VELK:" + std::string(116, 'x');
   const std::vector<Row> rows = {
       {"plain text accepted", [](Station&) {}, "N0CALL>VELK:>status text", "New:", 1},
-      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "No>:", 0},
+      // Calls of 1 to 9 characters are valid.
+      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "New:", 1},
+      {"source of 1 character", [](Station&) {}, "A>VELK:status text", "New:", 1},
+      {"empty source", [](Station&) {}, ">VELK:status text", "No>:", 0},
       {"source of 10 characters", [](Station&) {}, "ABCDEFGHIJ>VELK:status text", "No>:", 0},
       {"no greater-than", [](Station&) {}, "just some noise here", "No>:", 0},
       {"2 characters after the colon", [](Station&) {}, "N0CALL>VELK:ab", "Hdr?", 0},
