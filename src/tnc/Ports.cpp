@@ -61,7 +61,10 @@ void OpenPorts(Station& s) {
     if (!s.tncPort) {
       const std::optional<LinkSpec> spec =
           s.tnc.noTnc ? std::nullopt : s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
-      if (spec) s.tncPort = OpenTncLink(s, *spec);
+      if (spec) {
+        s.tncPort = OpenTncLink(s, *spec);
+        s.tnc.linkKind = spec->kind;
+      }
       s.tnc.linkWasUp = false;
       if (s.tncPort && s.tnc.logFile) s.tncPort = std::make_unique<LoggedSerial>(std::move(s.tncPort), s.tnc.logFile);
     }
@@ -80,7 +83,7 @@ void OpenPorts(Station& s) {
     s.pointerPort = OpenChannel(s, s.cfg.port2Name, s.cfg.port2Baud);
   }
 
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
   s.traffic.positNext = now + kFirstTransmitDelaySeconds;
   if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {

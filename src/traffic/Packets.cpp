@@ -43,14 +43,19 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == LinkState::Down; }
 
 bool SendLine(Station& s, const std::string& text) {
+  // Nothing goes on the air under a placeholder or a malformed call.
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    StatusBox(s, kNoCallNotice, kLinkDownColour);
+    return false;
+  }
   if (TncLinkDown(s)) {
     StatusBox(s, TncDownNotice(s), kLinkDownColour);
     return false;
   }
   SendTncLine(s, text);
   StatusBox(s, " Sending to TNC ", kSendingColour);
-  if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
-  s.traffic.lastSendTime = s.Now();
+  s.speaker.Tone(kSendToneHz, 1);
+  s.traffic.lastSendTime = s.Mono();
   return true;
 }
 
@@ -112,7 +117,7 @@ void EditBeaconText(Station& s) {
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
-  s.traffic.beaconNext = s.Now();
+  s.traffic.beaconNext = s.Mono();
   ShowOwnBeaconLine(s);
   AppendAll(s, beacon);
 }

@@ -23,7 +23,7 @@ class TodaysFormsTest : public testing::TrafficTest {
     s.manualClock.Set(wall);
     s.cfg.timeZone = -5;  // local stamps ("/") are five hours behind UTC
     s.cfg.amtorMode = -1;  // no beacon in between
-    s.traffic.positNext = s.Now() + 3600;
+    s.traffic.positNext = s.Mono() + 3600;
   }
 
   // The one frame a sender put on the air, or all of them joined by " | ".
@@ -36,7 +36,7 @@ class TodaysFormsTest : public testing::TrafficTest {
   std::string SendMessage(const std::string& line) {
     s.traffic.outCount = 1;
     s.traffic.outMsg[1] = line;
-    s.traffic.msgNext[1] = s.Now() - 1;
+    s.traffic.msgNext[1] = s.Mono() - 1;
     SendMessages(s, "");
     return Sent();
   }
@@ -44,14 +44,14 @@ class TodaysFormsTest : public testing::TrafficTest {
   std::string SendObject(const std::string& record) {
     s.tables.positCount = 1;
     s.tables.Posits[1] = Pad(record, kPositWidth);
-    s.tables.objNext[1] = s.Now() - 1;
+    s.tables.objNext[1] = s.Mono() - 1;
     SendObjects(s);
     return Sent();
   }
 
   std::string SendOwnPosit(const std::string& record) {
     s.tables.Posits[0] = Pad(record, kPositWidth);
-    s.traffic.positNext = s.Now() - 1;
+    s.traffic.positNext = s.Mono() - 1;
     SendPosit(s);
     return Sent();
   }
@@ -133,7 +133,7 @@ TEST_F(TodaysFormsTest, TheBeaconGoesOutAsAStatus) {
   s.cfg.amtorMode = 0;
   s.tnc.unprotoCmd = BuildUnprotoCmd(s);
   s.tables.Beacons[0] = Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth);
-  s.traffic.beaconNext = s.Now() - 1;
+  s.traffic.beaconNext = s.Mono() - 1;
   SendBeacon(s);
   EXPECT_EQ(Sent(), "N0CALL>APZVLK,RELAY:>211930zVELK 0.4 on line.");
 }
