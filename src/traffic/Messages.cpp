@@ -314,7 +314,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   const std::string kind = Upper(Mid(line, colon + 11, 3));
   bool forOperator = true;
   if (kind == "?AP") {
-    AnswerQuery(s, QuerySpread::Directed);
+    AnswerQuery(s, QuerySpread::Directed, line, colon);
     // A query with more text after it is also a message for the operator.
     forOperator = static_cast<int>(line.size()) >= colon + 17;
   } else if (kind == "ACK") {
@@ -419,12 +419,5 @@ void StoreMail(Station& s, std::string_view line, int colon, std::string_view se
   tb.mailRing[static_cast<std::size_t>(tb.mailIdx)] = Pad(who + Mid(line, colon + 10, 71), 80);
   if (s.core.screenMode == ScreenMode::TrafficMonitor) ShowNewMailLine(s);
 }
-
-// The packet classifier's hand-offs: the line is s.core.key.
-void ReceiveMessage(Station& s) { ReceiveMessage(s, s.core.key, s.decode.hdrEnd, s.decode.call10); }
-
-// A message in the destination field gets no answer: nothing tells which
-// path the sender listens on.
-void StoreIncoming(Station& s, std::string_view text) { StoreIncoming(s, s.core.key, text); }
 
 }  // namespace velk

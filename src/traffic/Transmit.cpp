@@ -358,7 +358,7 @@ void RestartPosit(Station& s) {
   s.traffic.positNext = s.Mono();
 }
 
-void AnswerQuery(Station& s, QuerySpread spread) {
+void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colon) {
   TrafficState& t = s.traffic;
   StationTables& tables = s.tables;
   double f = spread == QuerySpread::General ? 1 : 0;
@@ -366,8 +366,6 @@ void AnswerQuery(Station& s, QuerySpread spread) {
   // Without coordinates the query covers the whole world around the map centre.
   double testLat = s.map.mapCentreLat, testLon = s.map.mapCentreLon;
   double areaLat = 0, areaLon = 0, radiusMiles = 8192;
-  const std::string& line = s.core.key;
-  const int colon = s.decode.hdrEnd;
   if (static_cast<int>(line.size()) > colon + 19) {
     areaLat = Val(Mid(line, colon + 7, 6));
     areaLon = -Val(Mid(line, colon + 14, 7));
@@ -398,7 +396,5 @@ void AnswerQuery(Station& s, QuerySpread spread) {
     s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
   }
 }
-
-void AnswerQuery(Station& s) { AnswerQuery(s, QuerySpread::General); }
 
 }  // namespace velk

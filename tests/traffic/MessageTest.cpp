@@ -204,8 +204,7 @@ TEST_F(MessageTest, SlaveStationAcknowledgesNothing) {
 }
 
 TEST_F(MessageTest, MessageInTheDestinationIsStoredWithoutAnswer) {
-  s.core.key = "W3XYZ>N0CALL:direct text";
-  StoreIncoming(s, std::string("W3XYZ    ") + "direct text");
+  StoreIncoming(s, "W3XYZ>N0CALL:direct text", std::string("W3XYZ    ") + "direct text");
   EXPECT_EQ(s.traffic.inCount, 1);
   EXPECT_EQ(s.traffic.inMsg[1], "W3XYZ    direct text");
   EXPECT_TRUE(SentTexts().empty());
