@@ -28,6 +28,8 @@ constexpr int kViewMailColour = 5;
 constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
 constexpr std::size_t kRecentIds = 64;        // numbered messages remembered against retries
 
+// Lines acknowledged before the outcome was kept beside the text carry this
+// mark over their first letters (backups of older versions still hold them).
 const std::string kAckMark = "*ACK* ";
 
 int LastOut(const TrafficState& t) { return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1); }
@@ -43,7 +45,10 @@ void ClampMessageCounts(TrafficState& t) {
   t.inCount = LastIn(t);
 }
 
-bool Acked(std::string_view line) { return Upper(Mid(line, 14, 6)) == kAckMark; }
+bool Acked(const TrafficState& t, int i) {
+  return t.outState[static_cast<std::size_t>(i)].outcome == OutcomeState::Acked ||
+         Upper(Mid(t.outMsg[static_cast<std::size_t>(i)], 14, 6)) == kAckMark;
+}
 bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"; }
 
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
@@ -149,6 +154,7 @@ std::string DefaultAddressee(Station& s) {
 void CancelEntry(Station& s) {
   TrafficState& t = s.traffic;
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};
   --t.outCount;
   ShowMessages(s);
 }
@@ -210,6 +216,7 @@ void EnterMessage(Station& s) {
       route + addressee + ":" + Left(text, kMaxTextLength) + "{" + std::string(1, static_cast<char>('0' + m.msgSeq));
   const std::size_t i = static_cast<std::size_t>(t.outCount);
   t.outMsg[i] = line;
+  t.outState[i] = OutLineState{};
   t.msgNext[i] = s.Mono() - 1;
   t.msgPeriod[i] = kFirstPeriodSeconds;
   SendMessages(s, "");
@@ -224,18 +231,31 @@ void DeleteOwnLine(Station& s, int index) {
   for (int j = index; j < t.outCount; ++j) {
     const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
     t.outMsg[a] = t.outMsg[b];
+    t.outState[a] = t.outState[b];
     t.msgNext[a] = t.msgNext[b];
     t.msgPeriod[a] = t.msgPeriod[b];
   }
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};
   --t.outCount;
+}
+
+int MessagesWaiting(const Station& s) {
+  const TrafficState& t = s.traffic;
+  const int last = LastOut(t);
+  int waiting = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (t.outState[static_cast<std::size_t>(i)].outcome != OutcomeState::Waiting || Acked(t, i)) continue;
+    if (!IsBulletin(Mid(t.outMsg[static_cast<std::size_t>(i)], 4, kAddresseeWidth))) ++waiting;
+  }
+  return waiting;
 }
 
 bool EraseAckedLine(Station& s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   for (int i = 1; i <= t.outCount; ++i) {
-    if (Acked(t.outMsg[static_cast<std::size_t>(i)])) {
+    if (Acked(t, i)) {
       DeleteOwnLine(s, i);
       return true;
     }
@@ -386,11 +406,10 @@ void AckReceived(Station& s, std::string_view sender, char digit) {
   ClampMessageCounts(t);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   for (int i = 1; i <= t.outCount; ++i) {
-    std::string& line = t.outMsg[static_cast<std::size_t>(i)];
-    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Mid(line, 18, 2) == "* ") {
-      continue;
-    }
-    SetMid(line, 14, kAckMark);
+    const std::string& line = t.outMsg[static_cast<std::size_t>(i)];
+    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Acked(t, i)) continue;
+    // The outcome stands beside the text; the text stays as it was sent.
+    t.outState[static_cast<std::size_t>(i)].outcome = OutcomeState::Acked;
     ShowMessages(s);
     s.speaker.Tone(500, 2);
     // The next message waiting for this station leaves at once.

@@ -24,6 +24,8 @@ void EraseOwnLine(Station& s);
 bool EraseAckedLine(Station& s);
 // Removes own line `index` (1..outCount) with its due time and interval.
 void DeleteOwnLine(Station& s, int index);
+// How many own messages (not bulletins) still wait for their acknowledgement.
+int MessagesWaiting(const Station& s);
 
 // Key K (on the messages screen, or on CGA): drops the oldest received
 // message. The key redraws the screen afterwards.
