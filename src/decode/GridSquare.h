@@ -28,6 +28,10 @@ struct GridResult {
 // read whole without its closing bracket.
 enum class GridPlace { InfoField, DestinationToo };
 
+// A bracketed locator at the start of an information field ("[IO91SX]text",
+// "[IO91]text"): a locator beacon, a form of the protocol whatever the
+// destination.
+bool IsBracketedLocator(std::string_view info);
 // Reads the locator in the 8 characters of `line` after column q (the header
 // ":" or the column before the destination's ">"). A meteor-scatter report
 // can move q on by 2; the caller reads the locator text from the moved q.
