@@ -17,7 +17,7 @@ TEST(PacketsTool, PrintsThePacketOfEachLine) {
   const fs::path dir = fs::temp_directory_path() / ("velk-packets-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "in.txt") << "N0CALL>VELK:>status text\r\n"
-                                   "AB>VELK:short source\n"
+                                   "just some noise here\n"
                                    "N0OWN>VELK,RELAY*:my beacon\n"
                                    "W3XYZ>APRS::N0OWN    :ack5\n"
                                    "N0CALL>VELK:!4903.50N/07201.75W-Hello\n";
