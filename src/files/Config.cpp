@@ -706,6 +706,12 @@ ConfigProblem SaveConfig(Station& s) {
   for (;;) {
     const std::string answer =
         InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (" + shownExt + ")");
+    // Esc cancels the save: nothing is written.
+    if (s.core.promptEscaped) {
+      s.screen.Print(rows - 2, 1, Pad(" Settings not saved.", 80), kTextColour, 0);
+      s.screen.Print(rows - 3, 1, std::string(80, ' '), kTextColour, 0);
+      return {};
+    }
     ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
     if (ext) break;
     PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);
