@@ -35,6 +35,14 @@ constexpr std::string_view kSuspendNotice =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
 constexpr std::string_view kDefaultPath = " VIA RELAY";
+// The first run's link question and the kinds of link it takes.
+// Short, so a long link name has room on the prompt line.
+constexpr std::string_view kPortPrompt = "Your TNC link (one of those above) [1]? ";
+constexpr std::string_view kLinkKindNotes[] = {
+    " The link to your radio: COM port 1 to 4, a serial device (/dev/ttyUSB0), a TNC",
+    " behind a TCP bridge (tcp:HOST:PORT), a KISS TNC (kiss:/dev/ttyUSB0, or",
+    " kiss-tcp:HOST:8001 for a software TNC), a network feed (net:HOST:14580), None.",
+};
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).
 constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
@@ -607,8 +615,16 @@ void NewUserSetup(Station& s) {
   c.linkKind = "TNC";
   c.unprotoPath = std::string(kDefaultPath);
 
+  // Every kind of link the question takes, above it: the prompt line has
+  // room for their names only.
+  const int rows = s.core.textRows;
+  for (int i = 0; i < static_cast<int>(std::size(kLinkKindNotes)); ++i) {
+    s.screen.Print(rows - 4 + i, 1, Pad(kLinkKindNotes[i], 80), kTextColour, 0);
+  }
+  std::string portPrompt(kPortPrompt);
   for (;;) {
-    const std::string port = AnswerOr(s, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");
+    const std::string port = AnswerOr(s, portPrompt, "1");
+    portPrompt = "Not a link. " + std::string(kPortPrompt);
     // A link of today by name (a KISS TNC, a TCP bridge, a network feed):
     // kept as the TNC_LINK setting, which never holds a feed's passcode.
     // Asked before the N of None, which a feed's "net:" also starts with.
