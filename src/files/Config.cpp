@@ -34,7 +34,6 @@ constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
-constexpr std::string_view kDefaultPath = " VIA RELAY";
 // The first run's link question and the kinds of link it takes.
 // Short, so a long link name has room on the prompt line.
 constexpr std::string_view kPortPrompt = "Your TNC link (one of those above) [1]? ";
@@ -613,7 +612,11 @@ void NewUserSetup(Station& s) {
 
   c.tncBaud = "9600";
   c.linkKind = "TNC";
-  c.unprotoPath = std::string(kDefaultPath);
+  // RELAY and WIDE were retired: with today's forms a new user starts with
+  // the fixed station's path of today, the mobile one once a GPS is attached.
+  const bool mobile = c.ownGps1 != 0 || c.ownGps2 != 0;
+  c.unprotoPath = std::string(!c.todaysForms ? kOldDefaultPath : mobile ? kMobileStationPath : kFixedStationPath);
+  c.newUserPath = c.todaysForms;
 
   // Every kind of link the question takes, above it: the prompt line has
   // room for their names only.
