@@ -57,14 +57,18 @@ std::string ModalReadKey(Station& s, double seconds) {
   }
 }
 
-bool TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t promptSize) {
-  if (key == "\r") return true;
+AnswerKey TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t promptSize) {
+  if (key == "\r") return AnswerKey::Entered;
+  if (key == kEscapeKey) {
+    answer.clear();
+    return AnswerKey::Escaped;
+  }
   if (key == "\b") {
     if (!answer.empty()) answer.pop_back();
   } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
     if (promptSize + answer.size() < 79) answer += key;
   }
-  return false;
+  return AnswerKey::Typing;
 }
 
 void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, AnswerCursor cursor) {
@@ -74,13 +78,16 @@ void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, An
 
 std::string ModalInputPrompt(Station& s, std::string_view prompt) {
   ReleaseNotice(s);
+  s.core.promptEscaped = false;
   std::string answer;
   ShowAnswer(s, prompt, answer, AnswerCursor::Shown);
   for (;;) {
     const std::string key = ModalReadKey(s, 3600);
     if (s.core.quit || s.waiter->QuitRequested()) break;
     if (key.empty()) continue;
-    if (TypeIntoAnswer(answer, key, prompt.size())) break;
+    const AnswerKey typed = TypeIntoAnswer(answer, key, prompt.size());
+    if (typed == AnswerKey::Escaped) s.core.promptEscaped = true;
+    if (typed != AnswerKey::Typing) break;
     ShowAnswer(s, prompt, answer, AnswerCursor::Shown);
   }
   ShowAnswer(s, prompt, answer, AnswerCursor::Hidden);

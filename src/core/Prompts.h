@@ -37,10 +37,14 @@ void PromptLine(Station& s, std::string_view text, Colour frame);
 inline void StatusBox(Station& s, std::string_view text, int frame) { StatusBox(s, text, ColourFromNumber(frame)); }
 inline void PromptLine(Station& s, std::string_view text, int frame) { PromptLine(s, text, ColourFromNumber(frame)); }
 
+// The key Esc, which cancels every prompt.
+inline constexpr std::string_view kEscapeKey = "\x1b";
+
 // A typed answer, one key at a time: Backspace takes the last character
 // back, printable characters are added while the line has room after the
-// prompt. True when the key (Enter) ends the answer.
-bool TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t promptSize);
+// prompt; Enter ends the answer, Esc cancels it (the answer is emptied).
+enum class AnswerKey { Typing, Entered, Escaped };
+AnswerKey TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t promptSize);
 enum class AnswerCursor { Shown, Hidden };
 // The prompt and the answer so far on the prompt line, in the prompt's frame.
 void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, AnswerCursor cursor);
@@ -48,7 +52,7 @@ void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, An
 // Reads one key, sleeping until one arrives or `seconds` pass; "" on time-out.
 // Modal: the links are not read meanwhile.
 std::string ModalReadKey(Station& s, double seconds);
-// A typed answer on the prompt line, as InputPrompt takes it, but modal.
+// A typed answer on the prompt line, as InputPrompt takes it (Esc too), but modal.
 std::string ModalInputPrompt(Station& s, std::string_view prompt);
 
 }  // namespace velk

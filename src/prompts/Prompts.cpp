@@ -77,7 +77,8 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
   s.screen.Print(row, 1, Pad(line, 80), kTextColour);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kPromptColour);
   std::string key = Upcase(KeyWithin(s, 30, Pointer::Answers));
-  if (key == "\r") key.clear();
+  // Esc leaves a menu as Enter does: with nothing chosen.
+  if (key == "\r" || key == kEscapeKey) key.clear();
   s.core.cmdKey = key;
   s.screen.Print(row, 1, std::string(80, ' '), kTextColour);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, Colour::Black);
@@ -86,13 +87,17 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
 
 std::string InputPrompt(Station& s, std::string_view prompt) {
   ReleaseNotice(s);
+  s.core.promptEscaped = false;
   std::string answer;
   ShowAnswer(s, prompt, answer, AnswerCursor::Shown);
   for (;;) {
     const std::string key = ReadKeyWithin(s, 3600);
     if (Ending(s)) break;
     if (key.empty()) continue;
-    if (TypeIntoAnswer(answer, key, prompt.size())) break;
+    // Esc cancels: the answer comes back empty, and the caller can tell.
+    const AnswerKey typed = TypeIntoAnswer(answer, key, prompt.size());
+    if (typed == AnswerKey::Escaped) s.core.promptEscaped = true;
+    if (typed != AnswerKey::Typing) break;
     ShowAnswer(s, prompt, answer, AnswerCursor::Shown);
   }
   ShowAnswer(s, prompt, answer, AnswerCursor::Hidden);
@@ -104,6 +109,8 @@ bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
   for (;;) {
     const std::string answer = Upper(RTrim(LTrim(InputPrompt(s, asked))));
     if (Ending(s)) return onEnter;
+    // Esc cancels what the question offers to do.
+    if (s.core.promptEscaped) return false;
     if (answer.empty()) return onEnter;
     if (answer == "Y" || answer == "YES") return true;
     if (answer == "N" || answer == "NO") return false;

@@ -12,7 +12,7 @@
 #include "core/Station.h"
 #include "prompts/Prompts.h"
 #include "stations/Tables.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 #include "tnc/LineReader.h"
 
 namespace velk {
