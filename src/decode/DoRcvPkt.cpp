@@ -74,13 +74,16 @@ void RecordHeard(Station& s, char u, std::string_view relay = {}) {
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   const std::string& line = s.core.key;
-  FindBeacon(s, d.call10);
+  const std::optional<int> found = FindBeacon(t, d.call10);
   // An object kill sent by a station never heard creates no entry.
-  if (u == '_' && t.curBeacon == -1) return;
-  if (t.curBeacon == -1) AddBeacon(s, d.call10);
-  const int b = t.curBeacon;
-  if (b < 0 || b >= static_cast<int>(t.Headers.size())) return;
-  std::string& header = t.Headers[static_cast<std::size_t>(b)];
+  if (u == '_' && !found) {
+    t.curBeacon = -1;
+    return;
+  }
+  const int b = found ? *found : AddBeacon(s, d.call10);
+  t.curBeacon = b;
+  if (b < 0 || b >= static_cast<int>(t.Beacons.size())) return;
+  std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
   std::string raw = Left(line, d.hdrEnd);
   if (!relay.empty()) raw += " via " + std::string(relay);
   header = NewHeaderRecord(Col(header, 1), raw);
@@ -96,7 +99,7 @@ void PathLengthTest(Station& s, const PacketHeader& header) {
   StationTables& t = s.tables;
   const bool tooLong = s.cfg.hopFilter && DigipeaterHops(header.path) >= 2;
   const int b = t.curBeacon;
-  std::string* record = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
+  std::string* record = (b >= 0 && b < static_cast<int>(t.Beacons.size())) ? &t.Beacons[static_cast<std::size_t>(b)].header
                                                                             : nullptr;
   if (tooLong) {
     s.tnc.statusLabel = "SKP:";
@@ -125,7 +128,7 @@ bool AnswerServicePacket(Station& s, PacketKind kind) {
     case PacketKind::Query: Call(s.handlers.answerQuery, s); return true;
     case PacketKind::WeatherQuery:
       // Weather stations answer a weather query with their position report.
-      if (Col(s.tables.Posits[0], 44) == '_') s.traffic.positNext = s.Now() + Rnd(s.core.random) * 30;
+      if (Col(s.tables.Posits[0].record, 44) == '_') s.traffic.positNext = s.Now() + Rnd(s.core.random) * 30;
       return true;
     case PacketKind::SsidSymbols: s.map.ssidSymbols = Info(s, 8, 17); return true;
     case PacketKind::Ping: Ping(s); return true;
@@ -177,7 +180,7 @@ void HandlePacket(Station& s, int depth, const PacketHeader& header, const std::
   DecodeState& d = s.decode;
   StationTables& t = s.tables;
   std::string& line = s.core.key;
-  FindPosit(s, d.call10);
+  t.curPosit = FindPosit(t, d.call10).value_or(-1);
 
   if (Col(line, d.hdrEnd + 1) == kNavBlockMark && s.cfg.arnavMode != 0) Call(s.handlers.arnavBurst, s);
   if (d.acceptCode == 99) {
@@ -215,7 +218,7 @@ void HandlePacket(Station& s, int depth, const PacketHeader& header, const std::
   PathLengthTest(s, header);
 
   if (d.toPrefix == "ID" && t.curBeacon >= 0) {
-    const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 18));
+    const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 18));
     if (Right(text, 3) != "NEW") {
       s.tnc.statusLabel = "ID: ";
       return;
@@ -256,7 +259,7 @@ void Classify(Station& s) {
       s.tnc.statusLabel = "LN2:";
       t.curPosit = fix;
       if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) {
-        d.call10 = Left(t.Posits[static_cast<std::size_t>(fix)], 10);
+        d.call10 = Left(t.Posits[static_cast<std::size_t>(fix)].record, 10);
       }
       Call(s.handlers.doNmea, s, 0);
       return;
@@ -312,7 +315,7 @@ void AcceptHeader(Station& s, PacketHeader* parsed) {
   d.call10 = Pad(source, 10);
 
   const std::string ownCall = OwnCall(t);
-  if (!ownCall.empty() && d.call10 == Left(t.Posits[0], 10) && t.stationMode == 0) {
+  if (!ownCall.empty() && d.call10 == Left(t.Posits[0].record, 10) && t.stationMode == 0) {
     OwnEcho(s);
     return;
   }

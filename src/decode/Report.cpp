@@ -85,7 +85,7 @@ char NmeaSymbol(Station& s) {
   StationTables& t = s.tables;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   if (i == 0) return Col(record, 44);
   const std::string call = Left(record, 10);
   int n = 0;
@@ -100,12 +100,9 @@ char NmeaSymbol(Station& s) {
   // A station that names its own symbol in braces in its text keeps it.
   // Its text is found through the call index, not by reading every text:
   // this runs for every GPS sentence heard.
-  const int current = t.curBeacon;
-  FindBeacon(s, call);
-  const int b = t.curBeacon;
-  t.curBeacon = current;
+  const int b = FindBeacon(t, call).value_or(-1);
   if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
-    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
     if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
   }
   return symbol;
@@ -137,7 +134,7 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
                std::string& infoText, int start, int commentOffset) {
   StationTables& t = s.tables;
   s.decode.bcnPending = 0;
-  FindPosit(s, call10);
+  t.curPosit = FindPosit(t, call10).value_or(-1);
   s.decode.positPending = -1;
   s.tnc.statusLabel = "Pos:";
   const int from = std::max(start + commentOffset, 1);
@@ -147,10 +144,10 @@ void PostPosit(Station& s, std::string_view line, std::string_view stampText, st
   // is too: a comment ending in a blank would otherwise never match.
   const auto withoutTrailingBlanks = [](std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
   const std::string_view trimmed = withoutTrailingBlanks(comment);
-  if (t.curPosit == -1) AddPosit(s, call10);
+  if (t.curPosit == -1) t.curPosit = AddPosit(s, call10);
   const int b = t.curBeacon;
   if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
-    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
     const std::string_view stored = withoutTrailingBlanks(beacon);
     if (EndsWith(stored, "NEW")) {
       // A station that has sent nothing else yet: its stamp and comment
@@ -333,7 +330,7 @@ void StoreStationText(Station& s, const std::string& infoText) {
   // of a known station leaves its text alone: PostPosit cleared bcnPending).
   const int b = t.curBeacon;
   if (d.bcnPending != 0 && b > 0 && b < static_cast<int>(t.Beacons.size())) {
-    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
     // Trailing blanks do not count on either side: the stored record keeps
     // none, so a text ending in a blank would be new on every repeat.
     const std::string received = RTrim(infoText);
@@ -366,7 +363,7 @@ void RelabelObject(Station& s) {
   if (Col(info, 26) != '/') return;
   const std::string sender = d.call10;
   d.call10 = Pad(Mid(info, 1, 9), 9) + " ";
-  FindPosit(s, d.call10);
+  s.tables.curPosit = FindPosit(s.tables, d.call10).value_or(-1);
   const std::string headerPart = Mid(line, d.srcLen + 1, d.hdrEnd - d.srcLen);
   line = d.call10 + headerPart + Mid(line, d.hdrEnd + 10) + std::string(80, ' ');
   d.hdrEnd = static_cast<int>(d.call10.size() + headerPart.size());

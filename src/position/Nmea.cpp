@@ -140,7 +140,7 @@ void AltitudeSentence(Station& s, std::string_view line, int c, int pos) {
   if (std::toupper(static_cast<unsigned char>(Col(line, at.pos))) == 'M') a *= kFeetPerMetre;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   record = Pad(record, kPositWidth);
   SetMid(record, 70, AltitudeField(a));
 }
@@ -257,7 +257,7 @@ void DoNmea(Station& s, int headerColumn) {
 
   // A station gets an entry only with a fix: a sentence without one, or a
   // rejected one, leaves no empty position behind.
-  FindPosit(s, call10);
+  t.curPosit = FindPosit(t, call10).value_or(-1);
   const bool own = t.curPosit == 0;
 
   char symbol = NmeaSymbol(s);
@@ -372,7 +372,7 @@ void DoNmea(Station& s, int headerColumn) {
   if (x.got && !x.err) {
     if (t.curPosit == -1) {
       const std::string label = s.tnc.statusLabel;
-      AddPosit(s, call10);
+      t.curPosit = AddPosit(s, call10);
       s.tnc.statusLabel = label;
       symbol = NmeaSymbol(s);
     }
@@ -440,7 +440,7 @@ void PostPendingFix(Station& s) {
   t.curPosit = station;
   t.newPosit = s.tnc.pendingFixRec;
   UpdatePosit(s);
-  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)], " Pos");
+  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)].record, " Pos");
 }
 
 bool OpenNmeaLog(Station& s) {

@@ -135,12 +135,12 @@ void DfDiscPlot(Station& s) {
   // stronger ones stay visible on top of them.
   for (int strength = 0; strength <= 9; ++strength) {
     for (int i = 0; i <= last; ++i) {
-      const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+      const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
       const std::string code = PhgCode(record, Col(record, 44)).code;
       if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
       t.curPosit = i;
       double highlight = 0;
-      PlotStation(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
+      PlotStation(s, highlight, record, t.Posits[static_cast<std::size_t>(i)].mark, ActiveJustFilter(s), strength,
               PlotMode::Normal);
     }
   }

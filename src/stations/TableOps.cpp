@@ -54,7 +54,7 @@ void AppendTrack(Station& s, const std::string& record) {
 double PositionFilter(Station& s, std::string_view newRecord) {
   StationTables& t = s.tables;
   if (t.curPosit < 0 || t.curPosit >= t.positSlots) return kMoved;
-  const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)];
+  const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)].record;
   double result = t.finePosFilter != 0 ? kFineThreshold : kCoarseThreshold;
   const char symbol = Col(newRecord, 44);
   if (t.finePosFilter != 0 && (symbol == '_' || symbol == 'W' || symbol == '\\')) result = kMoved;
@@ -85,7 +85,7 @@ void UpdatePosit(Station& s) {
   const double result = PositionFilter(s, record);
   if (MapShown(s)) Call(s.handlers.eraseStation, s, i);
 
-  std::string& stored = t.Posits[static_cast<std::size_t>(i)];
+  std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
   const char storedType = Col(stored, 18);
   // In MASTER and SLAVE mode received reports never overwrite own uplinked objects.
   if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) {
@@ -103,23 +103,23 @@ void HourTick(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   ++t.hourSlot;
-  auto& log = t.HeardLog;
-  log[static_cast<std::size_t>(t.hourSlot)][0] = static_cast<std::int16_t>(Val(Mid(t.stampNow, 3, 2)));
+  t.slotHours[static_cast<std::size_t>(t.hourSlot)] = static_cast<std::int16_t>(Val(Mid(t.stampNow, 3, 2)));
   if (t.hourSlot > kHourSlotTop) {
     // Slot 25 is never written, so slot 24 comes out empty and the current
     // hour lands in slot 23 with its counts at 0.
-    const int lastBeacon = std::min(t.beaconCount, t.heardColumns - 1);
     for (int c = 1; c <= kHourSlots - 2; ++c) {
-      for (int e = 0; e <= lastBeacon; ++e) {
-        log[static_cast<std::size_t>(c)][static_cast<std::size_t>(e)] =
-            log[static_cast<std::size_t>(c + 1)][static_cast<std::size_t>(e)];
-      }
+      t.slotHours[static_cast<std::size_t>(c)] = t.slotHours[static_cast<std::size_t>(c + 1)];
+    }
+    const int lastBeacon = std::min({t.beaconCount, t.heardColumns - 1, static_cast<int>(t.Beacons.size()) - 1});
+    for (int e = 0; e <= lastBeacon; ++e) {
+      auto& heard = t.Beacons[static_cast<std::size_t>(e)].heard;
+      std::copy(heard.begin() + 2, heard.end(), heard.begin() + 1);
     }
     --t.hourSlot;
   }
 
   if (t.beamSetTime != 0 && ElapsedSeconds(t.beamSetTime, s.Now()) > kBeamLifeSeconds) {
-    SetMid(t.Posits[0], 45, kBeamCanceledText);
+    SetMid(t.Posits[0].record, 45, kBeamCanceledText);
     t.beamSetTime = 0;
   }
 

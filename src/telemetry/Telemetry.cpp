@@ -275,7 +275,7 @@ double HexIeee(std::string_view hex) {
 void LoadTelemetryDefinitions(Station& s) {
   TelemetryState& t = s.telemetry;
   const StationTables& tb = s.tables;
-  const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1], 5) == kSpartanCall;
+  const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1].record, 5) == kSpartanCall;
   const DefinitionTexts& d = spartan ? kSpartanDefinitions : kDefaultDefinitions;
   std::string parm(d.parm);
   std::string unit(d.unit);
@@ -397,8 +397,8 @@ void SpreFix(Station& s) {
                       kPositWidth);
   d.positPending = -1;
   s.tnc.statusLabel = "Pos:";
-  FindPosit(s, d.call10);
-  if (s.tables.curPosit == -1) AddPosit(s, d.call10);
+  s.tables.curPosit = FindPosit(s.tables, d.call10).value_or(-1);
+  if (s.tables.curPosit == -1) s.tables.curPosit = AddPosit(s, d.call10);
 }
 
 }  // namespace velk

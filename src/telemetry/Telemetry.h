@@ -22,7 +22,7 @@ void TelemetryPage(Station& s, int clearFlag);
 void SpreFix(Station& s);
 
 // Builds the definition set of the page into s.telemetry: the defaults (the
-// experiment's set when Beacons[1] is XZ9QQ), then every definition message
+// experiment's set when Beacons[1].record is XZ9QQ), then every definition message
 // of the traffic monitor and of the own outgoing lines.
 void LoadTelemetryDefinitions(Station& s);
 

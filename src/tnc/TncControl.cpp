@@ -296,7 +296,7 @@ void RestoreTnc(Station& s) {
   // that never had its own position set leaves the TNC's beacon alone, as it
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
   const bool canAsk = !s.waiter->QuitRequested();
   if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
   if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {

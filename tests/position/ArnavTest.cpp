@@ -37,7 +37,7 @@ class ArnavTest : public ::testing::Test {
     port->rx = burst;
     s.core.key = packet;
     s.decode.hdrEnd = static_cast<int>(kHeader.size());
-    FindPosit(s, Call10("K1NAV-9"));
+    s.tables.curPosit = FindPosit(s.tables, Call10("K1NAV-9")).value_or(-1);
     ArnavBurst(s);
     return s.core.key;
   }
@@ -74,7 +74,7 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     fresh.tncPort = std::move(owned);
     fresh.core.key = r.packet;
     fresh.decode.hdrEnd = static_cast<int>(kHeader.size());
-    FindPosit(fresh, Call10("K1NAV-9"));
+    fresh.tables.curPosit = FindPosit(fresh.tables, Call10("K1NAV-9")).value_or(-1);
     ArnavBurst(fresh);
     EXPECT_EQ(fresh.core.key, kHeader + r.report) << r.name;
     EXPECT_EQ(fresh.tncPort->BytesWaiting(), 0u) << r.name;

@@ -30,7 +30,7 @@ class TncControlTest : public ::testing::Test {
     s.dir.SetHome(home_);
     s.manualClock.Set(1000000);
     s.cfg.tncPortOn = -1;
-    s.tables.Posits[0] = Pad("N0CALL", 80);
+    s.tables.Posits[0].record = Pad("N0CALL", 80);
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
     sim_ = sim.get();
     s.tncPort = std::move(sim);
@@ -86,7 +86,7 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
     t.cfg.gridMode = row.grid;
     t.cfg.aeaTnc = row.aea;
     t.cfg.tncPath = row.path;
-    t.tables.Posits[0] = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.tncPort = std::move(port);
@@ -101,7 +101,7 @@ TEST_F(TncControlTest, SpaceModeSendsTheOwnLocator) {
   WriteSystemFile("initTAPR.tnc", "");
   s.cfg.spaceMode = -1;
   // Denver: 39 45 N, 104 59.4 W; the cursor elsewhere until the own station is hooked.
-  s.tables.Posits[0] = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
+  s.tables.Posits[0].record = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
   s.map.cursorLat = 10;
   s.map.cursorLon = 10;
   InitTnc(s);
@@ -128,7 +128,7 @@ TEST_F(TncControlTest, ShippedInitFilesLeaveTheMonitorFormatSet) {
     Station t;
     t.dir.SetHome(home_);
     t.cfg.aeaTnc = std::string(name) == "initAEA.tnc" ? -1 : 0;
-    t.tables.Posits[0] = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.tncPort = std::move(port);
@@ -340,7 +340,7 @@ TEST_F(TncControlTest, RestoreWithoutTncSendsNoBeacon) {
 TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnswer) {
   WriteSystemFile("RESTORE.TNC", "Title\r\nECHO ON\r\n");
   // A station whose own position was never set: its record still says 0, 0.
-  SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00W");
+  SetMid(s.tables.Posits[0].record, 26, "0000.00N/00000.00W");
   RestoreTnc(s);
   EXPECT_EQ(sim_->Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
   EXPECT_EQ(s.recordingSpeaker.bells, 0);
@@ -355,7 +355,7 @@ TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnsw
   Station t;
   t.dir.SetHome(home_);
   t.cfg.tncPortOn = -1;
-  t.tables.Posits[0] = Pad("N0CALL", 80);
+  t.tables.Posits[0].record = Pad("N0CALL", 80);
   t.waiter = &interrupted;
   auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
   SimTnc& sim = *port;

@@ -42,14 +42,14 @@ class TodaysFormsTest : public testing::TrafficTest {
 
   std::string SendObject(const std::string& record) {
     s.tables.positCount = 1;
-    s.tables.Posits[1] = Pad(record, kPositWidth);
-    s.tables.objNext[1] = s.Now() - 1;
+    s.tables.Posits[1].record = Pad(record, kPositWidth);
+    s.tables.Posits[1].objNext = s.Now() - 1;
     SendObjects(s);
     return Sent();
   }
 
   std::string SendOwnPosit(const std::string& record) {
-    s.tables.Posits[0] = Pad(record, kPositWidth);
+    s.tables.Posits[0].record = Pad(record, kPositWidth);
     s.traffic.positNext = s.Now() - 1;
     SendPosit(s);
     return Sent();

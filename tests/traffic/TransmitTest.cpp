@@ -175,8 +175,8 @@ TEST_F(TransmitTest, MidnightRearmsEveryDueTime) {
   s.traffic.positNext = 86300 + 318;
   s.traffic.beaconNext = 86000 + 974;
   s.tables.positCount = 2;
-  s.tables.objNext[2] = 86390;
-  s.tables.objPeriod[2] = 41.5;
+  s.tables.Posits[2].objNext = 86390;
+  s.tables.Posits[2].objPeriod = 41.5;
   s.traffic.msgNext[3] = 86000;
   s.traffic.msgPeriod[3] = 56.75;
   TransmitService(s);
@@ -186,7 +186,7 @@ TEST_F(TransmitTest, MidnightRearmsEveryDueTime) {
   TransmitService(s);
   EXPECT_EQ(s.traffic.positNext, 318);
   EXPECT_EQ(s.traffic.beaconNext, 974);
-  EXPECT_EQ(s.tables.objNext[2], 41.5);
+  EXPECT_EQ(s.tables.Posits[2].objNext, 41.5);
   EXPECT_EQ(s.traffic.msgNext[3], 56.75);
   EXPECT_EQ(s.traffic.lastServiceTime, 3);
 }
@@ -257,18 +257,18 @@ TEST_F(TransmitTest, XmtMenuRateLimit) {
 
 TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   s.tables.positCount = 3;
-  s.tables.Posits[1] = Pad("W1AW      010000 !010000z4142.00N/07243.00W-", 80);
-  s.tables.Posits[2] = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
-  s.tables.Posits[3] = Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80);
+  s.tables.Posits[1].record = Pad("W1AW      010000 !010000z4142.00N/07243.00W-", 80);
+  s.tables.Posits[2].record = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
+  s.tables.Posits[3].record = Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80);
   for (int i = 1; i <= 3; ++i) {
-    s.tables.objPeriod[i] = 5;
-    s.tables.objNext[i] = s.Now() - 1;
+    s.tables.Posits[i].objPeriod = 5;
+    s.tables.Posits[i].objNext = s.Now() - 1;
   }
   std::vector<double> periods;
   for (int pass = 0; pass < 1500; ++pass) {
     const std::size_t before = sim_->Frames().size();
     SendObjects(s);
-    if (sim_->Frames().size() > before) periods.push_back(s.tables.objPeriod[2]);
+    if (sim_->Frames().size() > before) periods.push_back(s.tables.Posits[2].objPeriod);
     s.manualClock.Advance(5);
   }
   EXPECT_EQ(CountFrames("SECOND"), 0);
@@ -279,13 +279,13 @@ TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(periods[i], expected[i], 1e-9) << i;
   EXPECT_EQ(periods.back(), 1200) << "the ceiling";
   EXPECT_EQ(s.traffic.objectActive, -1);
-  EXPECT_EQ(Mid(s.tables.Posits[2], 11, 6), "211430") << "the record shows the last transmission";
+  EXPECT_EQ(Mid(s.tables.Posits[2].record, 11, 6), "211430") << "the record shows the last transmission";
 }
 
 TEST_F(TransmitTest, UplinksOffServesNoObject) {
   s.cfg.uplinksEnabled = 0;
   s.tables.positCount = 1;
-  s.tables.Posits[1] = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
+  s.tables.Posits[1].record = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
   SendObjects(s);
   EXPECT_TRUE(NewFrames().empty());
   EXPECT_EQ(s.traffic.objectActive, 0);
@@ -473,8 +473,8 @@ TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
     const double now = s.Now();
     s.traffic.positNext = s.traffic.beaconNext = now + 900;
     s.tables.positCount = 2;
-    s.tables.objNext[1] = now + 5;
-    s.tables.objNext[2] = now + 900;
+    s.tables.Posits[1].objNext = now + 5;
+    s.tables.Posits[2].objNext = now + 900;
     s.traffic.outCount = 1;
     s.traffic.msgNext[1] = now + 900;
     s.core.key = row.line;
@@ -492,8 +492,8 @@ TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
       EXPECT_EQ(spread, 0) << row.name;
     }
     EXPECT_EQ(s.traffic.beaconNext, now + spread + 8) << row.name;
-    EXPECT_EQ(s.tables.objNext[1], now + 5) << row.name << ": an object due sooner keeps its time";
-    EXPECT_EQ(s.tables.objNext[2], now + spread + 12 + 2) << row.name;
+    EXPECT_EQ(s.tables.Posits[1].objNext, now + 5) << row.name << ": an object due sooner keeps its time";
+    EXPECT_EQ(s.tables.Posits[2].objNext, now + spread + 12 + 2) << row.name;
     EXPECT_EQ(s.traffic.msgNext[1], now + spread + 12 + 2) << row.name;
   }
 }
