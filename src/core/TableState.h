@@ -154,7 +154,9 @@ struct StationTables {
   // A deque, so the scroll of a full log (the oldest line out, the newest in)
   // costs the same at 10,000 lines as at 80.
   std::deque<std::string> AllLog;
-  std::vector<std::string> TrackHistory;
+  // A deque as well: when the history cannot be saved, its oldest move
+  // leaves on every new one, which must not move the thousands after it.
+  std::deque<std::string> TrackHistory;
   // The hour each heard-log slot stands for; the counts are in the entries.
   std::array<std::int16_t, kHourSlots> slotHours{};
 

@@ -41,7 +41,10 @@ void AppendTrack(Station& s, const std::string& record) {
   if (t.trackCount >= t.trackSaveAt) {
     const int drop = t.trackCount - t.trackSaveAt + 1;
     const int kept = std::min(t.trackCount, t.trackSlots - 1);
-    std::move(t.TrackHistory.begin() + 1 + drop, t.TrackHistory.begin() + kept + 1, t.TrackHistory.begin() + 1);
+    // Moves 1..drop leave and as many blank slots come in after the kept ones.
+    const auto first = t.TrackHistory.begin() + 1;
+    t.TrackHistory.erase(first, first + drop);
+    t.TrackHistory.insert(t.TrackHistory.begin() + 1 + (kept - drop), static_cast<std::size_t>(drop), std::string());
     t.trackCount -= drop;
   }
   if (t.trackCount < 0) t.trackCount = 0;
