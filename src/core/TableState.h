@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+
 #include "core/CallIndex.h"
 
 namespace velk {
@@ -108,7 +110,7 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
 struct PositEntry {
   std::string record = std::string(kPositWidth, ' ');  // the PositRecord, 80 columns
   int mark = 0;           // -1 "#Mark"
-  double objNext = 0;     // an own object's next transmission (clock s)
+  MonoTime objNext;       // when an own object is next due
   double objPeriod = 0;   // an own object's interval (s)
   bool operator==(const PositEntry&) const = default;
 };
@@ -195,9 +197,9 @@ struct StationTables {
   int stationMode = 0;         // 0 normal, 1 MASTER, -1 SLAVE
   int finePosFilter = 0;       // -1: 30 ft position filter, 0: 80 yard filter
 
-  // Clock time the beam heading was set (direction finding), 0 none; the
+  // When the beam heading was set (direction finding), none when unset; the
   // hourly tick cancels it after 3 hours.
-  double beamSetTime = 0;
+  std::optional<MonoTime> beamSetTime;
 
   // The traffic monitor: lines 1..23 used as a ring, line 0 always blank.
   // The message code writes traffic lines; the hourly tick writes time lines.

@@ -126,7 +126,7 @@ bool DeletePosit(Station& s, int index) {
   // a kill takes it off the air, wherever it stands in the table.
   if (Col(t.Posits[static_cast<std::size_t>(index)].record, 18) == '+') {
     PromptLine(s, kOwnObjectDeleteText, kRedBox);
-    if (s.speaker != nullptr) s.speaker->Bell();
+    s.speaker.Bell();
     s.Sleep(3);
     return false;
   }

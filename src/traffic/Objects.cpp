@@ -60,7 +60,7 @@ bool RefuseSecondObject(Station& s, int self) {
 // The transmissions of record i restart short, from now.
 void StartTransmitting(Station& s, int i, double period) {
   s.tables.Posits[static_cast<std::size_t>(i)].objPeriod = period;
-  s.tables.Posits[static_cast<std::size_t>(i)].objNext = s.Now();
+  s.tables.Posits[static_cast<std::size_t>(i)].objNext = s.Mono();
 }
 
 }  // namespace
