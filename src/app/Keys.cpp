@@ -103,6 +103,11 @@ void Quit(Station& s) {
   // certain: a quit cancelled at the question above goes on with the TNC
   // still set up for the station.
   RestoreTnc(s);
+  // A backup kept from being replaced is said where the run ends (and again
+  // on the error output as the program ends).
+  if (!s.core.keptBackupNotice.empty()) {
+    s.screen.Print(s.core.textRows - 3, 1, Pad(" " + s.core.keptBackupNotice, 80), 14, 0);
+  }
   s.core.quit = true;
 }
 

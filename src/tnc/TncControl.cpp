@@ -294,9 +294,13 @@ void RestoreTnc(Station& s) {
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
   const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
+  // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
+  // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();
-  if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
+  const bool keepsBeacon = s.tnc.linkKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
+  const bool enableBeacon = ownPositionSet && canAsk && keepsBeacon;
+  if (s.cfg.tncPortOn != 0 && s.tncPort && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.tncPort && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);

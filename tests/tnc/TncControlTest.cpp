@@ -307,6 +307,7 @@ TEST_F(TncControlTest, RestoreSendsBeaconRestoreFileAndLineFeeds) {
     t.cfg.beaconInMinutes = row.beaconInMinutes;
     t.cfg.aeaTnc = row.aea;
     t.cfg.unprotoPath = row.path;
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.tncPort = std::move(port);
