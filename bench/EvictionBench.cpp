@@ -18,7 +18,7 @@
 #include "BenchSupport.h"
 #include "core/Station.h"
 #include "core/TableState.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 #include "stations/Tables.h"
 
 namespace velk::bench {

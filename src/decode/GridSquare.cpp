@@ -33,7 +33,10 @@ double InsideCell(double spread, double size, double margin) {
 }  // namespace
 
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
-  s.core.traceText = "Inside parseGdSq";
+  return ReadGridSquare(line, q, call10, place == GridPlace::BySetting && s.cfg.gridInToFilter != 0);
+}
+
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination) {
   GridResult out;
   const std::string t = Upper(Mid(line, q + 1, 8));
   double lon = 1480 - 20.0 * Asc(t, 2);
@@ -45,7 +48,6 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     valid = true;
   }
   const int c1 = Asc(call10, 1), c2 = Asc(call10, 2), c3 = Asc(call10, 3), c4 = Asc(call10, 4);
-  const bool destination = place == GridPlace::BySetting && s.cfg.gridInToFilter != 0;
   if (Col(t, 8) == ']' || destination) {
     lon -= (5.0 * Asc(t, 6) - 325) / 60 + 0.02;
     lat += (Asc(t, 7) - 65) * 2.5 / 60 + 0.01;
@@ -87,7 +89,6 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     out.posText.clear();
     out.comment = "c";
   }
-  s.core.traceText = "GS done";
   return out;
 }
 
