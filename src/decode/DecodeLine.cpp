@@ -1,6 +1,7 @@
 #include "decode/DecodeLine.h"
 
 #include "core/Basic.h"
+#include "decode/GridSquare.h"
 #include "decode/Header.h"
 #include "decode/Report.h"
 #include "decode/ReportForms.h"
@@ -36,7 +37,7 @@ struct Work {
 // Only the header counts: a "*" in the text (an object, a comment) says
 // nothing about the path.
 int FirstHeaderStar(std::string_view line) {
-  const int colon = Instr(7, line, ":");
+  const int colon = Instr(HeaderColonFrom(SourceEnd(line) - 1), line, ":");
   return Instr(colon > 0 ? Left(line, colon) : std::string(line), "*");
 }
 
@@ -45,6 +46,7 @@ bool IsProtocolForm(std::string_view info) {
   const char type = info[0];
   if (std::string_view("!=@/`';):>}").find(type) != std::string_view::npos) return true;
   if (type == 28 || type == 29) return true;
+  if (type == '[' && IsBracketedLocator(info)) return true;
   if (Left(info, 2) == "T#") return true;
   if (type == '_' && info.size() >= 9) {
     for (std::size_t i = 1; i <= 8; ++i) {
@@ -74,8 +76,8 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
   const std::string& line = w.line;
   w.compressed = false;
   w.hdrEnd = 0;
-  w.srcLen = Instr(4, line, ">") - 1;
-  if (w.srcLen < 3 || w.srcLen > 9) return Dropped{DropReason::NoSource};
+  w.srcLen = SourceEnd(line) - 1;
+  if (w.srcLen < 1 || w.srcLen > 9) return Dropped{DropReason::NoSource};
   const int star = FirstHeaderStar(line);
   std::string source = Left(line, w.srcLen);
   if (star == w.srcLen) source = Left(source, w.srcLen - 1);
@@ -84,9 +86,10 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
 
   if (!ctx.ownCall.empty() && w.call10 == ctx.ownKey && ctx.ownFramesEcho) return OwnEcho{};
 
-  w.hdrEnd = Instr(7, line, ":");
+  const int colonFrom = HeaderColonFrom(w.srcLen);
+  w.hdrEnd = Instr(colonFrom, line, ":");
   const int infoLength = static_cast<int>(line.size()) - w.hdrEnd;
-  if (!(w.hdrEnd >= 7 && (infoLength >= 3 || f.gridInTo))) return Dropped{DropReason::BadHeader};
+  if (!(w.hdrEnd >= colonFrom && (infoLength >= 3 || f.gridInTo))) return Dropped{DropReason::BadHeader};
   // A stray character in a call (a comma, a blank) would be read back as
   // another call from the heard log: such a header is bad.
   PacketHeader header = ParseHeader(line, f.aeaHops);
@@ -112,7 +115,9 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
     frame.addressedText = Left(w.call10, 9) + Left(info, 67);
   }
   const std::string toPrefix = Left(destination, 2);
-  frame.idDestination = toPrefix == "ID";
+  // An identification says nothing new of a known station; a report of the
+  // protocol's forms sent to that destination still is one.
+  frame.idDestination = toPrefix == "ID" && !IsProtocolForm(info);
   frame.header = std::move(header);
   p.frame = std::move(frame);
 
@@ -140,17 +145,18 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
 // message layouts, which the relabelling and the message code read.
 // FIXME: the object layouts should reach the report as values, not as the
 // older layout's text.
-void ToStationLayouts(Work& w, std::string_view destination, const DecodeContext& ctx) {
+// True when the line now holds an object of today's layout.
+bool ToStationLayouts(Work& w, std::string_view destination, const DecodeContext& ctx) {
   std::string& line = w.line;
   const std::string info = Mid(line, w.hdrEnd + 1);
   const char type = Col(info, 1);
   if (type == ':' && Col(info, 11) == ':') {
     line = Left(line, w.hdrEnd) + Mid(info, 2);
-    return;
+    return false;
   }
-  if (type != ';' && type != ')') return;
+  if (type != ';' && type != ')') return false;
   const DecodedReport report = DecodeReportForm(destination, info);
-  if (report.form != ReportForm::Object) return;
+  if (report.form != ReportForm::Object) return false;
   const PositRecord& p = report.position;
   std::string stamp;
   if (p.packetTime == "******") stamp = Left(ctx.stampNow, 6) + "z";
@@ -158,15 +164,18 @@ void ToStationLayouts(Work& w, std::string_view destination, const DecodeContext
   else stamp = p.packetTime + p.packetZone;
   line = Left(line, w.hdrEnd) + Pad(report.objectName, 9) + (report.killed ? "_" : "*") + stamp + p.latText +
          p.symbolTable + p.lonText + p.symbolCode + p.courseText + p.comment;
+  return true;
 }
 
-// An object drawn from the primary symbol table becomes a report of the
-// object's name; the originator's call goes into the last columns of its record.
-void RelabelObject(Work& w) {
+// An object becomes a report of the object's name; the originator's call
+// goes into the last columns of its record. An object of the specified
+// layout is relabelled only on the primary table (one on the alternate table
+// stays the sender's text); one of today's layout (";NAME", ")NAME") on any.
+enum class ObjectTables { PrimaryOnly, Any };
+void RelabelObject(Work& w, ObjectTables tables) {
   std::string& line = w.line;
   const std::string info = Mid(line, w.hdrEnd + 1);
-  // An object drawn from the alternate symbol table is not relabelled.
-  if (Col(info, 26) != '/') return;
+  if (tables == ObjectTables::PrimaryOnly && Col(info, 26) != '/') return;
   const std::string sender = w.call10;
   w.call10 = Pad(Mid(info, 1, 9), 9) + " ";
   const std::string headerPart = Mid(line, w.srcLen + 1, w.hdrEnd - w.srcLen);
@@ -213,7 +222,7 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
     HandlePacket(w, ctx, p, depth + 1);
     return;
   }
-  ToStationLayouts(w, destination, ctx);
+  const bool todaysObject = ToStationLayouts(w, destination, ctx);
   PacketKind kind = ClassifyPacket(line, w.hdrEnd);
 
   const char u = Col(line, w.hdrEnd + 10);
@@ -227,7 +236,7 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
   }
   if (kind == PacketKind::Object) {
     p.object = true;
-    RelabelObject(w);
+    RelabelObject(w, todaysObject ? ObjectTables::Any : ObjectTables::PrimaryOnly);
     p.subject = w.call10;
     kind = ClassifyPacket(line, w.hdrEnd);
   }

@@ -153,7 +153,7 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
 void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
 
 std::string BuildUnprotoCmd(Station& s) {
-  std::string cmd = "UN VELK";
+  std::string cmd = s.cfg.todaysForms ? "UN " + std::string(kTodaysDestination) : "UN VELK";
   if (s.cfg.ignoreMode != 0) cmd = "UN SPCL";
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";

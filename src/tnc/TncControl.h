@@ -38,9 +38,12 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds = kLineP
 // keeping the monitored frames among it for the decoder.
 void DiscardTncInput(Station& s);
 
-// The destination command for the current modes: "UN VELK", "UN SPCL"
-// (ignore mode), "UN ALTNET", "UN QTH" (grid mode), "UN " + own grid square
-// (space mode); later rules win. Also kept in s.tnc.unprotoCmd.
+// The destination command for the current modes: "UN VELK" ("UN APZVLK"
+// with today's forms on: the destination names the software, from the
+// experimental block), "UN SPCL" (ignore mode), "UN ALTNET", "UN QTH" (grid
+// mode), "UN " + own grid square (space mode); later rules win. Also kept
+// in s.tnc.unprotoCmd.
+inline constexpr std::string_view kTodaysDestination = "APZVLK";
 std::string BuildUnprotoCmd(Station& s);
 
 // Sends the whole initialisation: command mode, the init file, the unproto

@@ -26,6 +26,7 @@ constexpr int kFullColour = 12;
 constexpr int kTextColour = 15;
 constexpr int kViewMailColour = 5;
 constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
+constexpr std::size_t kRecentIds = 64;        // numbered messages remembered against retries
 
 // Lines acknowledged before the outcome was kept beside the text carry this
 // mark over their first letters (backups of older versions still hold them).
@@ -302,6 +303,11 @@ void KillOldest(Station& s) {
   --t.inCount;
 }
 
+std::string WithoutMessageId(std::string_view text) {
+  const ReceivedId id = ReadReceivedId(text);
+  return std::string(text.substr(0, text.size() - id.length));
+}
+
 std::string ReceivedAddressee(std::string_view line, int colon) {
   const int blank = Instr(colon + 3, line, " ");
   if (blank > 2 && blank <= colon + 9) return Upper(Mid(line, colon + 1, blank - colon - 1));
@@ -345,7 +351,9 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
+  // Today a message without an ID asks for no answer: none is sent.
+  const bool answerDue = !id.id.empty() || !s.cfg.todaysForms;
+  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s, from + answer));
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
@@ -355,13 +363,22 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
   const std::string digit = received.answer;
   std::string answer = ":ack" + digit;
 
+  // A repeat is the same text again, or a numbered message whose sender and
+  // ID were seen (a retry may carry another reply-ack, and its line may have
+  // been killed meanwhile): acknowledged again, but not shown or sounded.
+  const std::string idKey = received.id.empty() ? "" : Left(m, kAddresseeWidth) + "{" + received.id;
   int repeat = 0;
   for (int i = 1; i <= t.inCount; ++i) {
-    if (t.inMsg[static_cast<std::size_t>(i)] == m) repeat = i;
+    const std::string& stored = t.inMsg[static_cast<std::size_t>(i)];
+    const ReceivedId storedId = ReadReceivedId(stored);
+    const bool sameId = !idKey.empty() && Left(stored, kAddresseeWidth) + "{" + storedId.id == idKey;
+    if (stored == m || sameId) repeat = i;
   }
-  if (repeat > 0) {
-    int& count = t.msgs.inDup[static_cast<std::size_t>(repeat)];
-    ++count;
+  std::vector<std::string>& recent = t.msgs.recentIds;
+  const bool seenBefore = !idKey.empty() && std::find(recent.begin(), recent.end(), idKey) != recent.end();
+  if (repeat > 0 || seenBefore) {
+    int count = 1;
+    if (repeat > 0) count = ++t.msgs.inDup[static_cast<std::size_t>(repeat)];
     s.tnc.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
     return answer;
   }
@@ -373,11 +390,12 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
     const std::size_t i = static_cast<std::size_t>(t.inCount);
     t.inMsg[i] = std::string(m);
     t.msgs.inDup[i] = 0;
+    if (!idKey.empty()) {
+      recent.push_back(idKey);
+      if (recent.size() > kRecentIds) recent.erase(recent.begin());
+    }
     ShowMessages(s);
-    std::string text = Mid(m, 11);
-    const ReceivedId id = ReadReceivedId(text);
-    if (id.length > 0) text = Left(text, static_cast<int>(text.size() - id.length));
-    AppendAll(s, Left(m, kAddresseeWidth) + " " + text);
+    AppendAll(s, Left(m, kAddresseeWidth) + " " + WithoutMessageId(Mid(m, 11)));
   }
   s.speaker.Tone(1000, 3);
   return answer;

@@ -74,7 +74,7 @@ void SendBeacon(Station& s) {
 
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
-      SendLine(s, BuildBeacon(s));
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     } else {
       // Through command mode, so the TNC's own beacon and call are kept up
       // to date along the way.
@@ -105,7 +105,7 @@ void SendBeacon(Station& s) {
       c.tncPath = c.unprotoPath;
       SendTnc(s, "conv\r");
       Pause(s, 0.1);
-      SendLine(s, BuildBeacon(s));
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     }
   }
   if (!forced) {

@@ -39,7 +39,10 @@ TEST_F(DecodeLineTest, FiltersAndModesSetTheLabel) {
   const std::string longLine = "N0CALL>VELK:" + std::string(116, 'x');
   const std::vector<Row> rows = {
       {"plain text accepted", [](Station&) {}, "N0CALL>VELK:>status text", "New:", 1},
-      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "No>:", 0},
+      // Calls of 1 to 9 characters are valid.
+      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "New:", 1},
+      {"source of 1 character", [](Station&) {}, "A>VELK:status text", "New:", 1},
+      {"empty source", [](Station&) {}, ">VELK:status text", "No>:", 0},
       {"source of 10 characters", [](Station&) {}, "ABCDEFGHIJ>VELK:status text", "No>:", 0},
       {"no greater-than", [](Station&) {}, "just some noise here", "No>:", 0},
       {"2 characters after the colon", [](Station&) {}, "N0CALL>VELK:ab", "Hdr?", 0},
@@ -156,7 +159,7 @@ TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
        kReport, [](DecodeContext& c) { c.filters.hopFilter = true; },
        [](const Packet& p) { return std::get<Report>(p.body).position ? "a position" : ""; }},
       {"too long", "N0CALL>VELK:" + std::string(120, 'x'), kDropped, none, reason(DropReason::TooLong)},
-      {"no source", "AB>VELK:status text", kDropped, none, reason(DropReason::NoSource)},
+      {"no source", ">VELK:status text", kDropped, none, reason(DropReason::NoSource)},
       {"digipeated while only direct ones are taken", "N0CALL>VELK,RELAY*:status", kDropped,
        [](DecodeContext& c) { c.filters.directOnly = true; }, reason(DropReason::NotDirect)},
       {"gateway", "N0CALL>VELK,GATE:status text", kDropped, [](DecodeContext& c) { c.filters.gateFilter = true; },
