@@ -1,6 +1,7 @@
 // velk: the station program. Chooses the platform pieces (window or
 // headless, real or simulated clock, the TNC link, a script) and runs the station.
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -78,8 +79,18 @@ int main(int argc, char** argv) {
   Station& s = *station;
   s.cfg.stationsOnCommandLine = o.stations;
 
-  // The demo keeps a station directory of its own, away from the operator's.
-  const std::string home = o.demo && o.home.empty() ? DefaultHome(o) + "-demo" : DefaultHome(o);
+  // The demo keeps a station directory of its own, away from the operator's;
+  // neither is ever the data folder.
+  const char* envHome = std::getenv("VELK_HOME");
+  const char* userHome = std::getenv("HOME");
+  const HomeChoice choice = ChooseStationHome(!o.home.empty() ? o.home : envHome ? envHome : "",
+                                              userHome ? userHome : "", o.demo, shipped.dir);
+  if (!choice.error.empty()) {
+    std::fprintf(stderr, "velk: %s\n", choice.error.c_str());
+    return 1;
+  }
+  if (!choice.notice.empty()) std::fprintf(stderr, "velk: %s\n", choice.notice.c_str());
+  const std::string home = choice.dir.string();
   if (const std::string e = PrepareHome(home, shipped.HomeSources()); !e.empty()) {
     std::fprintf(stderr, "velk: %s\n", e.c_str());
     return 1;
