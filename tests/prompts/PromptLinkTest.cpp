@@ -95,8 +95,7 @@ TEST(PromptLink, LinesHeardBehindAPromptAreKeptAndDecodedInOrderWhenItCloses) {
       if (line.find("Status number " + std::to_string(n)) == std::string::npos) break;
     }
     for (int n = r.lines - 39; n <= r.lines; ++n) {
-      FindBeacon(s, Call10(Call(n)));
-      EXPECT_GE(s.tables.curBeacon, 1) << r.name << ": " << Call(n) << " is not in the tables";
+      EXPECT_TRUE(FindBeacon(s.tables, Call10(Call(n)))) << r.name << ": " << Call(n) << " is not in the tables";
     }
   }
 }
