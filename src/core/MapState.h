@@ -96,6 +96,12 @@ struct MapView {
   int lockedSlot = -1;
   bool everLoaded = false;
   std::string missingMapFile;  // the file the last load looked for in vain
+  // A notice about the map files (one missing or damaged, the map list
+  // replaced) shown on the top row over the next map drawn, and kept there
+  // until a key; the files already reported on the error output.
+  std::string mapNotice;
+  bool mapNoticeShown = false;
+  std::vector<std::string> reportedMapFiles;
   int drawMode = 0;  // 0 full drawing, 1 no clear and no vectors, 99 no clear
 
   // What the drawing shows.
