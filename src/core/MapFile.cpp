@@ -197,7 +197,7 @@ std::string CleanLabelName(std::string_view name) {
   std::string out;
   for (char ch : name) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 32 || c > 126) continue;
+    if (c < 32 || c == 127 || c == 255) continue;
     out += (ch == ',' || ch == '"') ? ' ' : ch;
   }
   return RTrim(Left(Trim(out), kLabelNameLength));

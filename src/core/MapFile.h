@@ -111,7 +111,8 @@ struct HeadLine {
 };
 HeadLine ParseHeadLine(std::string_view line);
 
-// Label name as the station can show and store it: printable ASCII, no
+// Label name as the station can show and store it: printable characters of
+// the code page (bytes from 128 show its accented letters), no
 // commas or quotes (they would split the record), at most 12 characters.
 std::string CleanLabelName(std::string_view name);
 

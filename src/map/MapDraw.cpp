@@ -213,7 +213,12 @@ void DrawMapLabels(Station& s) {
       y = p.y;
       if (y < 238 * s.core.vertFactor) continue;
     }
-    if (label.maxRange >= v.viewRange) WriteLabel(s, x, y, label.name, 0);
+    if (label.maxRange < v.viewRange) continue;
+    WriteLabel(s, x, y, label.name, 0);
+    // A place name ends a little left of its point; a dot marks the point
+    // itself (a symbol label draws its symbol there instead).
+    if (!label.name.starts_with('$') && PlaceLabel(s, x, y, label.name.size(), 0))
+      s.screen.FillBox(ToPixel(x) - 1, ToPixel(y) - 1, ToPixel(x) + 1, ToPixel(y) + 1, v.foreground);
   }
 }
 
