@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   }
   // Without a window nobody hears the tones: keeping them would only fill memory.
   SilentSpeaker silentSpeaker;
-  s.speaker = window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker);
+  s.speaker.SetOutput(window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker));
   SystemShell systemShell;
   if (!scripted) s.shell = &systemShell;
 

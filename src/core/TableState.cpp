@@ -58,11 +58,11 @@ void SizeTables(StationTables& t, int stations) {
   const int posits = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
   const int droppedPosits = std::max(0, posits - (t.maxPosits - 1));
   t.positMark.resize(t.Posits.size(), 0);
-  t.objNext.resize(t.Posits.size(), 0);
+  t.objNext.resize(t.Posits.size());
   t.objPeriod.resize(t.Posits.size(), 0);
   t.positCount = Refit(t.Posits, posits, t.maxPosits - 1, t.positSlots, positBlank);
   Refit(t.positMark, posits, t.maxPosits - 1, t.positSlots, 0);
-  Refit(t.objNext, posits, t.maxPosits - 1, t.positSlots, 0.0);
+  Refit(t.objNext, posits, t.maxPosits - 1, t.positSlots, MonoTime{});
   Refit(t.objPeriod, posits, t.maxPosits - 1, t.positSlots, 0.0);
   // Indices that name a dropped station name nothing; the others follow it.
   for (int* shared : {&t.curPosit, &t.alarmPosit, &t.trackPosit, &t.pendingFixStation}) {

@@ -8,9 +8,12 @@
 #include <array>
 #include <deque>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Clock.h"
 
 #include "core/CallIndex.h"
 
@@ -145,7 +148,7 @@ struct StationTables {
 
   // Parallel to Posits, moved with the records on delete.
   std::vector<int> positMark;     // -1 "#Mark"
-  std::vector<double> objNext;    // object next due (clock s)
+  std::vector<MonoTime> objNext;  // when the object is next due
   std::vector<double> objPeriod;  // object interval (s)
 
   // Shared indices; -1 none.
@@ -171,9 +174,9 @@ struct StationTables {
   int stationMode = 0;         // 0 normal, 1 MASTER, -1 SLAVE
   int finePosFilter = 0;       // -1: 30 ft position filter, 0: 80 yard filter
 
-  // Clock time the beam heading was set (direction finding), 0 none; the
+  // When the beam heading was set (direction finding), none when unset; the
   // hourly tick cancels it after 3 hours.
-  double beamSetTime = 0;
+  std::optional<MonoTime> beamSetTime;
 
   // The traffic monitor: lines 1..23 used as a ring, line 0 always blank.
   // The message code writes traffic lines; the hourly tick writes time lines.

@@ -69,7 +69,7 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
     Post(s, s.tables.pendingFixStation, s.tnc.pendingFixRec);
     s.tables.pendingFixStation = -1;
     s.traffic.fixPending = 0;
-    s.core.pendingFixTime = 0;
+    s.core.pendingFixTime.reset();
   }
   const bool posted = reportPending && decodedPosit != -1;
   if (posted) Post(s, decodedPosit, s.decode.positRecord);
@@ -117,7 +117,7 @@ void TncInput(Station& s) {
     s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
-    s.core.lastRxTime = s.Now();
+    s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
   // Lines already complete in the buffer, and a line whose end is still on
@@ -131,7 +131,7 @@ void TncInput(Station& s) {
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     std::string line = ReadLine(s, kLineTimeoutSeconds);
-    s.core.lastRxTime = s.Now();
+    s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
 }

@@ -33,7 +33,6 @@
 #include "lists/Lists.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "files/Logs.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -154,7 +153,7 @@ struct Reader {
     if (record[17] == '+') record[17] = '*';
     t.Posits[At(i)] = record;
     t.positMark[At(i)] = 0;
-    t.objNext[At(i)] = 0;
+    t.objNext[At(i)] = MonoTime{};
     t.objPeriod[At(i)] = 8;
   }
 
@@ -315,7 +314,7 @@ void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
   if (!s.cfg.netPath.empty()) StatusBox(s, " Getting " + placed, kGettingColour);
   if (Upper(placed) != "BAKS\\BACKUP.TRK") {
     s.cfg.fadeOn = 0;
-    s.core.fadeOffTime = s.Now();
+    s.core.fadeOffTime = s.Mono();
   }
   const BackupReadResult read = ReadBackupText(s, *contents, how);
   if (read.problemLine != 0) TrapError(s, err::InputPastEnd);
@@ -431,7 +430,7 @@ bool WriteBackup(Station& s, const std::string& placedName) {
     ReportFailedSave(s, placedName);
     return false;
   }
-  s.speaker->Bell();
+  s.speaker.Bell();
   s.screen.Box(0, static_cast<int>(s.core.RowHeight() * (rows - 2)), 639,
                static_cast<int>(s.core.RowHeight() * (rows - 1)) - 1, kSavedColour);
   s.traffic.forceFileSave = -1;
@@ -477,8 +476,8 @@ void ReloadBackup(Station& s, const std::string& fileName) {
 
 void NetSave(Station& s) {
   Settings& c = s.cfg;
-  const double now = s.Now();
-  if (c.netPath.empty() || ElapsedSeconds(c.lastNetSave, now) <= static_cast<double>(c.netSavePeriod)) return;
+  const MonoTime now = s.Mono();
+  if (c.netPath.empty() || (now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;
   c.lastNetSave = now;
   if (s.tables.stationMode != 1) return;
   // The network file is named by its path alone, not placed in BAKS.

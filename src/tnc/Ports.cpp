@@ -80,7 +80,7 @@ void OpenPorts(Station& s) {
     s.pointerPort = OpenChannel(s, s.cfg.port2Name, s.cfg.port2Baud);
   }
 
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
   s.traffic.positNext = now + kFirstTransmitDelaySeconds;
   if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {

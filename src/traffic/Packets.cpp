@@ -49,8 +49,8 @@ bool SendLine(Station& s, const std::string& text) {
   }
   SendTncLine(s, text);
   StatusBox(s, " Sending to TNC ", kSendingColour);
-  if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
-  s.traffic.lastSendTime = s.Now();
+  s.speaker.Tone(kSendToneHz, 1);
+  s.traffic.lastSendTime = s.Mono();
   return true;
 }
 
@@ -112,7 +112,7 @@ void EditBeaconText(Station& s) {
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
-  s.traffic.beaconNext = s.Now();
+  s.traffic.beaconNext = s.Mono();
   ShowOwnBeaconLine(s);
   AppendAll(s, beacon);
 }

@@ -126,7 +126,7 @@ TEST_F(Keys, EveryKeyEndsWithTheSameRules) {
     Press("\t");
     EXPECT_TRUE(s.core.key.empty()) << c.name;
     EXPECT_TRUE(s.core.cmdKey.empty()) << c.name;
-    EXPECT_DOUBLE_EQ(s.core.lastKeyTime, s.Now()) << c.name;
+    EXPECT_EQ(s.core.lastKeyTime, s.Mono()) << c.name;
     EXPECT_EQ(s.core.hookedLine, c.cleared ? -1 : 2) << c.name;
     EXPECT_EQ(s.map.bordersOn, c.cleared ? 0 : -1) << c.name;
     EXPECT_EQ(s.map.hierarchyOn, c.cleared ? 0 : -1) << c.name;
@@ -392,8 +392,8 @@ TEST_F(Keys, AQuitOffersToSaveChangedSettings) {
 class ClosingWaiter : public testing::PromptWaiter {
  public:
   using PromptWaiter::PromptWaiter;
-  void WaitUntil(double deadlineWall) override {
-    PromptWaiter::WaitUntil(deadlineWall);
+  void WaitUntil(MonoTime deadline) override {
+    PromptWaiter::WaitUntil(deadline);
     ++waits;
     if (waits == 1 && closeDuringQuestion) {
       closePending = true;

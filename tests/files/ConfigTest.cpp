@@ -372,7 +372,7 @@ TEST_F(ConfigTest, AnEmptyExtensionKeepsTheConfigurationInUse) {
   class EnterWaiter : public Waiter {
    public:
     explicit EnterWaiter(Station& s) : s_(s) {}
-    void WaitUntil(double) override {
+    void WaitUntil(MonoTime) override {
       asked = s_.screen.TextRow(s_.core.textRows - 1);
       s_.keys.Push("\r");
     }

@@ -139,31 +139,31 @@ TEST(SerialDevice, BufferedBytesNoLongerWakeThePoll) {
   // Bytes that came after the station last looked end the wait at once.
   ASSERT_TRUE(pty->Write("12345"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "received bytes should end the wait";
+  double start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "received bytes should end the wait";
 
   // The bytes stay unread (fewer than the loop's threshold, or a prompt is
   // open): the wait must sleep instead of waking on them again and again.
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 0.3);
-  EXPECT_GE(clock.WallSeconds() - start, 0.29);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 0.3});
+  EXPECT_GE(clock.MonotonicSeconds() - start, 0.29);
   // Bytes arriving during the sleep end it.
   std::thread tnc([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pty->Write("678");
   });
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
   tnc.join();
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "bytes arriving should end the wait";
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "bytes arriving should end the wait";
   EXPECT_EQ(ReadPort(*port, 8), "12345678");
 
   // Nor does a hung-up line make it spin.
   pty->CloseMaster();
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 0.3);
-  EXPECT_GE(clock.WallSeconds() - start, 0.29);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 0.3});
+  EXPECT_GE(clock.MonotonicSeconds() - start, 0.29);
   EXPECT_EQ(port->State(), LinkState::Down);
 }
 

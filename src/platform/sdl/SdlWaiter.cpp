@@ -272,7 +272,7 @@ void SdlWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc,
   });
 }
 
-bool SdlWaiter::PortsHaveNews(double& wakeWall) {
+bool SdlWaiter::PortsHaveNews(MonoTime& wake) {
   for (const std::unique_ptr<SerialPort>* slot : ports_) {
     if (!slot || !*slot) continue;
     SerialPort& port = **slot;
@@ -281,7 +281,8 @@ bool SdlWaiter::PortsHaveNews(double& wakeWall) {
     // next event on.
     const std::size_t waiting = port.BytesWaiting();
     if (before != SerialPort::kUnknownBuffered && waiting > before) return true;
-    wakeWall = std::min(wakeWall, port.NextEventWall());
+    // A simulated device schedules on the wall clock; only the distance counts.
+    wake = std::min(wake, clock_->Mono() + (port.NextEventWall() - clock_->WallSeconds()));
   }
   return false;
 }
@@ -374,14 +375,14 @@ bool SdlWaiter::WaitForEvent(SDL_Event& event, int ms) {
   return SDL_PollEvent(&event) == 1;
 }
 
-void SdlWaiter::WaitUntil(double deadlineWall) {
+void SdlWaiter::WaitUntil(MonoTime deadline) {
   // Arm before updating the descriptors: the other order could let the
   // watcher fire on the new set, be re-armed, and fire twice for one wait.
   if (watcher_) watcher_->Rearm();
   // The ports first: reading them can find a hang-up, which takes a link's
   // descriptor out of the watched set.
-  double wakeWall = deadlineWall;
-  const bool news = PortsHaveNews(wakeWall);
+  MonoTime wake = deadline;
+  const bool news = PortsHaveNews(wake);
   if (fdSource_) SetSerialFds(fdSource_());
   window_.Present();
   if (news) return;
@@ -391,7 +392,7 @@ void SdlWaiter::WaitUntil(double deadlineWall) {
     // timer, which may be seconds away.
     if (speaker_) speaker_->CloseWhenSilent();
     if (PumpEvents()) return;
-    const double remaining = wakeWall - clock_->WallSeconds();
+    const double remaining = wake - clock_->Mono();
     if (!(remaining > 0)) return;
     const double toSpeakerCheck = speaker_ ? speaker_->SecondsToCloseCheck() : remaining;
     SDL_Event event;

@@ -46,7 +46,7 @@ class SdlWaiter : public Waiter {
   SdlWaiter(const SdlWaiter&) = delete;
   SdlWaiter& operator=(const SdlWaiter&) = delete;
 
-  void WaitUntil(double deadlineWall) override;
+  void WaitUntil(MonoTime deadline) override;
   bool QuitRequested() const override { return quit_; }
   bool TakeCloseRequest() override {
     const bool asked = closeRequested_;
@@ -82,8 +82,8 @@ class SdlWaiter : public Waiter {
   bool WaitForEvent(SDL_Event& event, int ms);
   static int EventWatch(void* self, SDL_Event* event);
   // True when a watched port holds bytes that came since the station last
-  // looked; otherwise lowers wakeWall to the next bytes a simulated device has.
-  bool PortsHaveNews(double& wakeWall);
+  // looked; otherwise lowers `wake` to the next bytes a simulated device has.
+  bool PortsHaveNews(MonoTime& wake);
 
   SdlWindow& window_;
   SdlSpeaker* speaker_ = nullptr;
