@@ -20,12 +20,15 @@ struct LabelGrid {
   struct Placed {
     std::string text;
     int row = 0, column = 0, length = 0;
+    double x = 0, y = 0;  // the symbol it stands beside
+    int colour = 0;
   };
   std::vector<Placed> calls;
   std::vector<std::string> callsLeftOutNames;  // station calls with no free spot on this map
   int dxLeftOut = 0;        // DX call areas likewise
   bool countShown = false;  // the left-out count is on the screen
   bool deferring = false;  // a whole plot collects its calls and places them last
+  // Calls that a symbol drawn later took the place of, to be placed again.
   struct Pending {
     std::string text;
     double x = 0, y = 0;

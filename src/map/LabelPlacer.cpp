@@ -53,8 +53,8 @@ void LeaveOut(std::vector<std::string>& leftOut, const std::string& text) {
   if (std::find(leftOut.begin(), leftOut.end(), text) == leftOut.end()) leftOut.push_back(text);
 }
 
-void Placed(LabelGrid& c, const std::string& text, const CellBox& box) {
-  c.calls.push_back({text, box.row, box.column, box.length});
+void Placed(LabelGrid& c, const std::string& text, const CellBox& box, double x, double y, int colour) {
+  c.calls.push_back({text, box.row, box.column, box.length, x, y, colour});
 }
 
 void Write(Station& s, const CellBox& box, std::string_view text, int colour) {
@@ -86,7 +86,7 @@ void PlaceNow(Station& s, double x, double y, const std::string& text, int colou
   for (const CellBox& spot : spots) {
     if (!CellsFree(c, spot)) continue;
     TakeCells(c, spot, LabelGrid::Label);
-    Placed(c, text, spot);
+    Placed(c, text, spot, x, y, colour);
     std::erase(c.callsLeftOutNames, text);
     Write(s, spot, text, colour);
     return;
@@ -142,8 +142,23 @@ void TakeMarkCells(Station& s, double x, double y, double half) {
   EnsureGrid(s);
   LabelGrid& c = Cells(s);
   const int c0 = CellColumn(x - half), c1 = CellColumn(x + half);
-  for (int row = CellRow(s, y - half); row <= CellRow(s, y + half); ++row)
-    TakeCells(c, {row, c0, c1 - c0 + 1}, LabelGrid::Blocked);
+  const int r0 = CellRow(s, y - half), r1 = CellRow(s, y + half);
+  // A call already written where the mark goes gives way: it is blanked
+  // before the mark is drawn and placed again beside its own symbol.
+  for (std::size_t i = 0; i < c.calls.size();) {
+    const LabelGrid::Placed& p = c.calls[i];
+    const bool hit = p.row >= r0 && p.row <= r1 && p.column <= c1 && p.column + p.length - 1 >= c0;
+    if (!hit) {
+      ++i;
+      continue;
+    }
+    s.screen.Print(p.row, p.column, std::string(static_cast<std::size_t>(p.length), ' '), s.map.foreground,
+                   s.map.background);
+    for (int k = 0; k < p.length; ++k) At(c, p.row, p.column + k) = LabelGrid::Free;
+    c.pending.push_back({p.text, p.x, p.y, p.colour});
+    c.calls.erase(c.calls.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (int row = r0; row <= r1; ++row) TakeCells(c, {row, c0, c1 - c0 + 1}, LabelGrid::Blocked);
 }
 
 void TakeSymbolCells(Station& s, double x, double y) { TakeMarkCells(s, x, y, kSymbolHalf); }
@@ -179,6 +194,11 @@ void PlaceCallLabel(Station& s, double x, double y, std::string_view textIn, int
     return;
   }
   PlaceNow(s, x, y, text, colour);
+  // Calls the symbol just drawn took the place of.
+  std::vector<LabelGrid::Pending> displaced;
+  displaced.swap(c.pending);
+  for (const LabelGrid::Pending& p : displaced) PlaceNow(s, p.x, p.y, p.text, p.colour);
+  if (!displaced.empty() || c.countShown || !c.callsLeftOutNames.empty()) ShowLeftOutCount(s);
 }
 
 void BeginCallLabels(Station& s) {

@@ -353,8 +353,8 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool 
   if (symbol == '@' && pt.colour != 8) DrawStormRadii(s, record, pt);
 
   if (!plot.dfPass && Within(pt.course) && Within(pt.speed) && Within(pt.x) && Within(pt.y)) {
-    DrawSymbol(s, plot.replayDots ? '/' : symbol, pt.course, pt.speed, pt.x, pt.y, pt.colour, pt.width);
     TakeSymbolCells(s, pt.x, pt.y);
+    DrawSymbol(s, plot.replayDots ? '/' : symbol, pt.course, pt.speed, pt.x, pt.y, pt.colour, pt.width);
   }
   plot.lastX = pt.x;
   plot.lastY = pt.y;
