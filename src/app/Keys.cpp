@@ -41,6 +41,7 @@
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "platform/Keyboard.h"
+#include "position/RangePlot.h"
 #include "stations/Tables.h"
 #include "tnc/TncControl.h"
 
@@ -60,6 +61,11 @@ bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map; }
 bool HookedOther(const Station& s) {
   const int h = s.core.hookedLine;
   return h > 0 && h <= s.tables.positCount && h < static_cast<int>(s.tables.Posits.size());
+}
+
+// The MAP commands menu, and the PLOTS menu it leads to.
+void MapCommands(Station& s) {
+  if (MapCommandsMenu(s) == MapMenuChoice::PlotsMenu) PlotsMenu(s);
 }
 
 void ResumeNotice(Station& s) {
@@ -103,6 +109,11 @@ void Quit(Station& s) {
   // certain: a quit cancelled at the question above goes on with the TNC
   // still set up for the station.
   RestoreTnc(s);
+  // A backup kept from being replaced is said where the run ends (and again
+  // on the error output as the program ends).
+  if (!s.core.keptBackupNotice.empty()) {
+    s.screen.Print(s.core.textRows - 3, 1, Pad(" " + s.core.keptBackupNotice, 80), 14, 0);
+  }
   s.core.quit = true;
 }
 
@@ -230,7 +241,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {"K", KillKey, "K", "kill the hooked object, or the oldest message"},
       {"L", [](Station& s) { ShowLatestBeacons(s); }, "L", "LATEST beacons"},
       {">", [](Station& s) { ShowLatestBeacons(s); }, ">", "LATEST beacons"},
-      {"M", MapCommandsMenu, "M", "MAP commands menu"},
+      {"M", MapCommands, "M", "MAP commands menu"},
       {"O", OperationsMenu, "O", "OPERATIONS menu"},
       {"P", [](Station& s) { ShowPositsList(s); }, "P", "POSITIONS list"},
       {"Q", Quit, "Q", "quit"},

@@ -157,7 +157,7 @@ bool LoopTurn(Station& s) {
     worked = true;
   }
   c.key.clear();
-  if (s.cfg.pointerOn && s.pointerPort && s.pointerPort->BytesWaiting() > 2) {
+  if (s.cfg.pointerOn && s.pointerPort && (s.pointerPort->BytesWaiting() > 2 || s.map.pointer.HasHeldMotion())) {
     ReadPointer(s);
     worked = true;
   }

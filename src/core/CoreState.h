@@ -62,6 +62,9 @@ struct CoreState {
   // Saves that failed since the last quit question, each "file: reason";
   // the quit asks before it ends a run that would lose them.
   std::vector<std::string> failedSaves;
+  // A backup that would have replaced a fuller one keeps the old one beside
+  // it; what was kept, for the operator at the end of the run ("" none).
+  std::string keptBackupNotice;
   // The exit status of a run the operator ended although saves had failed.
   int exitStatus = 0;
 

@@ -130,6 +130,32 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
 
 std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0], 9)); }
 
+bool IsOwnCallsign(std::string_view call) {
+  const std::size_t dash = call.find('-');
+  const std::string_view base = call.substr(0, dash);
+  if (base.size() < 3 || base.size() > 6) return false;
+  bool letter = false, digit = false;
+  for (char c : base) {
+    if (c >= 'A' && c <= 'Z') {
+      letter = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  if (!letter || !digit || base == "NOCALL") return false;
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = call.substr(dash + 1);
+  if (ssid.empty() || ssid.size() > 2 || ssid[0] == '0') return false;
+  int value = 0;
+  for (char c : ssid) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 15;
+}
+
 void CountHeard(StationTables& t, int index) {
   if (index < 1 || index >= t.heardColumns || t.hourSlot < 0 || t.hourSlot >= kHourSlots) return;
   if (static_cast<std::size_t>(index) >= t.HeardLog[static_cast<std::size_t>(t.hourSlot)].size()) return;

@@ -207,6 +207,10 @@ void SizeTables(StationTables& t, int stations);
 void ClampCounts(StationTables& t);
 // The own callsign: Posits[0] columns 1-9 without trailing blanks.
 std::string OwnCall(const StationTables& t);
+// Whether `call` can go on the air as the station's own callsign: 3 to 6
+// letters and digits with at least one of each, then an optional SSID -1 to
+// -15. "NOCALL" (the placeholder of an unconfigured station) is no call.
+bool IsOwnCallsign(std::string_view call);
 // Counts a packet of Beacons[index] in the current hour (capped at 99).
 void CountHeard(StationTables& t, int index);
 

@@ -40,10 +40,15 @@ struct TncState {
   bool linkWasUp = false;
   unsigned long long droppedBytes = 0;
   std::string linkNotice;       // for the status box after this pass, empty none
+  std::string reportedDownReason;  // the link's failure last said in full, so it is said once
   int linkNoticeColour = 14;
   // A link named on the command line ("--tnc"), opened at start-up in place
   // of the configured one; the --tnc-log file every link is logged to.
   std::optional<LinkSpec> commandLineLink;
+  // The kind of the link open now. Only a text TNC keeps the settings sent
+  // to it once the program ends (its own beacon among them); a KISS TNC's
+  // and a feed's TNC lives inside the station and ends with it.
+  LinkSpec::Kind linkKind = LinkSpec::Kind::Text;
   std::FILE* logFile = nullptr;
   // Monitored lines that came while the station waited for a command reply,
   // for the decoder once the reply is through.

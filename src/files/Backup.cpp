@@ -413,10 +413,36 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   return reader.result;
 }
 
-bool WriteBackup(Station& s, const std::string& placedName) {
+namespace {
+
+// The name a fuller backup is kept under: the same name with .BAK.
+std::string KeptBackupName(const std::string& placedName) {
+  const std::size_t slash = placedName.rfind('\\');
+  const std::size_t dot = placedName.rfind('.');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return placedName.substr(0, hasDot ? dot : placedName.size()) + ".BAK";
+}
+
+// The stations a backup file there holds; -1 when there is none to lose.
+int StationsInFile(Station& s, const std::string& placedName) {
+  if (!s.dir.Exists(placedName)) return -1;
+  const std::optional<std::string> old = s.dir.ReadFile(placedName);
+  return old ? BackupStationCount(*old) : -1;
+}
+
+// The shown form of a placed name, without a leading backslash.
+std::string Shown(std::string name) {
+  if (!name.empty() && name[0] == '\\') name.erase(0, 1);
+  return name;
+}
+
+// The backup of this run's own stamp name, for a run whose stations must
+// not replace a fuller file.
+std::string StampedBackupName(const Station& s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
+
+bool WriteBackupText(Station& s, const std::string& placedName, const std::string& text) {
   const int rows = s.core.textRows;
   PromptLine(s, " SAVING " + placedName, kSavedColour);
-  const std::string text = BackupText(s);
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placedName;
   const int number = Trapped(s, [&] {
@@ -440,6 +466,34 @@ bool WriteBackup(Station& s, const std::string& placedName) {
   return historySaved && logSaved;
 }
 
+}  // namespace
+
+int BackupStationCount(std::string_view text) {
+  int beacons = 0, posits = 0;
+  for (const std::string& line : SplitLines(text)) {
+    if (line.rfind("l,", 0) == 0) ++beacons;
+    if (line.rfind("p,", 0) == 0) ++posits;
+  }
+  // The first beacon line is the saving station's own.
+  return std::max(beacons - 1, posits);
+}
+
+bool WriteBackup(Station& s, const std::string& placedName) {
+  const std::string text = BackupText(s);
+  // Nobody is asked here (an interrupted run): a backup of BAKS that holds
+  // more stations than this run's tables stays as it is, and this run's
+  // stations go under a name of their own.
+  const int had = StationsInFile(s, placedName);
+  const int has = BackupStationCount(text);
+  if (had > has && Upper(Left(placedName, 5)) == "BAKS\\") {
+    const std::string instead = StampedBackupName(s);
+    s.core.keptBackupNotice = Shown(placedName) + " (" + std::to_string(had) + " stations) is kept; this run's " +
+                              std::to_string(has) + " are saved as " + Shown(instead) + ".";
+    return WriteBackupText(s, instead, text);
+  }
+  return WriteBackupText(s, placedName, text);
+}
+
 bool SaveBackup(Station& s, const std::string& fileName) {
   const int rows = s.core.textRows;
   const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
@@ -448,7 +502,41 @@ bool SaveBackup(Station& s, const std::string& fileName) {
   const std::string answer = AskLine(s, "Enter (N)ONE or filename if other than (" + offered + ")");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
   const std::string placed = BackupSaveName(answer, offered);
-  const bool saved = placed == kNoneName || WriteBackup(s, placed);
+  if (placed == kNoneName) {
+    CloseNmeaLog(s);
+    return true;
+  }
+  const std::string text = BackupText(s);
+  const int had = StationsInFile(s, placed);
+  const int has = BackupStationCount(text);
+  std::string target = placed;
+  if (had > has) {
+    // Fewer stations than the file holds (a start without /B, say):
+    // replacing it is asked, the answer that loses nothing is the default,
+    // and a replaced file is kept beside the new one.
+    const std::string kept = KeptBackupName(placed);
+    s.screen.Print(rows - 2, 1,
+                   Pad(" " + Shown(placed) + " holds " + std::to_string(had) + " stations, this run " +
+                           std::to_string(has) + ".",
+                       80),
+                   kNoticeColour, 0);
+    const bool replace = YesNoPrompt(s, "Replace it, keeping the old one as " + Shown(kept) + " (Y/N) (N)? ", false);
+    s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
+    if (replace) {
+      const std::optional<std::string> old = s.dir.ReadFile(placed);
+      if (!old || !s.dir.WriteFile(kept, *old)) {
+        ReportFailedSave(s, kept);
+        CloseNmeaLog(s);
+        return false;
+      }
+      s.core.keptBackupNotice = "The old " + Shown(placed) + " is kept as " + Shown(kept) + ".";
+    } else {
+      target = StampedBackupName(s);
+      s.core.keptBackupNotice = Shown(placed) + " (" + std::to_string(had) + " stations) is kept; this run's " +
+                                std::to_string(has) + " are saved as " + Shown(target) + ".";
+    }
+  }
+  const bool saved = WriteBackupText(s, target, text);
   CloseNmeaLog(s);
   return saved;
 }
@@ -468,6 +556,14 @@ void LoadBackup(Station& s, BackupLoad how) {
     return;
   }
   ReadBackupFile(s, placed, how);
+}
+
+std::string BackupThereNotice(Station& s) {
+  const std::string placed = PlaceName(kBackupDir, kQuitBackup);
+  const int stations = StationsInFile(s, placed);
+  if (stations <= 0) return "";
+  return "BAKS\\BACKUP.TRK holds " + std::to_string(stations) +
+         " stations: F then L, B reloads them (or start with velk /B).";
 }
 
 void ReloadBackup(Station& s, const std::string& fileName) {

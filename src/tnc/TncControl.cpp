@@ -6,6 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
+#include "core/Locator.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
@@ -157,10 +158,11 @@ std::string BuildUnprotoCmd(Station& s) {
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
   if (s.cfg.spaceMode != 0) {
-    // Hooking the own station puts the map cursor on it, and the grid plot
-    // gives the locator of the cursor.
-    Call(s.handlers.showHooked, s, 0);
-    cmd = "UN " + (s.handlers.gridDestination ? s.handlers.gridDestination(s) : std::string());
+    // In space mode the destination is the own grid square (the map centre's
+    // while the own position is not set).
+    const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+    const bool placed = own.lat != 0 || own.lon != 0;
+    cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
@@ -294,9 +296,13 @@ void RestoreTnc(Station& s) {
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
   const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
+  // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();
-  if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
+  const bool keepsBeacon = s.tnc.linkKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
+  const bool enableBeacon = ownPositionSet && canAsk && keepsBeacon;
+  if (s.cfg.tncPortOn != 0 && s.tncPort && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.tncPort && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);

@@ -43,6 +43,11 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == LinkState::Down; }
 
 bool SendLine(Station& s, const std::string& text) {
+  // Nothing goes on the air under a placeholder or a malformed call.
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    StatusBox(s, kNoCallNotice, kLinkDownColour);
+    return false;
+  }
   if (TncLinkDown(s)) {
     StatusBox(s, TncDownNotice(s), kLinkDownColour);
     return false;

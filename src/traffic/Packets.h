@@ -18,6 +18,8 @@ struct Station;
 // for a link that was never up) stands in the status box and the result is
 // false.
 bool SendLine(Station& s, const std::string& text);
+// What the status box says when a packet is refused for want of a callsign.
+inline constexpr std::string_view kNoCallNotice = " No callsign: unsent";
 // Whether the TNC link dropped and is not back yet (no link at all is not down).
 bool TncLinkDown(const Station& s);
 

@@ -50,6 +50,13 @@ std::string ReadReply(Station& s) { return s.tncPort ? ReadTncReply(s) : std::st
 
 void TransmitService(Station& s) {
   Settings& c = s.cfg;
+  // Without a callsign nothing is sent, not even the command-mode set-up of
+  // a beacon (it would load the placeholder into the TNC).
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    if (Forced(s) || c.xmtEnabled != 0) StatusBox(s, kNoCallNotice, kNotRespondingColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   if (Forced(s) || c.xmtEnabled != 0) {
     SendBeacon(s);
     SendPosit(s);

@@ -292,6 +292,7 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   testing::FedPort& tnc = *port;
   s.tncPort = std::move(port);
   s.cfg.tncPortOn = -1;
+  s.tables.Posits[0].replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
   MarkSettingsSaved(s);
   Press("q", {"Q", "\r", "\r"});  // confirm, the offered BACKUP.TRK, then keep the TNC's beacon at its default
   EXPECT_TRUE(s.core.quit);
@@ -329,6 +330,7 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     testing::FedPort& tnc = *port;
     s.tncPort = std::move(port);
     s.cfg.tncPortOn = -1;
+    s.tables.Posits[0].replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
     MarkSettingsSaved(s);
     // Confirm, and the offered BACKUP.TRK; a quit that ends keeps the
     // TNC's beacon at its default with the last Enter.

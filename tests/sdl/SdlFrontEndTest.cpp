@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Serial.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace velk {
@@ -570,6 +571,54 @@ TEST(SdlOpen, NoDisplayGivesNoFrontEndAndAReason) {
   std::string error;
   EXPECT_EQ(OpenSdlFrontEnd(screen, keys, nullptr, 0, &error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace velk
+
+namespace velk {
+
+TEST(FramePacerTest, OnePicturePerFrame) {
+  struct Row {
+    const char* name;
+    double shownAt;
+    double now;
+    bool due;
+  };
+  const Row rows[] = {
+      {"a frame later", 10.0, 10.0 + kFrameSeconds, true},
+      {"within the frame", 10.0, 10.0 + kFrameSeconds / 2, false},
+      {"at once", 10.0, 10.0, false},
+      {"long after", 10.0, 99.0, true},
+      {"a clock that went back", 10.0, 5.0, true},
+  };
+  for (const Row& row : rows) {
+    FramePacer pacer;
+    EXPECT_TRUE(pacer.Due(row.shownAt)) << row.name << ": the first picture waits for nothing";
+    pacer.Shown(row.shownAt);
+    EXPECT_EQ(pacer.Due(row.now), row.due) << row.name;
+    EXPECT_DOUBLE_EQ(pacer.NextDue(), row.shownAt + kFrameSeconds) << row.name;
+  }
+}
+
+TEST_F(SdlFrontEndTest, ABurstOfChangesIsShownOncePerFrameAndTheLastOneIsShown) {
+  // Hundreds of wakes with a change each, as under a busy feed: the window
+  // shows no more pictures than frames passed, and the wait that follows
+  // shows the last change without another wake from the station.
+  front->Waiter().WaitUntil(MonoTime{0});
+  const long before = front->Window().PicturesShown();
+  const double start = SteadySeconds();
+  for (int i = 0; i < 300; ++i) {
+    screen.FillBox(0, 0, 7, 7, 1 + i % 14);
+    front->Waiter().WaitUntil(MonoTime{0});
+  }
+  const double elapsed = SteadySeconds() - start;
+  const long shown = front->Window().PicturesShown() - before;
+  EXPECT_LE(shown, static_cast<long>(elapsed / kFrameSeconds) + 2) << "in " << elapsed << " s";
+  EXPECT_GE(shown, 1);
+  screen.FillBox(0, 0, 7, 7, 15);
+  front->Waiter().WaitUntil(clock.Mono() + 0.2);
+  EXPECT_FALSE(front->Window().MayHaveNews()) << "the last change was never shown";
+  EXPECT_EQ(front->Window().ReadBack().At(2, 2), RgbOf(15));
 }
 
 }  // namespace velk

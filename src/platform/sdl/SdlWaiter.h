@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Waiter.h"
+#include "platform/sdl/FramePacer.h"
 
 union SDL_Event;
 
@@ -84,8 +85,13 @@ class SdlWaiter : public Waiter {
   // True when a watched port holds bytes that came since the station last
   // looked; otherwise lowers `wake` to the next bytes a simulated device has.
   bool PortsHaveNews(MonoTime& wake);
+  // Shows the picture when it may have changed and a frame is due; when one
+  // is not due yet, returns when the wait must wake to show it (the far
+  // future when nothing waits to be shown).
+  MonoTime ShowPicture();
 
   SdlWindow& window_;
+  FramePacer pacer_;
   SdlSpeaker* speaker_ = nullptr;
   KeyQueue& keys_;
   SystemClock systemClock_;
@@ -96,6 +102,9 @@ class SdlWaiter : public Waiter {
   unsigned lastKeyMods_ = 0;
   std::uint32_t serialEvent_ = 0;
   int serialWakeups_ = 0;
+  bool serialNews_ = false;         // the last event handled was bytes on a link
+  bool otherInput_ = false;         // PumpEvents took a key or a window event
+  double lastSerialReturn_ = -1e9;  // steady seconds a wait last ended
   // How a wait sleeps: in the video driver's own wait (desktop drivers); on
   // the event watch alone where events only come from SDL_PushEvent
   // (offscreen, dummy); or, for drivers that must be pumped to see input
