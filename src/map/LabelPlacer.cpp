@@ -61,6 +61,16 @@ void Write(Station& s, const CellBox& box, std::string_view text, int colour) {
   s.screen.Print(box.row, box.column, text, colour, s.map.background);
 }
 
+// Blanks a call's cells and gives them back.
+void Erase(Station& s, const CellBox& box) {
+  LabelGrid& c = Cells(s);
+  s.screen.Print(box.row, box.column, std::string(static_cast<std::size_t>(box.length), ' '), s.map.foreground,
+                 s.map.background);
+  for (int k = 0; k < box.length; ++k)
+    if (box.row >= 1 && box.row <= c.rows && box.column + k >= 1 && box.column + k <= kColumns)
+      At(c, box.row, box.column + k) = LabelGrid::Free;
+}
+
 // A station's call, placed now.
 void PlaceNow(Station& s, double x, double y, const std::string& text, int colour) {
   LabelGrid& c = Cells(s);
@@ -69,20 +79,18 @@ void PlaceNow(Station& s, double x, double y, const std::string& text, int colou
   const std::vector<CellBox> spots = SpotsBeside(s, x, y, length);
   if (known != c.calls.end()) {
     const CellBox was{known->row, known->column, known->length};
-    // The previous mark stays where the call was, and holds its cells.
-    if (colour == 1) {
-      Write(s, was, text, colour);
-      c.calls.erase(known);
-      return;
-    }
-    if (std::find(spots.begin(), spots.end(), was) != spots.end()) {
+    if (colour != 1 && std::find(spots.begin(), spots.end(), was) != spots.end()) {
       Write(s, was, text, colour);
       return;
     }
-    // It moved without its previous mark: the old text is still on the
-    // screen, so its cells stay taken; the call looks for a new spot.
+    // The station moved (the dark-blue mark of its old place is drawn with
+    // colour 1): the call leaves its old place, which is free again; the
+    // old symbol stays as the track.
+    Erase(s, was);
     c.calls.erase(known);
+    if (colour == 1) return;
   }
+  if (colour == 1) return;  // a previous place that had no call shown gets none
   for (const CellBox& spot : spots) {
     if (!CellsFree(c, spot)) continue;
     TakeCells(c, spot, LabelGrid::Label);
@@ -91,7 +99,7 @@ void PlaceNow(Station& s, double x, double y, const std::string& text, int colou
     Write(s, spot, text, colour);
     return;
   }
-  if (colour != 1) LeaveOut(c.callsLeftOutNames, text);
+  LeaveOut(c.callsLeftOutNames, text);
 }
 
 }  // namespace
@@ -152,9 +160,7 @@ void TakeMarkCells(Station& s, double x, double y, double half) {
       ++i;
       continue;
     }
-    s.screen.Print(p.row, p.column, std::string(static_cast<std::size_t>(p.length), ' '), s.map.foreground,
-                   s.map.background);
-    for (int k = 0; k < p.length; ++k) At(c, p.row, p.column + k) = LabelGrid::Free;
+    Erase(s, {p.row, p.column, p.length});
     c.pending.push_back({p.text, p.x, p.y, p.colour});
     c.calls.erase(c.calls.begin() + static_cast<std::ptrdiff_t>(i));
   }

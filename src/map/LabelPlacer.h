@@ -42,8 +42,9 @@ std::vector<CellBox> SpotsBeside(const Station& s, double x, double y, int lengt
 
 // A station's call beside its symbol (the plot calls this instead of writing
 // the text itself). A call plotted again keeps its spot while that is still
-// beside its symbol; the dark-blue previous mark (colour 1) is written where
-// the call was, and that place stays taken by it.
+// beside its symbol; the dark-blue mark of a station's previous place
+// (colour 1) takes its call away from there, so old places never crowd out
+// the calls of where the stations are now.
 void PlaceCallLabel(Station& s, double x, double y, std::string_view text, int colour);
 // A whole plot of the stations: their calls are collected and placed once
 // every symbol is on the map, so no symbol drawn later covers a call.
