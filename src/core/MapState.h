@@ -105,6 +105,16 @@ struct MapView {
   std::vector<std::string> reportedMapFiles;
   int drawMode = 0;  // 0 full drawing, 1 no clear and no vectors, 99 no clear
 
+  // The maps of the operator's own area, made beside the station by the map
+  // generator whenever the own position lands far from every set made.
+  struct OwnAreaJob {
+    std::string generator;  // the generator program; empty: no maps are made
+    int process = 0;        // the generator running now, 0 none
+    double lat = 0;         // the centre it is making, degrees (west positive)
+    double lon = 0;
+    bool gaveUp = false;    // it cannot run here: not tried again this run
+  } ownArea;
+
   // What the drawing shows.
   MapFeatures feat;
   int bordersOn = 0;  // the border boxes and their legend use the bottom rows

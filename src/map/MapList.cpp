@@ -12,6 +12,7 @@
 #include "map/Hooked.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
+#include "map/OwnAreaMaps.h"
 #include "core/MapFile.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
@@ -144,6 +145,8 @@ void ReadMapList(Station& s) {
     v.maps.push_back(e);
   }
   v.mapCount = static_cast<int>(v.maps.size()) - 1;
+  // The maps made of the operator's own area follow the list's own.
+  AppendOwnAreaMaps(s);
   v.hotViews[1] = v.listDefault;
 
   if (v.mapCount + 1 >= kMapListWarnEntries + 1) {
