@@ -80,8 +80,14 @@ void Quit(Station& s) {
   // still finds the map on its page.
   TextScreenPage(s);
   const bool settingsChanged = SettingsChangedSinceSave(s);
-  if (!ConfirmQuit(s, settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)."
-                                      : "")) {
+  std::string note = settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)." : "";
+  // Messages still waiting for their acks are not sent again after the quit.
+  if (const int waiting = MessagesWaiting(s); waiting > 0) {
+    if (!note.empty()) note += "\n";
+    note += " " + std::to_string(waiting) + (waiting == 1 ? " message still waits" : " messages still wait") +
+            " for an ack; after the quit nothing sends them again (R shows them).";
+  }
+  if (!ConfirmQuit(s, note)) {
     s.core.screenMode = ScreenMode::Quit;
     ResumeNotice(s);
     return;

@@ -38,7 +38,7 @@
 #include "tnc/LineReader.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
 namespace velk {
 

@@ -1,10 +1,8 @@
 // The calls a lower layer makes into a higher one. The tables post a position
-// and the map must redraw it; the decoder finds a message and the message
-// screens must store it. A lower layer cannot include the higher one, so it
-// calls through this table, which the top layer (src/app) fills with its
+// and the map must redraw it. A lower layer cannot include the higher one, so
+// it calls through this table, which the top layer (src/app) fills with its
 // routines.
-// FIXME: the remaining entries go once the decoder returns packets and the
-// tables return their changes.
+// FIXME: the remaining entries go once the tables return their changes.
 //
 // Every Station starts with the table installed by SetDefaultHandlers: the
 // program and the test runner install the full station once, before the first
@@ -26,15 +24,6 @@ struct Handlers {
   void (*eraseStation)(Station& s, int posit) = nullptr;    // the symbol at its stored position
   void (*redrawStation)(Station& s, int posit) = nullptr;   // the symbol at its new position
   void (*rewriteListLine)(Station& s, int posit) = nullptr; // its positions-list row or prompt line
-
-  // --- The subsystems a monitored line is handed to ----------------------------
-  void (*doNmea)(Station& s, int headerColumn) = nullptr;  // a raw GPS sentence
-  void (*arnavBurst)(Station& s) = nullptr;                // a navigation-receiver block
-  void (*answerQuery)(Station& s) = nullptr;               // a general query
-  void (*storeIncoming)(Station& s, std::string_view text) = nullptr;  // a message in the destination
-  void (*receiveMessage)(Station& s) = nullptr;            // a message or acknowledgement
-  void (*telemetryFix)(Station& s) = nullptr;              // a telemetry report's values
-  void (*telemetryPage)(Station& s, int clearFlag) = nullptr;  // the telemetry page, redrawn
 
   // --- Files ------------------------------------------------------------------
   void (*saveFullHistory)(Station& s) = nullptr;         // the track history, full, to its file

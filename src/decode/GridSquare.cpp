@@ -1,6 +1,7 @@
 #include "decode/GridSquare.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/Basic.h"
@@ -32,8 +33,24 @@ double InsideCell(double spread, double size, double margin) {
 
 }  // namespace
 
+bool IsBracketedLocator(std::string_view info) {
+  std::size_t length = 0;
+  if (info.size() >= 8 && info[7] == ']') length = 6;
+  else if (info.size() >= 6 && info[5] == ']') length = 4;
+  if (info.empty() || info[0] != '[' || length == 0) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(info[i + 1])));
+    const bool valid = i < 2 ? (c >= 'A' && c <= 'R') : i < 4 ? (c >= '0' && c <= '9') : (c >= 'A' && c <= 'X');
+    if (!valid) return false;
+  }
+  return true;
+}
+
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
-  s.core.traceText = "Inside parseGdSq";
+  return ReadGridSquare(line, q, call10, place == GridPlace::BySetting && s.cfg.gridInToFilter != 0);
+}
+
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination) {
   GridResult out;
   const std::string t = Upper(Mid(line, q + 1, 8));
   double lon = 1480 - 20.0 * Asc(t, 2);
@@ -45,7 +62,6 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     valid = true;
   }
   const int c1 = Asc(call10, 1), c2 = Asc(call10, 2), c3 = Asc(call10, 3), c4 = Asc(call10, 4);
-  const bool destination = place == GridPlace::BySetting && s.cfg.gridInToFilter != 0;
   if (Col(t, 8) == ']' || destination) {
     lon -= (5.0 * Asc(t, 6) - 325) / 60 + 0.02;
     lat += (Asc(t, 7) - 65) * 2.5 / 60 + 0.01;
@@ -87,7 +103,6 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     out.posText.clear();
     out.comment = "c";
   }
-  s.core.traceText = "GS done";
   return out;
 }
 

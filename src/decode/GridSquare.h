@@ -34,5 +34,13 @@ enum class GridPlace { BySetting, InfoField };
 // can move q on by 2; the caller reads the locator text from the moved q.
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10,
                      GridPlace place = GridPlace::BySetting);
+// A bracketed locator at the start of an information field ("[IO91SX]text",
+// "[IO91]text"): a locator beacon, a form of the protocol whatever the
+// destination.
+bool IsBracketedLocator(std::string_view info);
+
+// The same read without the station: `destination` says whether the locator
+// may stand in the destination field (the GdSq-in-TO setting).
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination);
 
 }  // namespace velk

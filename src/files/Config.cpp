@@ -34,7 +34,6 @@ constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
-constexpr std::string_view kDefaultPath = " VIA RELAY";
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).
 constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
@@ -605,7 +604,11 @@ void NewUserSetup(Station& s) {
 
   c.tncBaud = "9600";
   c.linkKind = "TNC";
-  c.unprotoPath = std::string(kDefaultPath);
+  // RELAY and WIDE were retired: with today's forms a new user starts with
+  // the fixed station's path of today, the mobile one once a GPS is attached.
+  const bool mobile = c.ownGps1 != 0 || c.ownGps2 != 0;
+  c.unprotoPath = std::string(!c.todaysForms ? kOldDefaultPath : mobile ? kMobileStationPath : kFixedStationPath);
+  c.newUserPath = c.todaysForms;
 
   for (;;) {
     const std::string port = AnswerOr(s, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");

@@ -153,7 +153,7 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
 void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
 
 std::string BuildUnprotoCmd(Station& s) {
-  std::string cmd = "UN VELK";
+  std::string cmd = s.cfg.todaysForms ? "UN " + std::string(kTodaysDestination) : "UN VELK";
   if (s.cfg.ignoreMode != 0) cmd = "UN SPCL";
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
@@ -270,7 +270,12 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   s.screen.Cls();
   int row = 3;
   for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
-  if (!note.empty()) s.screen.Print(row + 1, 1, note, 14, 0);
+  // The notes, one a line.
+  for (std::size_t start = 0; start < note.size();) {
+    const std::size_t end = std::min(note.find('\n', start), note.size());
+    s.screen.Print(++row, 1, note.substr(start, end - start), 14, 0);
+    start = end + 1;
+  }
   // The window's close button pressed while this question is up is the
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.

@@ -38,9 +38,12 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds = kLineP
 // keeping the monitored frames among it for the decoder.
 void DiscardTncInput(Station& s);
 
-// The destination command for the current modes: "UN VELK", "UN SPCL"
-// (ignore mode), "UN ALTNET", "UN QTH" (grid mode), "UN " + own grid square
-// (space mode); later rules win. Also kept in s.tnc.unprotoCmd.
+// The destination command for the current modes: "UN VELK" ("UN APZVLK"
+// with today's forms on: the destination names the software, from the
+// experimental block), "UN SPCL" (ignore mode), "UN ALTNET", "UN QTH" (grid
+// mode), "UN " + own grid square (space mode); later rules win. Also kept
+// in s.tnc.unprotoCmd.
+inline constexpr std::string_view kTodaysDestination = "APZVLK";
 std::string BuildUnprotoCmd(Station& s);
 
 // Sends the whole initialisation: command mode, the init file, the unproto
@@ -57,6 +60,7 @@ void TerminalSetup(Station& s, std::string_view notice);
 // The quit screen: what quitting saves, and the confirmation. True when the
 // operator hit Q, or closed the window again while it asked; any other key
 // cancels the quit.
+// `note` is shown below the text, one line per "\\n"-separated part.
 bool ConfirmQuit(Station& s, std::string_view note = "");
 // The TNC side of quitting, once confirmed: the TNC's own beacon, the notes
 // on the changed parameters, the restore file, the line-feed setting back.

@@ -217,6 +217,17 @@ std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool 
   return std::string(messaging ? "@" : "/") + UtcStamp(now, time, Col(oldPacket, 8)) + "z" + position;
 }
 
+std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket) {
+  if (Col(oldPacket, 1) == '[') return std::string(oldPacket);
+  const std::string time = Mid(oldPacket, 2, 6);
+  const char type = Col(oldPacket, 1);
+  const char zone = Col(oldPacket, 8);
+  if ((type == '@' || type == '/') && AllDigits(time) && time.size() == 6 && (zone == 'z' || zone == '/')) {
+    return ">" + UtcStamp(now, time, zone) + "z" + Mid(oldPacket, 9);
+  }
+  return ">" + std::string(oldPacket);
+}
+
 ClockTexts StationClockTexts(const Station& s) {
   return {s.clock.DateText(), s.clock.TimeText(), s.cfg.pcClockZulu != 0, s.cfg.timeZone};
 }
@@ -227,6 +238,11 @@ std::string OnAirMessage(const Station& s, std::string_view oldForm) {
 
 std::string OnAirObject(const Station& s, std::string_view record) {
   return s.cfg.todaysForms ? TodaysObject(StationClockTexts(s), record) : ObjectPacket(record);
+}
+
+std::string OnAirBeacon(const Station& s, std::string_view oldPacket) {
+  if (!s.cfg.todaysForms || s.cfg.gridMode != 0) return std::string(oldPacket);
+  return TodaysBeacon(StationClockTexts(s), oldPacket);
 }
 
 std::string OnAirPosit(const Station& s, std::string_view oldPacket) {

@@ -81,10 +81,17 @@ std::string TodaysObject(const ClockTexts& now, std::string_view record);
 // "!" instead.
 std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool messaging);
 
+// The own beacon packet (BuildBeacon) as today's stations read it: a status
+// report, ">DDHHMMz" + text (the stamp in UTC) or ">" + text when it has no
+// stamp; a locator beacon ("[FN42ab]text") stays as it is. An "@DDHHMM/"
+// beacon would read as a broken compressed position today.
+std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket);
+
 // What goes on the air for each kind, by the setting.
 ClockTexts StationClockTexts(const Station& s);
 std::string OnAirMessage(const Station& s, std::string_view oldForm);
 std::string OnAirObject(const Station& s, std::string_view record);
 std::string OnAirPosit(const Station& s, std::string_view oldPacket);
+std::string OnAirBeacon(const Station& s, std::string_view oldPacket);
 
 }  // namespace velk

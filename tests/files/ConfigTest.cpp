@@ -678,7 +678,9 @@ TEST_F(ConfigTest, NewUserDialogue) {
     EXPECT_EQ(c.uhfBeamwidth, row.uhf) << row.name;
     EXPECT_EQ(c.port2Name, "NONE") << row.name;
     EXPECT_EQ(c.linkKind, "TNC") << row.name;
-    EXPECT_EQ(c.unprotoPath, " VIA RELAY") << row.name;
+    // RELAY was retired: today's fixed station's path.
+    EXPECT_EQ(c.unprotoPath, " VIA WIDE2-1") << row.name;
+    EXPECT_TRUE(c.newUserPath) << row.name;
     EXPECT_EQ(s->core.screenMode, ScreenMode::Map) << row.name;
     EXPECT_EQ(s->map.viewRange, 8192) << row.name;
 
@@ -849,6 +851,34 @@ TEST_F(ConfigTest, NewUserSymbolAndComment) {
     EXPECT_TRUE(s->keys.Empty()) << row.name;
     EXPECT_EQ(Mid(s->tables.Posits[0], 26, 19), row.place) << row.name;
     EXPECT_EQ(RTrim(Mid(s->tables.Posits[0], 45)), row.comment) << row.name;
+  }
+}
+
+// A new user's path: the old one with the old forms, today's fixed
+// station's, or the mobile one when the configuration has a GPS attached.
+TEST_F(ConfigTest, NewUserPathFollowsTheFormsAndTheGps) {
+  struct Row {
+    const char* name;
+    bool todays;
+    int gps;
+    std::string path;
+  };
+  const Row rows[] = {
+      {"old forms", false, 0, " VIA RELAY"},
+      {"today's forms, fixed", true, 0, " VIA WIDE2-1"},
+      {"today's forms, GPS attached", true, -1, " VIA WIDE1-1,WIDE2-1"},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    s->cfg.todaysForms = row.todays;
+    s->cfg.ownGps1 = row.gps;
+    for (const char* a : {"W1AW", "", "", "", "", "", ""}) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    EXPECT_EQ(s->cfg.unprotoPath, row.path) << row.name;
   }
 }
 

@@ -300,7 +300,7 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   EXPECT_TRUE(link->Written().empty());
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC set up         ");
-  EXPECT_NE(link->Written().find("ECHO OFF\rUN VELK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
+  EXPECT_NE(link->Written().find("ECHO OFF\rUN APZVLK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
   link->ClearWritten();
   ServiceTncLink(s);
   EXPECT_TRUE(link->Written().empty()) << "once per coming up";

@@ -30,6 +30,8 @@ class TncControlTest : public ::testing::Test {
     s.dir.SetHome(home_);
     s.manualClock.Set(1000000);
     s.cfg.tncPortOn = -1;
+    // The specified on-air texts; today's destination has rows of its own.
+    s.cfg.todaysForms = false;
     s.tables.Posits[0] = Pad("N0CALL", 80);
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
     sim_ = sim.get();
@@ -65,16 +67,21 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
   struct Row {
     const char* name;
     int ignore, altNet, grid, aea;
+    bool todays;
     std::string path;
     std::string expected;  // what follows the init file's lines
     std::string cmd;
   };
   const Row rows[] = {
-      {"plain", 0, 0, 0, 0, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
-      {"ignore", -1, 0, 0, 0, " VIA RELAY", "UN SPCL VIA RELAY\r", "UN SPCL"},
-      {"altnet wins over ignore", -1, -1, 0, 0, " VIA WIDE2-2", "UN ALTNET VIA WIDE2-2\r", "UN ALTNET"},
-      {"grid wins over altnet", 0, -1, -1, 0, "", "UN QTH\r", "UN QTH"},
-      {"AEA file", 0, 0, 0, -1, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
+      {"plain", 0, 0, 0, 0, false, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
+      {"ignore", -1, 0, 0, 0, false, " VIA RELAY", "UN SPCL VIA RELAY\r", "UN SPCL"},
+      {"altnet wins over ignore", -1, -1, 0, 0, false, " VIA WIDE2-2", "UN ALTNET VIA WIDE2-2\r", "UN ALTNET"},
+      {"grid wins over altnet", 0, -1, -1, 0, false, "", "UN QTH\r", "UN QTH"},
+      {"AEA file", 0, 0, 0, -1, false, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
+      // Today's destination names the software; the modes still win.
+      {"plain, today's forms", 0, 0, 0, 0, true, " VIA WIDE2-1", "UN APZVLK VIA WIDE2-1\r", "UN APZVLK"},
+      {"ignore, today's forms", -1, 0, 0, 0, true, " VIA WIDE2-1", "UN SPCL VIA WIDE2-1\r", "UN SPCL"},
+      {"grid, today's forms", 0, 0, -1, 0, true, "", "UN QTH\r", "UN QTH"},
   };
   WriteSystemFile("initTAPR.tnc", "MCOM OFF\r\n");
   WriteSystemFile("initAEA.tnc", "ALFDISP OFF\r\n");
@@ -85,6 +92,7 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
     t.cfg.altNetMode = row.altNet;
     t.cfg.gridMode = row.grid;
     t.cfg.aeaTnc = row.aea;
+    t.cfg.todaysForms = row.todays;
     t.cfg.tncPath = row.path;
     t.tables.Posits[0] = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
