@@ -1,6 +1,7 @@
 #include "decode/DecodeLine.h"
 
 #include "core/Basic.h"
+#include "core/LineBuffer.h"
 #include "decode/GridSquare.h"
 #include "decode/Header.h"
 #include "decode/Report.h"
@@ -10,7 +11,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kMaxLineLength = 128;
 constexpr char kCompressedMark = 28;
 constexpr char kNavBlockMark = 2;
 // Third-party packets inside third-party packets are unwrapped this deep.
@@ -61,7 +61,7 @@ enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
 
 LineKind ClassifyLine(const DecodeContext& ctx, std::string_view line) {
   if (Left(line, 7) == "*** CON") return LineKind::Terminal;
-  if (static_cast<int>(line.size()) > kMaxLineLength) return LineKind::TooLong;
+  if (line.size() > kMaxLineChars) return LineKind::TooLong;
   if (ctx.fixAwaitsCourse && Mid(line, 4, 4) == "VTG,") return LineKind::NmeaContinuation;
   return LineKind::Packet;
 }

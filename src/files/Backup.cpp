@@ -643,6 +643,12 @@ std::string AskLine(Station& s, std::string_view prompt) {
   for (;;) {
     const std::string key = ReadKeyWithin(s, kAnswerTimeoutSeconds);
     if (key.empty() || key == "\r") break;
+    // Esc cancels what was typed: the empty answer (the offered name, or
+    // no file at all where nothing is offered).
+    if (key == kEscapeKey) {
+      answer.clear();
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {

@@ -34,6 +34,14 @@ constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
+// The first run's link question and the kinds of link it takes.
+// Short, so a long link name has room on the prompt line.
+constexpr std::string_view kPortPrompt = "Your TNC link (one of those above) [1]? ";
+constexpr std::string_view kLinkKindNotes[] = {
+    " The link to your radio: COM port 1 to 4, a serial device (/dev/ttyUSB0), a TNC",
+    " behind a TCP bridge (tcp:HOST:PORT), a KISS TNC (kiss:/dev/ttyUSB0, or",
+    " kiss-tcp:HOST:8001 for a software TNC), a network feed (net:HOST:14580), None.",
+};
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).
 constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
@@ -610,8 +618,16 @@ void NewUserSetup(Station& s) {
   c.unprotoPath = std::string(!c.todaysForms ? kOldDefaultPath : mobile ? kMobileStationPath : kFixedStationPath);
   c.newUserPath = c.todaysForms;
 
+  // Every kind of link the question takes, above it: the prompt line has
+  // room for their names only.
+  const int rows = s.core.textRows;
+  for (int i = 0; i < static_cast<int>(std::size(kLinkKindNotes)); ++i) {
+    s.screen.Print(rows - 4 + i, 1, Pad(kLinkKindNotes[i], 80), kTextColour, 0);
+  }
+  std::string portPrompt(kPortPrompt);
   for (;;) {
-    const std::string port = AnswerOr(s, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");
+    const std::string port = AnswerOr(s, portPrompt, "1");
+    portPrompt = "Not a link. " + std::string(kPortPrompt);
     // A link of today by name (a KISS TNC, a TCP bridge, a network feed):
     // kept as the TNC_LINK setting, which never holds a feed's passcode.
     // Asked before the N of None, which a feed's "net:" also starts with.
@@ -709,6 +725,12 @@ ConfigProblem SaveConfig(Station& s) {
   for (;;) {
     const std::string answer =
         InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (" + shownExt + ")");
+    // Esc cancels the save: nothing is written.
+    if (s.core.promptEscaped) {
+      s.screen.Print(rows - 2, 1, Pad(" Settings not saved.", 80), kTextColour, 0);
+      s.screen.Print(rows - 3, 1, std::string(80, ' '), kTextColour, 0);
+      return {};
+    }
     ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
     if (ext) break;
     PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);

@@ -85,7 +85,7 @@ int LastWithPrefix(const RecordList& table, int count, const std::string& prefix
 
 void FindGridSquare(Station& s, const std::string& answer) {
   int q = 0;
-  const GridResult grid = parseGdSq(s, answer, q, Call10("ABCD"), GridPlace::InfoField);
+  const GridResult grid = ReadGridSquare(answer, q, Call10("ABCD"), GridPlace::InfoField);
   if (grid.posText.empty()) {
     PromptLine(s, "STATION " + answer + " NOT FOUND!", 12);
     s.speaker.Bell();

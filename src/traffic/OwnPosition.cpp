@@ -110,6 +110,11 @@ std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
     const std::string key = ReadKeyWithin(s, 3600);
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels: an empty answer keeps what was there.
+    if (key == kEscapeKey) {
+      answer.clear();
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&

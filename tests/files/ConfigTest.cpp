@@ -787,6 +787,20 @@ TEST_F(ConfigTest, NewUserDialogueEndsWhenTheKeysRunOut) {
   EXPECT_EQ(RTrim(s->screen.TextRow(s->core.textRows - 1)), "Enter UHF antenna beamwidth in degrees (30)");
 }
 
+// The link question lists every kind of link it takes.
+TEST_F(ConfigTest, NewUserLinkQuestionListsTheKindsOfLink) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  s->keys.PushText("w1aw\r");
+  NewUserSetup(*s);
+  std::string shown;
+  for (int row = s->core.textRows - 4; row <= s->core.textRows - 2; ++row) shown += s->screen.TextRow(row);
+  for (const char* kind : {"COM port 1 to 4", "/dev/ttyUSB0", "tcp:HOST:PORT", "kiss:/dev/ttyUSB0", "kiss-tcp:HOST:8001",
+                           "net:HOST:14580", "None"}) {
+    EXPECT_NE(shown.find(kind), std::string::npos) << kind << " in " << shown;
+  }
+}
+
 // The own callsign: only a call is taken, so nothing goes on the air under
 // a placeholder or a typing slip.
 TEST_F(ConfigTest, OnlyACallIsACallsign) {

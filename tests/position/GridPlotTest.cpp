@@ -40,13 +40,12 @@ TEST(GridLocatorTest, PointsBecomeLocators) {
 }
 
 TEST(GridLocatorTest, LocatorsReadBackIntoTheirOwnSubsquare) {
-  // A locator read by parseGdSq lands inside the subsquare it names, so the
+  // A locator read by ReadGridSquare lands inside the subsquare it names, so the
   // cursor put there gives the same locator back.
   const std::vector<std::string> locators = {"FM18LV", "JO62QM", "QF56OD", "AA00AA", "RR99XX", "JJ00AA"};
   for (const std::string& loc : locators) {
-    Station s;
     int q = 0;
-    const GridResult r = parseGdSq(s, "[" + loc + "]", q, "ABCD", GridPlace::InfoField);
+    const GridResult r = ReadGridSquare("[" + loc + "]", q, "ABCD", GridPlace::InfoField);
     ASSERT_FALSE(r.posText.empty()) << loc;
     const double lat = (Val(Mid(r.posText, 2, 2)) + Val(Mid(r.posText, 4, 4)) / 60) * (Col(r.posText, 9) == 'S' ? -1 : 1);
     const double lon = (Val(Mid(r.posText, 11, 3)) + Val(Mid(r.posText, 14, 4)) / 60) * (Col(r.posText, 19) == 'E' ? -1 : 1);
