@@ -211,6 +211,12 @@ TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
        }},
       {"killed object", "N0CALL>APRS:;LEADER   _092345z4903.50N/07201.75W>088/036", kReport, none,
        [](const Packet& p) { return p.object && p.killed && p.subject == "LEADER    " ? "" : "subject " + p.subject; }},
+      {"object named like a query is still an object", "N0CALL>APRS:;?WX? here*092345z4903.50N/07201.75W>088/036",
+       kReport, none,
+       [](const Packet& p) {
+         const Report& r = std::get<Report>(p.body);
+         return p.object && p.subject == "?WX? here " && r.position ? "" : "subject " + p.subject;
+       }},
       {"third party: the relay carries the packet of its source", "W0TP>APRS:}K1ZZZ>APRS,TCPIP,W0TP*:>inner", kReport,
        none,
        [](const Packet& p) {
