@@ -28,12 +28,22 @@ using namespace velk;
 
 namespace {
 
-// An interrupt or a terminate signal asks the headless station to end the
-// way its quit key does; the handler only writes to the waiter's pipe.
+// An interrupt, a terminate or a hang-up signal (the terminal or the remote
+// login closed) asks the headless station to end the way its quit key does;
+// the handler only writes to the waiter's pipe.
 PollWaiter* interruptTarget = nullptr;
 
 void OnInterrupt(int) {
   if (interruptTarget) interruptTarget->RequestQuit();
+}
+
+// The window takes interrupt and terminate signals as its quit event; a
+// hang-up is made a terminate signal, so it ends the station the same way.
+void OnWindowHangUp(int) { std::raise(SIGTERM); }
+
+// A signal the station was started to ignore ("nohup velk") stays ignored.
+void Catch(int number, void (*handler)(int)) {
+  if (std::signal(number, handler) == SIG_IGN) std::signal(number, SIG_IGN);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -206,6 +216,7 @@ int main(int argc, char** argv) {
   }
   if (!simulated) {
     if (window) {
+      Catch(SIGHUP, OnWindowHangUp);
       window->Waiter().WatchStationPorts(s.tncPort, s.pointerPort);
       s.waiter = &window->Waiter();
     } else {
@@ -213,8 +224,7 @@ int main(int argc, char** argv) {
       pollWaiter->WatchStationPorts(s.tncPort, s.pointerPort);
       s.waiter = pollWaiter.get();
       interruptTarget = pollWaiter.get();
-      std::signal(SIGINT, OnInterrupt);
-      std::signal(SIGTERM, OnInterrupt);
+      for (const int number : {SIGINT, SIGTERM, SIGHUP}) Catch(number, OnInterrupt);
     }
     if (scriptWaiter) {
       scriptWaiter->RunInRealTime(systemClock, *pollWaiter);

@@ -36,7 +36,8 @@ TEST_F(DecodeLineTest, FiltersAndModesSetTheLabel) {
     std::string label;
     int beaconsAfter;  // entries in Beacons afterwards
   };
-  const std::string longLine = "N0CALL>VELK:" + std::string(116, 'x');
+  // The longest line taken: 510 characters before the line end.
+  const std::string longLine = "N0CALL>VELK:" + std::string(498, 'x');
   const std::vector<Row> rows = {
       {"plain text accepted", [](Station&) {}, "N0CALL>VELK:>status text", "New:", 1},
       // Calls of 1 to 9 characters are valid.
@@ -49,8 +50,13 @@ TEST_F(DecodeLineTest, FiltersAndModesSetTheLabel) {
       {"no colon", [](Station&) {}, "N0CALL>VELK,RELAY", "Hdr?", 0},
       {"short info with grid-in-destination", [](Station& t) { t.cfg.gridInToFilter = -1; },
        "N0CALL>VELK:ab", "New:", 1},
-      {"longer than 128", [](Station&) {}, longLine + "y", "Long", 0},
-      {"exactly 128", [](Station&) {}, longLine, "New:", 1},
+      {"longer than 510", [](Station&) {}, longLine + "y", "Long", 0},
+      {"exactly 510", [](Station&) {}, longLine, "New:", 1},
+      {"a frame of 256 bytes and 8 digipeaters",
+       [](Station&) {},
+       "N0CALL-15>APRS,WIDE1-1,WIDE2-2,K0ABC-10*,K0DEF-11*,K0GHI-12*,K0JKL-13*,K0MNO-14*,K0PQR-15*:>" +
+           std::string(255, 's'),
+       "New:", 1},
       {"direct only drops a digipeated packet", [](Station& t) { t.cfg.directOnly = -1; },
        "N0CALL>VELK,RELAY*:status text", "Via?", 0},
       {"direct only keeps a direct packet with a star in its text",
@@ -158,7 +164,7 @@ TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
       {"position over too many digipeaters is text only", "N0CALL>VELK,RELAY,DIGI2*:!4903.50N/07201.75W-far",
        kReport, [](DecodeContext& c) { c.filters.hopFilter = true; },
        [](const Packet& p) { return std::get<Report>(p.body).position ? "a position" : ""; }},
-      {"too long", "N0CALL>VELK:" + std::string(120, 'x'), kDropped, none, reason(DropReason::TooLong)},
+      {"too long", "N0CALL>VELK:" + std::string(499, 'x'), kDropped, none, reason(DropReason::TooLong)},
       {"no source", ">VELK:status text", kDropped, none, reason(DropReason::NoSource)},
       {"digipeated while only direct ones are taken", "N0CALL>VELK,RELAY*:status", kDropped,
        [](DecodeContext& c) { c.filters.directOnly = true; }, reason(DropReason::NotDirect)},
@@ -205,6 +211,12 @@ TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
        }},
       {"killed object", "N0CALL>APRS:;LEADER   _092345z4903.50N/07201.75W>088/036", kReport, none,
        [](const Packet& p) { return p.object && p.killed && p.subject == "LEADER    " ? "" : "subject " + p.subject; }},
+      {"object named like a query is still an object", "N0CALL>APRS:;?WX? here*092345z4903.50N/07201.75W>088/036",
+       kReport, none,
+       [](const Packet& p) {
+         const Report& r = std::get<Report>(p.body);
+         return p.object && p.subject == "?WX? here " && r.position ? "" : "subject " + p.subject;
+       }},
       {"third party: the relay carries the packet of its source", "W0TP>APRS:}K1ZZZ>APRS,TCPIP,W0TP*:>inner", kReport,
        none,
        [](const Packet& p) {
@@ -327,6 +339,14 @@ TEST_F(DecodeLineTest, TooLongPathGivesNoPosition) {
   EXPECT_EQ(s.tables.Headers[1][0], '.');
   // The text is still the station's text.
   EXPECT_EQ(BeaconText(s, "N0CALL"), "@221030z4903.50N/07201.75W-far away");
+}
+
+TEST_F(DecodeLineTest, ALongLineIsDecodedWhole) {
+  // A position with a comment of 300 characters: the frame of today is
+  // taken whole, not dropped at 128 characters.
+  Feed(s, "N0CALL>APRS:!4903.50N/07201.75W-" + std::string(300, 'c'));
+  EXPECT_EQ(s.tables.positCount, 1);
+  EXPECT_EQ(s.tables.beaconCount, 1);
 }
 
 TEST_F(DecodeLineTest, HeardCountStopsAt99) {
