@@ -15,10 +15,12 @@ namespace velk {
 // A moment on the monotonic clock: a deadline (when a beacon is due, until
 // when a notice holds its row) or the moment something last happened (the
 // last key, the last packet). Every timer of the station is one. The default
-// value is the clock's start, earlier than any reading, so a timer never set
-// is long past.
+// value lies long before any reading (a clock may start at 0 when the
+// station does), so a timer never set is long past and a deadline never set
+// is due.
 struct MonoTime {
-  double seconds = 0;
+  static constexpr double kLongAgo = -1e9;
+  double seconds = kLongAgo;
 
   constexpr MonoTime operator+(double delta) const { return MonoTime{seconds + delta}; }
   constexpr MonoTime operator-(double delta) const { return MonoTime{seconds - delta}; }
