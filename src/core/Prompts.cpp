@@ -67,16 +67,21 @@ std::string ReadKeyWithin(Station& s, double seconds) {
 namespace {
 
 // A key from the pointing device, when it is in use and has a packet
-// waiting. The device leaves its command in the loop's key variable; the key
-// being dispatched there (the one that opened this menu) is kept.
+// waiting: the first button answers as Enter, the second off the map as
+// Home (on the map it opens the zoom bar, a gesture of the map, not an
+// answer). Motion is kept for the map cursor, which moves once the prompt
+// is answered.
 std::string PointerKey(Station& s) {
   if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
-  const std::string dispatched = s.core.key;
-  s.core.key.clear();
-  if (s.handlers.readPointer) s.handlers.readPointer(s);
-  std::string key = std::move(s.core.key);
-  s.core.key = dispatched;
-  return key;
+  PointerReader& reader = s.map.pointer;
+  for (const PointerPacket& p : TakePointerPackets(reader, s.pointerPort->ReadAll())) {
+    if (p.first) return "\r";
+    if (p.second && s.core.screenMode != ScreenMode::Map) return ExtendedKey(scan::Home);
+    if (p.second) continue;
+    reader.heldDx += p.dx;
+    reader.heldDy += p.dy;
+  }
+  return "";
 }
 
 // One menu key within `seconds`: from the keyboard or the pointing device.
@@ -100,7 +105,8 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
   s.screen.Print(row, 1, Pad(line, 80), kTextColour, 0);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kPromptColour);
   std::string key = Upcase(MenuKeyWithin(s, 30));
-  if (key == "\r") key.clear();
+  // Esc leaves a menu as Enter does: with nothing chosen.
+  if (key == "\r" || key == kEscapeKey) key.clear();
   s.core.cmdKey = key;
   s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, 0);
@@ -109,6 +115,7 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
 
 std::string InputPrompt(Station& s, std::string_view prompt) {
   ReleaseNotice(s);
+  s.core.promptEscaped = false;
   std::string answer;
   auto show = [&] {
     PromptLine(s, std::string(prompt) + answer + "_", kPromptColour);
@@ -119,6 +126,12 @@ std::string InputPrompt(Station& s, std::string_view prompt) {
     if (s.core.quit || s.waiter->QuitRequested()) break;
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels: the answer comes back empty, and the caller can tell.
+    if (key == kEscapeKey) {
+      answer.clear();
+      s.core.promptEscaped = true;
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
@@ -135,6 +148,8 @@ bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
   for (;;) {
     const std::string answer = Upper(RTrim(LTrim(InputPrompt(s, asked))));
     if (s.core.quit || s.waiter->QuitRequested()) return onEnter;
+    // Esc cancels what the question offers to do.
+    if (s.core.promptEscaped) return false;
     if (answer.empty()) return onEnter;
     if (answer == "Y" || answer == "YES") return true;
     if (answer == "N" || answer == "NO") return false;

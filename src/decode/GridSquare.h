@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace velk {
+#include "core/Locator.h"
 
-struct Station;
+namespace velk {
 
 inline constexpr int kGridKindSix = 8;     // a 6-character locator
 inline constexpr int kGridKindFour = 128;  // a 4-character locator
@@ -23,19 +23,18 @@ struct GridResult {
   std::string comment;
 };
 
-// Where the locator is read: as the GdSq-in-TO setting says (the destination
-// field when it is on), or from the information field whatever the setting.
-enum class GridPlace { BySetting, InfoField };
+// Where the locator may stand: only in brackets in the information field, or
+// also in the destination field (the GdSq-in-TO setting on), where it is
+// read whole without its closing bracket.
+enum class GridPlace { InfoField, DestinationToo };
 
+// A bracketed locator at the start of an information field ("[IO91SX]text",
+// "[IO91]text"): a locator beacon, a form of the protocol whatever the
+// destination.
+bool IsBracketedLocator(std::string_view info);
 // Reads the locator in the 8 characters of `line` after column q (the header
 // ":" or the column before the destination's ">"). A meteor-scatter report
 // can move q on by 2; the caller reads the locator text from the moved q.
-GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10,
-                     GridPlace place = GridPlace::BySetting);
-
-// The 6-character locator ("FM18mv") of a point, longitude west positive.
-// Points beyond the date line are brought back into -180..180 and the poles
-// into the last row, so the letters never run past "R" and "x".
-std::string GridLocator(double lat, double lonWest);
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, GridPlace place);
 
 }  // namespace velk

@@ -132,15 +132,15 @@ struct Reader {
     if (!Room(t.beaconCount, t.maxBeacons - 1)) return;
     ++t.beaconCount;
     const int i = t.beaconCount;
-    t.Beacons[At(i)] = Pad(rest, kBeaconWidth);
+    t.Beacons[At(i)].record = Pad(rest, kBeaconWidth);
     // The file's first l line is the saving station's own beacon.
-    if (i == 1 && Left(t.Beacons[1], 9) == Left(t.Beacons[0], 9)) {
+    if (i == 1 && Left(t.Beacons[1].record, 9) == Left(t.Beacons[0].record, 9)) {
       t.beaconCount = 0;
-      t.Beacons[1] = std::string(kBeaconWidth, ' ');
+      t.Beacons[1].record = std::string(kBeaconWidth, ' ');
       return;
     }
-    t.Headers[At(i)] = std::string(kHeaderWidth, ' ');
-    for (auto& slot : t.HeardLog) slot[At(i)] = 0;
+    t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
+    t.Beacons[At(i)].heard = {};
   }
 
   void Posit(std::string_view rest) {
@@ -151,10 +151,10 @@ struct Reader {
     std::string record = Pad(rest, kPositWidth);
     // Uplinking does not resume after a reload.
     if (record[17] == '+') record[17] = '*';
-    t.Posits[At(i)] = record;
-    t.positMark[At(i)] = 0;
-    t.objNext[At(i)] = MonoTime{};
-    t.objPeriod[At(i)] = 8;
+    t.Posits[At(i)].record = record;
+    t.Posits[At(i)].mark = 0;
+    t.Posits[At(i)].objNext = MonoTime{};
+    t.Posits[At(i)].objPeriod = 8;
   }
 
   void Log(std::string_view rest) { logLines.push_back(Pad(rest, kBeaconWidth)); }
@@ -200,7 +200,25 @@ struct Reader {
     if (m.outCount >= kReloadOutLines) return;
     ++m.outCount;
     m.outMsg[At(m.outCount)] = std::string(rest);
+    m.outState[At(m.outCount)] = OutLineState{};
+    outcomeFor = m.outCount;
   }
+
+  // The outcome of the outgoing line just read.
+  void Outcome(std::string_view rest) {
+    TrafficState& m = s.traffic;
+    if (outcomeFor == 0 || outcomeFor != m.outCount) return;
+    OutLineState& state = m.outState[At(outcomeFor)];
+    outcomeFor = 0;
+    const std::size_t comma = rest.find(',');
+    const std::string_view word = rest.substr(0, comma);
+    if (word == "acked") state.outcome = OutcomeState::Acked;
+    else if (word == "given up") state.outcome = OutcomeState::GivenUp;
+    if (comma == std::string_view::npos) return;
+    const double sends = Val(rest.substr(comma + 1));
+    if (std::isfinite(sends)) state.sends = static_cast<int>(std::clamp(sends, 0.0, 999.0));
+  }
+  int outcomeFor = 0;  // the outgoing line an outcome line belongs to, 0 none
 
   void Incoming(std::string_view rest) {
     TrafficState& m = s.traffic;
@@ -243,7 +261,9 @@ struct Reader {
       if (!values.empty() && !numbers.empty() && numbers.back() != ' ') values.pop_back();
     }
     if (damaged) Damaged();
-    for (std::size_t n = 0; n < values.size(); ++n) t.HeardLog[n + 1][At(row)] = HeardValue(values[n]);
+    // The file's first row holds the hour each slot stands for, the others a station's counts.
+    auto& cells = row == 0 ? t.slotHours : t.Beacons[At(row)].heard;
+    for (std::size_t n = 0; n < values.size(); ++n) cells[n + 1] = HeardValue(values[n]);
     if (row == 0) t.hourSlot = std::min(static_cast<int>(values.size()), kReloadHourSlots);
   }
 
@@ -263,6 +283,7 @@ struct Reader {
     switch (line[0]) {
       case 'r': return Ring(rest);
       case 's': return Outgoing(rest);
+      case 'o': return Outcome(rest);
       case 't': return Incoming(rest);
       case 'h': return Heard(rest);
       default: return;
@@ -274,7 +295,7 @@ struct Reader {
 void EmptyTables(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  for (int i = 1; i <= t.beaconCount; ++i) t.Headers[At(i)] = std::string(kHeaderWidth, ' ');
+  for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
   t.beaconCount = 0;
   t.positCount = 0;
   t.allCount = 0;
@@ -282,7 +303,8 @@ void EmptyTables(Station& s) {
   t.hourSlot = 0;
   t.mailIdx = 0;
   // Counts of the stations just dropped must not be read as the new ones'.
-  for (auto& slot : t.HeardLog) std::fill(slot.begin(), slot.end(), std::int16_t{0});
+  t.slotHours = {};
+  for (BeaconEntry& e : t.Beacons) e.heard = {};
   // The indices pointed into the tables that were just emptied.
   t.trackPosit = -1;
   t.alarmPosit = -1;
@@ -367,10 +389,19 @@ std::string BackupText(const Station& s) {
   Put(out, 'c',
       PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
   const int beacons = Bounded(t.beaconCount, 0, std::min(t.beaconSlots, t.heardColumns) - 1);
-  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)]));
-  for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) Put(out, 's', m.outMsg[At(i)]);
+  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)].record));
+  for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) {
+    Put(out, 's', m.outMsg[At(i)]);
+    // The line's outcome follows it; a reader that does not know the kind
+    // passes over it.
+    const OutLineState& state = m.outState[At(i)];
+    if (state.outcome != OutcomeState::Waiting || state.sends > 0) {
+      const char* outcome = state.outcome == OutcomeState::Acked ? "acked" : state.outcome == OutcomeState::GivenUp ? "given up" : "waiting";
+      Put(out, 'o', std::string(outcome) + "," + std::to_string(state.sends));
+    }
+  }
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
-  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)]));
+  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)].record));
   for (int i = 1; i <= Bounded(t.allCount, 0, t.allLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
   // The ring oldest first: the line after the newest comes first.
   const int newest = Bounded(t.mailIdx, 0, kMailRingTop);
@@ -381,11 +412,12 @@ std::string BackupText(const Station& s) {
   const int slots = Bounded(t.hourSlot, 0, kHourSlots - 1);
   auto heardRow = [&](int row) {
     PrintLine counts;
-    for (int slot = 1; slot <= slots; ++slot) counts.Whole(t.HeardLog[At(slot)][At(row)]);
+    const auto& cells = row == 0 ? t.slotHours : t.Beacons[At(row)].heard;
+    for (int slot = 1; slot <= slots; ++slot) counts.Whole(cells[At(slot)]);
     return counts.Line() + ", 999";
   };
   Put(out, 'h', std::string(kHoursLabel) + "," + heardRow(0));
-  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)], 10) + "," + heardRow(i));
+  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)].record, 10) + "," + heardRow(i));
   return out;
 }
 
@@ -413,10 +445,36 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   return reader.result;
 }
 
-bool WriteBackup(Station& s, const std::string& placedName) {
+namespace {
+
+// The name a fuller backup is kept under: the same name with .BAK.
+std::string KeptBackupName(const std::string& placedName) {
+  const std::size_t slash = placedName.rfind('\\');
+  const std::size_t dot = placedName.rfind('.');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return placedName.substr(0, hasDot ? dot : placedName.size()) + ".BAK";
+}
+
+// The stations a backup file there holds; -1 when there is none to lose.
+int StationsInFile(Station& s, const std::string& placedName) {
+  if (!s.dir.Exists(placedName)) return -1;
+  const std::optional<std::string> old = s.dir.ReadFile(placedName);
+  return old ? BackupStationCount(*old) : -1;
+}
+
+// The shown form of a placed name, without a leading backslash.
+std::string Shown(std::string name) {
+  if (!name.empty() && name[0] == '\\') name.erase(0, 1);
+  return name;
+}
+
+// The backup of this run's own stamp name, for a run whose stations must
+// not replace a fuller file.
+std::string StampedBackupName(const Station& s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
+
+bool WriteBackupText(Station& s, const std::string& placedName, const std::string& text) {
   const int rows = s.core.textRows;
   PromptLine(s, " SAVING " + placedName, kSavedColour);
-  const std::string text = BackupText(s);
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placedName;
   const int number = Trapped(s, [&] {
@@ -440,6 +498,34 @@ bool WriteBackup(Station& s, const std::string& placedName) {
   return historySaved && logSaved;
 }
 
+}  // namespace
+
+int BackupStationCount(std::string_view text) {
+  int beacons = 0, posits = 0;
+  for (const std::string& line : SplitLines(text)) {
+    if (line.rfind("l,", 0) == 0) ++beacons;
+    if (line.rfind("p,", 0) == 0) ++posits;
+  }
+  // The first beacon line is the saving station's own.
+  return std::max(beacons - 1, posits);
+}
+
+bool WriteBackup(Station& s, const std::string& placedName) {
+  const std::string text = BackupText(s);
+  // Nobody is asked here (an interrupted run): a backup of BAKS that holds
+  // more stations than this run's tables stays as it is, and this run's
+  // stations go under a name of their own.
+  const int had = StationsInFile(s, placedName);
+  const int has = BackupStationCount(text);
+  if (had > has && Upper(Left(placedName, 5)) == "BAKS\\") {
+    const std::string instead = StampedBackupName(s);
+    s.core.keptBackupNotice = Shown(placedName) + " (" + std::to_string(had) + " stations) is kept; this run's " +
+                              std::to_string(has) + " are saved as " + Shown(instead) + ".";
+    return WriteBackupText(s, instead, text);
+  }
+  return WriteBackupText(s, placedName, text);
+}
+
 bool SaveBackup(Station& s, const std::string& fileName) {
   const int rows = s.core.textRows;
   const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
@@ -448,7 +534,41 @@ bool SaveBackup(Station& s, const std::string& fileName) {
   const std::string answer = AskLine(s, "Enter (N)ONE or filename if other than (" + offered + ")");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
   const std::string placed = BackupSaveName(answer, offered);
-  const bool saved = placed == kNoneName || WriteBackup(s, placed);
+  if (placed == kNoneName) {
+    CloseNmeaLog(s);
+    return true;
+  }
+  const std::string text = BackupText(s);
+  const int had = StationsInFile(s, placed);
+  const int has = BackupStationCount(text);
+  std::string target = placed;
+  if (had > has) {
+    // Fewer stations than the file holds (a start without /B, say):
+    // replacing it is asked, the answer that loses nothing is the default,
+    // and a replaced file is kept beside the new one.
+    const std::string kept = KeptBackupName(placed);
+    s.screen.Print(rows - 2, 1,
+                   Pad(" " + Shown(placed) + " holds " + std::to_string(had) + " stations, this run " +
+                           std::to_string(has) + ".",
+                       80),
+                   kNoticeColour, 0);
+    const bool replace = YesNoPrompt(s, "Replace it, keeping the old one as " + Shown(kept) + " (Y/N) (N)? ", false);
+    s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
+    if (replace) {
+      const std::optional<std::string> old = s.dir.ReadFile(placed);
+      if (!old || !s.dir.WriteFile(kept, *old)) {
+        ReportFailedSave(s, kept);
+        CloseNmeaLog(s);
+        return false;
+      }
+      s.core.keptBackupNotice = "The old " + Shown(placed) + " is kept as " + Shown(kept) + ".";
+    } else {
+      target = StampedBackupName(s);
+      s.core.keptBackupNotice = Shown(placed) + " (" + std::to_string(had) + " stations) is kept; this run's " +
+                                std::to_string(has) + " are saved as " + Shown(target) + ".";
+    }
+  }
+  const bool saved = WriteBackupText(s, target, text);
   CloseNmeaLog(s);
   return saved;
 }
@@ -468,6 +588,14 @@ void LoadBackup(Station& s, BackupLoad how) {
     return;
   }
   ReadBackupFile(s, placed, how);
+}
+
+std::string BackupThereNotice(Station& s) {
+  const std::string placed = PlaceName(kBackupDir, kQuitBackup);
+  const int stations = StationsInFile(s, placed);
+  if (stations <= 0) return "";
+  return "BAKS\\BACKUP.TRK holds " + std::to_string(stations) +
+         " stations: F then L, B reloads them (or velk /B)";
 }
 
 void ReloadBackup(Station& s, const std::string& fileName) {
@@ -519,6 +647,12 @@ std::string AskLine(Station& s, std::string_view prompt) {
   for (;;) {
     const std::string key = ReadKeyWithin(s, kAnswerTimeoutSeconds);
     if (key.empty() || key == "\r") break;
+    // Esc cancels what was typed: the empty answer (the offered name, or
+    // no file at all where nothing is offered).
+    if (key == kEscapeKey) {
+      answer.clear();
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {

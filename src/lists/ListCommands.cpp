@@ -25,6 +25,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
+#include "map/Hooked.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Plot.h"
@@ -43,75 +44,15 @@ namespace velk {
 
 namespace {
 
-constexpr int kHookedColour = 14;
-constexpr int kCursorColour = 10;
-constexpr int kWeatherColour = 9;
-constexpr double kHookCircleRadius = 20;
-constexpr int kHeardSlotsHooked = 10;
 constexpr double kNearDegreesPerRange = 0.0008;
 
 constexpr std::string_view kPositsMenu = "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark";
 constexpr std::string_view kBeaconMenu = "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap";
-constexpr std::string_view kHookedCmds =
-    " HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ";
-
-int Px(double v) { return static_cast<int>(std::floor(v)); }
 
 bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map; }
 
 bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
 bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
-
-// A row of text framed in a colour.
-void FramedRow(Station& s, int row, int column, std::string_view text, int colour) {
-  const double rh = s.core.RowHeight();
-  s.screen.Print(row, column, text, 15, 0);
-  const int x1 = (column - 1) * 8;
-  s.screen.Box(x1, Px(rh * (row - 1)), x1 + static_cast<int>(text.size()) * 8 - 1, Px(rh * row) - 1, colour);
-}
-
-std::string HeardCount(int count) {
-  if (count == 0) return " . ";
-  return Right(" " + std::to_string(count), 2) + " ";
-}
-
-// The beacon information of a station: its text on the prompt row, its path
-// and hourly counts on the row of the hook label.
-void ShowBeaconLines(Station& s, int b) {
-  StationTables& t = s.tables;
-  const int rows = s.core.textRows;
-  if (!ValidBeacon(t, b)) {
-    s.screen.Print(rows - 1, 1, std::string(80, ' '), 15, 0);
-    return;
-  }
-  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)], 18), 74), 80), 15, 0);
-  const std::string& header = t.Headers[static_cast<std::size_t>(b)];
-  const int gt = Instr(header, ">");
-  if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
-  s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
-  std::string heard = " Heard: ";
-  // Column 0 of the heard log holds the hour each slot stands for, not counts.
-  if (b >= 1 && b < t.heardColumns) {
-    const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
-    for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
-      heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
-  }
-  s.screen.Print(rows - 3, 42, heard, 15, 0);
-}
-
-void HookCircle(Station& s, int colour) {
-  if (!MapPageShowable(s)) {
-    s.lists.hookCircleDrawn = false;
-    return;
-  }
-  MapPageScope page(s);
-  ListState& l = s.lists;
-  if (l.hookCircleDrawn) s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, 0);
-  l.hookCircleX = s.map.cursorX;
-  l.hookCircleY = s.map.cursorY;
-  s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, colour);
-  l.hookCircleDrawn = true;
-}
 
 void CentreOn(Station& s, int posit) {
   s.core.cmdKey = "H";
@@ -134,17 +75,18 @@ void RedrawKeepingCursor(Station& s) {
 }
 
 // The last entry 0..count whose first characters equal the prefix, -1 none.
-int LastWithPrefix(const RecordList& table, int count, const std::string& prefix) {
+template <typename Table>
+int LastWithPrefix(const Table& table, int count, const std::string& prefix) {
   int found = -1;
   for (int i = 0; i <= count && i < static_cast<int>(table.size()); ++i) {
-    if (Upper(Left(table[static_cast<std::size_t>(i)], static_cast<int>(prefix.size()))) == prefix) found = i;
+    if (Upper(Left(table[static_cast<std::size_t>(i)].record, static_cast<int>(prefix.size()))) == prefix) found = i;
   }
   return found;
 }
 
 void FindGridSquare(Station& s, const std::string& answer) {
   int q = 0;
-  const GridResult grid = parseGdSq(s, answer, q, Call10("ABCD"), GridPlace::InfoField);
+  const GridResult grid = ReadGridSquare(answer, q, Call10("ABCD"), GridPlace::InfoField);
   if (grid.posText.empty()) {
     PromptLine(s, "STATION " + answer + " NOT FOUND!", 12);
     s.speaker.Bell();
@@ -166,37 +108,6 @@ void FindGridSquare(Station& s, const std::string& answer) {
 
 }  // namespace
 
-void ShowHooked(Station& s, int i) {
-  StationTables& t = s.tables;
-  ClampCounts(t);
-  if (!ValidPosit(t, i)) return;
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
-  const DecodedPosit p = DecodePosit(record);
-  if (p.lat != 0 || p.lon != 0) {
-    s.map.cursorLat = p.lat;
-    s.map.cursorLon = p.lon;
-  } else {
-    s.map.cursorLat = s.map.mapCentreLat;
-    s.map.cursorLon = s.map.mapCentreLon;
-  }
-  DrawCursor(s);
-  const bool hooked = i == s.core.hookedLine;
-  int colour = hooked ? kHookedColour : kCursorColour;
-  if (p.symbol == '_' || p.symbol == 'W') colour = kWeatherColour;
-  const int rows = s.core.textRows;
-  s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour, 0);
-  HookCircle(s, colour);
-  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), 15, 0);
-  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), 15, 0);
-  FindBeacon(s, Left(record, 10));
-  ShowBeaconLines(s, t.curBeacon);
-  if (hooked) {
-    FramedRow(s, rows, 1, kHookedCmds, 14);
-  } else {
-    s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
-  }
-}
-
 void PositsHookedMenu(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
@@ -217,7 +128,7 @@ void PositsHookedMenu(Station& s) {
     t.curPosit = i;
     KillObject(s);
   } else if (key == "#") {
-    t.positMark[u] = t.positMark[u] != 0 ? 0 : -1;
+    t.Posits[u].mark = t.Posits[u].mark != 0 ? 0 : -1;
   } else if (key == "U") {
     t.curPosit = i;
     UplinkToggle(s);
@@ -248,16 +159,16 @@ void BeaconHookedMenu(Station& s) {
   const int b = CursorEntry(s);
   if (!ValidBeacon(t, b)) return;
   t.curBeacon = b;
-  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)];
+  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)].record;
   const std::string call10 = Left(beacon, 10);
-  FindPosit(s, call10);
-  const int posit = t.curPosit;
+  const int posit = FindPosit(t, call10).value_or(-1);
+  t.curPosit = posit;
   if (posit >= 0) ShowHooked(s, posit);
   const std::string key = MenuPrompt(s, kBeaconMenu);
   if (key == "D") {
     if (b > 0) {
       t.curBeacon = b;
-      DeleteBeacon(s);
+      DeleteBeacon(s, b);
       RedrawKeepingCursor(s);
     }
   } else if (key == "H" || key == ExtendedKey(scan::Home)) {
@@ -269,8 +180,8 @@ void BeaconHookedMenu(Station& s) {
     if (posit >= 0) {
       CentreOn(s, posit);
     } else {
-      AddPosit(s, call10);
-      const int added = t.curPosit;
+      const int added = AddPosit(s, call10);
+      t.curPosit = added;
       SelectAndDraw(s);
       s.core.hookedLine = added;
       ShowHooked(s, added);
@@ -293,7 +204,7 @@ void ListEnter(Station& s) {
   if (!MapShown(s)) return;
   const double near = s.map.viewRange * kNearDegreesPerRange;
   for (int i = t.positCount; i >= 0; --i) {
-    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)].record);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     if (i != s.core.hookedLine) {
       s.core.hookedLine = i;
@@ -346,12 +257,13 @@ namespace {
 // The order of entries 0..last by their receive time (columns 11-16),
 // oldest first, entry 0 staying first; entries of the same time keep their
 // order. order[k] is the entry that goes to place k.
-std::vector<int> OrderByReceiveTime(const RecordList& records, int last) {
+template <typename Table>
+std::vector<int> OrderByReceiveTime(const Table& records, int last) {
   last = std::clamp(last, 0, static_cast<int>(records.size()) - 1);
   std::vector<int> order(static_cast<std::size_t>(last) + 1);
   for (int k = 0; k <= last; ++k) order[static_cast<std::size_t>(k)] = k;
   std::vector<std::string> times(order.size());
-  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)], 11, 6);
+  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)].record, 11, 6);
   std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
     return times[static_cast<std::size_t>(a)] < times[static_cast<std::size_t>(b)];
   });
@@ -375,19 +287,14 @@ void OrderLists(Station& s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
-  const int slots = std::min(t.hourSlot, kHourSlots - 1);
   const int beacons = std::min(t.beaconCount, t.heardColumns - 1);
+  // Each entry's header and heard counts move with it.
   const std::vector<int> beaconOrder = OrderByReceiveTime(t.Beacons, beacons);
   Permute(t.Beacons, beaconOrder);
-  Permute(t.Headers, beaconOrder);
-  for (int slot = 0; slot <= slots; ++slot) Permute(t.HeardLog[static_cast<std::size_t>(slot)], beaconOrder);
   t.beaconIndex.MarkStale();
   s.screen.Print(2, 1, "Now ordering POSITS list with latest last...", 15, 0);
   const std::vector<int> positOrder = OrderByReceiveTime(t.Posits, t.positCount);
   Permute(t.Posits, positOrder);
-  Permute(t.positMark, positOrder);
-  Permute(t.objNext, positOrder);
-  Permute(t.objPeriod, positOrder);
   t.positIndex.MarkStale();
   // Every index that names a station follows it, so a pending radio-GPS fix
   // or the hook still lands on the station it was meant for.
@@ -422,7 +329,7 @@ void FindStation(Station& s) {
       s.core.hookedLine = p;
       CentreOn(s, p);
     } else {
-      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)], 9), 41), 15, 0);
+      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record, 9), 41), 15, 0);
       ShowBeaconLines(s, b);
     }
     return;
@@ -459,7 +366,7 @@ void QueryCommand(Station& s) {
 void GoToStation(Station& s, int posit) {
   if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) return;
   s.tables.curPosit = posit;
-  const DecodedPosit p = DecodePosit(s.tables.Posits[posit]);
+  const DecodedPosit p = DecodePosit(s.tables.Posits[posit].record);
   if (p.lat != 0 && p.lon != 0) {
     s.map.cursorLat = p.lat;
     s.map.cursorLon = p.lon;

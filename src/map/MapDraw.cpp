@@ -8,6 +8,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
+#include "map/LabelPlacer.h"
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
@@ -166,6 +167,7 @@ void DrawMapLines(Station& s) {
     s.core.screenMode = ScreenMode::Map;
     s.core.mapPageValid = true;
     s.sat.satLabels = true;  // the satellites over a fresh map are named again
+    ResetLabelCells(s);
   }
   MapPageScope page(s);
   const int slotIndex = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
@@ -213,7 +215,22 @@ void DrawMapLabels(Station& s) {
       y = p.y;
       if (y < 238 * s.core.vertFactor) continue;
     }
-    if (label.maxRange >= v.viewRange) WriteLabel(s, x, y, label.name, 0);
+    if (label.maxRange < v.viewRange) continue;
+    // A name whose cells another label or a readout holds is left out.
+    const bool symbol = label.name.starts_with('$');
+    const std::size_t length = symbol ? std::max<std::size_t>(label.name.size(), 3) - 3 : label.name.size();
+    const std::optional<LabelCells> at = PlaceLabel(s, x, y, length, 0);
+    LabelGrid& taken = v.plot.labelCells;
+    if (at && taken.rows == s.core.textRows && !CellsFree(taken, {at->row, at->column, at->length})) continue;
+    WriteLabel(s, x, y, label.name, 0);
+    if (!at) continue;
+    if (taken.rows == s.core.textRows) TakeCells(taken, {at->row, at->column, at->length}, LabelGrid::Label);
+    // A place name ends a little left of its point; a dot marks the point
+    // itself (a symbol label draws its symbol there instead).
+    if (!symbol) {
+      s.screen.FillBox(ToPixel(x) - 1, ToPixel(y) - 1, ToPixel(x) + 1, ToPixel(y) + 1, v.foreground);
+      if (taken.rows == s.core.textRows) TakeMarkCells(s, x, y, 1);
+    }
   }
 }
 
@@ -436,10 +453,10 @@ int FeaturesMenu(Station& s) {
   return result;
 }
 
-void MapCommandsMenu(Station& s) {
+MapMenuChoice MapCommandsMenu(Station& s) {
   const std::string key =
       MenuPrompt(s, "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which");
-  if (key.empty()) return;
+  if (key.empty()) return MapMenuChoice::Done;
   MapView& v = s.map;
   switch (key[0]) {
     case 'A': SwapToAlternateMap(s); break;
@@ -468,45 +485,12 @@ void MapCommandsMenu(Station& s) {
       break;
     case 'L': ToggleMapLock(s); break;
     case 'O': Overlay(s); break;
-    case 'P': if (s.handlers.plotsMenu) s.handlers.plotsMenu(s); break;
+    case 'P': return MapMenuChoice::PlotsMenu;
     case 'S': StoreHotView(s); break;
     case 'W': ShowMapDrawn(s); break;
     default: break;
   }
-}
-
-std::string StatusLineText(const StatusLineFields& f) {
-  std::string t;
-  t += f.xmt ? " XMT " : " xmt ";
-  t += f.log ? "| LOG " : "| log ";
-  t += f.uplinks ? "| UP " : "| up ";
-  t += f.deadReckoning ? "| DR " : "| dr ";
-  t += f.positionFilter ? "| pfl " : "| PFL ";
-  if (f.otherFilterOff) t += "| OTHR ";
-  else t += f.special ? "|*SPCL*" : "| BCNS ";
-  t += f.gridInTo ? "|GRDinTO" : "| noGRD ";
-  t += f.fade ? "| FADE " : "| fade ";
-  t += "|" + Pad(Mid(f.statusText, 2, 15), 15) + "| F1 for HELP! ";
-  return t;
-}
-
-void StatusLine(Station& s) {
-  const Settings& c = s.cfg;
-  StatusLineFields f;
-  f.xmt = c.xmtEnabled != 0 && c.tncPortOn != 0;
-  f.log = c.logOn != 0;
-  f.uplinks = c.uplinksEnabled != 0;
-  f.deadReckoning = s.map.plot.deadReckoning != 0;
-  f.positionFilter = s.tables.finePosFilter != 0;
-  f.special = c.ignoreMode != 0;
-  f.otherFilterOff = c.otherFilter == 0;
-  f.gridInTo = c.gridInToFilter != 0;
-  f.fade = c.fadeOn != 0;
-  f.statusText = Mid(s.tables.Beacons[0], BeaconLayout::text.column);
-  const int row = s.core.textRows - 1;
-  s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
-  const double rh = s.core.RowHeight();
-  s.screen.Box(0, ToPixel(rh * (row - 1)), 639, ToPixel(rh * row - 1), 12);
+  return MapMenuChoice::Done;
 }
 
 }  // namespace velk

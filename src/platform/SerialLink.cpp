@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -75,12 +76,9 @@ class LinkPort : public SerialPort {
   int PollFd() const override { return state_ == LinkState::Up ? fd_ : -1; }
   LinkState State() const override { return state_; }
   void Service(double wallSeconds) override;
+  unsigned long Connections() const override { return connections_; }
   std::string Describe() const override;
-  std::size_t TakeDroppedBytes() override {
-    const std::size_t dropped = dropped_;
-    dropped_ = 0;
-    return dropped;
-  }
+  std::string DownReason() const override;
 
  private:
   void Open();
@@ -91,15 +89,21 @@ class LinkPort : public SerialPort {
   void Drop(int errorNumber);
   void Pull();
   void FinishConnect(double wallSeconds);
+  void CameUp() {
+    state_ = LinkState::Up;
+    ++connections_;
+  }
   bool WaitWritable(std::chrono::steady_clock::time_point deadline);
 
   SerialSpec spec_;
   int fd_ = -1;
   LinkState state_ = LinkState::Down;
+  unsigned long connections_ = 0;  // times the link came up
   bool connecting_ = false;       // TCP connect under way
   double connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
   double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
   int lastErrno_ = 0;
+  int reasonErrno_ = 0;      // the last failure, kept through the retries until the link is up
   std::string lookupError_;  // why the bridge's host name gave no address
   struct Address {
     int family = 0;
@@ -110,7 +114,6 @@ class LinkPort : public SerialPort {
   std::vector<Address> addresses_;  // of the bridge, from the last lookup
   std::size_t nextAddress_ = 0;
   std::string buffer_;
-  std::size_t dropped_ = 0;        // bytes that found the buffer full
   unsigned long long received_ = 0;  // bytes read since the port was made
   unsigned long long receivedSeen_ = 0;  // received_ at the last silence check
   double lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
@@ -121,8 +124,11 @@ void LinkPort::Open() {
   const bool opened = spec_.kind == SerialSpec::Kind::Tcp ? OpenTcp() : OpenDevice();
   if (!opened) {
     if (lastErrno_ == 0) lastErrno_ = EIO;
+    reasonErrno_ = lastErrno_;
     Close();
     state_ = LinkState::Down;
+  } else if (state_ == LinkState::Up) {
+    reasonErrno_ = 0;
   }
 }
 
@@ -153,7 +159,7 @@ bool LinkPort::OpenDevice() {
     return false;
   }
   ::tcflush(fd_, TCIFLUSH);
-  state_ = LinkState::Up;
+  CameUp();
   return true;
 }
 
@@ -209,7 +215,7 @@ bool LinkPort::ConnectFrom(std::size_t first) {
     ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
     ::setsockopt(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
-      state_ = LinkState::Up;
+      CameUp();
       return true;
     }
     if (errno == EINPROGRESS) {
@@ -232,6 +238,7 @@ void LinkPort::Close() {
 
 void LinkPort::Drop(int errorNumber) {
   lastErrno_ = errorNumber;
+  reasonErrno_ = errorNumber;
   lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
   Close();
   state_ = LinkState::Down;
@@ -241,14 +248,14 @@ void LinkPort::Pull() {
   if (state_ != LinkState::Up) return;
   char chunk[4096];
   for (;;) {
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    // Only as much as the buffer has room for: the rest stays in the system,
+    // which holds the sender back until the station has read what it has.
+    const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
+    if (room == 0) return;
+    const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, room));
     if (n > 0) {
-      // The link is always drained, so the peer never blocks; what does not
-      // fit is dropped and counted for the operator.
       const std::size_t got = static_cast<std::size_t>(n);
-      const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
-      buffer_.append(chunk, std::min(got, room));
-      dropped_ += got - std::min(got, room);
+      buffer_.append(chunk, got);
       received_ += got;
       continue;
     }
@@ -324,8 +331,9 @@ void LinkPort::FinishConnect(double wallSeconds) {
     }
     connecting_ = false;
     connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
-    state_ = LinkState::Up;
+    CameUp();
     lastErrno_ = 0;
+    reasonErrno_ = 0;
     return;
   }
   if (std::fabs(wallSeconds - connectStartWall_) >= kConnectTimeoutSeconds) Drop(ETIMEDOUT);
@@ -358,6 +366,12 @@ void LinkPort::Service(double wallSeconds) {
   if (connecting_) FinishConnect(wallSeconds);
 }
 
+std::string LinkPort::DownReason() const {
+  if (state_ == LinkState::Up) return "";
+  if (!lookupError_.empty()) return "unknown host";
+  return LinkFaultReason(reasonErrno_);
+}
+
 std::string LinkPort::Describe() const {
   std::string text = spec_.name;
   if (spec_.kind == SerialSpec::Kind::Device) {
@@ -376,6 +390,28 @@ std::string LinkPort::Describe() const {
 }
 
 }  // namespace
+
+std::string LinkFaultReason(int errorNumber) {
+  switch (errorNumber) {
+    case 0: return "";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return "no such device";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ECONNREFUSED: return "connection refused";
+    case ETIMEDOUT: return "no answer";
+    case EHOSTUNREACH:
+    case ENETUNREACH: return "unreachable";
+    case EBUSY: return "device busy";
+    case ENOTTY: return "not a serial device";
+    default: {
+      std::string text = ErrorText(errorNumber);
+      if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+      return text;
+    }
+  }
+}
 
 std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec) { return std::make_unique<LinkPort>(spec); }
 

@@ -1,5 +1,6 @@
 #include "tnc/Links.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Basic.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr int kLostColour = 12;
 constexpr int kBackColour = 10;
 constexpr int kNoticeColour = 14;
+constexpr double kReasonNoticeSeconds = 10;
+constexpr std::string_view kNoPermissionLine =
+    "TNC: permission denied. Join the dialout group: sudo adduser $USER dialout";
 
 // The status box holds 20 characters; a server's comment line is cut to fit.
 void ShowNotice(Station& s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
@@ -97,10 +101,15 @@ void ServiceTncLink(Station& s) {
 
   t.linkNoticeColour = kNoticeColour;
   for (const std::string& text : s.tncPort->TakeNotices()) t.linkNotice = LinkNoticeText(text);
-  if (const std::size_t dropped = s.tncPort->TakeDroppedBytes(); dropped > 0) {
-    t.droppedBytes += dropped;
-    t.linkNotice = " Input full:" + std::to_string(t.droppedBytes) + " lost";
+  if (const std::size_t dropped = s.tncPort->TakeDroppedLines() + t.rxBuffer.TakeDroppedLines(); dropped > 0) {
+    t.droppedLines += dropped;
+    t.linkNotice = " " + std::to_string(t.droppedLines) + " lines dropped";
     t.linkNoticeColour = kLostColour;
+    if (t.logFile) {
+      std::fprintf(t.logFile, "[dropped] %zu received line%s (too long, or more than the link could hold), %llu in all\n",
+                   dropped, dropped == 1 ? "" : "s", t.droppedLines);
+      std::fflush(t.logFile);
+    }
   }
   if (state == LinkState::Down) {
     // The link went away under us (an adapter pulled, a bridge restarted),
@@ -111,16 +120,59 @@ void ServiceTncLink(Station& s) {
     t.setupSent = false;
     t.linkNotice = TncDownNotice(s);
     t.linkNoticeColour = t.linkWasUp ? kLostColour : kNoticeColour;
-  } else if (state == LinkState::Up && !t.setupSent) {
+    // Why, in full, once each time the reason changes: on the prompt line
+    // and on the error output of whoever started the program.
+    const std::string reason = s.tncPort->DownReason();
+    if (!reason.empty() && reason != t.reportedDownReason) {
+      t.reportedDownReason = reason;
+      const std::string text = TncDownText(s);
+      std::fprintf(stderr, "velk: %s\n", text.c_str());
+      PromptLine(s, reason == "permission denied" ? std::string(kNoPermissionLine) : Left(text, 80), kLostColour);
+      HoldNotice(s, s.core.textRows - 1, kReasonNoticeSeconds);
+    }
+  } else if (state == LinkState::Up && (!t.setupSent || s.tncPort->Connections() != t.setUpConnection)) {
+    // Set up on every new connection: a bridge that drops the station and
+    // takes it back at once has a TNC (or a far side) that lost the set-up
+    // though the link was never seen down.
+    const bool reconnected = t.linkWasUp && (before == LinkState::Down || t.setupSent);
     InitTnc(s);
     t.setupSent = true;
-    t.linkNotice = t.linkWasUp && before == LinkState::Down ? " TNC link back" : " TNC set up";
+    t.setUpConnection = s.tncPort->Connections();
+    t.linkNotice = reconnected ? " TNC link back" : " TNC set up";
     t.linkNoticeColour = kBackColour;
   }
-  if (state == LinkState::Up) t.linkWasUp = true;
+  if (state == LinkState::Up) {
+    t.linkWasUp = true;
+    t.reportedDownReason.clear();
+  }
 }
 
-std::string TncDownNotice(const Station& s) { return s.tnc.linkWasUp ? " TNC link lost" : " TNC connecting"; }
+std::string TncDownNotice(const Station& s) {
+  // A link that was up is lost (its reason goes to the prompt line); one
+  // that never came up says why it does not, when it knows.
+  if (s.tnc.linkWasUp) return " TNC link lost";
+  const std::string reason = s.tncPort ? s.tncPort->DownReason() : std::string();
+  if (reason.empty()) return " TNC connecting";
+  // The box holds 20 characters; the full reason goes to the prompt line.
+  if (reason == "permission denied") return " TNC: no permission";
+  if (reason == "connection refused") return " TNC: refused";
+  return Left(" TNC: " + reason, 20);
+}
+
+std::string TncDownText(const Station& s) {
+  const std::string reason = s.tncPort ? s.tncPort->DownReason() : std::string();
+  if (reason.empty()) return "";
+  // The link's own description names it, then its state, which the reason says better.
+  std::string name = s.tncPort->Describe();
+  if (const std::size_t state = name.find(" down"); state != std::string::npos) name.resize(state);
+  std::string text = "TNC link " + name + ": " + reason;
+  if (reason == "permission denied") {
+    text += "; a serial port needs membership of the dialout group (sudo adduser $USER dialout, then log in again)";
+  } else {
+    text += "; retried every " + std::to_string(static_cast<int>(kSerialRetrySeconds)) + " s";
+  }
+  return text;
+}
 
 void ShowTncLinkNotice(Station& s) {
   if (!s.tnc.linkNotice.empty()) ShowNotice(s, s.tnc.linkNotice, s.tnc.linkNoticeColour);

@@ -33,9 +33,12 @@ KissParameters ReadKissParameters(Station& s);
 // input it had to drop) for ShowTncLinkNotice.
 void ServiceTncLink(Station& s);
 // What the status box says while the link is down: lost once it has been
-// up, connecting while it never was (a bridge that has not answered yet, an
-// adapter not plugged in yet).
+// up; while it never was, why, when the link gives a reason ("TNC: no such
+// device"), else connecting (a bridge that has not answered yet).
 std::string TncDownNotice(const Station& s);
+// The same, in full for the prompt line and the error output: the link, why
+// it is down and what to do ("" while the link gives no reason).
+std::string TncDownText(const Station& s);
 // Shows that in the status box (after the transmit status has drawn there).
 void ShowTncLinkNotice(Station& s);
 

@@ -61,7 +61,10 @@ void OpenPorts(Station& s) {
     if (!s.tncPort) {
       const std::optional<LinkSpec> spec =
           s.tnc.noTnc ? std::nullopt : s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
-      if (spec) s.tncPort = OpenTncLink(s, *spec);
+      if (spec) {
+        s.tncPort = OpenTncLink(s, *spec);
+        s.tnc.linkKind = spec->kind;
+      }
       s.tnc.linkWasUp = false;
       if (s.tncPort && s.tnc.logFile) s.tncPort = std::make_unique<LoggedSerial>(std::move(s.tncPort), s.tnc.logFile);
     }
@@ -71,6 +74,7 @@ void OpenPorts(Station& s) {
     if (s.tncPort && s.tncPort->State() == LinkState::Up) {
       InitTnc(s);
       s.tnc.setupSent = true;
+      s.tnc.setUpConnection = s.tncPort->Connections();
       s.tnc.linkWasUp = true;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
+#include "core/Locator.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
@@ -152,15 +153,16 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
 void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
 
 std::string BuildUnprotoCmd(Station& s) {
-  std::string cmd = "UN VELK";
+  std::string cmd = s.cfg.todaysForms ? "UN " + std::string(kTodaysDestination) : "UN VELK";
   if (s.cfg.ignoreMode != 0) cmd = "UN SPCL";
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
   if (s.cfg.spaceMode != 0) {
-    // Hooking the own station puts the map cursor on it, and the grid plot
-    // gives the locator of the cursor.
-    Call(s.handlers.showHooked, s, 0);
-    cmd = "UN " + (s.handlers.gridDestination ? s.handlers.gridDestination(s) : std::string());
+    // In space mode the destination is the own grid square (the map centre's
+    // while the own position is not set).
+    const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
+    const bool placed = own.lat != 0 || own.lon != 0;
+    cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
@@ -203,10 +205,10 @@ void TerminalSetup(Station& s, std::string_view notice) {
   s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
 }
 
-void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
+bool Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   (void)trigger;  // the notice tells the two callers apart
   s.core.traceText = "TNCcomms";
-  if (s.cfg.tncPortOn == 0 || !s.tncPort) return;
+  if (s.cfg.tncPortOn == 0 || !s.tncPort) return false;
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
@@ -262,13 +264,25 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   PromptLine(s, kResumeNotice, kStatusColour);
   // The first lines heard after the return would write over it at once.
   HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
+  return true;
+}
+
+void ShowResumeNotice(Station& s) {
+  ReleaseNotice(s);
+  PromptLine(s, kResumeNotice, kStatusColour);
+  HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 
 bool ConfirmQuit(Station& s, std::string_view note) {
   s.screen.Cls();
   int row = 3;
   for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
-  if (!note.empty()) s.screen.Print(row + 1, 1, note, 14, 0);
+  // The notes, one a line.
+  for (std::size_t start = 0; start < note.size();) {
+    const std::size_t end = std::min(note.find('\n', start), note.size());
+    s.screen.Print(++row, 1, note.substr(start, end - start), 14, 0);
+    start = end + 1;
+  }
   // The window's close button pressed while this question is up is the
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.
@@ -293,10 +307,14 @@ void RestoreTnc(Station& s) {
   // that never had its own position set leaves the TNC's beacon alone, as it
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
+  // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
+  // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();
-  if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
+  const bool keepsBeacon = s.tnc.linkKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
+  const bool enableBeacon = ownPositionSet && canAsk && keepsBeacon;
+  if (s.cfg.tncPortOn != 0 && s.tncPort && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.tncPort && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);

@@ -26,7 +26,10 @@ constexpr int kFullColour = 12;
 constexpr int kTextColour = 15;
 constexpr int kViewMailColour = 5;
 constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
+constexpr std::size_t kRecentIds = 64;        // numbered messages remembered against retries
 
+// Lines acknowledged before the outcome was kept beside the text carry this
+// mark over their first letters (backups of older versions still hold them).
 const std::string kAckMark = "*ACK* ";
 
 int LastOut(const TrafficState& t) { return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1); }
@@ -42,7 +45,10 @@ void ClampMessageCounts(TrafficState& t) {
   t.inCount = LastIn(t);
 }
 
-bool Acked(std::string_view line) { return Upper(Mid(line, 14, 6)) == kAckMark; }
+bool Acked(const TrafficState& t, int i) {
+  return t.outState[static_cast<std::size_t>(i)].outcome == OutcomeState::Acked ||
+         Upper(Mid(t.outMsg[static_cast<std::size_t>(i)], 14, 6)) == kAckMark;
+}
 bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"; }
 
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
@@ -89,6 +95,7 @@ ReceivedId ReadReceivedId(std::string_view line) {
 // a hint (the default Enter takes) stands right of it while the operator types.
 std::string ReadField(Station& s, int row, int column, int maxLength, std::string_view hint = {}) {
   std::string answer;
+  s.core.promptEscaped = false;
   if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour, 0);
   auto show = [&](bool cursor) {
     s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour, 0);
@@ -99,6 +106,12 @@ std::string ReadField(Station& s, int row, int column, int maxLength, std::strin
     if (s.core.quit || s.waiter->QuitRequested()) break;
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels the entry: the field comes back empty and says so.
+    if (key == kEscapeKey) {
+      answer.clear();
+      s.core.promptEscaped = true;
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
@@ -134,7 +147,7 @@ std::string DefaultAddressee(Station& s) {
   std::string addressee;
   const int hooked = s.core.hookedLine;
   if (hooked > 0 && hooked <= s.tables.positCount && hooked < static_cast<int>(s.tables.Posits.size())) {
-    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)], kAddresseeWidth);
+    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)].record, kAddresseeWidth);
     s.core.hookedLine = -1;
   } else {
     if (t.outCount - 1 >= 1) addressee = Mid(t.outMsg[static_cast<std::size_t>(t.outCount - 1)], 4, kAddresseeWidth);
@@ -148,6 +161,7 @@ std::string DefaultAddressee(Station& s) {
 void CancelEntry(Station& s) {
   TrafficState& t = s.traffic;
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};
   --t.outCount;
   ShowMessages(s);
 }
@@ -176,6 +190,10 @@ void EnterMessage(Station& s) {
   FrameEntry(s, firstRow, row);
   const std::string shownDefault = RTrim(addressee);
   std::string answer = ReadField(s, row, 4, 20, shownDefault.empty() ? "" : "(Enter: " + shownDefault + ")");
+  if (s.core.promptEscaped) {
+    CancelEntry(s);
+    return;
+  }
   if (!answer.empty() && answer[0] == ' ') answer.erase(0, 1);
   std::string route = "To ";
   const int slash = Instr(answer, "/");
@@ -209,6 +227,7 @@ void EnterMessage(Station& s) {
       route + addressee + ":" + Left(text, kMaxTextLength) + "{" + std::string(1, static_cast<char>('0' + m.msgSeq));
   const std::size_t i = static_cast<std::size_t>(t.outCount);
   t.outMsg[i] = line;
+  t.outState[i] = OutLineState{};
   t.msgNext[i] = s.Mono() - 1;
   t.msgPeriod[i] = kFirstPeriodSeconds;
   SendMessages(s, "");
@@ -223,18 +242,31 @@ void DeleteOwnLine(Station& s, int index) {
   for (int j = index; j < t.outCount; ++j) {
     const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
     t.outMsg[a] = t.outMsg[b];
+    t.outState[a] = t.outState[b];
     t.msgNext[a] = t.msgNext[b];
     t.msgPeriod[a] = t.msgPeriod[b];
   }
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};
   --t.outCount;
+}
+
+int MessagesWaiting(const Station& s) {
+  const TrafficState& t = s.traffic;
+  const int last = LastOut(t);
+  int waiting = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (t.outState[static_cast<std::size_t>(i)].outcome != OutcomeState::Waiting || Acked(t, i)) continue;
+    if (!IsBulletin(Mid(t.outMsg[static_cast<std::size_t>(i)], 4, kAddresseeWidth))) ++waiting;
+  }
+  return waiting;
 }
 
 bool EraseAckedLine(Station& s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   for (int i = 1; i <= t.outCount; ++i) {
-    if (Acked(t.outMsg[static_cast<std::size_t>(i)])) {
+    if (Acked(t, i)) {
       DeleteOwnLine(s, i);
       return true;
     }
@@ -282,6 +314,11 @@ void KillOldest(Station& s) {
   --t.inCount;
 }
 
+std::string WithoutMessageId(std::string_view text) {
+  const ReceivedId id = ReadReceivedId(text);
+  return std::string(text.substr(0, text.size() - id.length));
+}
+
 std::string ReceivedAddressee(std::string_view line, int colon) {
   const int blank = Instr(colon + 3, line, " ");
   if (blank > 2 && blank <= colon + 9) return Upper(Mid(line, colon + 1, blank - colon - 1));
@@ -308,7 +345,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   const std::string kind = Upper(Mid(line, colon + 11, 3));
   bool forOperator = true;
   if (kind == "?AP") {
-    AnswerQuery(s, QuerySpread::Directed);
+    AnswerQuery(s, QuerySpread::Directed, line, colon);
     // A query with more text after it is also a message for the operator.
     forOperator = static_cast<int>(line.size()) >= colon + 17;
   } else if (kind == "ACK") {
@@ -325,7 +362,9 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
+  // Today a message without an ID asks for no answer: none is sent.
+  const bool answerDue = !id.id.empty() || !s.cfg.todaysForms;
+  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s, from + answer));
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
@@ -335,13 +374,22 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
   const std::string digit = received.answer;
   std::string answer = ":ack" + digit;
 
+  // A repeat is the same text again, or a numbered message whose sender and
+  // ID were seen (a retry may carry another reply-ack, and its line may have
+  // been killed meanwhile): acknowledged again, but not shown or sounded.
+  const std::string idKey = received.id.empty() ? "" : Left(m, kAddresseeWidth) + "{" + received.id;
   int repeat = 0;
   for (int i = 1; i <= t.inCount; ++i) {
-    if (t.inMsg[static_cast<std::size_t>(i)] == m) repeat = i;
+    const std::string& stored = t.inMsg[static_cast<std::size_t>(i)];
+    const ReceivedId storedId = ReadReceivedId(stored);
+    const bool sameId = !idKey.empty() && Left(stored, kAddresseeWidth) + "{" + storedId.id == idKey;
+    if (stored == m || sameId) repeat = i;
   }
-  if (repeat > 0) {
-    int& count = t.msgs.inDup[static_cast<std::size_t>(repeat)];
-    ++count;
+  std::vector<std::string>& recent = t.msgs.recentIds;
+  const bool seenBefore = !idKey.empty() && std::find(recent.begin(), recent.end(), idKey) != recent.end();
+  if (repeat > 0 || seenBefore) {
+    int count = 1;
+    if (repeat > 0) count = ++t.msgs.inDup[static_cast<std::size_t>(repeat)];
     s.tnc.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
     return answer;
   }
@@ -353,11 +401,12 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
     const std::size_t i = static_cast<std::size_t>(t.inCount);
     t.inMsg[i] = std::string(m);
     t.msgs.inDup[i] = 0;
+    if (!idKey.empty()) {
+      recent.push_back(idKey);
+      if (recent.size() > kRecentIds) recent.erase(recent.begin());
+    }
     ShowMessages(s);
-    std::string text = Mid(m, 11);
-    const ReceivedId id = ReadReceivedId(text);
-    if (id.length > 0) text = Left(text, static_cast<int>(text.size() - id.length));
-    AppendAll(s, Left(m, kAddresseeWidth) + " " + text);
+    AppendAll(s, Left(m, kAddresseeWidth) + " " + WithoutMessageId(Mid(m, 11)));
   }
   s.speaker.Tone(1000, 3);
   return answer;
@@ -368,11 +417,10 @@ void AckReceived(Station& s, std::string_view sender, char digit) {
   ClampMessageCounts(t);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   for (int i = 1; i <= t.outCount; ++i) {
-    std::string& line = t.outMsg[static_cast<std::size_t>(i)];
-    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Mid(line, 18, 2) == "* ") {
-      continue;
-    }
-    SetMid(line, 14, kAckMark);
+    const std::string& line = t.outMsg[static_cast<std::size_t>(i)];
+    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Acked(t, i)) continue;
+    // The outcome stands beside the text; the text stays as it was sent.
+    t.outState[static_cast<std::size_t>(i)].outcome = OutcomeState::Acked;
     ShowMessages(s);
     s.speaker.Tone(500, 2);
     // The next message waiting for this station leaves at once.
@@ -401,12 +449,5 @@ void StoreMail(Station& s, std::string_view line, int colon, std::string_view se
   tb.mailRing[static_cast<std::size_t>(tb.mailIdx)] = Pad(who + Mid(line, colon + 10, 71), 80);
   if (s.core.screenMode == ScreenMode::TrafficMonitor) ShowNewMailLine(s);
 }
-
-// The packet classifier's hand-offs: the line is s.core.key.
-void ReceiveMessage(Station& s) { ReceiveMessage(s, s.core.key, s.decode.hdrEnd, s.decode.call10); }
-
-// A message in the destination field gets no answer: nothing tells which
-// path the sender listens on.
-void StoreIncoming(Station& s, std::string_view text) { StoreIncoming(s, s.core.key, text); }
 
 }  // namespace velk

@@ -50,6 +50,13 @@ std::string ReadReply(Station& s) { return s.tncPort ? ReadTncReply(s) : std::st
 
 void TransmitService(Station& s) {
   Settings& c = s.cfg;
+  // Without a callsign nothing is sent, not even the command-mode set-up of
+  // a beacon (it would load the placeholder into the TNC).
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    if (Forced(s) || c.xmtEnabled != 0) StatusBox(s, kNoCallNotice, kNotRespondingColour);
+    s.core.cmdKey.clear();
+    return;
+  }
   if (Forced(s) || c.xmtEnabled != 0) {
     SendBeacon(s);
     SendPosit(s);
@@ -67,7 +74,7 @@ void SendBeacon(Station& s) {
 
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
-      SendLine(s, BuildBeacon(s));
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     } else {
       // Through command mode, so the TNC's own beacon and call are kept up
       // to date along the way.
@@ -98,7 +105,7 @@ void SendBeacon(Station& s) {
       c.tncPath = c.unprotoPath;
       SendTnc(s, "conv\r");
       Pause(s, 0.1);
-      SendLine(s, BuildBeacon(s));
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     }
   }
   if (!forced) {
@@ -116,7 +123,7 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
   if (ownPositionSet) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
@@ -146,18 +153,18 @@ void SendObjects(Station& s) {
   if (s.cfg.uplinksEnabled == 0) return;
 
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    const char type = Col(tables.Posits[i], 18);
+    const char type = Col(tables.Posits[i].record, 18);
     if (type != '+' && type != '_') continue;
     // Only one own object is ever served: the first one found.
     t.objectActive = -1;
-    MonoTime& next = tables.objNext[i];
-    double& period = tables.objPeriod[i];
+    MonoTime& next = tables.Posits[i].objNext;
+    double& period = tables.Posits[i].objPeriod;
     if (next > now && next < t.objectNextAny) t.objectNextAny = next;
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Mono() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
-      SendLine(s, OnAirObject(s, tables.Posits[i]));
-      SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
+      SendLine(s, OnAirObject(s, tables.Posits[i].record));
+      SetMid(tables.Posits[i].record, 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
         next = s.Mono() + period;
@@ -180,7 +187,10 @@ void SendMessages(Station& s, std::string_view kind) {
   std::vector<std::string> served;
   for (int i = 1; i <= LastOutLine(t); ++i) {
     const std::string line = t.outMsg[i];
-    if (Upper(Mid(line, 14, 6)) == "*ACK* ") continue;
+    OutLineState& state = t.outState[i];
+    // Acknowledged and given-up lines are done; so are those an older
+    // version marked acknowledged over their text.
+    if (state.outcome != OutcomeState::Waiting || Upper(Mid(line, 14, 6)) == "*ACK* ") continue;
     const std::string addressee = Mid(line, 4, 9);
     if (std::find(served.begin(), served.end(), addressee) != served.end()) continue;
     t.msgPending = -1;
@@ -203,17 +213,34 @@ void SendMessages(Station& s, std::string_view kind) {
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      SendLine(s, OnAirMessage(s, Mid(line, 4)));
+      if (SendLine(s, OnAirMessage(s, Mid(line, 4)))) ++state.sends;
+      // Nobody acknowledges a bulletin; a message unanswered after so many
+      // tries is given up, so a station gone away is not called for ever.
+      if (!bulletin && state.sends >= kMaxMessageSends) state.outcome = OutcomeState::GivenUp;
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
         t.msgNext[i] = s.Mono() + t.msgPeriod[i];
         t.msgNextAny = t.msgNext[i];
       }
     }
-    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0], 10), Mid(line, 4));
+    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0].record, 10), Mid(line, 4));
     served.push_back(addressee);
   }
 }
+
+namespace {
+
+// A query goes out twice, so one lost frame does not lose it; this runs
+// whether or not periodic transmission is on.
+void SendQueryRepeat(Station& s) {
+  TrafficState& t = s.traffic;
+  if (t.queryRepeats <= 0) return;
+  SetPath(s, s.cfg.unprotoPath);
+  SendLine(s, t.queryPacket);
+  --t.queryRepeats;
+}
+
+}  // namespace
 
 std::string TimeToGo(MonoTime dueTime, MonoTime now) {
   const double left = Int(dueTime - now);
@@ -230,6 +257,11 @@ void ShowTransmitStatus(Station& s) {
   if (NoticeHeld(s, 1)) return;
   TrafficState& t = s.traffic;
   const MonoTime now = s.Mono();
+  // The screen saver's screen stays blank; only the query below still goes.
+  if (s.core.screenMode == ScreenMode::ScreenSaver) {
+    SendQueryRepeat(s);
+    return;
+  }
   ShowModeIndicator(s);
 
   // A receive-only link (a network feed without a passcode) sends nothing,
@@ -249,13 +281,7 @@ void ShowTransmitStatus(Station& s) {
     s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s, 1), kNoticeColour);
   }
 
-  // A query goes out twice, so one lost frame does not lose it; this runs
-  // whether or not periodic transmission is on.
-  if (t.queryRepeats > 0) {
-    SetPath(s, s.cfg.unprotoPath);
-    SendLine(s, t.queryPacket);
-    --t.queryRepeats;
-  }
+  SendQueryRepeat(s);
 }
 
 void QueueQuery(Station& s, const std::string& packet) {
@@ -311,7 +337,7 @@ void XmtMenu(Station& s) {
     SendMessages(s, "U");
   } else if (key == "P") {
     if (s.cfg.spaceMode != 0) {
-      SendLine(s, RTrim(Mid(s.tables.Beacons[0], 26)));
+      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record, 26)));
     } else {
       SendPosit(s);
     }
@@ -351,7 +377,7 @@ void RestartPosit(Station& s) {
   s.traffic.positNext = s.Mono();
 }
 
-void AnswerQuery(Station& s, QuerySpread spread) {
+void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colon) {
   TrafficState& t = s.traffic;
   StationTables& tables = s.tables;
   double f = spread == QuerySpread::General ? 1 : 0;
@@ -359,13 +385,11 @@ void AnswerQuery(Station& s, QuerySpread spread) {
   // Without coordinates the query covers the whole world around the map centre.
   double testLat = s.map.mapCentreLat, testLon = s.map.mapCentreLon;
   double areaLat = 0, areaLon = 0, radiusMiles = 8192;
-  const std::string& line = s.core.key;
-  const int colon = s.decode.hdrEnd;
   if (static_cast<int>(line.size()) > colon + 19) {
     areaLat = Val(Mid(line, colon + 7, 6));
     areaLon = -Val(Mid(line, colon + 14, 7));
     radiusMiles = Val(Mid(line, colon + 22, 4));
-    const DecodedPosit own = DecodePosit(tables.Posits[0]);
+    const DecodedPosit own = DecodePosit(tables.Posits[0].record);
     testLat = own.lat;
     testLon = own.lon;
     if (radiusMiles < 8) f = 0;  // a small area answers at once
@@ -381,7 +405,7 @@ void AnswerQuery(Station& s, QuerySpread spread) {
   t.beaconNext = now + spreadSeconds + 4;
   spreadSeconds += 8;
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    if (tables.objNext[i] > now + spreadSeconds) tables.objNext[i] = now + spreadSeconds + i;
+    if (tables.Posits[i].objNext > now + spreadSeconds) tables.Posits[i].objNext = now + spreadSeconds + i;
   }
   for (int i = 1; i <= LastOutLine(t); ++i) {
     if (t.msgNext[i] > now + spreadSeconds) t.msgNext[i] = now + spreadSeconds + 2 * i;
@@ -391,7 +415,5 @@ void AnswerQuery(Station& s, QuerySpread spread) {
     s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
   }
 }
-
-void AnswerQuery(Station& s) { AnswerQuery(s, QuerySpread::General); }
 
 }  // namespace velk

@@ -23,10 +23,10 @@ constexpr const char* kResume = "VELK HAS RESUMED PROCESSING... Enter next VELK 
 
 // Two stations besides the own one, the second of them at a position.
 void AddStations(Station& s) {
-  SetField(s.tables.Posits[0], PositLayout::position, "4000.00N/07500.00W-");
+  SetField(s.tables.Posits[0].record, PositLayout::position, "4000.00N/07500.00W-");
   AddPosit(s, Call10("N1AAA"));
   AddPosit(s, Call10("N2BBB"));
-  SetField(s.tables.Posits[2], PositLayout::position, "4100.00N/07600.00W>");
+  SetField(s.tables.Posits[2].record, PositLayout::position, "4100.00N/07600.00W>");
 }
 
 TEST_F(Keys, TogglesAndLowerCaseKeys) {
@@ -211,8 +211,8 @@ TEST_F(Keys, DeleteActsOnlyOnAHookedStationOtherThanOwn) {
     s.core.hookedLine = c.hooked;
     Press("d");
     EXPECT_EQ(s.tables.positCount, c.countAfter) << c.name;
-    EXPECT_EQ(RTrim(FieldText(s.tables.Posits[1], PositLayout::call)), c.firstCallAfter) << c.name;
-    EXPECT_EQ(FieldText(s.tables.Posits[0], PositLayout::position), "4000.00N/07500.00W-") << c.name;
+    EXPECT_EQ(RTrim(FieldText(s.tables.Posits[1].record, PositLayout::call)), c.firstCallAfter) << c.name;
+    EXPECT_EQ(FieldText(s.tables.Posits[0].record, PositLayout::position), "4000.00N/07500.00W-") << c.name;
   }
 }
 
@@ -287,11 +287,51 @@ TEST_F(Keys, QuitNeedsQOnTheQuitScreen) {
   }
 }
 
+// The quit screen warns of own messages still waiting for their acks (not
+// of bulletins, nor of messages acked or given up).
+TEST_F(Keys, TheQuitWarnsOfMessagesStillWaiting) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, OutcomeState>> lines;
+    const char* warning;  // "" none
+  };
+  const Case cases[] = {
+      {"none", {}, ""},
+      {"one waits", {{"To W3XYZ    :hello{1", OutcomeState::Waiting}}, " 1 message still waits for an ack"},
+      {"two wait, others done",
+       {{"To W3XYZ    :hello{1", OutcomeState::Waiting},
+        {"To K4ABC    :hi{2", OutcomeState::Waiting},
+        {"To N5DEF    :done{3", OutcomeState::Acked},
+        {"To N6GHI    :gone{4", OutcomeState::GivenUp},
+        {"To BLN1     :net{5", OutcomeState::Waiting}},
+       " 2 messages still wait for an ack"},
+  };
+  for (const Case& c : cases) {
+    s.traffic.outCount = 0;
+    for (const auto& [line, outcome] : c.lines) {
+      ++s.traffic.outCount;
+      s.traffic.outMsg[static_cast<std::size_t>(s.traffic.outCount)] = line;
+      s.traffic.outState[static_cast<std::size_t>(s.traffic.outCount)] = {outcome, 1};
+    }
+    s.core.screenMode = ScreenMode::Map;
+    Press("Q", {"\r"});  // look, then go back
+    EXPECT_FALSE(s.core.quit) << c.name;
+    bool found = false;
+    for (int row = 1; row <= s.core.textRows; ++row) found = found || Row(row).find("still wait") != std::string::npos;
+    if (*c.warning == '\0') {
+      EXPECT_FALSE(found) << c.name;
+    } else {
+      EXPECT_NE(Row(10).find(c.warning), std::string::npos) << c.name << ": " << Row(10);
+    }
+  }
+}
+
 TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   auto port = std::make_unique<testing::FedPort>();
   testing::FedPort& tnc = *port;
   s.tncPort = std::move(port);
   s.cfg.tncPortOn = -1;
+  s.tables.Posits[0].record.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
   MarkSettingsSaved(s);
   Press("q", {"Q", "\r", "\r"});  // confirm, the offered BACKUP.TRK, then keep the TNC's beacon at its default
   EXPECT_TRUE(s.core.quit);
@@ -329,6 +369,7 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     testing::FedPort& tnc = *port;
     s.tncPort = std::move(port);
     s.cfg.tncPortOn = -1;
+    s.tables.Posits[0].record.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
     MarkSettingsSaved(s);
     // Confirm, and the offered BACKUP.TRK; a quit that ends keeps the
     // TNC's beacon at its default with the last Enter.

@@ -25,6 +25,7 @@ TEST(Prompts, MenuPromptAnswers) {
       {"Enter is an empty answer", "\r", "", 0},
       {"an extended key is kept as it is", ExtendedKey(59), ExtendedKey(59), 0},
       {"no key within 30 s", "", "", 30},
+      {"Esc leaves the menu", "\x1b", "", 0},
   };
   for (const Row& r : rows) {
     Station s;
@@ -93,6 +94,7 @@ TEST(Prompts, YesNoPromptTakesOnlyYesOrNo) {
       {"Enter takes the default", "\r", true, true, false},
       {"garbage, then n", "gcxsq\rn\r", true, false, true},
       {"yeah, then y", "yeah\ry\r", false, true, true},
+      {"Esc is a no, whatever Enter takes", "ye\x1b", true, false, false},
   };
   for (const Row& r : rows) {
     Station s;
@@ -148,6 +150,18 @@ TEST(Prompts, MenuPromptTakesTheKeyOfThePointingDevice) {
   s.core.key = "C";  // the key that opened the menu
   EXPECT_EQ(MenuPrompt(s, "CONTROLS"), ExtendedKey(71));
   EXPECT_EQ(s.core.key, "C");
+
+  // Motion is kept for the map cursor; the first button answers as Enter.
+  // (The button before leaves one read of repeats to drop.)
+  auto* fed = static_cast<MemorySerial*>(s.pointerPort.get());
+  fed->Feed(std::string{static_cast<char>(192 + 16), static_cast<char>(128), static_cast<char>(128)});
+  EXPECT_EQ(MenuPrompt(s, "CONTROLS"), "");
+  fed->Feed(std::string{static_cast<char>(192), static_cast<char>(128 + 4), static_cast<char>(128 + 2)});
+  fed->Feed(std::string{static_cast<char>(192 + 32), static_cast<char>(128), static_cast<char>(128)});
+  EXPECT_EQ(MenuPrompt(s, "CONTROLS"), "");
+  EXPECT_EQ(s.core.cmdKey, "");
+  EXPECT_EQ(s.map.pointer.heldDx, 4);
+  EXPECT_EQ(s.map.pointer.heldDy, 2);
 
   // With the device off its bytes are not read.
   Station off;

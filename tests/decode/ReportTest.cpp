@@ -9,7 +9,9 @@
 #include "DecodeTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "decode/StationLine.h"
 #include "decode/ViewScreen.h"
+#include "position/Nmea.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -58,8 +60,8 @@ class NmeaSymbolTest : public ::testing::Test {
  protected:
   NmeaSymbolTest() { PrepareDecodeStation(s); }
   char SymbolOf(const std::string& call) {
-    FindPosit(s, Call10(call));
-    if (s.tables.curPosit < 0) AddPosit(s, Call10(call));
+    s.tables.curPosit = FindPosit(s.tables, Call10(call)).value_or(-1);
+    if (s.tables.curPosit < 0) s.tables.curPosit = AddPosit(s, Call10(call));
     return NmeaSymbol(s);
   }
   Station s;
@@ -81,11 +83,11 @@ TEST_F(NmeaSymbolTest, SymbolBySsid) {
   s.map.ssidSymbols = "ABCDEFGHIJKLMNOPQ";
   EXPECT_EQ(SymbolOf("N0CALL-16"), 'P');
   // A symbol named in braces at the start of the station's text wins.
-  AddBeacon(s, Call10("N0CALL-9"));
-  SetMid(s.tables.Beacons[s.tables.curBeacon], 18, "{k} on the road");
+  const int added = AddBeacon(s, Call10("N0CALL-9"));
+  SetMid(s.tables.Beacons[static_cast<std::size_t>(added)].record, 18, "{k} on the road");
   EXPECT_EQ(SymbolOf("N0CALL-9"), 'k');
   // The own station keeps its own symbol.
-  SetMid(s.tables.Posits[0], 44, "y");
+  SetMid(s.tables.Posits[0].record, 44, "y");
   s.tables.curPosit = 0;
   EXPECT_EQ(NmeaSymbol(s), 'y');
   s.tables.curPosit = -1;
@@ -97,23 +99,18 @@ TEST(CvelkTest, KnownStationGetsItsSsidSymbol) {
   PrepareDecodeStation(s);
   Feed(s, "N0CALL-9>VELK:>driving");
   Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
-  FindPosit(s, Call10("N0CALL-9"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL-9")).value_or(-1);
   ASSERT_GT(s.tables.curPosit, 0);
   // The first report finds no position record yet, so it shows a dot.
-  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit], 44), '.');
+  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit].record, 44), '.');
   Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
-  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit], 44), '>');
+  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit].record, 44), '>');
 }
 
 TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {
-  Station s;
-  PrepareDecodeStation(s);
   // B4 = 'F' (6): course + 64, speed x 10; B5 = '@' (0) course 64; B6 = 'E' (5) speed 50.
-  s.core.key = "N0CALL>QGA321:\x1c" "arKF@E";
-  s.decode.hdrEnd = 14;
-  DecodeCompressedReport(s, "QGA321");
-  EXPECT_EQ(Mid(s.core.key, 40, 9), "W.064/050");
-  EXPECT_EQ(s.core.traceText, "Finished DecodeCompressedReport");
+  const std::string line = ExpandCompressedReport("N0CALL>QGA321:", "\x1c" "arKF@E", "QGA321", "@221107z");
+  EXPECT_EQ(Mid(line, 40, 9), "W.064/050");
 }
 
 TEST(ShowStationLineTest, WhereTheRecordGoes) {
@@ -122,15 +119,15 @@ TEST(ShowStationLineTest, WhereTheRecordGoes) {
   const std::string record = Pad("N0CALL    221107 >status", 150);
   s.tables.curBeacon = 2;
   s.core.screenMode = ScreenMode::LatestBeacons;
-  ShowStationLine(s, record, " Bcn");
+  ShowStationLine(s, record, StationLineKind::Beacon);
   EXPECT_EQ(s.screen.TextRow(8), Left(record, 80));
   s.core.screenMode = ScreenMode::Map;
-  ShowStationLine(s, record, " Bcn");
+  ShowStationLine(s, record, StationLineKind::Beacon);
   EXPECT_EQ(s.screen.TextRow(s.core.textRows - 1), Pad(" Bcn:" + Left(record, 74), 80));
   // A row beyond the list page is not written.
   s.core.screenMode = ScreenMode::LatestBeacons;
   s.tables.curBeacon = 40;
-  ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
+  ShowStationLine(s, Pad("K1ABC", 150), StationLineKind::Beacon);
   for (int row = 1; row <= s.core.textRows; ++row) EXPECT_EQ(s.screen.TextRow(row).find("K1ABC"), std::string::npos);
 }
 
@@ -144,10 +141,10 @@ TEST(ShowStationLineTest, MessageLinesAtTheBottomStayVisible) {
   const int firstMessageRow = s.core.textRows - 4;
   s.tables.beaconPageStart = 0;
   s.tables.curBeacon = firstMessageRow - 6;
-  ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
+  ShowStationLine(s, Pad("K1ABC", 150), StationLineKind::Beacon);
   EXPECT_EQ(s.screen.TextRow(firstMessageRow), Pad("", 80));
   s.tables.curBeacon = firstMessageRow - 7;
-  ShowStationLine(s, Pad("W1AW", 150), " Bcn");
+  ShowStationLine(s, Pad("W1AW", 150), StationLineKind::Beacon);
   EXPECT_EQ(RTrim(s.screen.TextRow(firstMessageRow - 1)), "W1AW");
 }
 

@@ -1,6 +1,8 @@
 #include "platform/Serial.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <filesystem>
@@ -224,6 +226,7 @@ TEST(SerialDevice, MissingDeviceIsOpenedWhenItAppears) {
   ASSERT_TRUE(port) << "a missing device is a down link, not a bad name";
   EXPECT_EQ(port->State(), LinkState::Down);
   EXPECT_NE(port->Describe().find("down"), std::string::npos) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "no such device");
   EXPECT_FALSE(port->Write("x"));
   port->Service(1000);  // tries now, still missing
   EXPECT_EQ(port->State(), LinkState::Down);
@@ -234,6 +237,7 @@ TEST(SerialDevice, MissingDeviceIsOpenedWhenItAppears) {
   EXPECT_EQ(port->State(), LinkState::Down);
   port->Service(1000 + kSerialRetrySeconds);
   ASSERT_EQ(port->State(), LinkState::Up) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "");
   ASSERT_TRUE(port->Write("hello"));
   EXPECT_EQ(pty->ReadExactly(5, 2), "hello");
   fs::remove_all(tmpl);
@@ -247,7 +251,26 @@ TEST(SerialDevice, AFileIsNoSerialLine) {
   std::unique_ptr<SerialPort> port = OpenSerial(file.string(), 9600);
   ASSERT_TRUE(port);
   EXPECT_EQ(port->State(), LinkState::Down) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "not a serial device");
   fs::remove_all(tmpl);
+}
+
+// The words each system error of opening a link is said in.
+TEST(SerialLink, FailuresAreSaidInWords) {
+  struct Row {
+    int error;
+    const char* reason;
+  };
+  const Row rows[] = {{0, ""},
+                      {ENOENT, "no such device"},
+                      {EACCES, "permission denied"},
+                      {EPERM, "permission denied"},
+                      {ECONNREFUSED, "connection refused"},
+                      {ETIMEDOUT, "no answer"},
+                      {EBUSY, "device busy"},
+                      {ENOTTY, "not a serial device"},
+                      {EIO, "input/output error"}};
+  for (const Row& row : rows) EXPECT_EQ(LinkFaultReason(row.error), row.reason) << row.error;
 }
 
 TEST(SerialTcp, ConnectsPassesBytesAndReconnectsAfterTheBridgeRestarts) {
@@ -304,6 +327,7 @@ TEST(SerialTcp, RefusedConnectionIsADownLink) {
   }
   EXPECT_EQ(port->State(), LinkState::Down);
   EXPECT_NE(port->Describe().find("down"), std::string::npos) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "connection refused");
   EXPECT_FALSE(port->Write("x"));
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "core/Prompts.h"
 #include "core/Station.h"
 #include "TncTestDoubles.h"
 #include "tnc/Ax25.h"
@@ -147,6 +148,13 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   f.wire->ClearWritten();
   f.link->ReadAll();
   EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u);
+  // And after one the link never looked down for: a server that dropped
+  // the station and took it back between two reads.
+  f.wire->ClearWritten();
+  f.wire->SetUp(false);
+  f.wire->SetUp(true);
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u) << "no login on the new connection";
 }
 
 TEST(FeedLink, WithoutAPasscodeOrAPositionItOnlyReceives) {
@@ -299,7 +307,7 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   EXPECT_TRUE(link->Written().empty());
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC set up         ");
-  EXPECT_NE(link->Written().find("ECHO OFF\rUN VELK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
+  EXPECT_NE(link->Written().find("ECHO OFF\rUN APZVLK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
   link->ClearWritten();
   ServiceTncLink(s);
   EXPECT_TRUE(link->Written().empty()) << "once per coming up";
@@ -310,6 +318,13 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC link back      ");
   EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
+  // A bridge that drops the station and takes it back between two passes:
+  // the link never looked down, but the connection is new.
+  link->ClearWritten();
+  link->SetUp(false);
+  link->SetUp(true);
+  EXPECT_EQ(Notice(), " TNC link back      ");
+  EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos) << "no set-up on the new connection";
 }
 
 TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
@@ -322,6 +337,43 @@ TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
   ServiceTncLink(s);
   link->SetUp(false);
   EXPECT_EQ(TncDownNotice(s), " TNC link lost");
+}
+
+// A link that fails says why: in the status box, shortened to fit, and in
+// full (with what to do about a port the user may not open) once on the
+// prompt line.
+TEST_F(LinkStation, AFailedLinkSaysWhy) {
+  class FailingPort : public MemorySerial {
+   public:
+    std::string DownReason() const override { return reason; }
+    std::string Describe() const override { return "/dev/ttyUSB7 9600 baud down: why, retrying"; }
+    std::string reason;
+  };
+  struct Row {
+    const char* reason;
+    const char* box;
+    const char* promptPart;
+    const char* fullPart;  // of the text for the error output
+  };
+  const Row rows[] = {
+      {"no such device", " TNC: no such device", "TNC link /dev/ttyUSB7 9600 baud: no such device; retried every 3 s",
+       "no such device"},
+      {"permission denied", " TNC: no permission ", "permission denied. Join the dialout group: sudo adduser $USER dialout",
+       "/dev/ttyUSB7 9600 baud: permission denied; a serial port needs membership of the dialout group"},
+      {"connection refused", " TNC: refused       ", "connection refused; retried", "connection refused"},
+  };
+  for (const Row& row : rows) {
+    auto port = std::make_unique<FailingPort>();
+    port->reason = row.reason;
+    port->SetUp(false);
+    s.tncPort = std::move(port);
+    s.tnc.reportedDownReason.clear();
+    ReleaseNotice(s);
+    EXPECT_EQ(Notice(), row.box) << row.reason;
+    EXPECT_NE(s.screen.TextRow(s.core.textRows - 1).find(row.promptPart), std::string::npos)
+        << row.reason << ": " << s.screen.TextRow(s.core.textRows - 1);
+    EXPECT_NE(TncDownText(s).find(row.fullPart), std::string::npos) << TncDownText(s);
+  }
 }
 
 // Opens TNC links of every TCP kind while the bridge's listener queue is

@@ -1,9 +1,10 @@
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
+#include "app/ApplyPacket.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/DoRcvPkt.h"
-#include "decode/Report.h"
+#include "decode/DecodeLine.h"
+#include "decode/StationLine.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 
@@ -29,14 +30,12 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
 
 // The station text of a packet that also carried a position goes to the
 // prompt line unless the posted position has just been written there.
-void ShowPendingBeaconLine(Station& s, bool positionPosted) {
-  std::string& line = s.decode.beaconLine;
+void ShowPendingBeaconLine(Station& s, const std::string& line, bool positionPosted) {
   if (line.empty()) return;
   const ScreenMode mode = s.core.screenMode;
   const bool positsShown = IsPositionsList(mode) || s.core.twoPages != 0;
   const bool positionOnPromptLine = positionPosted && positsShown && mode != ScreenMode::Positions && mode != ScreenMode::View;
-  if (!positionOnPromptLine) ShowStationLine(s, line, " Bcn");
-  line.clear();
+  if (!positionOnPromptLine) ShowStationLine(s, line, StationLineKind::Beacon);
 }
 
 // A frame heard on the channel starts with its header, "FROM>TO...:"; the
@@ -56,10 +55,7 @@ void Post(Station& s, int posit, const std::string& record) {
 
 }  // namespace
 
-void PostDecodedPositions(Station& s, int decodedPosit) {
-  // UpdatePosit clears the pending flag, so the packet's own report is
-  // noted before an earlier record is posted and would wipe it.
-  const bool reportPending = s.decode.positPending != 0;
+void PostDecodedPositions(Station& s, int decodedPosit, const AppliedPacket& applied) {
   if (s.tnc.flushFixStation != -1) {
     const int displaced = s.tnc.flushFixStation;
     s.tnc.flushFixStation = -1;
@@ -71,15 +67,17 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
     s.traffic.fixPending = 0;
     s.core.pendingFixTime.reset();
   }
-  const bool posted = reportPending && decodedPosit != -1;
-  if (posted) Post(s, decodedPosit, s.decode.positRecord);
-  ShowPendingBeaconLine(s, posted);
+  const bool posted = applied.positRecord && decodedPosit != -1;
+  if (posted) Post(s, decodedPosit, *applied.positRecord);
+  ShowPendingBeaconLine(s, applied.beaconLine, posted);
 }
 
 void ShowPacketLine(Station& s, int column, std::string_view text) {
   // The bottom row belongs to the hooked station's commands, the view mode
   // or the border legend while they are shown.
   if (s.core.hookedLine >= 0 || s.core.screenMode == ScreenMode::View || s.map.bordersOn != 0) return;
+  // Nor does the screen saver's blank screen show the lines heard.
+  if (s.core.screenMode == ScreenMode::ScreenSaver) return;
   const int row = s.core.textRows;
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
   const bool inRow = column >= 1 && column <= 80;
@@ -95,12 +93,11 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
 
 void ProcessTncLine(Station& s, std::string line) {
   for (;;) {
-    s.core.key = std::move(line);
-    StoreInViewRing(s.tnc, s.core.key);
+    StoreInViewRing(s.tnc, line);
     s.tnc.flushFixStation = -1;
-    if (MonitoredFrame(s.core.key)) ++s.tnc.packetCount;
-    DoRcvPkt(s);
-    PostDecodedPositions(s, s.tables.curPosit);
+    if (MonitoredFrame(line)) ++s.tnc.packetCount;
+    const AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
+    PostDecodedPositions(s, s.tables.curPosit, applied);
     if (s.tnc.nextLine.empty()) break;
     line = std::move(s.tnc.nextLine);
     s.tnc.nextLine.clear();
@@ -108,13 +105,14 @@ void ProcessTncLine(Station& s, std::string line) {
 }
 
 void TncInput(Station& s) {
+  // No key is being dispatched while the lines are handled (the map's
+  // drawing reads the key of a "show marked" command).
+  s.core.key.clear();
   // Frames heard while the station waited for a command reply go first:
   // they came before anything still in the buffer.
   while (!s.tnc.heldLines.empty()) {
     std::string line = std::move(s.tnc.heldLines.front());
     s.tnc.heldLines.pop_front();
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     s.core.lastRxTime = s.Mono();
@@ -126,8 +124,6 @@ void TncInput(Station& s) {
   // feed after a carriage return is not worth a wait; the next line drops it.
   LineBuffer& rx = s.tnc.rxBuffer;
   while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     std::string line = ReadLine(s, kLineTimeoutSeconds);

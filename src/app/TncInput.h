@@ -1,0 +1,30 @@
+// The TNC input loop: every line the TNC prints goes from here to the packet
+// decoder, its packet is applied, and the position records it leaves are
+// posted to the station tables. Also the packet line on the bottom row of
+// the screen.
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+struct AppliedPacket;
+
+// Called by the main loop when bytes wait on channel 1; handles every line
+// that is complete, and a partial one whose carriage return does not come.
+void TncInput(Station& s);
+// Handles one line: the view ring, the counter, the decoder and the packet's
+// application, then the posting of what it produced, and any second line
+// that was split off.
+void ProcessTncLine(Station& s, std::string line);
+// Posts what the current line produced, in this order: a radio-GPS record a
+// newer fix displaced, a radio-GPS record its course line completed, then
+// the packet's own report (applied.positRecord) for the station the tables'
+// cursor was left on, `decodedPosit` (-1 none).
+void PostDecodedPositions(Station& s, int decodedPosit, const AppliedPacket& applied);
+// Writes text on the bottom row from `column` (the raw packet at 6, the status
+// label at 2), unless the bottom row belongs to something else just now.
+void ShowPacketLine(Station& s, int column, std::string_view text);
+
+}  // namespace velk
