@@ -57,6 +57,13 @@ bool IsProtocolForm(std::string_view info) {
   return false;
 }
 
+// A position report of today's forms ("!", "=", "@", "/", Mic-E) whose
+// position is valid.
+bool IsTodaysPosition(std::string_view destination, std::string_view info) {
+  if (info.empty() || std::string_view("!=@/`'\x1c\x1d").find(info[0]) == std::string_view::npos) return false;
+  return DecodeReportForm(destination, info).form == ReportForm::Position;
+}
+
 enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
 
 LineKind ClassifyLine(const DecodeContext& ctx, std::string_view line) {
@@ -224,8 +231,14 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
   }
   const bool todaysObject = ToStationLayouts(w, destination, ctx);
   PacketKind kind = ClassifyPacket(line, w.hdrEnd);
+  // The tenth character of a position of today's forms is a byte of its
+  // position or comment: a "*" or "_" there (a compressed latitude, a Mic-E
+  // comment) or a ":" does not make it an object or a message.
+  const bool todaysPosition = (kind == PacketKind::Object || kind == PacketKind::Message) &&
+                              IsTodaysPosition(destination, Mid(line, w.hdrEnd + 1));
+  if (todaysPosition) kind = PacketKind::Report;
 
-  const char u = Col(line, w.hdrEnd + 10);
+  const char u = todaysPosition ? ' ' : Col(line, w.hdrEnd + 10);
   p.killed = u == '_';
   if (p.killed && w.hdrEnd + 10 <= static_cast<int>(line.size())) line[static_cast<std::size_t>(w.hdrEnd + 9)] = '-';
   p.subject = w.call10;
