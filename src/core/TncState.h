@@ -33,12 +33,13 @@ struct TncState {
 
   // The link over the run: the state last shown, whether the TNC set-up has
   // gone out since it last came up, whether the link now open was ever up (one
-  // that never was is still connecting, not lost), and the received bytes it
-  // had to drop.
+  // that never was is still connecting, not lost), and the received lines
+  // dropped whole over the run (too long, or a link that had to let them go).
   LinkState shownLinkState = LinkState::Up;
   bool setupSent = false;
+  unsigned long setUpConnection = 0;  // the port's connection the set-up went out on
   bool linkWasUp = false;
-  unsigned long long droppedBytes = 0;
+  unsigned long long droppedLines = 0;
   std::string linkNotice;       // for the status box after this pass, empty none
   std::string reportedDownReason;  // the link's failure last said in full, so it is said once
   int linkNoticeColour = 14;

@@ -1,6 +1,7 @@
 #include "decode/DecodeLine.h"
 
 #include "core/Basic.h"
+#include "core/LineBuffer.h"
 #include "decode/GridSquare.h"
 #include "decode/Header.h"
 #include "decode/Report.h"
@@ -10,7 +11,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kMaxLineLength = 128;
 constexpr char kCompressedMark = 28;
 constexpr char kNavBlockMark = 2;
 // Third-party packets inside third-party packets are unwrapped this deep.
@@ -68,7 +68,7 @@ enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
 
 LineKind ClassifyLine(const DecodeContext& ctx, std::string_view line) {
   if (Left(line, 7) == "*** CON") return LineKind::Terminal;
-  if (static_cast<int>(line.size()) > kMaxLineLength) return LineKind::TooLong;
+  if (line.size() > kMaxLineChars) return LineKind::TooLong;
   if (ctx.fixAwaitsCourse && Mid(line, 4, 4) == "VTG,") return LineKind::NmeaContinuation;
   return LineKind::Packet;
 }
@@ -148,48 +148,58 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
   return std::nullopt;
 }
 
-// Objects and items of the newer layouts (";NAME_____*stamp", ")NAME!") and
-// messages with a leading ":" are read in the station's own object and
-// message layouts, which the relabelling and the message code read.
-// FIXME: the object layouts should reach the report as values, not as the
-// older layout's text.
-// True when the line now holds an object of today's layout.
-bool ToStationLayouts(Work& w, std::string_view destination, const DecodeContext& ctx) {
-  std::string& line = w.line;
-  const std::string info = Mid(line, w.hdrEnd + 1);
-  const char type = Col(info, 1);
-  if (type == ':' && Col(info, 11) == ':') {
-    line = Left(line, w.hdrEnd) + Mid(info, 2);
-    return false;
-  }
-  if (type != ';' && type != ')') return false;
-  const DecodedReport report = DecodeReportForm(destination, info);
-  if (report.form != ReportForm::Object) return false;
-  const PositRecord& p = report.position;
-  std::string stamp;
-  if (p.packetTime == "******") stamp = Left(ctx.stampNow, 6) + "z";
-  else if (p.packetZone == 'h') stamp = Left(ctx.stampNow, 2) + Left(p.packetTime, 4) + "z";
-  else stamp = p.packetTime + p.packetZone;
-  line = Left(line, w.hdrEnd) + Pad(report.objectName, 9) + (report.killed ? "_" : "*") + stamp + p.latText +
-         p.symbolTable + p.lonText + p.symbolCode + p.courseText + p.comment;
-  return true;
+// An object's report filed under the object's name (9 characters): the line
+// becomes that report, with the originator's call in the last columns of its
+// record. `report` starts with the object's mark ("*" live, "-" killed).
+void FileUnderObject(Work& w, std::string_view name9, std::string report) {
+  const std::string sender = w.call10;
+  w.call10 = Pad(name9, 9) + " ";
+  const std::string headerPart = Mid(w.line, w.srcLen + 1, w.hdrEnd - w.srcLen);
+  report += std::string(80, ' ');
+  SetMid(report, 60, "<" + Right(RTrim(sender), 3));
+  w.line = w.call10 + headerPart + report;
+  w.hdrEnd = static_cast<int>(w.call10.size() + headerPart.size());
 }
 
-// An object becomes a report of the object's name; the originator's call
-// goes into the last columns of its record. An object of the specified
-// layout is relabelled only on the primary table (one on the alternate table
-// stays the sender's text); one of today's layout (";NAME", ")NAME") on any.
-enum class ObjectTables { PrimaryOnly, Any };
-void RelabelObject(Work& w, ObjectTables tables) {
-  std::string& line = w.line;
-  const std::string info = Mid(line, w.hdrEnd + 1);
-  if (tables == ObjectTables::PrimaryOnly && Col(info, 26) != '/') return;
-  const std::string sender = w.call10;
-  w.call10 = Pad(Mid(info, 1, 9), 9) + " ";
-  const std::string headerPart = Mid(line, w.srcLen + 1, w.hdrEnd - w.srcLen);
-  line = w.call10 + headerPart + Mid(line, w.hdrEnd + 10) + std::string(80, ' ');
-  w.hdrEnd = static_cast<int>(w.call10.size() + headerPart.size());
-  SetMid(line, w.hdrEnd + 60, "<" + Right(RTrim(sender), 3));
+// The report of an object or item of today's layouts (";NAME_____*stamp",
+// ")NAME!"), from its values: mark, stamp (an item's, which has none, and an
+// "h" stamp's become the station's day and time), position, symbol, comment.
+std::string TodaysObjectReport(const DecodedReport& object, std::string_view stampNow) {
+  const PositRecord& p = object.position;
+  std::string stamp;
+  if (p.packetTime == "******") stamp = Left(stampNow, 6) + "z";
+  else if (p.packetZone == 'h') stamp = Left(stampNow, 2) + Left(p.packetTime, 4) + "z";
+  else stamp = p.packetTime + p.packetZone;
+  return (object.killed ? "-" : "*") + stamp + p.latText + p.symbolTable + p.lonText + p.symbolCode + p.courseText +
+         p.comment;
+}
+
+// An object of the specified layout ("NAME_____*stamp..." after the header)
+// is filed under its name when drawn from the primary table; one on the
+// alternate table stays the sender's text.
+void RelabelObject(Work& w) {
+  const std::string info = Mid(w.line, w.hdrEnd + 1);
+  if (Col(info, 26) != '/') return;
+  FileUnderObject(w, Mid(info, 1, 9), Mid(w.line, w.hdrEnd + 10));
+}
+
+// The report the line holds now, read for its position and text.
+Report ReadReport(const Work& w, const DecodeContext& ctx, const Frame& frame) {
+  ReportSource source;
+  source.line = w.line;
+  source.headerEnd = w.hdrEnd;
+  source.sourceLength = w.srcLen;
+  source.call10 = w.call10;
+  source.destination = frame.header.destination;
+  source.skipPath = frame.pathTooLong;
+  Report report = DecodeReport(source, ctx);
+  if (w.compressed) {
+    // The written-out report has the symbol after its stamp, latitude, table and longitude.
+    report.stationSymbol = true;
+    report.symbolInText = ctx.ownStamp.size() + 8 + 1 + 9;
+    if (report.position) report.position->symbolInRecord = 10 + ctx.rxStamp.size() + report.symbolInText;
+  }
+  return report;
 }
 
 void HandlePacket(Work& w, const DecodeContext& ctx, Packet& p, int depth);
@@ -230,7 +240,20 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
     HandlePacket(w, ctx, p, depth + 1);
     return;
   }
-  const bool todaysObject = ToStationLayouts(w, destination, ctx);
+  const std::string info = Mid(line, w.hdrEnd + 1);
+  if (Col(info, 1) == ';' || Col(info, 1) == ')') {
+    const DecodedReport today = DecodeReportForm(destination, info);
+    if (today.form == ReportForm::Object) {
+      p.object = true;
+      p.killed = today.killed;
+      FileUnderObject(w, today.objectName, TodaysObjectReport(today, ctx.stampNow));
+      p.subject = w.call10;
+      p.body = ReadReport(w, ctx, frame);
+      return;
+    }
+  }
+  // Today's message form (":ADDRESSEE:text") is the older one after a ":".
+  if (Col(info, 1) == ':' && Col(info, 11) == ':') line = Left(line, w.hdrEnd) + Mid(info, 2);
   PacketKind kind = ClassifyPacket(line, w.hdrEnd);
   // The tenth character of a position of today's forms is a byte of its
   // position or comment: a "*" or "_" there (a compressed latitude, a Mic-E
@@ -250,7 +273,7 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
   }
   if (kind == PacketKind::Object) {
     p.object = true;
-    RelabelObject(w, todaysObject ? ObjectTables::Any : ObjectTables::PrimaryOnly);
+    RelabelObject(w);
     p.subject = w.call10;
     kind = ClassifyPacket(line, w.hdrEnd);
   }
@@ -262,21 +285,7 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
     p.body = NmeaSentence{line, w.hdrEnd};
     return;
   }
-  ReportSource source;
-  source.line = line;
-  source.headerEnd = w.hdrEnd;
-  source.sourceLength = w.srcLen;
-  source.call10 = w.call10;
-  source.destination = destination;
-  source.skipPath = frame.pathTooLong;
-  Report report = DecodeReport(source, ctx);
-  if (w.compressed) {
-    // The written-out report has the symbol after its stamp, latitude, table and longitude.
-    report.stationSymbol = true;
-    report.symbolInText = ctx.ownStamp.size() + 8 + 1 + 9;
-    if (report.position) report.position->symbolInRecord = 10 + ctx.rxStamp.size() + report.symbolInText;
-  }
-  p.body = std::move(report);
+  p.body = ReadReport(w, ctx, frame);
 }
 
 // The packet after its header was accepted.

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "decode/Report.h"
 
 namespace velk {
@@ -46,12 +45,9 @@ bool IsBracketedLocator(std::string_view info) {
   return true;
 }
 
-GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
-  return ReadGridSquare(line, q, call10, place == GridPlace::BySetting && s.cfg.gridInToFilter != 0);
-}
-
-GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination) {
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, GridPlace place) {
   GridResult out;
+  const bool destination = place == GridPlace::DestinationToo;
   const std::string t = Upper(Mid(line, q + 1, 8));
   double lon = 1480 - 20.0 * Asc(t, 2);
   double lat = 10.0 * Asc(t, 3) - 740;

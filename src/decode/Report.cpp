@@ -108,7 +108,7 @@ bool DecodeStatusLocator(const ReportSource& in, const DecodeContext& ctx, Repor
   }
   const std::string bracketed = "[" + locator + "]";
   int q = 0;
-  const GridResult grid = ReadGridSquare(bracketed, q, in.call10, false);
+  const GridResult grid = ReadGridSquare(bracketed, q, in.call10, GridPlace::InfoField);
   if (grid.posText.empty()) return false;
   const std::string call10(in.call10);
   PositRecord record = ReadPositRecord(Pad(call10 + ctx.rxStamp + Pad(bracketed, 8) + Mid(grid.posText, 2), kPositWidth));
@@ -222,7 +222,7 @@ std::optional<PositionPost> GridReportPost(const ReportSource& in, const DecodeC
     start = in.sourceLength;
   }
   if (commentOffset == 0) return std::nullopt;
-  GridResult grid = ReadGridSquare(line, start, in.call10, !bracketed && ctx.filters.gridInTo);
+  GridResult grid = ReadGridSquare(line, start, in.call10, !bracketed && ctx.filters.gridInTo ? GridPlace::DestinationToo : GridPlace::InfoField);
   if (grid.posText.empty()) return std::nullopt;
   std::string record =
       Pad(std::string(in.call10) + ctx.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);

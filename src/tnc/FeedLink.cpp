@@ -7,8 +7,6 @@ namespace velk {
 
 namespace {
 
-constexpr std::size_t kMaxFeedLine = 512;  // a server line is far shorter; longer is cut
-
 std::string Degrees(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -51,15 +49,15 @@ void FeedLink::Absorb(std::string_view bytes) {
   lines_.Append(bytes);
   while (std::optional<std::string> line = lines_.TakeLine()) {
     if (line->empty()) continue;
-    if (line->size() > kMaxFeedLine) line->resize(kMaxFeedLine);
     if ((*line)[0] == '#') {
       Notice(" " + *line);
       continue;
     }
     Deliver(*line);
   }
-  // A line that never ends is not held for ever.
-  if (lines_.Size() > kMaxFeedLine * 4) lines_.Clear();
+  // A line too long to take (one that never ends among them) is dropped
+  // whole by the line buffer; the station hears of it as lines dropped.
+  CountDropped(lines_.TakeDroppedLines());
 }
 
 bool FeedLink::SendFrame(const TncTransmit& frame) {

@@ -101,10 +101,15 @@ void ServiceTncLink(Station& s) {
 
   t.linkNoticeColour = kNoticeColour;
   for (const std::string& text : s.tncPort->TakeNotices()) t.linkNotice = LinkNoticeText(text);
-  if (const std::size_t dropped = s.tncPort->TakeDroppedBytes(); dropped > 0) {
-    t.droppedBytes += dropped;
-    t.linkNotice = " Input full:" + std::to_string(t.droppedBytes) + " lost";
+  if (const std::size_t dropped = s.tncPort->TakeDroppedLines() + t.rxBuffer.TakeDroppedLines(); dropped > 0) {
+    t.droppedLines += dropped;
+    t.linkNotice = " " + std::to_string(t.droppedLines) + " lines dropped";
     t.linkNoticeColour = kLostColour;
+    if (t.logFile) {
+      std::fprintf(t.logFile, "[dropped] %zu received line%s (too long, or more than the link could hold), %llu in all\n",
+                   dropped, dropped == 1 ? "" : "s", t.droppedLines);
+      std::fflush(t.logFile);
+    }
   }
   if (state == LinkState::Down) {
     // The link went away under us (an adapter pulled, a bridge restarted),
@@ -125,10 +130,15 @@ void ServiceTncLink(Station& s) {
       PromptLine(s, reason == "permission denied" ? std::string(kNoPermissionLine) : Left(text, 80), kLostColour);
       HoldNotice(s, s.core.textRows - 1, kReasonNoticeSeconds);
     }
-  } else if (state == LinkState::Up && !t.setupSent) {
+  } else if (state == LinkState::Up && (!t.setupSent || s.tncPort->Connections() != t.setUpConnection)) {
+    // Set up on every new connection: a bridge that drops the station and
+    // takes it back at once has a TNC (or a far side) that lost the set-up
+    // though the link was never seen down.
+    const bool reconnected = t.linkWasUp && (before == LinkState::Down || t.setupSent);
     InitTnc(s);
     t.setupSent = true;
-    t.linkNotice = t.linkWasUp && before == LinkState::Down ? " TNC link back" : " TNC set up";
+    t.setUpConnection = s.tncPort->Connections();
+    t.linkNotice = reconnected ? " TNC link back" : " TNC set up";
     t.linkNoticeColour = kBackColour;
   }
   if (state == LinkState::Up) {

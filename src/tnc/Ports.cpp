@@ -74,6 +74,7 @@ void OpenPorts(Station& s) {
     if (s.tncPort && s.tncPort->State() == LinkState::Up) {
       InitTnc(s);
       s.tnc.setupSent = true;
+      s.tnc.setUpConnection = s.tncPort->Connections();
       s.tnc.linkWasUp = true;
     }
   }

@@ -95,6 +95,7 @@ ReceivedId ReadReceivedId(std::string_view line) {
 // a hint (the default Enter takes) stands right of it while the operator types.
 std::string ReadField(Station& s, int row, int column, int maxLength, std::string_view hint = {}) {
   std::string answer;
+  s.core.promptEscaped = false;
   if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour, 0);
   auto show = [&](bool cursor) {
     s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour, 0);
@@ -105,6 +106,12 @@ std::string ReadField(Station& s, int row, int column, int maxLength, std::strin
     if (s.core.quit || s.waiter->QuitRequested()) break;
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels the entry: the field comes back empty and says so.
+    if (key == kEscapeKey) {
+      answer.clear();
+      s.core.promptEscaped = true;
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
@@ -140,7 +147,7 @@ std::string DefaultAddressee(Station& s) {
   std::string addressee;
   const int hooked = s.core.hookedLine;
   if (hooked > 0 && hooked <= s.tables.positCount && hooked < static_cast<int>(s.tables.Posits.size())) {
-    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)], kAddresseeWidth);
+    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)].record, kAddresseeWidth);
     s.core.hookedLine = -1;
   } else {
     if (t.outCount - 1 >= 1) addressee = Mid(t.outMsg[static_cast<std::size_t>(t.outCount - 1)], 4, kAddresseeWidth);
@@ -183,6 +190,10 @@ void EnterMessage(Station& s) {
   FrameEntry(s, firstRow, row);
   const std::string shownDefault = RTrim(addressee);
   std::string answer = ReadField(s, row, 4, 20, shownDefault.empty() ? "" : "(Enter: " + shownDefault + ")");
+  if (s.core.promptEscaped) {
+    CancelEntry(s);
+    return;
+  }
   if (!answer.empty() && answer[0] == ' ') answer.erase(0, 1);
   std::string route = "To ";
   const int slash = Instr(answer, "/");

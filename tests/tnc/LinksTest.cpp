@@ -148,6 +148,13 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   f.wire->ClearWritten();
   f.link->ReadAll();
   EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u);
+  // And after one the link never looked down for: a server that dropped
+  // the station and took it back between two reads.
+  f.wire->ClearWritten();
+  f.wire->SetUp(false);
+  f.wire->SetUp(true);
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u) << "no login on the new connection";
 }
 
 TEST(FeedLink, WithoutAPasscodeOrAPositionItOnlyReceives) {
@@ -311,6 +318,13 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC link back      ");
   EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
+  // A bridge that drops the station and takes it back between two passes:
+  // the link never looked down, but the connection is new.
+  link->ClearWritten();
+  link->SetUp(false);
+  link->SetUp(true);
+  EXPECT_EQ(Notice(), " TNC link back      ");
+  EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos) << "no set-up on the new connection";
 }
 
 TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
