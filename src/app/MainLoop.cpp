@@ -66,7 +66,7 @@ double FixWaitedSeconds(const Station& s, MonoTime now) { return now - *s.core.p
 // outside that lies past the table counts as no hour yet.
 int SlotHour(const StationTables& t) {
   if (t.hourSlot < 0 || t.hourSlot >= kHourSlots) return -1;
-  return t.HeardLog[static_cast<std::size_t>(t.hourSlot)][0];
+  return t.slotHours[static_cast<std::size_t>(t.hourSlot)];
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void InputsMenu(Station& s) {
   } else if (answer == "M") {
     MyPosition(s);
   } else if (answer == "P") {
-    PhgEntry(s, 1, s.tables.Posits[0]);
+    PhgEntry(s, 1, s.tables.Posits[0].record);
   }
 }
 

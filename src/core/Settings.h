@@ -51,7 +51,7 @@ struct Settings {
   // The file text as last read or saved (time stamps masked), to tell at the
   // quit whether the settings changed since; empty when no file was read.
   std::string savedConfigText;
-  std::string ownCall;          // the own callsign, 9 characters (Posits[0] columns 1-9)
+  std::string ownCall;          // the own callsign, 9 characters (Posits[0].record columns 1-9)
   // Lines after the fixed part whose names this program does not know (a
   // newer program's items): kept as read and written back on the next save.
   std::vector<std::string> unknownConfigLines;

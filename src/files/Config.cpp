@@ -66,8 +66,8 @@ std::string OneLine(std::string_view text) {
 template <class V>
 void ConfigLayout(Station& s, V& v) {
   Settings& c = s.cfg;
-  v.Begin(1, Style::Printed), v.Record(s.tables.Posits[0], kPositWidth), v.End();
-  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0], kBeaconWidth), v.End();
+  v.Begin(1, Style::Printed), v.Record(s.tables.Posits[0].record, kPositWidth), v.End();
+  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0].record, kBeaconWidth), v.End();
   v.Begin(3, Style::Printed), v.Text(c.mapListName), v.End();
   v.Begin(4, Style::Data), v.Text(c.tncPortName), v.Text(c.linkKind), v.End();
   v.Begin(5, Style::Data), v.Flag(c.aeaTnc), v.Flag(c.beaconInMinutes), v.End();
@@ -409,8 +409,8 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   }
   const int read = r.LinesRead();
   if (read >= 1) {
-    SetField(s.tables.Posits[0], PositLayout::rxTime, s.tables.stampNow);
-    s.cfg.ownCall = Pad(Mid(s.tables.Posits[0], 1, 9), 9);
+    SetField(s.tables.Posits[0].record, PositLayout::rxTime, s.tables.stampNow);
+    s.cfg.ownCall = Pad(Mid(s.tables.Posits[0].record, 1, 9), 9);
   }
   // Places outside the globe (a damaged line) are no places: they keep their
   // defaults, and the problem is reported when nothing else was.
@@ -539,7 +539,7 @@ void AskOwnPlace(Station& s) {
     if (answer.empty() || s.core.quit || s.waiter->QuitRequested()) return;
     if (const std::optional<OwnPlace> place = ParseOwnPlace(answer)) {
       const std::string text = PlaceText(place->lat, place->lonWest);
-      s.tables.Posits[0] = Pad(Left(s.tables.Posits[0], 25) + text + Mid(s.tables.Posits[0], 44), kPositWidth);
+      s.tables.Posits[0].record = Pad(Left(s.tables.Posits[0].record, 25) + text + Mid(s.tables.Posits[0].record, 44), kPositWidth);
       s.cfg.ownLat = Single(place->lat);
       s.cfg.ownLon = Single(place->lonWest);
       s.cfg.mapCentreLat = s.map.mapCentreLat = s.cfg.ownLat;
@@ -578,7 +578,7 @@ void AskSymbolAndComment(Station& s) {
   }
   std::string comment = RTrim(LTrim(InputPrompt(s, "Your position comment (" + std::string(kDefaultComment) + ")? ")));
   if (comment.empty()) comment = std::string(kDefaultComment);
-  std::string& own = s.tables.Posits[0];
+  std::string& own = s.tables.Posits[0].record;
   own = Pad(own, kPositWidth);
   own[static_cast<std::size_t>(PositLayout::symTable.column - 1)] = symbol[0];
   own[static_cast<std::size_t>(PositLayout::symCode.column - 1)] = symbol[1];
@@ -588,8 +588,8 @@ void AskSymbolAndComment(Station& s) {
 void AskOwnCallsign(Station& s) {
   const std::string call = AskCallsign(s);
   s.cfg.ownCall = call;
-  s.tables.Posits[0] = Pad(call + Mid(s.tables.Posits[0], 10), kPositWidth);
-  s.tables.Beacons[0] = Pad(call + Mid(s.tables.Beacons[0], 10), kBeaconWidth);
+  s.tables.Posits[0].record = Pad(call + Mid(s.tables.Posits[0].record, 10), kPositWidth);
+  s.tables.Beacons[0].record = Pad(call + Mid(s.tables.Beacons[0].record, 10), kBeaconWidth);
 }
 
 namespace {
@@ -682,9 +682,9 @@ void NewUserSetup(Station& s) {
   // The stamps follow the clock setting just chosen.
   MakeStamps(s);
   const std::string head = call + " " + s.tables.rxStamp + s.tables.ownStamp;
-  s.tables.Posits[0] = Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment),
+  s.tables.Posits[0].record = Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment),
                            kPositWidth);
-  s.tables.Beacons[0] =
+  s.tables.Beacons[0].record =
       Pad(head + "VELK " + std::string(kVersionText) + " on line.", kBeaconWidth);
 
   c.mapCentreLat = 0;

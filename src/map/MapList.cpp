@@ -166,7 +166,7 @@ void Rehook(Station& s, bool pageCleared) {
   if (pageCleared) s.lists.hookCircleDrawn = false;
   const int hooked = s.core.hookedLine;
   if (hooked <= t.positCount && hooked < static_cast<int>(t.Posits.size())) {
-    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)]);
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)].record);
     if ((p.lat != 0 || p.lon != 0) && !OffMap(s, p.lat, p.lon)) {
       ShowHooked(s, hooked);
       return;
@@ -174,7 +174,7 @@ void Rehook(Station& s, bool pageCleared) {
   }
   const double near = s.map.viewRange * 0.0008;
   for (int i = t.positCount; i >= 0; --i) {
-    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)].record);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     s.core.hookedLine = i;
     ShowHooked(s, i);

@@ -388,7 +388,7 @@ void PlotAllStations(Station& s) {
   for (int i = 0; i <= t.positCount; ++i) {
     t.curPosit = i;
     double highlight = 0;
-    PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)], t.positMark[static_cast<std::size_t>(i)],
+    PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)].record, t.Posits[static_cast<std::size_t>(i)].mark,
             ActiveJustFilter(s), 0, PlotMode::Normal);
   }
   t.curPosit = saved;
@@ -404,7 +404,7 @@ bool OffMap(const Station& s, double lat, double lon) {
 void OffScreenCheck(Station& s) {
   const int i = s.core.hookedLine;
   if (i < 0 || i >= s.tables.positSlots) return;
-  const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)]);
+  const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)].record);
   if (!OffMap(s, pos.lat, pos.lon)) return;
   const int rows = s.core.textRows;
   const double rh = s.core.RowHeight();
@@ -430,7 +430,7 @@ void EraseStationOnMap(Station& s, int index) {
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  PlotStation(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
+  PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
           PlotMode::Previous);
 }
 
@@ -438,7 +438,7 @@ void RedrawStationOnMap(Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return;
   const auto i = static_cast<std::size_t>(index);
   if (s.tables.trackPosit == index) {
-    const DecodedPosit pos = DecodePosit(s.tables.Posits[i]);
+    const DecodedPosit pos = DecodePosit(s.tables.Posits[i].record);
     if ((pos.lat != 0 || pos.lon != 0) && OffMap(s, pos.lat, pos.lon)) {
       // The tracked station left the view: centre on it and draw it all anew.
       s.map.mapCentreLat = pos.lat;
@@ -449,7 +449,7 @@ void RedrawStationOnMap(Station& s, int index) {
   }
   MapPageScope page(s);
   double highlight = 0;
-  PlotStation(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
+  PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
           PlotMode::Normal);
 }
 
@@ -465,12 +465,12 @@ void DfDiscPlot(Station& s) {
   // stronger ones stay visible on top of them.
   for (int strength = 0; strength <= 9; ++strength) {
     for (int i = 0; i <= last; ++i) {
-      const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+      const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
       const std::string code = PhgCode(record, Col(record, 44)).code;
       if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
       t.curPosit = i;
       double highlight = 0;
-      PlotStation(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
+      PlotStation(s, highlight, record, t.Posits[static_cast<std::size_t>(i)].mark, ActiveJustFilter(s), strength,
               PlotMode::Normal);
     }
   }

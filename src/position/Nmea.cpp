@@ -162,7 +162,7 @@ void AltitudeSentence(Station& s, std::string_view line, int c, int pos) {
   if (std::toupper(static_cast<unsigned char>(Col(line, at.pos))) == 'M') a *= kFeetPerMetre;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   record = Pad(record, kPositWidth);
   SetMid(record, 70, AltitudeField(a));
 }
@@ -272,7 +272,7 @@ char NmeaSymbol(Station& s) {
   StationTables& t = s.tables;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   if (i == 0) return Col(record, 44);
   const std::string call = Left(record, 10);
   int n = 0;
@@ -287,12 +287,9 @@ char NmeaSymbol(Station& s) {
   // A station that names its own symbol in braces in its text keeps it.
   // Its text is found through the call index, not by reading every text:
   // this runs for every GPS sentence heard.
-  const int current = t.curBeacon;
-  FindBeacon(s, call);
-  const int b = t.curBeacon;
-  t.curBeacon = current;
+  const int b = FindBeacon(t, call).value_or(-1);
   if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
-    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
     if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
   }
   return symbol;
@@ -310,7 +307,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
 
   // A station gets an entry only with a fix: a sentence without one, or a
   // rejected one, leaves no empty position behind.
-  FindPosit(s, call10);
+  t.curPosit = FindPosit(t, call10).value_or(-1);
   const bool own = t.curPosit == 0;
 
   char symbol = NmeaSymbol(s);
@@ -426,7 +423,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
   if (x.got && !x.err) {
     if (t.curPosit == -1) {
       const std::string label = s.tnc.statusLabel;
-      AddPosit(s, call10);
+      t.curPosit = AddPosit(s, call10);
       s.tnc.statusLabel = label;
       symbol = NmeaSymbol(s);
     }
@@ -500,7 +497,7 @@ void PostPendingFix(Station& s) {
   t.curPosit = station;
   t.newPosit = s.tnc.pendingFixRec;
   UpdatePosit(s);
-  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)], StationLineKind::Position);
+  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)].record, StationLineKind::Position);
 }
 
 bool OpenNmeaLog(Station& s) {

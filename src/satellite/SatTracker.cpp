@@ -429,7 +429,7 @@ void AzElDisplay(Station& s, bool labels) {
   // The sky, then the horizon: the surveyed one when it belongs to this
   // place, else a made-up skyline.
   fb.FillBox(0, 5, 634, y0, 3);
-  const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+  const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
   const bool ownHorizon = c.horizonCount > 3 && Int(own.lat) == Int(s.map.mapCentreLat) &&
                           Int(own.lon) == Int(s.map.mapCentreLon);
   if (ownHorizon) {

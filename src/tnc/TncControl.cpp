@@ -160,7 +160,7 @@ std::string BuildUnprotoCmd(Station& s) {
   if (s.cfg.spaceMode != 0) {
     // In space mode the destination is the own grid square (the map centre's
     // while the own position is not set).
-    const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+    const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
     const bool placed = own.lat != 0 || own.lon != 0;
     cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
   }
@@ -300,7 +300,7 @@ void RestoreTnc(Station& s) {
   // that never had its own position set leaves the TNC's beacon alone, as it
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
   // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
   // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();

@@ -306,7 +306,7 @@ void MyPosition(Station& s) {
   StationTables& t = s.tables;
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
   if (!position) return;
-  std::string record = t.Posits[0];
+  std::string record = t.Posits[0].record;
   // The own symbol table stays: only the latitude and longitude are new.
   SetMid(record, 26, Left(*position, 8));
   SetMid(record, 35, Mid(*position, 10, 9));
@@ -318,7 +318,7 @@ void MyPosition(Station& s) {
   t.curPosit = 0;
   UpdatePosit(s);
   RestartPosit(s);
-  const DecodedPosit own = DecodePosit(t.Posits[0]);
+  const DecodedPosit own = DecodePosit(t.Posits[0].record);
   s.cfg.ownLat = own.lat;
   s.cfg.ownLon = own.lon;
 }

@@ -17,19 +17,19 @@ constexpr int kSendingColour = 14;
 constexpr int kLinkDownColour = 12;
 constexpr int kOwnerTagColumn = 77;  // "<" + the last three characters of a heard object's sender
 constexpr double kSendToneHz = 3000;
-constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
+constexpr int kBeaconTextWidth = 125;  // Beacons[0].record columns 26-150
 constexpr double kRestartBeaconSeconds = 8;
 
 // The own records are fixed-width; one written short by an older file still
 // reads and writes by column.
 std::string& OwnPosit(Station& s) {
-  std::string& rec = s.tables.Posits[0];
+  std::string& rec = s.tables.Posits[0].record;
   if (rec.size() < static_cast<std::size_t>(kPositWidth)) rec = Pad(rec, kPositWidth);
   return rec;
 }
 
 std::string& OwnBeacon(Station& s) {
-  std::string& rec = s.tables.Beacons[0];
+  std::string& rec = s.tables.Beacons[0].record;
   if (rec.size() < static_cast<std::size_t>(kBeaconWidth)) rec = Pad(rec, kBeaconWidth);
   return rec;
 }
@@ -85,7 +85,7 @@ std::string BuildPosit(Station& s) {
 }
 
 std::string BuildBeacon(const Station& s) {
-  const std::string& rec = s.tables.Beacons[0];
+  const std::string& rec = s.tables.Beacons[0].record;
   if (s.cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
   return RTrim(Mid(rec, 18));
 }

@@ -23,10 +23,10 @@ inline constexpr std::string_view kNoCallNotice = " No callsign: unsent";
 // Whether the TNC link dropped and is not back yet (no link at all is not down).
 bool TncLinkDown(const Station& s);
 
-// The own position packet, cut from Posits[0]. A stationary station (and one
+// The own position packet, cut from Posits[0].record. A stationary station (and one
 // whose comment ends "(auto)") gets a fresh time stamp in its record first.
 std::string BuildPosit(Station& s);
-// The own beacon packet: Beacons[0] from column 18 (from column 26, without
+// The own beacon packet: Beacons[0].record from column 18 (from column 26, without
 // the time stamp, in space mode).
 std::string BuildBeacon(const Station& s);
 // The TNC's own beacon command for a position packet: "BT /" + the packet

@@ -123,7 +123,7 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
   if (ownPositionSet) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
@@ -153,18 +153,18 @@ void SendObjects(Station& s) {
   if (s.cfg.uplinksEnabled == 0) return;
 
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    const char type = Col(tables.Posits[i], 18);
+    const char type = Col(tables.Posits[i].record, 18);
     if (type != '+' && type != '_') continue;
     // Only one own object is ever served: the first one found.
     t.objectActive = -1;
-    MonoTime& next = tables.objNext[i];
-    double& period = tables.objPeriod[i];
+    MonoTime& next = tables.Posits[i].objNext;
+    double& period = tables.Posits[i].objPeriod;
     if (next > now && next < t.objectNextAny) t.objectNextAny = next;
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Mono() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
-      SendLine(s, OnAirObject(s, tables.Posits[i]));
-      SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
+      SendLine(s, OnAirObject(s, tables.Posits[i].record));
+      SetMid(tables.Posits[i].record, 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
         next = s.Mono() + period;
@@ -223,7 +223,7 @@ void SendMessages(Station& s, std::string_view kind) {
         t.msgNextAny = t.msgNext[i];
       }
     }
-    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0], 10), Mid(line, 4));
+    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0].record, 10), Mid(line, 4));
     served.push_back(addressee);
   }
 }
@@ -324,7 +324,7 @@ void XmtMenu(Station& s) {
     SendMessages(s, "U");
   } else if (key == "P") {
     if (s.cfg.spaceMode != 0) {
-      SendLine(s, RTrim(Mid(s.tables.Beacons[0], 26)));
+      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record, 26)));
     } else {
       SendPosit(s);
     }
@@ -376,7 +376,7 @@ void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colo
     areaLat = Val(Mid(line, colon + 7, 6));
     areaLon = -Val(Mid(line, colon + 14, 7));
     radiusMiles = Val(Mid(line, colon + 22, 4));
-    const DecodedPosit own = DecodePosit(tables.Posits[0]);
+    const DecodedPosit own = DecodePosit(tables.Posits[0].record);
     testLat = own.lat;
     testLon = own.lon;
     if (radiusMiles < 8) f = 0;  // a small area answers at once
@@ -392,7 +392,7 @@ void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colo
   t.beaconNext = now + spreadSeconds + 4;
   spreadSeconds += 8;
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    if (tables.objNext[i] > now + spreadSeconds) tables.objNext[i] = now + spreadSeconds + i;
+    if (tables.Posits[i].objNext > now + spreadSeconds) tables.Posits[i].objNext = now + spreadSeconds + i;
   }
   for (int i = 1; i <= LastOutLine(t); ++i) {
     if (t.msgNext[i] > now + spreadSeconds) t.msgNext[i] = now + spreadSeconds + 2 * i;

@@ -49,11 +49,11 @@ TEST(MainLoop, TheHourTickSeesANewHour) {
   s.manualClock.Set(Wall("06-01-2025 10:59:58"));
   Housekeeping(s);
   const int slot = s.tables.hourSlot;
-  const int hourBefore = s.tables.HeardLog[slot][0];
+  const int hourBefore = s.tables.slotHours[slot];
   s.manualClock.Advance(5);
   Housekeeping(s);
   EXPECT_EQ(hourBefore, 10);
-  EXPECT_EQ(s.tables.HeardLog[s.tables.hourSlot][0], 11);
+  EXPECT_EQ(s.tables.slotHours[s.tables.hourSlot], 11);
 }
 
 TEST(MainLoop, TheAlarmBeepsOnEveryPassUntilReleased) {
@@ -158,7 +158,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.manualClock.Set(Wall(r.captured));
     s.tables.rxStamp = "011200 ";
     AddPosit(s, Call10("N0GPS"));
-    std::string record = s.tables.Posits[1];
+    std::string record = s.tables.Posits[1].record;
     SetField(record, PositLayout::lat, "3946.50");
     s.tables.pendingFixStation = 1;
     s.tnc.pendingFixRec = record;
@@ -167,7 +167,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.manualClock.Advance(r.waitSeconds);
     s.core.lastHousekeeping = s.Mono();
     LoopTurn(s);
-    EXPECT_EQ(FieldText(s.tables.Posits[1], PositLayout::lat) == "3946.50", r.posted) << r.name;
+    EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::lat) == "3946.50", r.posted) << r.name;
     EXPECT_EQ(!s.core.pendingFixTime, r.posted) << r.name;
     if (!r.posted) continue;
     EXPECT_EQ(s.tables.pendingFixStation, -1) << r.name;

@@ -261,8 +261,8 @@ TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
   t.positCount = 1;
   Rec weather;
   weather.symbol = '_';
-  t.Posits[0] = Pad("", 80);
-  t.Posits[1] = weather.Text();
+  t.Posits[0].record = Pad("", 80);
+  t.Posits[1].record = weather.Text();
   s.map.plot.justFilter = "DoM";
   struct Row {
     const char* name;
@@ -503,7 +503,7 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   t.positCount = 1;
   Rec old;
   old.call = "K1ABC";
-  t.Posits[1] = old.Text();
+  t.Posits[1].record = old.Text();
   Rec moved = old;
   moved.lat = "4010.00N";
   t.newPosit = moved.Text();
@@ -519,8 +519,8 @@ TEST_F(PlotFixture, OffScreenWarningAndHookStepping) {
   t.positCount = 3;
   Rec near, far;
   far.lat = "4500.00N";
-  t.Posits[0] = near.Text();
-  t.Posits[3] = far.Text();
+  t.Posits[0].record = near.Text();
+  t.Posits[3].record = far.Text();
   s.core.hookedLine = 3;
   OffScreenCheck(s);
   EXPECT_NE(s.screen.TextRow(25).find("STATION IS OFF SCREEN"), std::string::npos);
@@ -547,7 +547,7 @@ TEST_F(PlotFixture, PlottingAllStationsIsFast) {
     r.lat = lat;
     r.lon = lon;
     r.ext = i % 2 ? "045/030" : "000/000";
-    t.Posits[static_cast<std::size_t>(i)] = r.Text();
+    t.Posits[static_cast<std::size_t>(i)].record = r.Text();
   }
   s.map.feat.calls = -1;
   s.map.feat.headings = -1;

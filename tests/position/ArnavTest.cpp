@@ -35,7 +35,7 @@ class ArnavTest : public ::testing::Test {
   // Sends the packet that opens a burst with `burst` already waiting on the port.
   std::string Burst(const std::string& packet, const std::string& burst) {
     port->rx = burst;
-    FindPosit(s, Call10("K1NAV-9"));
+    s.tables.curPosit = FindPosit(s.tables, Call10("K1NAV-9")).value_or(-1);
     return kHeader + ArnavBurst(s, packet, static_cast<int>(kHeader.size())).report;
   }
   Station s;
@@ -69,7 +69,7 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     auto owned = std::make_unique<FedPort>();
     owned->rx = r.burst;
     fresh.tncPort = std::move(owned);
-    FindPosit(fresh, Call10("K1NAV-9"));
+    fresh.tables.curPosit = FindPosit(fresh.tables, Call10("K1NAV-9")).value_or(-1);
     EXPECT_EQ(ArnavBurst(fresh, r.packet, static_cast<int>(kHeader.size())).report, r.report) << r.name;
     EXPECT_EQ(fresh.tncPort->BytesWaiting(), 0u) << r.name;
     EXPECT_TRUE(fresh.tnc.rxBuffer.Held().empty()) << r.name;
@@ -87,7 +87,7 @@ TEST_F(ArnavTest, WaypointBecomesTheNextLine) {
   const std::string w1 = "WHOME  N 42 3015 W 071 1512\r\n";
   const std::string w2 = "WCAMP  S 01 0203 E 004 0506\r\n";
   port->rx = w1 + "WTOOSHORT\r\n" + w2;
-  FindPosit(s, Call10("K1NAV-9"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("K1NAV-9")).value_or(-1);
   EXPECT_EQ(ArnavBurst(s, kHeader + kStx, static_cast<int>(kHeader.size())).waypointLine,
             "CAMP >VELK:!0102.03S/00405.06EoWayPoint")
       << "the last waypoint of a burst wins";

@@ -389,7 +389,7 @@ TEST_F(SatTrackerTest, SatelliteOutsideTheWindowIsNotDrawn) {
 
 TEST_F(SatTrackerTest, SurveyedHorizonIsUsedAtTheOwnPosition) {
   SatTracker(s, false);
-  std::string& own = s.tables.Posits[0];
+  std::string& own = s.tables.Posits[0].record;
   own = NewPositRecord(Call10("N0CALL"), "041200 ");
   SetField(own, PositLayout::position, "1000.00N/06000.00E>");
   auto& h = s.core.horizon;
