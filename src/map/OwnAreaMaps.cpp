@@ -50,7 +50,7 @@ MapList EmptyIndex() {
 // Where the station is: its own record's position, else the configured one.
 bool OwnPosition(const Station& s, double& lat, double& lon) {
   if (!s.tables.Posits.empty()) {
-    const DecodedPosit p = DecodePosit(s.tables.Posits[0]);
+    const DecodedPosit p = DecodePosit(s.tables.Posits[0].record);
     if (p.lat != 0 || p.lon != 0) {
       lat = p.lat;
       lon = p.lon;

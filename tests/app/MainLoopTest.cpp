@@ -147,7 +147,7 @@ TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
 TEST(MainLoop, TheScreenSaverShowsNothingHeard) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
-  s.tables.Posits[0] = Pad("N0CALL", 80);
+  s.tables.Posits[0].record = Pad("N0CALL", 80);
   s.cfg.xmtEnabled = 0;  // what is heard, not what is sent
   s.cfg.screenSaver = -1;
   s.core.screenMode = ScreenMode::Map;
