@@ -61,6 +61,7 @@ awk -F, '
     for (name in runs) { cpu[name] = median(cpus, name, runs[name]); rate[name] = median(rates, name, runs[name]) }
     printf "%-48s %14s\n", "benchmark (Release, one core, median of runs)", "figure"
     row("Decoder alone (mix of every report form)", "BM_DecoderAlone", "rate")
+    row("Decoder alone (realistic mix as a feed carries it)", "BM_DecoderMix", "rate")
     row("Whole input path with drawing (9,000 stations)", "BM_InputPath/9000", "rate")
     row("  with 12,000 stations (tables of 10,000 full)", "BM_InputPath/12000", "rate")
     row("  the same 100,000 lines waiting at once", "BM_Backlog", "rate")
