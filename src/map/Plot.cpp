@@ -422,16 +422,12 @@ void StepHookedStation(Station& s, int step) {
   OffScreenCheck(s);
 }
 
-// The table operations call these when a position is posted while the map
-// is on screen: the old place keeps a dark blue mark, the new one the
-// station in its colours.
-void EraseStationOnMap(Station& s, int index) {
-  if (index < 0 || index >= s.tables.positSlots) return;
+// A position posted while the map is on screen: the old place keeps a dark
+// blue mark, the new one the station in its colours.
+void EraseStationOnMap(Station& s, const PositEntry& before) {
   MapPageScope page(s);
   double highlight = 0;
-  const auto i = static_cast<std::size_t>(index);
-  PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
-          PlotMode::Previous);
+  PlotStation(s, highlight, before.record, before.mark, ActiveJustFilter(s), 0, PlotMode::Previous);
 }
 
 void RedrawStationOnMap(Station& s, int index) {

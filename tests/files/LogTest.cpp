@@ -1,6 +1,7 @@
 // The packet log and track history files: their names from the stamp, when
 // they are written, what they hold, the restart of the history, the hook the
 // tables call when the history is full, and a missing directory.
+#include "app/TableChanges.h"
 #include "files/Logs.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   // K9NOW moves: its new position is the first move of the new history.
   t.curPosit = 1;
   t.newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
-  UpdatePosit(s_);
+  ShowPositChange(s_, UpdatePosit(s_));
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
   EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(t.trackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");
