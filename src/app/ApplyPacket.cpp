@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/Menus.h"
 #include "app/TncInput.h"
 #include "core/Basic.h"
 #include "core/Random.h"
@@ -267,7 +268,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
 void ApplyLine(Station& s, const Packet& p, Applying& a) {
   StationTables& t = s.tables;
   if (const auto* text = std::get_if<TncText>(&p.body)) {
-    Terminal(s, "", text->text);
+    TerminalThenMap(s, "", text->text);
     return;
   }
   if (const auto* sentence = std::get_if<NmeaSentence>(&p.body); sentence && !p.frame && p.carriers.empty()) {

@@ -12,6 +12,7 @@
 #include "files/History.h"
 #include "files/Logs.h"
 #include "map/DxOverlay.h"
+#include "map/OwnAreaMaps.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
 #include "position/Nmea.h"
@@ -125,6 +126,8 @@ void Housekeeping(Station& s) {
     ChannelLoad(s);
   }
   if (!s.cfg.fadeOn && now - c.fadeOffTime > 9999) s.cfg.fadeOn = -1;
+  // The maps of the own area: a generator that finished, or one to start.
+  ServiceOwnAreaMaps(s);
   // A heard space station makes the beacon go out soon and often, until an
   // own packet is seen coming back.
   DecodeState& d = s.decode;

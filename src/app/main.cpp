@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "files/Home.h"
 #include "platform/Clock.h"
 #include "platform/PollWaiter.h"
+#include "platform/Processes.h"
 #include "platform/Png.h"
 #include "platform/Serial.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -236,6 +238,19 @@ int main(int argc, char** argv) {
   s.speaker.SetOutput(window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker));
   SystemShell systemShell;
   if (!scripted) s.shell = &systemShell;
+  // The maps of the operator's own area are made beside the station by the
+  // generator installed with it. A script run makes none unless asked
+  // (VELK_OWN_MAPS=on), so its screens never depend on what the machine has.
+  SystemProcessRunner systemProcesses;
+  const char* ownMapsVariable = std::getenv("VELK_OWN_MAPS");
+  const std::string ownMaps = ownMapsVariable ? ownMapsVariable : "";
+  if (ownMaps == "on" || (!scripted && ownMaps != "off")) {
+    const std::filesystem::path generator = ProgramBesideThisOne("velk_mapgen");
+    if (!generator.empty()) {
+      s.processes = &systemProcesses;
+      s.map.ownArea.generator = generator.string();
+    }
+  }
 
   const int rc = RunStation(s, o.dosCommandLine);
   if (scriptWaiter) {

@@ -1,5 +1,7 @@
 #include "files/Home.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -188,5 +190,14 @@ HomeChoice ChooseStationHome(const std::string& chosen, const std::string& userH
 std::vector<fs::path> ShippedDataDirs() { return FindShippedData().HomeSources(); }
 
 fs::path DemoCapturePath() { return FindShippedData().DemoCapture(); }
+
+std::filesystem::path ProgramBesideThisOne(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) return {};
+  const std::filesystem::path program = self.parent_path() / name;
+  if (!std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0) return {};
+  return program;
+}
 
 }  // namespace velk

@@ -70,6 +70,9 @@ HomeChoice ChooseStationHome(const std::string& chosen, const std::string& userH
 // For callers that need no message: the folders that fill a station
 // directory (none when the data was not found), and the demo traffic.
 std::vector<std::filesystem::path> ShippedDataDirs();
+// A program installed or built beside this one (the map generator); empty
+// when there is none.
+std::filesystem::path ProgramBesideThisOne(const std::string& name);
 std::filesystem::path DemoCapturePath();
 
 }  // namespace velk

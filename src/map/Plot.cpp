@@ -9,6 +9,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "map/LabelPlacer.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
@@ -54,20 +55,10 @@ bool Within(double v) { return std::fabs(v) <= kLimit; }
 
 void Trace(Station& s, std::string_view text) { s.core.traceText.assign(text); }
 
-// The label rules: row and column from the point, only inside the map rows
-// and away from the edges, cut so it ends before pixel 616.
+// The call goes beside the symbol, where no other label, symbol or readout
+// is (map/LabelPlacer).
 void WriteCallLabel(Station& s, double x, double y, std::string_view text, int colour) {
-  const double rh = s.core.RowHeight();
-  if (!(rh < y && y < rh * (s.core.textRows - 1))) return;
-  if (!(8 < x && x < 616)) return;
-  std::string shown = RTrim(text);
-  const long room = Cint((616 - x) / 8);
-  if (room <= 0) return;
-  if (static_cast<long>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
-  const long row = Cint((y + 1) / rh);
-  const long column = Cint(x / 8 + 3);
-  if (row < 1 || column < 1 || column > 80) return;
-  s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, colour, s.map.background);
+  PlaceCallLabel(s, x, y, text, colour);
 }
 
 bool LabelAllowed(const Station& s, char symbol, std::string_view record, bool alwaysShow) {
@@ -362,6 +353,7 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool 
   if (symbol == '@' && pt.colour != 8) DrawStormRadii(s, record, pt);
 
   if (!plot.dfPass && Within(pt.course) && Within(pt.speed) && Within(pt.x) && Within(pt.y)) {
+    TakeSymbolCells(s, pt.x, pt.y);
     DrawSymbol(s, plot.replayDots ? '/' : symbol, pt.course, pt.speed, pt.x, pt.y, pt.colour, pt.width);
   }
   plot.lastX = pt.x;
@@ -385,12 +377,14 @@ void PlotAllStations(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int saved = t.curPosit;
+  BeginCallLabels(s);
   for (int i = 0; i <= t.positCount; ++i) {
     t.curPosit = i;
     double highlight = 0;
     PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)].record, t.Posits[static_cast<std::size_t>(i)].mark,
             ActiveJustFilter(s), 0, PlotMode::Normal);
   }
+  FinishCallLabels(s);
   t.curPosit = saved;
 }
 

@@ -205,10 +205,10 @@ void TerminalSetup(Station& s, std::string_view notice) {
   s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
 }
 
-void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
+bool Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   (void)trigger;  // the notice tells the two callers apart
   s.core.traceText = "TNCcomms";
-  if (s.cfg.tncPortOn == 0 || !s.tncPort) return;
+  if (s.cfg.tncPortOn == 0 || !s.tncPort) return false;
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
@@ -263,6 +263,13 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   s.screen.Cls();
   PromptLine(s, kResumeNotice, kStatusColour);
   // The first lines heard after the return would write over it at once.
+  HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
+  return true;
+}
+
+void ShowResumeNotice(Station& s) {
+  ReleaseNotice(s);
+  PromptLine(s, kResumeNotice, kStatusColour);
   HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 

@@ -53,7 +53,11 @@ void InitTnc(Station& s);
 // The operator's direct terminal with the TNC (OPERATIONS "COMM", or a
 // connect notice "*** CON..." from the decoder): bytes from the TNC go to the
 // screen, keys go to the TNC, until Esc, Alt-X or 240 s without a key.
-void Terminal(Station& s, std::string_view trigger, std::string_view notice);
+// True when the terminal ran (a TNC port is open); the screen is left blank
+// with the resume notice for the caller to draw its own screen under it.
+bool Terminal(Station& s, std::string_view trigger, std::string_view notice);
+// The notice that the station goes on, held on the prompt line for a while.
+void ShowResumeNotice(Station& s);
 // Puts the TNC into the operator's terminal settings and draws the terminal screen.
 void TerminalSetup(Station& s, std::string_view notice);
 

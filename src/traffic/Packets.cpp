@@ -53,7 +53,7 @@ bool SendLine(Station& s, const std::string& text) {
     return false;
   }
   SendTncLine(s, text);
-  StatusBox(s, " Sending to TNC ", kSendingColour);
+  if (s.core.screenMode != ScreenMode::ScreenSaver) StatusBox(s, " Sending to TNC ", kSendingColour);
   s.speaker.Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Mono();
   return true;

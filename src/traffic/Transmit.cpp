@@ -228,6 +228,20 @@ void SendMessages(Station& s, std::string_view kind) {
   }
 }
 
+namespace {
+
+// A query goes out twice, so one lost frame does not lose it; this runs
+// whether or not periodic transmission is on.
+void SendQueryRepeat(Station& s) {
+  TrafficState& t = s.traffic;
+  if (t.queryRepeats <= 0) return;
+  SetPath(s, s.cfg.unprotoPath);
+  SendLine(s, t.queryPacket);
+  --t.queryRepeats;
+}
+
+}  // namespace
+
 std::string TimeToGo(MonoTime dueTime, MonoTime now) {
   const double left = Int(dueTime - now);
   // An overdue time shows its seconds past due; two characters are all the
@@ -243,6 +257,11 @@ void ShowTransmitStatus(Station& s) {
   if (NoticeHeld(s, 1)) return;
   TrafficState& t = s.traffic;
   const MonoTime now = s.Mono();
+  // The screen saver's screen stays blank; only the query below still goes.
+  if (s.core.screenMode == ScreenMode::ScreenSaver) {
+    SendQueryRepeat(s);
+    return;
+  }
   ShowModeIndicator(s);
 
   // A receive-only link (a network feed without a passcode) sends nothing,
@@ -262,13 +281,7 @@ void ShowTransmitStatus(Station& s) {
     s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s, 1), kNoticeColour);
   }
 
-  // A query goes out twice, so one lost frame does not lose it; this runs
-  // whether or not periodic transmission is on.
-  if (t.queryRepeats > 0) {
-    SetPath(s, s.cfg.unprotoPath);
-    SendLine(s, t.queryPacket);
-    --t.queryRepeats;
-  }
+  SendQueryRepeat(s);
 }
 
 void QueueQuery(Station& s, const std::string& packet) {

@@ -5,6 +5,7 @@
 
 #include "core/Basic.h"
 #include "app/RunStation.h"
+#include "app/TncInput.h"
 #include "core/Station.h"
 #include "platform/Clock.h"
 #include "platform/Waiter.h"
@@ -139,6 +140,30 @@ TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
   EXPECT_FALSE(s.core.screenSaved);
   EXPECT_NE(s.core.screenMode, ScreenMode::Positions) << "the waking key ran its command";
   EXPECT_TRUE(s.keys.Empty());
+}
+
+// What is heard while the screen saver is on goes into the tables, never
+// onto its blank screen.
+TEST(MainLoop, TheScreenSaverShowsNothingHeard) {
+  Station s;
+  s.manualClock.Set(Wall("06-01-2025 12:00:00"));
+  s.tables.Posits[0].record = Pad("N0CALL", 80);
+  s.cfg.xmtEnabled = 0;  // what is heard, not what is sent
+  s.cfg.screenSaver = -1;
+  s.core.screenMode = ScreenMode::Map;
+  s.core.lastKeyTime = s.Mono() - 400;
+  Housekeeping(s);
+  ASSERT_TRUE(s.core.screenSaved);
+  for (const char* line : {"K0AAA>APRS,WIDE2-1:!3944.00N/10459.00W-one", "K0BBB>APRS,WIDE2-1:>status text"}) {
+    ProcessTncLine(s, line);
+  }
+  s.core.lastHousekeeping = s.Mono() - 10;
+  Housekeeping(s);
+  EXPECT_EQ(s.tables.beaconCount, 2);
+  for (int row = 1; row <= s.core.textRows; ++row) {
+    const std::string text = RTrim(s.screen.TextRow(row));
+    EXPECT_TRUE(text.empty() || text == "ScrnSaved...") << "row " << row << ": " << text;
+  }
 }
 
 TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {

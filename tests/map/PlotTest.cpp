@@ -9,6 +9,7 @@
 #include "../platform/FramebufferTestArt.h"
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "map/LabelPlacer.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
@@ -105,6 +106,7 @@ TEST_F(PlotFixture, ColourRules) {
     s.cfg.fadeOn = r.fade;
     EXPECT_EQ(StationColour(s, r.rec.Text(), r.mode), r.expected) << r.name;
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     Plot(r.rec, 0, r.mode);
     EXPECT_EQ(At(320, 175), r.expected) << r.name << ": the plotted dot";
   }
@@ -152,6 +154,7 @@ TEST_F(PlotFixture, DeadReckoningMovesTheSymbolAlongItsCourse) {
 
   // Without its own time stamp the packet is as old as its receipt.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   r.pktTime = "******";
   r.rxTime = "221100";
   Plot(r);
@@ -166,6 +169,7 @@ TEST_F(PlotFixture, DeadReckoningMovesTheSymbolAlongItsCourse) {
   const Row rows[] = {{"weather station", '_', -1}, {"DR off", '/', 0}};
   for (const Row& row : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.map.plot.deadReckoning = row.dr;
     Rec still = r;
     still.symbol = row.symbol;
@@ -188,11 +192,13 @@ TEST_F(PlotFixture, CourseLeader) {
 
   // The previous-position mark has a gray leader.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   Plot(r, 0, PlotMode::Previous);
   EXPECT_EQ(At(320, 181), 8);
 
   // No course, no leader: both ends are the station point.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   r.ext = "000/000";
   Plot(r);
   EXPECT_EQ(s.map.plot.leaderX1, s.map.plot.leaderX2);
@@ -238,6 +244,7 @@ TEST_F(PlotFixture, VisibilityFilters) {
   s.cfg.fadeOn = -1;
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.map.plot.justFilter = r.filter;
     Rec rec;
     rec.symbol = r.symbol;
@@ -247,6 +254,7 @@ TEST_F(PlotFixture, VisibilityFilters) {
   }
   // The "*" command shows everything.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   s.map.plot.justFilter = "DoM";
   s.core.key = "*";
   Rec weather;
@@ -276,10 +284,12 @@ TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
   };
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.core.justOn = r.justOn;
     PlotAllStations(s);
     EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name;
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     RedrawStationOnMap(s, 1);
     EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name << " (one station redrawn)";
   }
@@ -303,12 +313,13 @@ TEST_F(PlotFixture, OldStationsUnlabelledUnderTheFilter) {
   };
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.core.justOn = r.justOn;
     Rec rec;
     rec.rxTime = r.rxTime;
     double highlight = 0;
     PlotStation(s, highlight, rec.Text(), 0, ActiveJustFilter(s), 0, PlotMode::Normal);
-    EXPECT_EQ(Mid(s.screen.TextRow(13), 43, 6) == "N0CALL", r.labelled) << r.name;
+    EXPECT_EQ(Mid(s.screen.TextRow(13), 42, 6) == "N0CALL", r.labelled) << r.name;
     EXPECT_NE(At(320, 175), 0) << r.name << ": the symbol is drawn";
   }
 }
@@ -377,6 +388,7 @@ TEST_F(PlotFixture, DfBearingLinePattern) {
   const Row rows[] = {{"quality 3 is dashed", "903", false}, {"quality 8 is solid", "908", true}};
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     Rec rec;
     rec.symbol = '\\';
     rec.comment = std::string("/090/") + r.report + "/BRG/QAL/";
@@ -445,29 +457,28 @@ TEST_F(PlotFixture, Labels) {
     return x;
   };
   const Row rows[] = {
-      {"beside the symbol", Rec{}, 64, 13, 43, "N0CALL"},
-      {"near the right edge, cut", with([](Rec& x) { x.lon = "09823.00W"; }), 64, 13, 0, ""},
-      {"large uncertainty box at short range", with([](Rec& x) { x.symbol = 'q'; }), 64, 13, 43, ""},
-      {"large uncertainty box at long range", with([](Rec& x) { x.symbol = 'q'; }), 128, 13, 43, "N0CALL"},
-      {"faded", with([](Rec& x) { x.type = '-'; }), 64, 13, 43, ""},
-      {"milepost shows its text", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 16, 13, 41, "MP12"},
+      {"beside the symbol", Rec{}, 64, 13, 42, "N0CALL"},
+      {"near the right edge, left of the symbol, whole", with([](Rec& x) { x.lon = "09823.00W"; }), 64, 13, 0, ""},
+      {"large uncertainty box at short range", with([](Rec& x) { x.symbol = 'q'; }), 64, 13, 42, ""},
+      {"large uncertainty box at long range", with([](Rec& x) { x.symbol = 'q'; }), 128, 13, 42, "N0CALL"},
+      {"faded", with([](Rec& x) { x.type = '-'; }), 64, 13, 42, ""},
+      {"milepost shows its text, left of its sign", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 16, 13, 34, "MP12"},
       {"milepost at long range", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 64, 13, 41, ""},
   };
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.map.viewRange = r.range;
     RecomputeScale(s);
     Plot(r.rec);
     if (r.column == 0) {
-      // Close to the right edge the label keeps (616 - x) / 8 characters.
+      // Too close to the right edge for the call on the right: it goes
+      // whole to the left of the symbol.
       const double x = Xval(s, 98 + 23 / 60.0);
-      const long column = Cint(x / 8 + 3);
-      const long room = Cint((616 - x) / 8);
-      ASSERT_GT(room, 0);
-      ASSERT_LT(room, 6);
+      ASSERT_GT(x + 7 + 6 * 8, 640) << "the row is placed near the edge";
+      const int column = static_cast<int>(std::floor((x - 7) / 8)) + 1 - 6;
       const std::string line = s.screen.TextRow(r.row);
-      EXPECT_EQ(RTrim(Mid(line, static_cast<int>(column))), std::string("N0CALL").substr(0, static_cast<std::size_t>(room)))
-          << r.name << ": " << line;
+      EXPECT_EQ(Mid(line, column, 6), "N0CALL") << r.name << ": " << line;
       continue;
     }
     const std::string got = Mid(s.screen.TextRow(r.row), r.column, static_cast<int>(std::string(r.text).size()));
@@ -485,7 +496,7 @@ TEST_F(PlotFixture, StarCommandLabelsOnlyShownStations) {
   Plot(Rec{}, 0);
   EXPECT_EQ(RTrim(s.screen.TextRow(13)), "");
   Plot(Rec{}, -1);
-  EXPECT_EQ(Mid(s.screen.TextRow(13), 43, 6), "N0CALL");
+  EXPECT_EQ(Mid(s.screen.TextRow(13), 42, 6), "N0CALL");
 }
 
 TEST_F(PlotFixture, AreaObjectFromCourseAndSpeed) {
@@ -527,6 +538,8 @@ TEST_F(PlotFixture, OffScreenWarningAndHookStepping) {
   EXPECT_NE(s.screen.TextRow(25).find("STATION IS OFF SCREEN"), std::string::npos);
 
   s.screen.Cls();
+
+  ResetLabelCells(s);  // a fresh map page
   StepHookedStation(s, 1);
   EXPECT_EQ(s.core.hookedLine, 0) << "+ on the last record wraps to the own station";
   EXPECT_EQ(RTrim(s.screen.TextRow(25)), "") << "the own station is on the map";
