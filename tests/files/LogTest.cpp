@@ -236,7 +236,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
       s_.tables.stampNow = "05" + std::to_string(10 + minute) + std::to_string(10 + i % 50);
       t.curPosit = 1;
       t.newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
-      UpdatePosit(s_);
+      ShowPositChange(s_, UpdatePosit(s_));
       if (s_.core.lastError != 0) ++tries;
       s_.manualClock.Advance(0.1);
       ASSERT_LE(t.trackCount, t.trackSaveAt) << "the track memory is bounded";
@@ -251,7 +251,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
   fs::create_directories(home_ / "HSTS");
   s_.manualClock.Advance(60);
   t.newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
-  UpdatePosit(s_);
+  ShowPositChange(s_, UpdatePosit(s_));
   EXPECT_FALSE(fs::is_empty(home_ / "HSTS"));
   EXPECT_FALSE(s_.core.saveRetryAt);
 }
