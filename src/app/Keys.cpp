@@ -30,7 +30,7 @@
 #include "lists/Lists.h"
 #include "app/Menus.h"
 #include "app/TableChanges.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"

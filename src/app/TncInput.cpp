@@ -105,9 +105,10 @@ void TncInput(Station& s) {
   // No key is being dispatched while the lines are handled (the map's
   // drawing reads the key of a "show marked" command).
   s.core.key.clear();
-  // Frames heard while the station waited for a command reply go first:
-  // they came before anything still in the buffer.
-  while (!s.tnc.heldLines.empty()) {
+  // Lines heard while the station waited (for a command reply, or while a
+  // prompt was up) go first: they came before anything still in the buffer.
+  // A long backlog is taken a slice a turn, so keys are answered meanwhile.
+  for (std::size_t n = 0; n < kHeldLinesPerTurn && !s.tnc.heldLines.empty(); ++n) {
     std::string line = std::move(s.tnc.heldLines.front());
     s.tnc.heldLines.pop_front();
     s.tnc.vtgMerged = 0;
@@ -115,6 +116,7 @@ void TncInput(Station& s) {
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
+  if (!s.tnc.heldLines.empty()) return;
   // Lines already complete in the buffer, and a line whose end is still on
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line

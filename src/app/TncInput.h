@@ -4,6 +4,7 @@
 // the screen.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace velk {
@@ -11,7 +12,12 @@ namespace velk {
 struct Station;
 struct AppliedPacket;
 
-// Called by the main loop when bytes wait on channel 1; handles every line
+// The most held lines (those kept while a prompt was up) handled in one turn
+// of the main loop.
+inline constexpr std::size_t kHeldLinesPerTurn = 500;
+
+// Called by the main loop when bytes wait on channel 1 or lines were held;
+// handles the held lines first (a slice of them a turn), then every line
 // that is complete, and a partial one whose carriage return does not come.
 void TncInput(Station& s);
 // Handles one line: the view ring, the counter, the decoder and the packet's

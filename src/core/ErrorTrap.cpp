@@ -109,7 +109,7 @@ void EndAfterFatalError(Station& s, int number) {
     start = end + 1;
   }
   for (int waited = 0; waited < 10; ++waited) {
-    if (ReadKeyWithin(s, 60) == "\r" || s.waiter->QuitRequested()) break;
+    if (ModalReadKey(s, 60) == "\r" || s.waiter->QuitRequested()) break;
   }
 }
 

@@ -51,9 +51,11 @@ struct TncState {
   // and a feed's TNC lives inside the station and ends with it.
   LinkSpec::Kind linkKind = LinkSpec::Kind::Text;
   std::FILE* logFile = nullptr;
-  // Monitored lines that came while the station waited for a command reply,
-  // for the decoder once the reply is through.
+  // Lines that came while the station could not take them (a command reply
+  // was awaited, a prompt waited for the operator), for the decoder once
+  // control is back with the main loop; and those a full hold had to drop.
   std::deque<std::string> heldLines;
+  unsigned long long heldLinesDropped = 0;
 
   long packetCount = 0;         // lines received; the channel-load display resets it
   std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...

@@ -1,7 +1,7 @@
 #include "position/Arnav.h"
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "decode/Report.h"
 #include "position/Nmea.h"

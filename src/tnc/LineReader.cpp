@@ -62,14 +62,16 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
 namespace {
 
 constexpr std::string_view kPrompt = "cmd:";
-constexpr std::size_t kMaxHeldLines = 1000;
 
 bool CallCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 
 void Hold(Station& s, std::string line) {
-  if (s.tnc.heldLines.size() >= kMaxHeldLines) s.tnc.heldLines.pop_front();
+  if (s.tnc.heldLines.size() >= kMaxHeldLines) {
+    s.tnc.heldLines.pop_front();
+    ++s.tnc.heldLinesDropped;
+  }
   s.tnc.heldLines.push_back(std::move(line));
 }
 
@@ -106,6 +108,26 @@ std::string ReadTncReply(Station& s, double timeoutSeconds) {
     Hold(s, std::move(line));
     if (s.Mono() - start >= timeoutSeconds) return "";
   }
+}
+
+std::size_t HoldLinesWhileWaiting(Station& s) {
+  LineBuffer& rx = s.tnc.rxBuffer;
+  std::size_t taken = 0;
+  for (;;) {
+    // A full hold leaves the rest where it is (in the port and the system's
+    // buffers): nothing is dropped here, the link only waits.
+    if (s.tnc.heldLines.size() >= kMaxHeldLines) break;
+    if (std::optional<std::string> line = rx.TakeLine()) {
+      s.tnc.heldLines.push_back(StripLineNoise(std::move(*line)));
+      ++taken;
+      continue;
+    }
+    if (!s.tncPort || s.tncPort->BytesWaiting() == 0) break;
+    const std::string bytes = s.tncPort->ReadAll();
+    if (bytes.empty()) break;
+    rx.Append(bytes);
+  }
+  return taken;
 }
 
 void DiscardTncReplies(Station& s) {
