@@ -93,11 +93,10 @@ void ProcessTncLine(Station& s, std::string line) {
     StoreInViewRing(s.tnc, line);
     s.tnc.flushFixStation = -1;
     if (MonitoredFrame(line)) ++s.tnc.packetCount;
-    const AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
+    AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
     PostDecodedPositions(s, s.tables.curPosit, applied);
-    if (s.tnc.nextLine.empty()) break;
-    line = std::move(s.tnc.nextLine);
-    s.tnc.nextLine.clear();
+    if (applied.nextLine.empty()) break;
+    line = std::move(applied.nextLine);
   }
 }
 

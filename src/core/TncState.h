@@ -21,7 +21,6 @@ struct TncState {
   LineBuffer rxBuffer;          // received text not yet ended by a carriage return
   bool noTnc = false;           // "--tnc none": no port opens, whatever the configuration names
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
-  std::string nextLine;         // a second line a decoder split off, processed next
 
   // The 13 most recent raw lines; viewIndex is the slot written next (the oldest).
   std::array<std::string, kViewRingSlots> viewRing;
