@@ -59,6 +59,11 @@ class SerialPort {
   virtual void SetWireLog(std::function<void(std::string_view)> /*log*/) {}
   // False for a link that only receives (a network feed without a passcode).
   virtual bool CanTransmit() const { return true; }
+  // True for a link whose TNC conversation is answered inside the program
+  // (a KISS TNC, a network feed): it keeps the call and path of the set-up
+  // and has no beacon of its own, so a packet goes out as it is, without a
+  // trip through command mode and without waiting for a prompt.
+  virtual bool AnswersInProgram() const { return false; }
   // Why the link is not up, in a few words ("no such device", "permission
   // denied", "connection refused"); kept while it retries, "" once it is up
   // or when nothing has failed yet.
