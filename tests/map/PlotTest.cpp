@@ -572,7 +572,7 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
     const std::uint64_t generation = st.screen.Generation();
     t.newPosit = after.Text();
     t.curPosit = 1;
-    UpdatePosit(st);
+    ShowPositChange(st, UpdatePosit(st));
     EXPECT_EQ(st.screen.Generation() != generation, row.redrawn) << row.name;
   }
 }
