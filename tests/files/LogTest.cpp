@@ -154,6 +154,22 @@ TEST_F(LogTest, HistorySavesInOneMinuteEachKeepTheirFile) {
   EXPECT_EQ(ReadHostFile("HSTS/TK052359.HST"), "another run's history\r\n");
 }
 
+TEST_F(LogTest, NulBytesAFeedBroughtAreNeverWritten) {
+  s_.cfg.logOn = -1;
+  const char text[] = ">with\0nul\0";
+  const char move[] = "W1AA2     052358 !******/3930.00N/10450.00W>\0\0moved";
+  s_.tables.AllLog[2] = NewBeaconRecord(Call10("W1AA2"), "052358 ", std::string(text, sizeof text - 1));
+  s_.tables.TrackHistory[2] = Pad(std::string(move, sizeof move - 1), kPositWidth);
+  ASSERT_TRUE(SaveLog(s_));
+  ASSERT_TRUE(SaveHistory(s_));
+  const std::string log = ReadHostFile("LOGS/BL052359.LOG");
+  const std::string history = ReadHostFile("HSTS/TK052359.HST");
+  EXPECT_EQ(log.find('\0'), std::string::npos);
+  EXPECT_EQ(history.find('\0'), std::string::npos);
+  EXPECT_NE(log.find("W1AA2     052358 >withnul\r\n"), std::string::npos) << log;
+  EXPECT_NE(history.find("W1AA2     052358 !******/3930.00N/10450.00W>moved\r\n"), std::string::npos) << history;
+}
+
 TEST_F(LogTest, EmptyTablesWriteNothing) {
   s_.cfg.logOn = -1;
   s_.tables.allCount = 0;
