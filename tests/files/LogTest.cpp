@@ -1,6 +1,7 @@
 // The packet log and track history files: their names from the stamp, when
 // they are written, what they hold, the restart of the history, the hook the
 // tables call when the history is full, and a missing directory.
+#include "app/TableChanges.h"
 #include "files/Logs.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +252,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
       s_.tables.stampNow = "05" + std::to_string(10 + minute) + std::to_string(10 + i % 50);
       t.curPosit = 1;
       t.newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
-      UpdatePosit(s_);
+      ShowPositChange(s_, UpdatePosit(s_));
       if (s_.core.lastError != 0) ++tries;
       s_.manualClock.Advance(0.1);
       ASSERT_LE(t.trackCount, t.trackSaveAt) << "the track memory is bounded";
@@ -266,7 +267,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
   fs::create_directories(home_ / "HSTS");
   s_.manualClock.Advance(60);
   t.newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
-  UpdatePosit(s_);
+  ShowPositChange(s_, UpdatePosit(s_));
   EXPECT_FALSE(fs::is_empty(home_ / "HSTS"));
   EXPECT_FALSE(s_.core.saveRetryAt);
 }
@@ -279,7 +280,7 @@ TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   // K9NOW moves: its new position is the first move of the new history.
   t.curPosit = 1;
   t.newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
-  UpdatePosit(s_);
+  ShowPositChange(s_, UpdatePosit(s_));
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
   EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(t.trackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");
