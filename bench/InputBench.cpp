@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/Wiring.h"
 #include "core/Station.h"
 #include "core/Basic.h"
 #include "core/PositRecord.h"
@@ -55,7 +54,6 @@ int BusySenders() { return QuickRun() ? 450 : kBusySenders; }
 // drawing, the history and log saves), in a scratch directory of its own,
 // the packet log off so that no log file is written while timing.
 void PrepareWiredStation(Station& s, int stations) {
-  s.handlers = StationHandlers();
   s.dir = StationDir(ScratchDir("input"));
   SizeTables(s.tables, stations);
   PrepareStation(s);

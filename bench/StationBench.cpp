@@ -15,7 +15,6 @@
 #include "BenchSupport.h"
 #include "TrafficMix.h"
 #include "app/TncInput.h"
-#include "app/Wiring.h"
 #include "core/Basic.h"
 #include "core/MapFile.h"
 #include "core/Station.h"
@@ -53,7 +52,6 @@ void BM_MixPath(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto s = std::make_unique<Station>();
-    s->handlers = StationHandlers();
     s->dir = StationDir(ScratchDir("mixpath"));
     SizeTables(s->tables, stations);
     PrepareStation(*s);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Wiring.h"
 #include "core/CommandLine.h"
 #include "app/RunStation.h"
 #include "core/Script.h"
@@ -60,7 +59,6 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  InstallStationHandlers();
   const ParsedOptions parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "velk: %s\n%s", parsed.error.c_str(), Usage().c_str());

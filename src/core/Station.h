@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "core/CoreState.h"
-#include "core/Handlers.h"
 #include "core/DecodeState.h"
 #include "core/Settings.h"
 #include "core/MapState.h"
@@ -70,8 +69,6 @@ struct Station {
   SatelliteState sat;      // element sets, satellite positions, the antenna page
   TelemetryState telemetry;  // the definition set the telemetry page was drawn with
 
-  // The calls into the higher layers (see core/Handlers.h).
-  Handlers handlers = DefaultHandlers();
 
   // Now on the monotonic clock: what every timer is set from and measured on.
   // (Stamps read the wall clock: clock.Wall(), clock.TimeText().)

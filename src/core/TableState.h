@@ -184,6 +184,10 @@ struct StationTables {
 
   std::string logMark;         // the AllLog line the last log save ended at, "" none
   int logSaveDue = 0;          // -1 when unsaved AllLog lines are about to scroll out
+  // Lines that left the log ring while logging before any file held them,
+  // oldest first, for the next save; and those a full list had to drop.
+  std::deque<std::string> logScrolledOut;
+  unsigned long long logLinesDropped = 0;
   int logSavedThrough = 0;     // AllLog 1..this are in a log file already
 
   // The record a decoder hands to UpdatePosit.

@@ -105,7 +105,7 @@ std::string HistoryFileName(const Station& s) { return "TK" + s.tables.stampNow 
 bool SaveLog(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  if (t.allCount < 1) return true;
+  if (t.allCount < 1 && t.logScrolledOut.empty()) return true;
   bool saved = true;
   if (Wanted(s)) {
     if (RetryWaits(s)) return false;
@@ -113,12 +113,18 @@ bool SaveLog(Station& s) {
     // VIEW keeps that row for its newest line.
     if (s.core.screenMode != ScreenMode::View) s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
     s.traffic.forceFileSave = 0;
+    // The lines that already left the ring unsaved go first, in order.
+    if (!t.logScrolledOut.empty()) {
+      const int last = static_cast<int>(t.logScrolledOut.size()) - 1;
+      saved = WriteLines(s, PlaceName("LOGS", name), t.logScrolledOut, 0, last, WriteMode::Append);
+      if (saved) t.logScrolledOut.clear();
+    }
     // Only the lines no file holds yet, added to the minute's file: a second
     // save in the same minute must not replace the first one's lines.
     const int first = std::clamp(t.logSavedThrough, 0, t.allCount) + 1;
-    saved = first > t.allCount ||
-            WriteLines(s, PlaceName("LOGS", name), t.AllLog, first, t.allCount, WriteMode::Append);
-    if (saved) {
+    saved = saved && (first > t.allCount ||
+                      WriteLines(s, PlaceName("LOGS", name), t.AllLog, first, t.allCount, WriteMode::Append));
+    if (saved && t.allCount >= 1) {
       t.logMark = t.AllLog[At(t.allCount - 1)];
       t.logSavedThrough = t.allCount;
     }

@@ -167,8 +167,16 @@ void AppendAll(Station& s, std::string_view line) {
   ClampCounts(t);
   if (t.allCount + 1 >= t.allLogTop) {
     // The oldest line scrolls out now: while logging, one that no log file
-    // holds yet is saved first, however fast the lines come.
-    if (t.logSavedThrough < 1 && s.cfg.logOn != 0) Call(s.handlers.saveLog, s);
+    // holds yet is kept for the next save (the main loop's pass makes it
+    // soon), however fast the lines come.
+    if (t.logSavedThrough < 1 && s.cfg.logOn != 0) {
+      if (t.logScrolledOut.size() >= kMaxScrolledOutLines) {
+        t.logScrolledOut.pop_front();
+        ++t.logLinesDropped;
+      }
+      t.logScrolledOut.push_back(t.AllLog[1]);
+      t.logSaveDue = -1;
+    }
     if (t.logSavedThrough <= 2) t.logSaveDue = -1;
     t.logSavedThrough = std::max(t.logSavedThrough - 1, 0);
   }

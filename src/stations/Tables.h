@@ -3,6 +3,7 @@
 // layouts are in core/TableState.h.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -27,6 +28,9 @@ int AddBeacon(Station& s, std::string_view call10);
 // Removes beacon entry `index` with its header and heard counts.
 void DeleteBeacon(Station& s, int index);
 // Appends a 150-character line to AllLog, scrolling when full.
+// The most log lines kept for the next save after they left the ring (a
+// save that keeps failing); past it the oldest go, counted.
+inline constexpr std::size_t kMaxScrolledOutLines = 100000;
 void AppendAll(Station& s, std::string_view line);
 
 // Movement result of PositionFilter.

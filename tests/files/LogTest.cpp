@@ -103,6 +103,8 @@ TEST_F(LogTest, EveryLoggedLineReachesTheFileOnce) {
   s_.tables.allCount = 0;
   constexpr int kLines = 400;  // five times what the list holds
   for (int i = 1; i <= kLines; ++i) AppendAll(s_, Pad("W" + std::to_string(i), 10) + "052359 >line " + std::to_string(i));
+  // The tables write no file: the lines that left the list are kept for the save.
+  EXPECT_EQ(ReadHostFile("LOGS/BL052359.LOG"), "");
   SaveLog(s_);  // the periodic save at last
   const std::vector<std::string> lines = SplitLines(ReadHostFile("LOGS/BL052359.LOG"));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));

@@ -4,10 +4,8 @@
 #include <cstdint>
 
 #include "DoRcvPktHarness.h"
-#include "app/Wiring.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  velk::InstallStationHandlers();
   return 0;
 }
 
