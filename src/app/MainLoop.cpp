@@ -39,6 +39,7 @@
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
 #include "decode/TncInput.h"
+#include "traffic/Gateway.h"
 
 namespace velk {
 
@@ -57,8 +58,8 @@ constexpr double kReadoutDrawSeconds = 0.15;
 constexpr std::size_t kTncThreshold = 9;
 
 bool TncReady(Station& s) {
-  return s.cfg.tncPortOn && s.tncPort && s.cfg.linkKind == "TNC" &&
-         s.tncPort->BytesWaiting() > kTncThreshold;
+  return s.cfg.tncPortOn && s.radio.port && s.cfg.linkKind == "TNC" &&
+         s.radio.port->BytesWaiting() > kTncThreshold;
 }
 
 // Seconds the waiting radio-GPS fix has waited. Counted across midnight: a
@@ -112,10 +113,13 @@ void Housekeeping(Station& s) {
   // A link that came up since the last pass gets its set-up first.
   ServiceTncLink(s);
   if (s.pointerPort) s.pointerPort->Service(s.clock.Wall());
-  const bool tncDown = s.tncPort && s.tncPort->State() == LinkState::Down;
-  if (!tncDown && (!s.tncPort || s.tncPort->CanTransmit())) TransmitService(s);
+  // The own packets go out while either link can take them; each goes only
+  // where it can.
+  const bool radioReady = !s.radio.Down() && (!s.radio.port || s.radio.port->CanTransmit());
+  if (radioReady || FeedCanTransmit(s)) TransmitService(s);
   ShowTransmitStatus(s);
   ShowTncLinkNotice(s);
+  ServiceGateway(s);
   if (s.tables.logSaveDue) {
     s.tables.logSaveDue = 0;
     s.traffic.forceFileSave = 0;
@@ -156,6 +160,10 @@ bool LoopTurn(Station& s) {
   }
   if (TncReady(s)) {
     TncInput(s);
+    worked = true;
+  }
+  if (s.cfg.tncPortOn && s.feed.port && (s.feed.port->BytesWaiting() > 0 || s.feed.rxBuffer.HasLine())) {
+    FeedInput(s);
     worked = true;
   }
   c.key.clear();

@@ -116,7 +116,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // 9. The settings file, or the new-user sequence on a first run.
   ReadOrAskConfiguration(s);
   // A TNC link named on the command line is used whatever the settings say.
-  if (s.tncPort || s.tnc.commandLineLink) s.cfg.tncPortOn = -1;
+  if (s.radio.port || s.radio.commandLine || s.feed.commandLine || !s.cfg.feedLink.empty()) s.cfg.tncPortOn = -1;
   // The table size: the command line's becomes the setting (saved with it).
   if (s.cfg.stationsOnCommandLine > 0) s.cfg.stationsHeld = s.cfg.stationsOnCommandLine;
   SizeTables(s.tables, s.cfg.stationsHeld);
@@ -139,7 +139,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   c.hookedLine = -1;
   OpenPorts(s);
   Pause(s, 0.02);
-  if (s.tncPort) s.tncPort->ReadAll();
+  if (s.radio.port) s.radio.port->ReadAll();
   // 14. Horizon table.
   ReadHorizon(s);
   // 15.

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/PollWaiter.h"
 #include "platform/Png.h"
+#include "platform/Secrets.h"
 #include "platform/Serial.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "tnc/SimTnc.h"
@@ -92,8 +93,9 @@ int main(int argc, char** argv) {
   SystemClock systemClock;
   const bool scripted = !o.script.empty();
   const LinkSpec::Kind linkKind = o.tnc ? o.tnc->kind : LinkSpec::Kind::None;
-  const bool realLink = o.tnc && linkKind != LinkSpec::Kind::Script && linkKind != LinkSpec::Kind::None &&
-                        linkKind != LinkSpec::Kind::Sim;
+  const bool realLink = (o.tnc && linkKind != LinkSpec::Kind::Script && linkKind != LinkSpec::Kind::None &&
+                         linkKind != LinkSpec::Kind::Sim) ||
+                        o.feed;
   const bool simulated = scripted && !realLink;
   if (!o.clock.empty()) {
     double wall = 0;
@@ -139,11 +141,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "velk: %s\n", error.c_str());
       return 1;
     }
-  } else if (realLink) {
-    s.tnc.commandLineLink = o.tnc;
+  } else if (linkKind == LinkSpec::Kind::None && o.tnc) {
+    s.tnc.noTnc = true;  // --tnc none: nor the configured ones
   } else if (o.tnc) {
-    s.tnc.noTnc = true;  // --tnc none: nor the configured one
+    s.radio.commandLine = o.tnc;
   }
+  if (o.feed) {
+    s.feed.commandLine = o.feed;
+    // The passcode is in memory from here on: no core file may carry it.
+    if (!o.feed->passcode.empty() && o.feed->passcode != "-1") KeepSecretsOutOfDumps();
+  }
+  s.tnc.igateForRun = o.igate;
   std::FILE* tncLog = nullptr;
   if (!o.tncLog.empty()) {
     tncLog = std::fopen(o.tncLog.c_str(), "w");
@@ -154,7 +162,7 @@ int main(int argc, char** argv) {
     if (tnc) tnc = std::make_unique<LoggedSerial>(std::move(tnc), tncLog);
     s.tnc.logFile = tncLog;
   }
-  s.tncPort = std::move(tnc);
+  s.radio.port = std::move(tnc);
 
   // Where the station sleeps.
   std::unique_ptr<ScriptWaiter> scriptWaiter;
@@ -187,11 +195,11 @@ int main(int argc, char** argv) {
   }
   if (!simulated) {
     if (window) {
-      window->Waiter().WatchStationPorts(s.tncPort, s.pointerPort);
+      window->Waiter().WatchStationPorts(s.radio.port, s.feed.port, s.pointerPort);
       s.waiter = &window->Waiter();
     } else {
       pollWaiter = std::make_unique<PollWaiter>(s.clock.Base());
-      pollWaiter->WatchStationPorts(s.tncPort, s.pointerPort);
+      pollWaiter->WatchStationPorts(s.radio.port, s.feed.port, s.pointerPort);
       s.waiter = pollWaiter.get();
       interruptTarget = pollWaiter.get();
       std::signal(SIGINT, OnInterrupt);

@@ -203,10 +203,10 @@ void ScriptWaiter::WaitUntil(double deadlineWall) {
   // A simulated TNC has lines of its own to deliver: one that is due now is
   // new input (pulled in, the wait ends); otherwise time runs no further
   // than its next line.
-  if (s_.tncPort) {
-    const double tncEvent = s_.tncPort->NextEventWall();
+  if (s_.radio.port) {
+    const double tncEvent = s_.radio.port->NextEventWall();
     if (tncEvent <= clock_->WallSeconds()) {
-      s_.tncPort->BytesWaiting();
+      s_.radio.port->BytesWaiting();
       return;
     }
     target = std::min(target, tncEvent);

@@ -18,8 +18,8 @@ namespace velk {
 inline constexpr int kViewRingSlots = 13;
 
 struct TncState {
-  LineBuffer rxBuffer;          // received text not yet ended by a carriage return
-  bool noTnc = false;           // "--tnc none": no port opens, whatever the configuration names
+  bool noTnc = false;           // "--tnc none": no link opens, whatever the configuration names
+  bool igateForRun = false;     // "--igate": the receive gateway for this run
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
   std::string nextLine;         // a second line a decoder split off, processed next
 
@@ -31,19 +31,7 @@ struct TncState {
   // own destination); TNC initialisation builds it, the path change reuses it.
   std::string unprotoCmd = "UN VELK";
 
-  // The link over the run: the state last shown, whether the TNC set-up has
-  // gone out since it last came up, whether the link now open was ever up (one
-  // that never was is still connecting, not lost), and the received bytes it
-  // had to drop.
-  LinkState shownLinkState = LinkState::Up;
-  bool setupSent = false;
-  bool linkWasUp = false;
-  unsigned long long droppedBytes = 0;
-  std::string linkNotice;       // for the status box after this pass, empty none
-  int linkNoticeColour = 14;
-  // A link named on the command line ("--tnc"), opened at start-up in place
-  // of the configured one; the --tnc-log file every link is logged to.
-  std::optional<LinkSpec> commandLineLink;
+  // The --tnc-log file every link is logged to.
   std::FILE* logFile = nullptr;
   // Monitored lines that came while the station waited for a command reply,
   // for the decoder once the reply is through.

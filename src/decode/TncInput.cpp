@@ -3,6 +3,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/DoRcvPkt.h"
+#include "decode/LinkInput.h"
 #include "decode/Report.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
@@ -93,8 +94,10 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour, 0);
 }
 
-void ProcessTncLine(Station& s, std::string line) {
+void ProcessTncLine(Station& s, std::string line, LinkKind via) {
   for (;;) {
+    // A packet the other link brought a moment ago is shown and logged once.
+    if (!TakeLinkLine(s, line, via)) break;
     s.core.key = std::move(line);
     StoreInViewRing(s.tnc, s.core.key);
     s.tnc.flushFixStation = -1;
@@ -124,8 +127,8 @@ void TncInput(Station& s) {
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line
   // feed after a carriage return is not worth a wait; the next line drops it.
-  LineBuffer& rx = s.tnc.rxBuffer;
-  while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
+  LineBuffer& rx = s.radio.rxBuffer;
+  while (s.radio.port && (s.radio.port->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.decode.positPending = 0;
     s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
@@ -134,6 +137,27 @@ void TncInput(Station& s) {
     s.core.lastRxTime = s.Now();
     ProcessTncLine(s, std::move(line));
   }
+  FeedInput(s);
+}
+
+void FeedInput(Station& s) {
+  // The feed's lines go down the same path. A server line always ends, so
+  // only complete ones are taken; what the link prints besides the server's
+  // packets (nothing a feed sends is a TNC's reply) is left out.
+  StationLink& feed = s.feed;
+  if (!feed.port) return;
+  if (feed.port->BytesWaiting() > 0) feed.rxBuffer.Append(feed.port->ReadAll());
+  while (std::optional<std::string> complete = feed.rxBuffer.TakeLine()) {
+    std::string line = StripLineNoise(std::move(*complete));
+    if (!IsMonitoredLine(line)) continue;
+    s.decode.positPending = 0;
+    s.decode.bcnPending = 0;
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    s.core.lastRxTime = s.Now();
+    ProcessTncLine(s, std::move(line), LinkKind::Feed);
+  }
+  s.links.lineVia = LinkKind::Radio;
 }
 
 }  // namespace velk

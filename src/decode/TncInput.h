@@ -3,18 +3,25 @@
 // station tables. Also the packet line on the bottom row of the screen.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "core/Link.h"
 
 namespace velk {
 
 struct Station;
 
-// Called by the main loop when bytes wait on channel 1; handles every line
-// that is complete, and a partial one whose carriage return does not come.
+// Called by the main loop when bytes wait on a link; handles every line
+// that is complete, and a partial one of the radio whose carriage return
+// does not come; then the feed's lines.
 void TncInput(Station& s);
-// Handles one line: the view ring, the counter, the decoder, then the posting
-// of what the decoder produced, and any second line it split off.
-void ProcessTncLine(Station& s, std::string line);
+// The feed's complete lines alone.
+void FeedInput(Station& s);
+// Handles one line that came on `via`: the step across the links (a
+// duplicate stops here), the view ring, the counter, the decoder, then the
+// posting of what the decoder produced, and any second line it split off.
+void ProcessTncLine(Station& s, std::string line, LinkKind via = LinkKind::Radio);
 // Posts what the decoder produced for the current line, in this order: a
 // radio-GPS record a newer fix displaced, a radio-GPS record its course line
 // completed, then the packet's own report for the station the decoder left

@@ -23,7 +23,7 @@ std::string StripLineNoise(std::string line) {
 }
 
 std::string ReadLine(Station& s, double timeoutSeconds) {
-  LineBuffer& rx = s.tnc.rxBuffer;
+  LineBuffer& rx = s.radio.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
   // Measured on the base clock, which never jumps: a GPS time lock may set
   // the station's clock back hours while a line is being read.
@@ -46,8 +46,8 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
       line = std::move(*complete);
       break;
     }
-    if (s.tncPort && s.tncPort->BytesWaiting() > 0) {
-      const std::string bytes = s.tncPort->ReadAll();
+    if (s.radio.port && s.radio.port->BytesWaiting() > 0) {
+      const std::string bytes = s.radio.port->ReadAll();
       if (!bytes.empty()) {
         rx.Append(bytes);
         continue;
@@ -114,8 +114,8 @@ std::string ReadTncReply(Station& s, double timeoutSeconds) {
 }
 
 void DiscardTncReplies(Station& s) {
-  LineBuffer& rx = s.tnc.rxBuffer;
-  if (s.tncPort && s.tncPort->BytesWaiting() > 0) rx.Append(s.tncPort->ReadAll());
+  LineBuffer& rx = s.radio.rxBuffer;
+  if (s.radio.port && s.radio.port->BytesWaiting() > 0) rx.Append(s.radio.port->ReadAll());
   while (std::optional<std::string> line = rx.TakeLine()) {
     std::string text = StripLineNoise(std::move(*line));
     if (IsMonitoredLine(text)) {

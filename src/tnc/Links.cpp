@@ -6,6 +6,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "core/Version.h"
+#include "platform/Secrets.h"
 #include "stations/Tables.h"
 #include "tnc/FeedLink.h"
 #include "tnc/Kiss.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int kLostColour = 12;
 constexpr int kBackColour = 10;
 constexpr int kNoticeColour = 14;
+constexpr std::size_t kMaxQueuedNotices = 16;
+// The link states on the top row, between the map's range read-out and the clock.
+constexpr int kLinkStatesColumn = 17;
+constexpr int kLinkStatesWidth = 34;
 
 // The status box holds 20 characters; a server's comment line is cut to fit.
 void ShowNotice(Station& s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
@@ -36,6 +41,7 @@ FeedIdentity OwnIdentity(const Station& s) {
   FeedIdentity who;
   who.call = OwnCall(s.tables);
   who.rangeKm = s.cfg.feedRangeKm;
+  who.filter = s.cfg.feedFilter;
   // A position of 0, 0 is what a station that never set its own has.
   if (s.cfg.ownLat != 0 || s.cfg.ownLon != 0) {
     who.latitude = s.cfg.ownLat;
@@ -68,6 +74,8 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
       // takes it from the environment.
       std::string passcode = spec.passcode;
       if (const char* env = std::getenv("VELK_PASSCODE"); passcode.empty() && env && IsPasscode(env)) passcode = env;
+      // While the passcode is held no core file may carry it.
+      if (!passcode.empty() && passcode != "-1") KeepSecretsOutOfDumps();
       return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
                                         [station] { return OwnIdentity(*station); }, std::string(kVersionText));
     }
@@ -79,28 +87,39 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
   return nullptr;
 }
 
-bool TncCanTransmit(const Station& s) {
-  return s.tncPort && s.tncPort->State() != LinkState::Down && s.tncPort->CanTransmit();
-}
+bool TncCanTransmit(const Station& s) { return s.radio.Up() && s.radio.port->CanTransmit(); }
 
-void ServiceTncLink(Station& s) {
-  TncState& t = s.tnc;
-  t.linkNotice.clear();
-  if (!s.tncPort) {
-    t.shownLinkState = LinkState::Closed;
+bool FeedCanTransmit(const Station& s) { return s.feed.CanTransmit(); }
+
+namespace {
+
+// One link's pass: its port serviced, its state and notices taken; the radio
+// gets the TNC set-up whenever it comes up (a feed logs in by itself).
+void ServiceLink(Station& s, StationLink& link) {
+  link.notice.clear();
+  if (!link.port) {
+    link.shownState = LinkState::Closed;
+    link.transmitOffWhy.clear();
     return;
   }
-  s.tncPort->Service(s.clock.Wall());
-  const LinkState state = s.tncPort->State();
-  const LinkState before = t.shownLinkState;
-  t.shownLinkState = state;
+  link.port->Service(s.clock.Wall());
+  const LinkState state = link.port->State();
+  const LinkState before = link.shownState;
+  link.shownState = state;
 
-  t.linkNoticeColour = kNoticeColour;
-  for (const std::string& text : s.tncPort->TakeNotices()) t.linkNotice = LinkNoticeText(text);
-  if (const std::size_t dropped = s.tncPort->TakeDroppedBytes(); dropped > 0) {
-    t.droppedBytes += dropped;
-    t.linkNotice = " Input full:" + std::to_string(t.droppedBytes) + " lost";
-    t.linkNoticeColour = kLostColour;
+  for (const std::string& text : link.port->TakeNotices()) {
+    if (link.notices.size() >= kMaxQueuedNotices) link.notices.pop_front();
+    link.notices.push_back(LinkNoticeText(text));
+  }
+  link.noticeColour = kNoticeColour;
+  if (!link.notices.empty()) {
+    link.notice = std::move(link.notices.front());
+    link.notices.pop_front();
+  }
+  if (const std::size_t dropped = link.port->TakeDroppedBytes(); dropped > 0) {
+    link.droppedBytes += dropped;
+    link.notice = " Input full:" + std::to_string(link.droppedBytes) + " lost";
+    link.noticeColour = kLostColour;
   }
   if (state == LinkState::Down) {
     // The link went away under us (an adapter pulled, a bridge restarted),
@@ -108,22 +127,78 @@ void ServiceTncLink(Station& s) {
     // port keeps trying on its own. Shown on every pass, so the notice stays
     // while the link is down; the set-up runs again when it is back, since
     // the TNC on the far side may have lost it.
-    t.setupSent = false;
-    t.linkNotice = TncDownNotice(s);
-    t.linkNoticeColour = t.linkWasUp ? kLostColour : kNoticeColour;
-  } else if (state == LinkState::Up && !t.setupSent) {
-    InitTnc(s);
-    t.setupSent = true;
-    t.linkNotice = t.linkWasUp && before == LinkState::Down ? " TNC link back" : " TNC set up";
-    t.linkNoticeColour = kBackColour;
+    link.setupSent = false;
+    link.notice = LinkDownNotice(link);
+    link.noticeColour = link.wasUp ? kLostColour : kNoticeColour;
+  } else if (state == LinkState::Up && !link.setupSent) {
+    if (link.kind == LinkKind::Radio) InitTnc(s);
+    link.setupSent = true;
+    const bool back = link.wasUp && before == LinkState::Down;
+    if (link.kind == LinkKind::Radio) {
+      link.notice = back ? " TNC link back" : " TNC set up";
+    } else {
+      // A feed is up once its server has answered the login.
+      link.notice = back ? " Feed back" : link.port->CanTransmit() ? " Login verified" : " Login unverified";
+    }
+    link.noticeColour = kBackColour;
   }
-  if (state == LinkState::Up) t.linkWasUp = true;
+  if (state == LinkState::Up) link.wasUp = true;
+  // A feed that is up but may not send says why, for as long as that holds.
+  link.transmitOffWhy.clear();
+  if (link.kind == LinkKind::Feed && state == LinkState::Up && !link.port->CanTransmit()) {
+    link.transmitOffWhy = "unverified";
+  }
 }
 
-std::string TncDownNotice(const Station& s) { return s.tnc.linkWasUp ? " TNC link lost" : " TNC connecting"; }
+}  // namespace
+
+void ServiceTncLink(Station& s) {
+  ServiceLink(s, s.radio);
+  ServiceLink(s, s.feed);
+}
+
+std::string LinkDownNotice(const StationLink& link) {
+  if (link.kind == LinkKind::Feed) return link.wasUp ? " Feed link lost" : " Feed connecting";
+  return link.wasUp ? " TNC link lost" : " TNC connecting";
+}
+
+std::string TncDownNotice(const Station& s) { return LinkDownNotice(s.radio); }
 
 void ShowTncLinkNotice(Station& s) {
-  if (!s.tnc.linkNotice.empty()) ShowNotice(s, s.tnc.linkNotice, s.tnc.linkNoticeColour);
+  // One status box for both links: the radio's news first; the feed's when
+  // the radio has none.
+  const StationLink& shown = !s.radio.notice.empty() ? s.radio : s.feed;
+  if (!shown.notice.empty()) ShowNotice(s, shown.notice, shown.noticeColour);
+  ShowLinkStates(s);
+}
+
+std::string LinkStateWord(const StationLink& link) {
+  if (!link.port) return "off";
+  switch (link.port->State()) {
+    case LinkState::Closed:
+      return "off";
+    case LinkState::Down:
+      return link.wasUp ? "lost" : "conn";
+    case LinkState::Up:
+      break;
+  }
+  if (!link.port->CanTransmit()) return "rx only" + (link.transmitOffWhy.empty() ? "" : "," + link.transmitOffWhy);
+  return "up";
+}
+
+std::string LinkStatesText(const Station& s) {
+  const bool gateWanted = s.cfg.igate || s.tnc.igateForRun;
+  const std::string gate = !gateWanted ? "" : s.feed.CanTransmit() ? " GATE:on" : " GATE:off";
+  return "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed) + gate;
+}
+
+void ShowLinkStates(Station& s) {
+  // Drawn only while a feed is in use, so a station with its one radio link
+  // keeps the top row it always had; the auto-track notice has the place
+  // while it is on.
+  if (!s.feed.port || s.cfg.tncPortOn == 0 || s.tables.trackPosit >= 0) return;
+  if (NoticeHeld(s, 1)) return;
+  s.screen.Print(1, kLinkStatesColumn, Pad(Left(LinkStatesText(s), kLinkStatesWidth), kLinkStatesWidth), 15, 0);
 }
 
 }  // namespace velk

@@ -106,8 +106,8 @@ struct TerminalText {
 // What the TNC sent meanwhile, copied to the terminal; a "\" right after a
 // backspace is the TNC's echo of the deletion and is not shown.
 void CopyTncToScreen(Station& s, TerminalText& text, bool& backspaced) {
-  if (!s.tncPort || s.tncPort->BytesWaiting() == 0) return;
-  for (char c : s.tncPort->ReadAll()) {
+  if (!s.radio.port || s.radio.port->BytesWaiting() == 0) return;
+  for (char c : s.radio.port->ReadAll()) {
     if (c == '\\' && backspaced) continue;
     text.Put(c);
   }
@@ -142,7 +142,7 @@ void Pause(Station& s, double seconds) {
 }
 
 void SendTnc(Station& s, std::string_view bytes) {
-  if (s.tncPort) s.tncPort->Write(bytes);
+  if (s.radio.port) s.radio.port->Write(bytes);
 }
 
 void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
@@ -207,7 +207,7 @@ void TerminalSetup(Station& s, std::string_view notice) {
 void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   (void)trigger;  // the notice tells the two callers apart
   s.core.traceText = "TNCcomms";
-  if (s.cfg.tncPortOn == 0 || !s.tncPort) return;
+  if (s.cfg.tncPortOn == 0 || !s.radio.port) return;
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
@@ -298,8 +298,8 @@ void RestoreTnc(Station& s) {
   // Nor is it switched on without the operator's answer (a terminate signal).
   const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
   const bool canAsk = !s.waiter->QuitRequested();
-  if (s.cfg.tncPortOn != 0 && s.tncPort && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.tncPort && ownPositionSet && canAsk) {
+  if (s.cfg.tncPortOn != 0 && s.radio.port && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.radio.port && ownPositionSet && canAsk) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker->Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);

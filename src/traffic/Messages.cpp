@@ -329,7 +329,10 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer));
+  // The ack goes back the way the message came (a copy on the other link
+  // was dropped as a duplicate, so this is the once).
+  const Route back = s.links.lineVia == LinkKind::Feed ? Route::Network : Route::Radio;
+  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer), back);
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {

@@ -45,7 +45,7 @@ int LastOutLine(const TrafficState& t) {
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
-std::string ReadReply(Station& s) { return s.tncPort ? ReadTncReply(s) : std::string(); }
+std::string ReadReply(Station& s) { return s.radio.port ? ReadTncReply(s) : std::string(); }
 
 }  // namespace
 
@@ -202,20 +202,30 @@ void SendMessages(Station& s, std::string_view kind) {
     bool due = t.msgNext[i] < s.Now() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
+    // A message goes where its addressee was heard; a bulletin everywhere.
+    const Route where =
+        bulletin ? Route::Both : RouteFor(s.links.heard, RTrim(addressee), s.clock.Base()->WallSeconds());
     // While the link is down a due line stays due: the try is kept for
-    // when the link is back.
-    if (due && TncLinkDown(s)) {
+    // when the link is back. So does one for the network while the feed
+    // may not send (its login unverified): it is not counted as tried.
+    if (due && where != Route::Network && TncLinkDown(s)) {
       StatusBox(s, TncDownNotice(s), kNotRespondingColour);
+      due = false;
+    }
+    if (due && where == Route::Network && !FeedCanTransmit(s)) {
+      StatusBox(s, s.feed.Down() ? LinkDownNotice(s.feed) : std::string(" Feed: transmit off"), kNotRespondingColour);
       due = false;
     }
     if (due) {
       const std::string route = Left(line, 3);
-      if (route != "To ") {
+      if (where == Route::Network) {
+        // The network takes no digipeater path.
+      } else if (route != "To ") {
         UseNamedPath(s, route);
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      SendLine(s, OnAirMessage(s, Mid(line, 4)));
+      SendLine(s, OnAirMessage(s, Mid(line, 4)), where);
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
         t.msgNext[i] = s.Now() + t.msgPeriod[i];
@@ -246,7 +256,7 @@ void ShowTransmitStatus(Station& s) {
 
   // A receive-only link (a network feed without a passcode) sends nothing,
   // whatever the setting says, so the row says so.
-  const bool receiveOnly = s.tncPort && !s.tncPort->CanTransmit();
+  const bool receiveOnly = s.radio.port && !s.radio.port->CanTransmit();
   const bool xmt = s.cfg.xmtEnabled != 0 && !receiveOnly;
   s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
   s.screen.Box(404, 0, 639, PixelRow(s, 1), xmt ? 12 : 13);
@@ -265,7 +275,7 @@ void ShowTransmitStatus(Station& s) {
   // whether or not periodic transmission is on.
   if (t.queryRepeats > 0) {
     SetPath(s, s.cfg.unprotoPath);
-    SendLine(s, t.queryPacket);
+    SendLine(s, t.queryPacket, Route::Radio);
     --t.queryRepeats;
   }
 }

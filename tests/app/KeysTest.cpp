@@ -290,7 +290,7 @@ TEST_F(Keys, QuitNeedsQOnTheQuitScreen) {
 TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   auto port = std::make_unique<testing::FedPort>();
   testing::FedPort& tnc = *port;
-  s.tncPort = std::move(port);
+  s.radio.port = std::move(port);
   s.cfg.tncPortOn = -1;
   MarkSettingsSaved(s);
   Press("q", {"Q", "\r", "\r"});  // confirm, the offered BACKUP.TRK, then keep the TNC's beacon at its default
@@ -327,7 +327,7 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     s.core.exitStatus = 0;
     auto port = std::make_unique<testing::FedPort>();
     testing::FedPort& tnc = *port;
-    s.tncPort = std::move(port);
+    s.radio.port = std::move(port);
     s.cfg.tncPortOn = -1;
     MarkSettingsSaved(s);
     // Confirm, and the offered BACKUP.TRK; a quit that ends keeps the
@@ -430,7 +430,7 @@ TEST_F(Keys, ClosingTheWindowAgainWhileAskedQuits) {
     std::filesystem::remove(home_ / "BAKS" / "BACKUP.TRK");
     auto port = std::make_unique<testing::FedPort>();
     testing::FedPort& tnc = *port;
-    s.tncPort = std::move(port);
+    s.radio.port = std::move(port);
     s.cfg.tncPortOn = -1;
     MarkSettingsSaved(s);
     s.core.quit = false;

@@ -1,0 +1,62 @@
+// One of the station's two links: the radio (a TNC of any kind, the
+// simulated one, the script's port) and the network feed. Each keeps its own
+// port, the text it received that no line end has closed yet, the state it
+// was last shown in, the set-up it still owes and the notices it has for the
+// operator, so both can be up, down or coming back at once.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/LineBuffer.h"
+#include "platform/Serial.h"
+
+namespace velk {
+
+enum class LinkKind { Radio, Feed };
+
+// Where a station or a packet was heard.
+enum class HeardOn { Nowhere, Radio, Network, Both };
+
+// The colours of the link notices in the status box.
+inline constexpr int kLinkNoticeColour = 14;
+inline constexpr int kLinkLostColour = 12;
+inline constexpr int kLinkBackColour = 10;
+
+struct StationLink {
+  explicit StationLink(LinkKind k) : kind(k) {}
+
+  LinkKind kind;
+  std::unique_ptr<SerialPort> port;  // null when closed
+  LineBuffer rxBuffer;               // received text not yet ended by a line end
+  // A link named on the command line ("--tnc"), opened at start-up in place
+  // of the configured one of its kind.
+  std::optional<LinkSpec> commandLine;
+
+  // The link over the run: the state last shown, whether the set-up has gone
+  // out since it last came up, whether the link now open was ever up (one
+  // that never was is still connecting, not lost), and the received bytes it
+  // had to drop.
+  LinkState shownState = LinkState::Closed;
+  bool setupSent = false;
+  bool wasUp = false;
+  unsigned long long droppedBytes = 0;
+
+  // Notices for the status box, shown one a housekeeping pass so none is
+  // written over before it could be read; bounded.
+  std::deque<std::string> notices;
+  std::string notice;  // the one shown after this pass, empty none
+  int noticeColour = kLinkNoticeColour;
+  // Why the link does not transmit although it is up ("login unverified"):
+  // it stays on the top row for as long as it holds.
+  std::string transmitOffWhy;
+
+  bool Open() const { return port != nullptr; }
+  bool Up() const { return port && port->State() == LinkState::Up; }
+  bool Down() const { return port && port->State() == LinkState::Down; }
+  bool CanTransmit() const { return Up() && port->CanTransmit(); }
+};
+
+}  // namespace velk
