@@ -23,7 +23,7 @@ constexpr int kNoticeColour = 14;
 constexpr std::size_t kMaxQueuedNotices = 16;
 // The link states on the top row, between the map's range read-out and the clock.
 constexpr int kLinkStatesColumn = 17;
-constexpr int kLinkStatesWidth = 34;
+constexpr int kLinkStatesWidth = 35;
 
 // The status box holds 20 characters; a server's comment line is cut to fit.
 void ShowNotice(Station& s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
@@ -182,7 +182,7 @@ std::string LinkStateWord(const StationLink& link) {
     case LinkState::Up:
       break;
   }
-  if (!link.port->CanTransmit()) return "rx only" + (link.transmitOffWhy.empty() ? "" : "," + link.transmitOffWhy);
+  if (!link.port->CanTransmit()) return "rx" + (link.transmitOffWhy.empty() ? std::string(" only") : "," + link.transmitOffWhy);
   return "up";
 }
 

@@ -45,9 +45,9 @@ std::string TncDownNotice(const Station& s);  // the radio's
 void ShowTncLinkNotice(Station& s);
 
 // A link's state in a word or two for the top row: "off", "conn", "up",
-// "lost", "up rx only:unverified".
+// "lost", "rx only", "rx,unverified".
 std::string LinkStateWord(const StationLink& link);
-// "RF:up NET:up rx only:unverified GATE", the top row's link field.
+// "RF:up NET:rx,unverified GATE:off", the top row's link field.
 std::string LinkStatesText(const Station& s);
 // Draws that field while a feed is open.
 void ShowLinkStates(Station& s);
