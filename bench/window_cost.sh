@@ -124,4 +124,19 @@ end=$(date +%s.%N)
 wait "$TYPIST"
 awk -v c="$cpu" -v k=$KEYS -v idle="$idle_cpu_ns" -v t0="$start" -v t1="$end" \
   'BEGIN { cost = (c - idle * (t1 - t0)) / k; printf "key that redraws nothing: %.3f ms of processor a key\n", cost / 1e6 }'
+
+# Keys that redraw the whole map: zoom out and back in, in turn (each draws
+# the map, the stations and the status line again, and the window shows it).
+ZOOMS=100
+(for _ in $(seq $((ZOOMS / 2))); do
+   xdotool key --window "$WINDOW" Next; sleep 0.05
+   xdotool key --window "$WINDOW" Prior; sleep 0.05
+ done) &
+TYPIST=$!
+start=$(date +%s.%N)
+read -r cpu runs < <(watch_threads 1 "$TYPIST")
+end=$(date +%s.%N)
+wait "$TYPIST"
+awk -v c="$cpu" -v k=$ZOOMS -v idle="$idle_cpu_ns" -v t0="$start" -v t1="$end" \
+  'BEGIN { cost = (c - idle * (t1 - t0)) / k; printf "key that redraws the map: %.3f ms of processor a key\n", cost / 1e6 }'
 stop_station

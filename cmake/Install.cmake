@@ -5,8 +5,6 @@
 # package from CPack.
 include(GNUInstallDirs)
 
-target_compile_definitions(velk PRIVATE VELK_VERSION="${PROJECT_VERSION}")
-
 # A program run from its build tree finds the source tree's data through a
 # note beside it. The note is never installed, so an installed copy cannot
 # wander into a source tree that happens to be still on the disk.

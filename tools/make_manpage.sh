@@ -2,7 +2,8 @@
 # Writes the manual page velk.1 from the README, so the page and the README
 # never tell two stories: the first paragraph becomes DESCRIPTION, the
 # "Running" section SYNOPSIS (its code block) and OPTIONS (its list, one entry
-# an option), and the "Install" section INSTALLATION.
+# an option), "First steps" FIRST STEPS, the status rows' table THE STATUS
+# ROWS, and from "Install" where the program finds its files (FILES).
 # Usage: tools/make_manpage.sh README.md VERSION OUTPUT
 # Plain awk on purpose: the build needs nothing beyond what Debian always has.
 set -euo pipefail
@@ -22,27 +23,37 @@ function lead(s) {
   if (s ~ /^[.\047]/) s = "\\&" s
   return s
 }
-# Inline markup: `code` in bold with real minus signs, **strong** in bold.
+# Inline markup: `code` in bold with real minus signs, **strong** in bold
+# outside code only (a code span such as `pass *****` keeps its stars). A
+# path into the build tree becomes the name of the installed program.
+function strong(s,    i) {
+  while ((i = index(s, "**")) > 0) {
+    if (index(substr(s, i + 2), "**") == 0) break
+    s = substr(s, 1, i - 1) "\\fB" substr(s, i + 2)
+    i = index(s, "**")
+    s = substr(s, 1, i - 1) "\\fR" substr(s, i + 2)
+  }
+  return s
+}
+function installed(s) {
+  gsub(/build\/velk/, "velk", s)
+  gsub(/data\/demo\/demo\.cap/, "/usr/share/velk/demo/demo.cap", s)
+  return s
+}
 function inline(s,    out, i, code) {
-  s = esc(s)
+  s = esc(installed(s))
   out = ""
   while ((i = index(s, "`")) > 0) {
-    out = out substr(s, 1, i - 1)
+    out = out strong(substr(s, 1, i - 1))
     s = substr(s, i + 1)
     i = index(s, "`")
-    if (i == 0) { out = out "`"; break }
+    if (i == 0) { out = out "`"; s = ""; break }
     code = substr(s, 1, i - 1)
     gsub(/-/, "\\-", code)
     out = out "\\fB" code "\\fR"
     s = substr(s, i + 1)
   }
-  out = out s
-  while ((i = index(out, "**")) > 0) {
-    out = substr(out, 1, i - 1) "\\fB" substr(out, i + 2)
-    i = index(out, "**")
-    if (i == 0) break
-    out = substr(out, 1, i - 1) "\\fR" substr(out, i + 2)
-  }
+  out = out strong(s)
   return lead(out)
 }
 # A list entry: its leading code spans (up to a colon, or the first span
@@ -88,12 +99,50 @@ BEGIN {
   flush()
   if (code) { print ".fi"; if (part != "synopsis") print ".RE"; code = 0 }
   heading = substr($0, 4)
+  if (heading == "First steps") { part = "steps"; steps = 1; next }
   if (heading == "Running") { part = "synopsis"; print ".SH SYNOPSIS"; next }
-  if (heading == "Install") { part = "install"; print ".SH INSTALLATION"; next }
+  if (heading == "Install") { describe(); part = "install"; print ".SH FILES"; next }
+  if (heading == "The top and bottom rows") { describe(); part = "rows"; print ".SH THE STATUS ROWS"; next }
   part = "skip"
   next
 }
+# A sub-heading of a section kept is a sub-heading of the page.
+/^### / {
+  if (part == "skip" || part == "title" || part == "intro") next
+  flush()
+  if (code) { print ".fi"; if (part != "synopsis") print ".RE"; code = 0 }
+  print ".SS " inline(substr($0, 5))
+  next
+}
+# The first steps come after the options, as a section of their own; they
+# are kept aside until then.
+part == "steps" {
+  stepsText = stepsText $0 "\n"
+  next
+}
+# A table of the README: each row a tagged paragraph, the header row and the
+# rule under it left out.
+/^\| / && part != "skip" && part != "title" {
+  flush()
+  if ($0 ~ /^\| *---/ || tableRow++ == 0) next
+  n = split($0, cells, / *\| */)
+  text = ""
+  for (k = 3; k < n; k++) text = text (text == "" ? "" : "; ") cells[k]
+  print ".TP"
+  print inline(cells[2])
+  print inline(text)
+  next
+}
+!/^\|/ { tableRow = 0 }
 part == "skip" || part == "title" { next }
+# Of the install section only where the program finds its files: how to
+# build and install it belongs to the source tree, not to the manual.
+part == "install" {
+  if ($0 == "") { if (para ~ /^The program looks/) flush(); para = ""; next }
+  if ($0 ~ /^    /) next
+  para = para (para == "" ? "" : " ") $0
+  next
+}
 part == "intro" {
   # The first paragraph says what the program is; the rest of the intro is the
   # source tree quick start, which a manual page has no use for.
@@ -135,8 +184,21 @@ END {
   flush()
   if (code) { print ".fi"; if (part != "synopsis") print ".RE" }
   describe()
+  if (stepsText != "") {
+    print ".SH FIRST STEPS"
+    part = "options"
+    n = split(stepsText, lines, "\n")
+    for (k = 1; k <= n; k++) {
+      line = lines[k]
+      if (line ~ /^- /) { flush(); item = substr(line, 3) }
+      else if (line ~ /^  [^ ]/ && item != "") { sub(/^ +/, "", line); item = item " " line }
+      else if (line == "") flush()
+      else para = para (para == "" ? "" : " ") line
+    }
+    flush()
+  }
   print ".SH SEE ALSO"
-  print "\\fBvelk_simtnc\\fR, the simulated TNC on a pseudo-terminal; \\fBvelk_mapgen\\fR, the map generator."
+  print "The README in /usr/share/doc/velk, of which this page is a part."
 }
 ' "$README" >"$OUTPUT.tmp"
 mv -f "$OUTPUT.tmp" "$OUTPUT"

@@ -228,6 +228,7 @@ void HelpMenu(Station& s) {
   else if (answer == "H") file = kHelpKeysFile;
   else if (answer == "L") file = kHelpLogoFile;
   else if (answer == "N") file = kHelpNewFile;
+  else if (answer == "R") file = kHelpRowsFile;
 
   if (answer == "O") {
     if (fromMap) ShowOnScreenHelp(s);

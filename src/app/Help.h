@@ -10,7 +10,7 @@ namespace velk {
 
 struct Station;
 
-inline constexpr std::string_view kHelpPrompt = "HELP:  Files, Help, Logo, NEW, On-screen, Symbols";
+inline constexpr std::string_view kHelpPrompt = "HELP:  Files, Help, Logo, NEW, On-screen, Rows, Symbols";
 
 // The help files the menu items show.
 inline constexpr std::string_view kHelpFilesFile = "README\\FILES.TXT";
@@ -18,6 +18,8 @@ inline constexpr std::string_view kHelpKeysFile = "README\\HELP.TXT";
 inline constexpr std::string_view kHelpLogoFile = "README\\LOGO.TXT";
 inline constexpr std::string_view kHelpNewFile = "README\\NEW.TXT";
 inline constexpr std::string_view kHelpOnScreenFile = "README\\ONSCREEN.TXT";
+// What every field of the top and bottom rows means.
+inline constexpr std::string_view kHelpRowsFile = "README\\ROWS.TXT";
 inline constexpr std::string_view kNewUserHelpFile = "README\\NEWUSER.TXT";
 inline constexpr std::string_view kNewUserSummaryFile = "README\\SUMMARY.TXT";
 

@@ -32,7 +32,6 @@
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "decode/ViewScreen.h"
 #include "files/Config.h"
 #include "map/Cursor.h"
@@ -104,6 +103,11 @@ void Quit(Station& s) {
   // certain: a quit cancelled at the question above goes on with the TNC
   // still set up for the station.
   RestoreTnc(s);
+  // A backup kept from being replaced is said where the run ends (and again
+  // on the error output as the program ends).
+  if (!s.core.keptBackupNotice.empty()) {
+    s.screen.Print(s.core.textRows - 3, 1, Pad(" " + s.core.keptBackupNotice, 80), 14, 0);
+  }
   s.core.quit = true;
 }
 
@@ -289,7 +293,7 @@ void AfterKey(Station& s, const std::string& key) {
   CoreState& c = s.core;
   c.key.clear();
   c.cmdKey.clear();
-  c.lastKeyTime = s.Now();
+  c.lastKeyTime = s.Mono();
   if (!MapShown(s)) {
     c.hookedLine = -1;
     s.map.bordersOn = 0;
@@ -327,16 +331,14 @@ void DispatchKey(Station& s) {
 void BulletinNotice(Station& s) {
   CoreState& c = s.core;
   if (c.newBulletin == 0) return;
-  const double now = s.Now();
-  if (ElapsedSeconds(c.lastBulletinNotice, now) <= kBulletinRepeatSeconds) return;
+  const MonoTime now = s.Mono();
+  if ((now - c.lastBulletinNotice) <= kBulletinRepeatSeconds) return;
   s.screen.Print(1, 18, kBulletinNotice, 15, 0);
   const double rh = c.RowHeight();
   const int x1 = (18 - 1) * 8;
   const int x2 = x1 + static_cast<int>(kBulletinNotice.size()) * 8 - 1;
   s.screen.Box(x1, 0, x2, static_cast<int>(rh), kBulletinColour);
-  if (s.cfg.soundOff == 0) {
-    for (double hz : {200.0, 700.0, 1500.0}) s.speaker->Tone(hz, 3);
-  }
+  for (double hz : {200.0, 700.0, 1500.0}) s.speaker.Tone(hz, 3);
   c.lastBulletinNotice = now;
 }
 

@@ -30,7 +30,6 @@
 #include "app/RunStation.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
 #include "position/Nmea.h"
@@ -45,8 +44,7 @@ namespace velk {
 
 namespace {
 
-// The housekeeping test fires when the clock is more than this far from the
-// last pass (either way, so that it also fires after midnight).
+// The housekeeping pass comes this long after the last one.
 constexpr double kHousekeepingSeconds = 4.5;
 constexpr double kFixDelaySeconds = 2.3;
 constexpr double kReadoutDelaySeconds = 0.1;
@@ -62,9 +60,8 @@ bool TncReady(Station& s) {
          s.radio.port->BytesWaiting() > kTncThreshold;
 }
 
-// Seconds the waiting radio-GPS fix has waited. Counted across midnight: a
-// fix captured just before the clock wraps would otherwise wait a whole day.
-double FixWaitedSeconds(const Station& s, double now) { return ElapsedSeconds(s.core.pendingFixTime, now); }
+// Seconds the waiting radio-GPS fix has waited.
+double FixWaitedSeconds(const Station& s, MonoTime now) { return now - *s.core.pendingFixTime; }
 
 // The hour the heard log's current slot stands for; a slot number read from
 // outside that lies past the table counts as no hour yet.
@@ -77,18 +74,19 @@ int SlotHour(const StationTables& t) {
 
 void Housekeeping(Station& s) {
   CoreState& c = s.core;
-  const double now = s.Now();
-  c.nextHousekeeping = now + Rnd(c.random);
+  const MonoTime now = s.Mono();
+  c.lastHousekeeping = now + Rnd(c.random);
   const int hour = MakeStamps(s);
-  Randomize(c.random, now);
+  Randomize(c.random, s.clock.SecondsSinceMidnight());
   if (now - c.lastRxTime > 9) s.traffic.fixPending = 0;
   NetSave(s);
   if (hour != SlotHour(s.tables)) HourTick(s);
   // The alarm repeats on every pass until the operator releases it.
   if (s.tables.alarmDue) {
-    if (!s.cfg.soundOff) {
+    // The beeps are paced; with sound off there is nothing to pace.
+    if (s.speaker.Sounding()) {
       for (int beep = 0; beep < 8; ++beep) {
-        s.speaker->Tone(2000, 1);
+        s.speaker.Tone(2000, 1);
         Wait(s, 0.1);
       }
     }
@@ -98,7 +96,7 @@ void Housekeeping(Station& s) {
       GoToStation(s, s.tables.alarmPosit);
     }
   }
-  if (s.cfg.screenSaver && ElapsedSeconds(c.lastKeyTime, now) > 300 && !c.screenSaved) {
+  if (s.cfg.screenSaver && now - c.lastKeyTime > 300 && !c.screenSaved) {
     // The blanked screen is a text screen of its own: nothing heard may
     // draw symbols or labels on it.
     TextScreenPage(s);
@@ -125,19 +123,19 @@ void Housekeeping(Station& s) {
     s.traffic.forceFileSave = 0;
     SaveLog(s);
   }
-  if (ElapsedSeconds(c.lastChannelLoad, now) > 15) {
+  if (now - c.lastChannelLoad > 15) {
     c.lastChannelLoad = now;
     ChannelLoad(s);
   }
-  if (!s.cfg.fadeOn && ElapsedSeconds(c.fadeOffTime, now) > 9999) s.cfg.fadeOn = -1;
+  if (!s.cfg.fadeOn && now - c.fadeOffTime > 9999) s.cfg.fadeOn = -1;
   // A heard space station makes the beacon go out soon and often, until an
   // own packet is seen coming back.
   DecodeState& d = s.decode;
-  if (s.cfg.spaceMode && !d.successMark && std::fabs(ElapsedSeconds(d.spaceHeardTime, now)) < 9 && now > 10) {
-    d.spaceHeardTime = 0;
+  if (s.cfg.spaceMode && !d.successMark && d.spaceHeardTime && now - *d.spaceHeardTime < 9) {
+    d.spaceHeardTime.reset();
     s.cfg.beaconInterval = 4;
     s.traffic.beaconNext = now + 15 * Rnd(c.random);
-  } else if (now > 600 && ElapsedSeconds(d.successTime, now) > 600) {
+  } else if (now - d.successTime > 600) {
     d.successMark = 0;
   }
   if (c.screenMode == ScreenMode::Antenna || (c.screenMode == ScreenMode::Map && c.satOverlay && !s.map.view3D)) {
@@ -149,12 +147,12 @@ bool LoopTurn(Station& s) {
   CoreState& c = s.core;
   bool worked = false;
   c.lastError = 0;
-  const double now = s.Now();
-  if (ElapsedSeconds(c.nextHousekeeping, now) > kHousekeepingSeconds) {
+  const MonoTime now = s.Mono();
+  if (now - c.lastHousekeeping > kHousekeepingSeconds) {
     Housekeeping(s);
     worked = true;
   }
-  if (c.pendingFixTime != 0 && FixWaitedSeconds(s, s.Now()) > kFixDelaySeconds) {
+  if (c.pendingFixTime && FixWaitedSeconds(s, s.Mono()) > kFixDelaySeconds) {
     PostPendingFix(s);
     worked = true;
   }
@@ -180,13 +178,13 @@ bool LoopTurn(Station& s) {
   } else if (c.key.empty()) {
     c.key = s.keys.ReadKey();
   }
-  if (c.readoutPending && ElapsedSeconds(c.lastKeyTime, s.Now()) > kReadoutDelaySeconds) RedrawPendingReadout(s);
+  if (c.readoutPending && s.Mono() - c.lastKeyTime > kReadoutDelaySeconds) RedrawPendingReadout(s);
   if (!c.key.empty()) {
     if (c.screenSaved) {
       // Any key brings the map back and does only that: a command of the
       // key would draw over a map that is still being finished.
       c.screenSaved = false;
-      c.lastKeyTime = s.Now();
+      c.lastKeyTime = s.Mono();
       SelectAndDraw(s);
       return true;
     }
@@ -198,15 +196,14 @@ bool LoopTurn(Station& s) {
 
 void SleepUntilNextEvent(Station& s) {
   const CoreState& c = s.core;
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   // The next housekeeping pass, measured as the loop's test measures it.
-  double delay = kHousekeepingSeconds - ElapsedSeconds(c.nextHousekeeping, now) + 0.001;
-  if (c.pendingFixTime != 0) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
-  if (c.readoutPending) delay = std::min(delay, kReadoutDrawSeconds - ElapsedSeconds(c.lastKeyTime, now) + 0.001);
+  double delay = kHousekeepingSeconds - (now - c.lastHousekeeping) + 0.001;
+  if (c.pendingFixTime) delay = std::min(delay, kFixDelaySeconds - FixWaitedSeconds(s, now) + 0.001);
+  if (c.readoutPending) delay = std::min(delay, kReadoutDrawSeconds - (now - c.lastKeyTime) + 0.001);
   // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
-  // Never sleep past a few seconds: the clock may wrap at midnight.
-  delay = std::clamp(delay, 0.0, 5.0);
+  delay = std::clamp(delay, 0.0, kHousekeepingSeconds);
   s.Sleep(delay);
 }
 

@@ -62,7 +62,7 @@ void FiltersMenu(Station& s) {
   } else if (answer == "F") {
     c.fadeOn = Toggle(c.fadeOn);
     // Housekeeping turns the fading back on a long while after this.
-    if (c.fadeOn == 0) s.core.fadeOffTime = s.Now();
+    if (c.fadeOn == 0) s.core.fadeOffTime = s.Mono();
   } else if (answer == "G") {
     c.gridInToFilter = Toggle(c.gridInToFilter);
   } else if (answer == "H") {

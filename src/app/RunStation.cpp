@@ -128,6 +128,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   if (s.cfg.reloadBackup) {
     ReloadBackup(s, s.cfg.netPath + "BACKUP.TRK");
   }
+  const std::string backupNotice = s.cfg.reloadBackup ? std::string() : BackupThereNotice(s);
   if (s.cfg.ownGps1 || s.cfg.ownGps2) {
     SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00");
     ShowPositsList(s);
@@ -142,6 +143,12 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   if (s.radio.port) s.radio.port->ReadAll();
   // 14. Horizon table.
   ReadHorizon(s);
+  // A backup the start did not reload is pointed out, with the way to
+  // reload it, where the first lines heard do not write over it at once.
+  if (!backupNotice.empty()) {
+    PromptLine(s, backupNotice, 14);
+    HoldNotice(s, s.core.textRows - 1, 20);
+  }
   // 15.
   c.errFileName = "COMM";
 }
@@ -178,6 +185,7 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     // like every other error the trap cannot continue from.
     fatal = err::Internal;
   }
+  if (!s.core.keptBackupNotice.empty()) std::fprintf(stderr, "velk: %s\n", s.core.keptBackupNotice.c_str());
   if (fatal == 0 && s.core.failedStart.empty()) {
     if (s.core.exitStatus != 0) {
       for (const std::string& failure : s.core.failedSaves) std::fprintf(stderr, "velk: not saved: %s\n", failure.c_str());

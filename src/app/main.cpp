@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     tnc = std::move(mem);
   } else if (linkKind == LinkSpec::Kind::Sim) {
     std::string error;
+    s.radio.openKind = LinkSpec::Kind::Sim;
     tnc = OpenSimTnc(o.tnc->file, simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);
     if (!tnc) {
       std::fprintf(stderr, "velk: %s\n", error.c_str());
@@ -190,8 +191,15 @@ int main(int argc, char** argv) {
   }
   // A script drives the station without a window.
   if (!o.headless && !scripted) {
-    window = OpenSdlFrontEnd(s.screen, s.keys, s.clock.Base());
-    if (!window) std::fprintf(stderr, "velk: no window could be opened; running headless\n");
+    std::string why;
+    window = OpenSdlFrontEnd(s.screen, s.keys, s.clock.Base(), 0, &why);
+    // A station nobody can see would run on unnoticed (over ssh, say): the
+    // operator is told and chooses.
+    if (!window) {
+      std::fprintf(stderr, "velk: no window (%s).\nvelk: velk --headless runs the station without a display.\n",
+                   why.c_str());
+      return 1;
+    }
   }
   if (!simulated) {
     if (window) {
@@ -212,7 +220,7 @@ int main(int argc, char** argv) {
   }
   // Without a window nobody hears the tones: keeping them would only fill memory.
   SilentSpeaker silentSpeaker;
-  s.speaker = window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker);
+  s.speaker.SetOutput(window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker));
   SystemShell systemShell;
   if (!scripted) s.shell = &systemShell;
 

@@ -1,13 +1,15 @@
 // Loop, timer and display state of the station core: what the start-up
 // sequence decides about the screen, and what the main loop keeps between turns.
-// All times are seconds of the station clock since midnight.
+// Timers are moments on the monotonic clock (MonoTime).
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Random.h"
+#include "platform/Clock.h"
 #include "platform/Serial.h"
 
 #include "core/ScreenMode.h"
@@ -30,13 +32,13 @@ struct CoreState {
   ScreenMode screenMode = ScreenMode::Other;  // what the screen shows
 
   std::string errFileName;         // named by the error trap for file errors
-  double nextHousekeeping = 0;
-  double lastRxTime = 0;
-  double lastKeyTime = 0;
+  MonoTime lastHousekeeping;       // the last housekeeping pass, with a little jitter
+  MonoTime lastRxTime;
+  MonoTime lastKeyTime;
   std::string key;                 // the key (or TNC line) being handled
   std::string pushedKey;           // a key kept from an interrupted map drawing
   std::string cmdKey;              // the answer of the last menu prompt
-  double pendingFixTime = 0;
+  std::optional<MonoTime> pendingFixTime;  // a radio-GPS fix waits for its course line since
 
   RandomState random;
   int hookedLine = -1;             // Posits index of the hooked list line, -1 none
@@ -46,10 +48,10 @@ struct CoreState {
   bool alarmShown = false;         // the alarm station has been brought on screen
   bool screenSaved = false;        // the screen saver blanked the screen
   // A notice the operator must be able to read (an error, the return from
-  // terminal mode) holds its row until this clock time or the next key.
-  double noticeHeldUntil = 0;
+  // terminal mode) holds its row until this moment or the next key.
+  std::optional<MonoTime> noticeHeldUntil;
   int noticeRow = 0;               // the row it holds
-  double lastChannelLoad = 0;      // clock time of the last channel-load display
+  MonoTime lastChannelLoad;        // the last channel-load display
   // The horizon table: four arrays 0..200, entries from 1.
   std::array<std::array<double, 201>, 4> horizon{};
   int horizonCount = 0;            // entries read into the horizon table
@@ -60,12 +62,15 @@ struct CoreState {
   // Saves that failed since the last quit question, each "file: reason";
   // the quit asks before it ends a run that would lose them.
   std::vector<std::string> failedSaves;
+  // A backup that would have replaced a fuller one keeps the old one beside
+  // it; what was kept, for the operator at the end of the run ("" none).
+  std::string keptBackupNotice;
   // The exit status of a run the operator ended although saves had failed.
   int exitStatus = 0;
 
   // Keys and menus.
   int newBulletin = 0;             // -1 when a bulletin not seen before arrived
-  double lastBulletinNotice = 0;   // clock time the notice was last shown
+  MonoTime lastBulletinNotice;     // when the notice was last shown
   bool onScreenHelp = false;       // the on-screen help panel is up
   int helpTop = 0;                 // first line of the panel's text shown
   // FIXME: these switches belong to the satellite, list and plotting state;
@@ -73,7 +78,7 @@ struct CoreState {
   int satOverlay = 0;              // W: satellites drawn on the map
   int fastOrbits = 0;              // Alt-F: the fast orbit preview
   int justOn = 0;                  // the SHOW JUST filter applies
-  double fadeOffTime = 0;          // clock time the fade display was turned off
+  MonoTime fadeOffTime;            // when the fade display was turned off
 
   // Error trap.
   int lastError = 0;               // number of the last trapped error, 0 none

@@ -4,8 +4,11 @@
 // between lines (the last ping, the space-station heard time, the echo mark).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Clock.h"
 
 namespace velk {
 
@@ -28,10 +31,10 @@ struct DecodeState {
   int skipPath = 0;         // -1 when the path is too long for the position to be used
 
   // Kept between lines.
-  double lastPingTime = -1000;  // clock time of the last "Ping! " answered with a sound
-  double spaceHeardTime = 0;    // clock time the space station was last heard
-  int successMark = 0;          // -1 once an own packet came back in space mode
-  double successTime = 0;       // clock time successMark was set
+  std::optional<MonoTime> lastPingTime;    // the last "Ping! " answered with a sound
+  std::optional<MonoTime> spaceHeardTime;  // the space station was last heard (cleared once served)
+  int successMark = 0;                     // -1 once an own packet came back in space mode
+  MonoTime successTime;                    // when successMark was set
 };
 
 }  // namespace velk

@@ -62,10 +62,8 @@ ErrorAction TrapError(Station& s, int number) {
     default:
       break;
   }
-  if (!s.cfg.soundOff) {
-    s.speaker->Tone(800, 3);
-    s.speaker->Tone(400, 3);
-  }
+  s.speaker.Tone(800, 3);
+  s.speaker.Tone(400, 3);
   switch (number) {
     case err::FileNotFound:
       Show(s, s.core.errFileName + "-NotFound");

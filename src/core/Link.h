@@ -34,6 +34,10 @@ struct StationLink {
   // A link named on the command line ("--tnc"), opened at start-up in place
   // of the configured one of its kind.
   std::optional<LinkSpec> commandLine;
+  // The kind of the link open now. Only a text TNC keeps the settings sent
+  // to it once the program ends (its own beacon among them); a KISS TNC's
+  // and a feed's TNC lives inside the station and ends with it.
+  LinkSpec::Kind openKind = LinkSpec::Kind::Text;
 
   // The link over the run: the state last shown, whether the set-up has gone
   // out since it last came up, whether the link now open was ever up (one
@@ -43,6 +47,7 @@ struct StationLink {
   bool setupSent = false;
   bool wasUp = false;
   unsigned long long droppedBytes = 0;
+  std::string reportedDownReason;  // the link's failure last said in full, so it is said once
 
   // Notices for the status box, shown one a housekeeping pass so none is
   // written over before it could be read; bounded.

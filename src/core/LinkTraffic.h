@@ -1,8 +1,8 @@
 // What the station keeps about traffic across its two links: which packets
 // it has just seen (so one heard on the radio and on the feed is shown and
 // logged once), where each station was last heard (radio, network, both),
-// and the gateway's counts and queue. Times are seconds of the base clock,
-// which never jumps.
+// and the gateway's counts and queue. Times are seconds of the monotonic
+// clock, which never jumps.
 #pragma once
 
 #include <deque>

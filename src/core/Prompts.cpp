@@ -31,14 +31,14 @@ void TextScreenPage(Station& s) {
 
 void HoldNotice(Station& s, int row, double seconds) {
   s.core.noticeRow = row;
-  s.core.noticeHeldUntil = s.Now() + seconds;
+  s.core.noticeHeldUntil = s.Mono() + seconds;
 }
 
 bool NoticeHeld(const Station& s, int row) {
-  return s.core.noticeHeldUntil != 0 && s.core.noticeRow == row && s.Now() < s.core.noticeHeldUntil;
+  return s.core.noticeHeldUntil && s.core.noticeRow == row && s.Mono() < *s.core.noticeHeldUntil;
 }
 
-void ReleaseNotice(Station& s) { s.core.noticeHeldUntil = 0; }
+void ReleaseNotice(Station& s) { s.core.noticeHeldUntil.reset(); }
 
 void StatusBox(Station& s, std::string_view text, int colour) {
   if (NoticeHeld(s, 1)) return;
@@ -54,13 +54,12 @@ void PromptLine(Station& s, std::string_view text, int colour) {
 }
 
 std::string ReadKeyWithin(Station& s, double seconds) {
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
+  const MonoTime deadline = s.Mono() + seconds;
   for (;;) {
     std::string key = s.keys.ReadKey();
     if (!key.empty()) return key;
     if (s.core.quit || s.waiter->QuitRequested()) return "";
-    if (base->WallSeconds() >= deadline) return "";
+    if (s.Mono() >= deadline) return "";
     s.waiter->WaitUntil(deadline);
   }
 }
@@ -82,14 +81,13 @@ std::string PointerKey(Station& s) {
 
 // One menu key within `seconds`: from the keyboard or the pointing device.
 std::string MenuKeyWithin(Station& s, double seconds) {
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
+  const MonoTime deadline = s.Mono() + seconds;
   for (;;) {
     std::string key = s.keys.ReadKey();
     if (key.empty()) key = PointerKey(s);
     if (!key.empty()) return key;
     if (s.core.quit || s.waiter->QuitRequested()) return "";
-    if (base->WallSeconds() >= deadline) return "";
+    if (s.Mono() >= deadline) return "";
     s.waiter->WaitUntil(deadline);
   }
 }

@@ -133,13 +133,13 @@ ScriptWaiter::ScriptWaiter(Station& s, ManualClock& clock, std::vector<ScriptCom
       clock_(&clock),
       simulated_(&clock),
       commands_(std::move(commands)),
-      nextAt_(clock.WallSeconds()),
+      nextAt_(clock.Mono()),
       rxPort_(rxPort),
       shot_(std::move(shot)) {}
 
 bool ScriptWaiter::RunDue() {
   bool delivered = false;
-  while (next_ < commands_.size() && nextAt_ <= clock_->WallSeconds()) {
+  while (next_ < commands_.size() && nextAt_ <= clock_->Mono()) {
     const ScriptCommand& cmd = commands_[next_];
     // Screen captures see the station after it has handled the input given
     // before them, so they wait for the station's next sleep.
@@ -185,37 +185,38 @@ bool ScriptWaiter::RunDue() {
   return delivered;
 }
 
-void ScriptWaiter::WaitUntil(double deadlineWall) {
+void ScriptWaiter::WaitUntil(MonoTime deadline) {
   if (quit_) {
     // The run is ending, but a wait that does not ask for that (a read
     // with a time-out) must still see its time pass, or it never ends.
     if (realWaiter_) {
-      realWaiter_->WaitUntil(deadlineWall);
-    } else if (deadlineWall > clock_->WallSeconds()) {
-      simulated_->Set(deadlineWall);
+      realWaiter_->WaitUntil(deadline);
+    } else {
+      simulated_->AdvanceTo(deadline);
     }
     return;
   }
   if (RunDue() || quit_) return;
   // Nothing for the station now: let simulated time pass to whichever comes
   // first, the next script event or the station's own deadline.
-  double target = std::min(deadlineWall, nextAt_);
+  MonoTime target = std::min(deadline, nextAt_);
   // A simulated TNC has lines of its own to deliver: one that is due now is
   // new input (pulled in, the wait ends); otherwise time runs no further
   // than its next line.
   if (s_.radio.port) {
-    const double tncEvent = s_.radio.port->NextEventWall();
-    if (tncEvent <= clock_->WallSeconds()) {
+    // Its schedule is on the wall clock; only the distance counts.
+    const double toTncEvent = s_.radio.port->NextEventWall() - clock_->WallSeconds();
+    if (toTncEvent <= 0) {
       s_.radio.port->BytesWaiting();
       return;
     }
-    target = std::min(target, tncEvent);
+    target = std::min(target, clock_->Mono() + toTncEvent);
   }
   if (realWaiter_) {
     // A real TNC answers in real time: the timeline waits for it.
     realWaiter_->WaitUntil(target);
-  } else if (target > clock_->WallSeconds()) {
-    simulated_->Set(target);
+  } else {
+    simulated_->AdvanceTo(target);
   }
   RunDue();
 }
@@ -223,7 +224,7 @@ void ScriptWaiter::WaitUntil(double deadlineWall) {
 void ScriptWaiter::RunInRealTime(Clock& clock, Waiter& waiter) {
   clock_ = &clock;
   realWaiter_ = &waiter;
-  nextAt_ = clock.WallSeconds();
+  nextAt_ = clock.Mono();
 }
 
 }  // namespace velk

@@ -47,7 +47,7 @@ class ScriptWaiter : public Waiter {
   ScriptWaiter(Station& s, ManualClock& clock, std::vector<ScriptCommand> commands,
                MemorySerial* rxPort, ShotWriter shot);
 
-  void WaitUntil(double deadlineWall) override;
+  void WaitUntil(MonoTime deadline) override;
   bool QuitRequested() const override { return quit_ || (realWaiter_ && realWaiter_->QuitRequested()); }
   // The end of the timeline ends the run at once.
   bool OrderlyQuit() const override { return false; }
@@ -67,7 +67,7 @@ class ScriptWaiter : public Waiter {
   Waiter* realWaiter_ = nullptr;
   std::vector<ScriptCommand> commands_;
   std::size_t next_ = 0;
-  double nextAt_;  // wall time at which commands_[next_] is due
+  MonoTime nextAt_;  // when commands_[next_] is due
   MemorySerial* rxPort_;
   ShotWriter shot_;
   bool quit_ = false;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace velk {
 
 inline constexpr int kPathNameCount = 12;   // named digipeater paths, file lines 30-41
@@ -135,7 +137,7 @@ struct Settings {
   int logOn = -1;
   long netSavePeriod = 0;            // seconds between network saves
   std::string netPath;               // directory of the network save, "" none
-  double lastNetSave = 0;            // clock time of the last network save
+  MonoTime lastNetSave;              // when the last network save was made
 
   // --- Table size and on-air forms (named items of the file) ---------------
   int stationsHeld = 78;             // other stations the tables hold (kDefaultStations)

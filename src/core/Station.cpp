@@ -3,11 +3,14 @@
 namespace velk {
 
 Station::Station()
-    : clock(&manualClock), speaker(&recordingSpeaker), waiter(&jumpWaiter), shell(&recordingShell) {}
+    : clock(&manualClock),
+      speaker(&recordingSpeaker, &cfg.soundOff),
+      waiter(&jumpWaiter),
+      shell(&recordingShell) {}
 
 void Station::Sleep(double seconds) {
   if (seconds < 0) seconds = 0;
-  waiter->WaitUntil(clock.Base()->WallSeconds() + seconds);
+  waiter->WaitUntil(Mono() + seconds);
 }
 
 }  // namespace velk

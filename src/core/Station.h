@@ -44,7 +44,7 @@ struct Station {
   KeyQueue keys;
   StationDir dir;
   StationClock clock;                 // reads `manualClock` unless replaced
-  Speaker* speaker = nullptr;         // points at `recordingSpeaker` unless replaced
+  MutedSpeaker speaker;               // sounds on `recordingSpeaker` unless replaced; silent while sound is off
   Waiter* waiter = nullptr;           // points at `jumpWaiter` unless replaced
   Shell* shell = nullptr;             // points at `recordingShell` unless replaced
   StationLink radio{LinkKind::Radio};       // channel 1: the TNC, whatever kind it is
@@ -74,8 +74,9 @@ struct Station {
   // The calls into the higher layers (see core/Handlers.h).
   Handlers handlers = DefaultHandlers();
 
-  // Seconds since midnight on the station clock (BASIC's TIMER).
-  double Now() const { return clock.SecondsSinceMidnight(); }
+  // Now on the monotonic clock: what every timer is set from and measured on.
+  // (Stamps read the wall clock: clock.Wall(), clock.TimeText().)
+  MonoTime Mono() const { return clock.Mono(); }
   // Sleeps (or lets simulated time pass) until input may wait or `seconds` pass.
   void Sleep(double seconds);
 };

@@ -58,11 +58,11 @@ void SizeTables(StationTables& t, int stations) {
   const int posits = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
   const int droppedPosits = std::max(0, posits - (t.maxPosits - 1));
   t.positMark.resize(t.Posits.size(), 0);
-  t.objNext.resize(t.Posits.size(), 0);
+  t.objNext.resize(t.Posits.size());
   t.objPeriod.resize(t.Posits.size(), 0);
   t.positCount = Refit(t.Posits, posits, t.maxPosits - 1, t.positSlots, positBlank);
   Refit(t.positMark, posits, t.maxPosits - 1, t.positSlots, 0);
-  Refit(t.objNext, posits, t.maxPosits - 1, t.positSlots, 0.0);
+  Refit(t.objNext, posits, t.maxPosits - 1, t.positSlots, MonoTime{});
   Refit(t.objPeriod, posits, t.maxPosits - 1, t.positSlots, 0.0);
   // Indices that name a dropped station name nothing; the others follow it.
   for (int* shared : {&t.curPosit, &t.alarmPosit, &t.trackPosit, &t.pendingFixStation}) {
@@ -129,6 +129,32 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
 }
 
 std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0], 9)); }
+
+bool IsOwnCallsign(std::string_view call) {
+  const std::size_t dash = call.find('-');
+  const std::string_view base = call.substr(0, dash);
+  if (base.size() < 3 || base.size() > 6) return false;
+  bool letter = false, digit = false;
+  for (char c : base) {
+    if (c >= 'A' && c <= 'Z') {
+      letter = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  if (!letter || !digit || base == "NOCALL") return false;
+  if (dash == std::string_view::npos) return true;
+  const std::string_view ssid = call.substr(dash + 1);
+  if (ssid.empty() || ssid.size() > 2 || ssid[0] == '0') return false;
+  int value = 0;
+  for (char c : ssid) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 15;
+}
 
 void CountHeard(StationTables& t, int index) {
   if (index < 1 || index >= t.heardColumns || t.hourSlot < 0 || t.hourSlot >= kHourSlots) return;

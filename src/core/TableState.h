@@ -8,9 +8,12 @@
 #include <array>
 #include <deque>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Clock.h"
 
 #include "core/CallIndex.h"
 
@@ -145,7 +148,7 @@ struct StationTables {
 
   // Parallel to Posits, moved with the records on delete.
   std::vector<int> positMark;     // -1 "#Mark"
-  std::vector<double> objNext;    // object next due (clock s)
+  std::vector<MonoTime> objNext;  // when the object is next due
   std::vector<double> objPeriod;  // object interval (s)
 
   // Shared indices; -1 none.
@@ -171,9 +174,9 @@ struct StationTables {
   int stationMode = 0;         // 0 normal, 1 MASTER, -1 SLAVE
   int finePosFilter = 0;       // -1: 30 ft position filter, 0: 80 yard filter
 
-  // Clock time the beam heading was set (direction finding), 0 none; the
+  // When the beam heading was set (direction finding), none when unset; the
   // hourly tick cancels it after 3 hours.
-  double beamSetTime = 0;
+  std::optional<MonoTime> beamSetTime;
 
   // The traffic monitor: lines 1..23 used as a ring, line 0 always blank.
   // The message code writes traffic lines; the hourly tick writes time lines.
@@ -204,6 +207,10 @@ void SizeTables(StationTables& t, int stations);
 void ClampCounts(StationTables& t);
 // The own callsign: Posits[0] columns 1-9 without trailing blanks.
 std::string OwnCall(const StationTables& t);
+// Whether `call` can go on the air as the station's own callsign: 3 to 6
+// letters and digits with at least one of each, then an optional SSID -1 to
+// -15. "NOCALL" (the placeholder of an unconfigured station) is no call.
+bool IsOwnCallsign(std::string_view call);
 // Counts a packet of Beacons[index] in the current hour (capped at 99).
 void CountHeard(StationTables& t, int index);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+
 #include "core/MessageState.h"
 
 namespace velk {
@@ -16,30 +18,29 @@ inline constexpr int kInMsgSlots = 23;   // incoming message lines 1..22, slot 0
 struct TrafficState {
   int fixPending = 0;      // a radio-GPS fix is being assembled
   int forceFileSave = 0;   // write the log even when logging is off
-  // Due times (station clock) of the next own beacon and position report.
-  double beaconNext = 0;
-  double positNext = 0;
+  // When the next own beacon and position report are due.
+  MonoTime beaconNext;
+  MonoTime positNext;
 
   // Own packets and the TNC path.
   std::string wantedPath = " VIA RELAY";  // the path the next packet needs
   std::string lastPosit;                  // the last position packet sent, "" at start
   std::string tncBeaconText;              // a "BT" command waiting for the next beacon, "" none
-  double lastSendTime = 0;                // clock time a packet was last handed to the TNC
+  MonoTime lastSendTime;                  // when a packet was last handed to the TNC
 
   // The scheduler.
-  double objectNextAny = 0;    // earliest future due time of the own object
-  double msgNextAny = 0;       // earliest future due time among pending messages
+  MonoTime objectNextAny;      // earliest future due time of the own object
+  MonoTime msgNextAny;         // earliest future due time among pending messages
   int objectActive = 0;        // -1 while an own object is being transmitted
   int msgPending = 0;          // -1 while an unacknowledged message waits
-  double lastServiceTime = 0;  // clock time of the previous pass (midnight detection)
-  double lastXmtMenuTime = 0;  // clock time the last XMT menu command ended
+  MonoTime lastXmtMenuTime;    // when the last XMT menu command ended
 
   // Outgoing message and bulletin lines 1..outCount: route (3) + addressee
   // (9) + ":" + text + "{" + digit. The message code fills them; the
   // scheduler sends them.
   std::vector<std::string> outMsg = std::vector<std::string>(kOutMsgSlots);
   int outCount = 0;
-  std::vector<double> msgNext = std::vector<double>(kOutMsgSlots, 0);
+  std::vector<MonoTime> msgNext = std::vector<MonoTime>(kOutMsgSlots);
   std::vector<double> msgPeriod = std::vector<double>(kOutMsgSlots, 8);
 
   // Incoming message lines 1..inCount, oldest first (slots 0..22): sender
@@ -51,8 +52,8 @@ struct TrafficState {
   std::string queryPacket;
   int queryRepeats = 0;
 
-  // Clock time the channel load was last measured.
-  double channelLoadTime = 0;
+  // When the channel load was last measured.
+  MonoTime channelLoadTime;
 
   // Received messages and bulletins (traffic/MessageState.h).
   MessageState msgs;

@@ -4,7 +4,6 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "tnc/TncControl.h"
 #include "decode/Header.h"
 #include "decode/OwnEcho.h"
@@ -58,13 +57,13 @@ bool IsProtocolForm(std::string_view info) {
 }
 
 void Ping(Station& s) {
-  const double now = s.Now();
-  if (ElapsedSeconds(s.decode.lastPingTime, now) <= kPingQuietSeconds || s.cfg.soundOff != 0) return;
+  const MonoTime now = s.Mono();
+  if (s.decode.lastPingTime && now - *s.decode.lastPingTime <= kPingQuietSeconds) return;
   s.decode.lastPingTime = now;
-  s.speaker->Tone(1000, 0.5);
-  s.speaker->Tone(2500, 0.5);
-  s.speaker->Tone(1500, 0.5);
-  s.speaker->Tone(3000, 1);
+  s.speaker.Tone(1000, 0.5);
+  s.speaker.Tone(2500, 0.5);
+  s.speaker.Tone(1500, 0.5);
+  s.speaker.Tone(3000, 1);
 }
 
 // Records the station and its path: Beacons entry, header record, heard count.
@@ -125,7 +124,7 @@ bool AnswerServicePacket(Station& s, PacketKind kind) {
     case PacketKind::Query: Call(s.handlers.answerQuery, s); return true;
     case PacketKind::WeatherQuery:
       // Weather stations answer a weather query with their position report.
-      if (Col(s.tables.Posits[0], 44) == '_') s.traffic.positNext = s.Now() + Rnd(s.core.random) * 30;
+      if (Col(s.tables.Posits[0], 44) == '_') s.traffic.positNext = s.Mono() + Rnd(s.core.random) * 30;
       return true;
     case PacketKind::SsidSymbols: s.map.ssidSymbols = Info(s, 8, 17); return true;
     case PacketKind::Ping: Ping(s); return true;
@@ -142,7 +141,7 @@ void NoteSpaceStation(Station& s) {
   int n = static_cast<int>(s.cfg.tncPath.size()) - 5;
   if (n < 2) n = 4;
   if (Left(call10, n) == Mid(s.cfg.tncPath, 6, n) && static_cast<int>(Left(call10, n).size()) == n) {
-    s.decode.spaceHeardTime = s.Now();
+    s.decode.spaceHeardTime = s.Mono();
   }
 }
 

@@ -9,7 +9,8 @@ namespace velk {
 
 namespace {
 
-double WallNow(const Station& s) { return s.clock.Base()->WallSeconds(); }
+// The links' times are on the monotonic clock, which never jumps.
+double WallNow(const Station& s) { return s.Mono().seconds; }
 
 void GateRadioLine(Station& s, const std::string& line) {
   GateContext context;

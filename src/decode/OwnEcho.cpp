@@ -16,7 +16,7 @@ constexpr int kCongratsTextColour = 15;
 void OwnEcho(Station& s) {
   s.tnc.statusLabel = "My:";
   if (s.cfg.spaceMode == 0) return;
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   s.decode.successMark = -1;
   s.decode.successTime = now;
   const int row = s.core.textRows - 2;
@@ -25,8 +25,8 @@ void OwnEcho(Station& s) {
   const int bottom = static_cast<int>(s.core.RowHeight() * row) - 1;
   s.screen.Box(0, top, 639, bottom, kCongratsColour);
   for (int i = 0; i < 5; ++i) {
-    s.speaker->Tone(800, 3);
-    s.speaker->Tone(1600, 3);
+    s.speaker.Tone(800, 3);
+    s.speaker.Tone(1600, 3);
   }
   // The contact is made: no need to keep the channel busy.
   s.cfg.beaconInterval = s.cfg.maxInterval;

@@ -346,7 +346,7 @@ void StoreStationText(Station& s, const std::string& infoText) {
     if (d.sameText == 0) {
       AppendAll(s, beacon);
       s.tnc.statusLabel = "New:";
-      if (s.cfg.soundOff == 0) s.speaker->Tone(kNewTextToneHz, kNewTextToneTicks);
+      s.speaker.Tone(kNewTextToneHz, kNewTextToneTicks);
       if (d.positPending != 0 && s.core.screenMode != ScreenMode::View) {
         d.beaconLine = beacon;
       } else {

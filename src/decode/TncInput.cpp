@@ -70,7 +70,7 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
     Post(s, s.tables.pendingFixStation, s.tnc.pendingFixRec);
     s.tables.pendingFixStation = -1;
     s.traffic.fixPending = 0;
-    s.core.pendingFixTime = 0;
+    s.core.pendingFixTime.reset();
   }
   const bool posted = reportPending && decodedPosit != -1;
   if (posted) Post(s, decodedPosit, s.decode.positRecord);
@@ -120,7 +120,7 @@ void TncInput(Station& s) {
     s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
-    s.core.lastRxTime = s.Now();
+    s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
   // Lines already complete in the buffer, and a line whose end is still on
@@ -134,7 +134,7 @@ void TncInput(Station& s) {
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     std::string line = ReadLine(s, kLineTimeoutSeconds);
-    s.core.lastRxTime = s.Now();
+    s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
   FeedInput(s);
@@ -154,7 +154,7 @@ void FeedInput(Station& s) {
     s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
-    s.core.lastRxTime = s.Now();
+    s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line), LinkKind::Feed);
   }
   s.links.lineVia = LinkKind::Radio;

@@ -33,7 +33,6 @@
 #include "lists/Lists.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "files/Logs.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -154,7 +153,7 @@ struct Reader {
     if (record[17] == '+') record[17] = '*';
     t.Posits[At(i)] = record;
     t.positMark[At(i)] = 0;
-    t.objNext[At(i)] = 0;
+    t.objNext[At(i)] = MonoTime{};
     t.objPeriod[At(i)] = 8;
   }
 
@@ -315,7 +314,7 @@ void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
   if (!s.cfg.netPath.empty()) StatusBox(s, " Getting " + placed, kGettingColour);
   if (Upper(placed) != "BAKS\\BACKUP.TRK") {
     s.cfg.fadeOn = 0;
-    s.core.fadeOffTime = s.Now();
+    s.core.fadeOffTime = s.Mono();
   }
   const BackupReadResult read = ReadBackupText(s, *contents, how);
   if (read.problemLine != 0) TrapError(s, err::InputPastEnd);
@@ -414,10 +413,36 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   return reader.result;
 }
 
-bool WriteBackup(Station& s, const std::string& placedName) {
+namespace {
+
+// The name a fuller backup is kept under: the same name with .BAK.
+std::string KeptBackupName(const std::string& placedName) {
+  const std::size_t slash = placedName.rfind('\\');
+  const std::size_t dot = placedName.rfind('.');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return placedName.substr(0, hasDot ? dot : placedName.size()) + ".BAK";
+}
+
+// The stations a backup file there holds; -1 when there is none to lose.
+int StationsInFile(Station& s, const std::string& placedName) {
+  if (!s.dir.Exists(placedName)) return -1;
+  const std::optional<std::string> old = s.dir.ReadFile(placedName);
+  return old ? BackupStationCount(*old) : -1;
+}
+
+// The shown form of a placed name, without a leading backslash.
+std::string Shown(std::string name) {
+  if (!name.empty() && name[0] == '\\') name.erase(0, 1);
+  return name;
+}
+
+// The backup of this run's own stamp name, for a run whose stations must
+// not replace a fuller file.
+std::string StampedBackupName(const Station& s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
+
+bool WriteBackupText(Station& s, const std::string& placedName, const std::string& text) {
   const int rows = s.core.textRows;
   PromptLine(s, " SAVING " + placedName, kSavedColour);
-  const std::string text = BackupText(s);
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placedName;
   const int number = Trapped(s, [&] {
@@ -431,7 +456,7 @@ bool WriteBackup(Station& s, const std::string& placedName) {
     ReportFailedSave(s, placedName);
     return false;
   }
-  s.speaker->Bell();
+  s.speaker.Bell();
   s.screen.Box(0, static_cast<int>(s.core.RowHeight() * (rows - 2)), 639,
                static_cast<int>(s.core.RowHeight() * (rows - 1)) - 1, kSavedColour);
   s.traffic.forceFileSave = -1;
@@ -439,6 +464,34 @@ bool WriteBackup(Station& s, const std::string& placedName) {
   s.traffic.forceFileSave = -1;
   const bool logSaved = SaveLog(s);
   return historySaved && logSaved;
+}
+
+}  // namespace
+
+int BackupStationCount(std::string_view text) {
+  int beacons = 0, posits = 0;
+  for (const std::string& line : SplitLines(text)) {
+    if (line.rfind("l,", 0) == 0) ++beacons;
+    if (line.rfind("p,", 0) == 0) ++posits;
+  }
+  // The first beacon line is the saving station's own.
+  return std::max(beacons - 1, posits);
+}
+
+bool WriteBackup(Station& s, const std::string& placedName) {
+  const std::string text = BackupText(s);
+  // Nobody is asked here (an interrupted run): a backup of BAKS that holds
+  // more stations than this run's tables stays as it is, and this run's
+  // stations go under a name of their own.
+  const int had = StationsInFile(s, placedName);
+  const int has = BackupStationCount(text);
+  if (had > has && Upper(Left(placedName, 5)) == "BAKS\\") {
+    const std::string instead = StampedBackupName(s);
+    s.core.keptBackupNotice = Shown(placedName) + " (" + std::to_string(had) + " stations) is kept; this run's " +
+                              std::to_string(has) + " are saved as " + Shown(instead) + ".";
+    return WriteBackupText(s, instead, text);
+  }
+  return WriteBackupText(s, placedName, text);
 }
 
 bool SaveBackup(Station& s, const std::string& fileName) {
@@ -449,7 +502,41 @@ bool SaveBackup(Station& s, const std::string& fileName) {
   const std::string answer = AskLine(s, "Enter (N)ONE or filename if other than (" + offered + ")");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
   const std::string placed = BackupSaveName(answer, offered);
-  const bool saved = placed == kNoneName || WriteBackup(s, placed);
+  if (placed == kNoneName) {
+    CloseNmeaLog(s);
+    return true;
+  }
+  const std::string text = BackupText(s);
+  const int had = StationsInFile(s, placed);
+  const int has = BackupStationCount(text);
+  std::string target = placed;
+  if (had > has) {
+    // Fewer stations than the file holds (a start without /B, say):
+    // replacing it is asked, the answer that loses nothing is the default,
+    // and a replaced file is kept beside the new one.
+    const std::string kept = KeptBackupName(placed);
+    s.screen.Print(rows - 2, 1,
+                   Pad(" " + Shown(placed) + " holds " + std::to_string(had) + " stations, this run " +
+                           std::to_string(has) + ".",
+                       80),
+                   kNoticeColour, 0);
+    const bool replace = YesNoPrompt(s, "Replace it, keeping the old one as " + Shown(kept) + " (Y/N) (N)? ", false);
+    s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
+    if (replace) {
+      const std::optional<std::string> old = s.dir.ReadFile(placed);
+      if (!old || !s.dir.WriteFile(kept, *old)) {
+        ReportFailedSave(s, kept);
+        CloseNmeaLog(s);
+        return false;
+      }
+      s.core.keptBackupNotice = "The old " + Shown(placed) + " is kept as " + Shown(kept) + ".";
+    } else {
+      target = StampedBackupName(s);
+      s.core.keptBackupNotice = Shown(placed) + " (" + std::to_string(had) + " stations) is kept; this run's " +
+                                std::to_string(has) + " are saved as " + Shown(target) + ".";
+    }
+  }
+  const bool saved = WriteBackupText(s, target, text);
   CloseNmeaLog(s);
   return saved;
 }
@@ -471,14 +558,22 @@ void LoadBackup(Station& s, BackupLoad how) {
   ReadBackupFile(s, placed, how);
 }
 
+std::string BackupThereNotice(Station& s) {
+  const std::string placed = PlaceName(kBackupDir, kQuitBackup);
+  const int stations = StationsInFile(s, placed);
+  if (stations <= 0) return "";
+  return "BAKS\\BACKUP.TRK holds " + std::to_string(stations) +
+         " stations: F then L, B reloads them (or start with velk /B).";
+}
+
 void ReloadBackup(Station& s, const std::string& fileName) {
   ReadBackupFile(s, PlaceName(kBackupDir, fileName), BackupLoad::Replace);
 }
 
 void NetSave(Station& s) {
   Settings& c = s.cfg;
-  const double now = s.Now();
-  if (c.netPath.empty() || ElapsedSeconds(c.lastNetSave, now) <= static_cast<double>(c.netSavePeriod)) return;
+  const MonoTime now = s.Mono();
+  if (c.netPath.empty() || (now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;
   c.lastNetSave = now;
   if (s.tables.stationMode != 1) return;
   // The network file is named by its path alone, not placed in BAKS.

@@ -44,14 +44,21 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
 
 // Writes the backup to an already placed name without asking anything, then
 // the forced history and log saves. False when the file could not be written
-// (the error trap has been told).
+// (the error trap has been told). A file there that holds more stations
+// than the new one is kept as NAME.BAK first, and s.core.keptBackupNotice
+// says so.
 bool WriteBackup(Station& s, const std::string& placedName);
+// How many stations other than the own one a backup's contents hold.
+int BackupStationCount(std::string_view text);
 
 // FILE Save ("" offers "BK" + stampNow + ".TRK") and the quit ("BACKUP.TRK"):
 // asks for another name first.
 bool SaveBackup(Station& s, const std::string& fileName);
 // FILE Load and Append: lists BAKS, asks for the file and reads it.
 void LoadBackup(Station& s, BackupLoad how);
+// What the start says of a quit backup it did not reload: how many stations
+// it holds and how to reload them; "" when there is none with any station.
+std::string BackupThereNotice(Station& s);
 // The start-up reload of `fileName` (placed in BAKS) into the empty tables.
 void ReloadBackup(Station& s, const std::string& fileName);
 // The periodic pass: the network master's save of netPath + "VELK.DAT".

@@ -439,10 +439,18 @@ bool ReadConfig(Station& s) {
 
 namespace {
 
+// Asked until the answer is a callsign: nothing may go on the air under a
+// placeholder. A run that ends while it asks leaves NOCALL, which the
+// transmit path refuses to send under.
 std::string AskCallsign(Station& s) {
-  std::string call = Upper(RTrim(LTrim(InputPrompt(s, "Enter your radio CALLSIGN ?  "))));
-  if (call.size() < 3) call = "NOCALL";
-  return Pad(Left(call, 9), 9);
+  const std::string prompt = "Enter your radio CALLSIGN ?  ";
+  std::string asked = prompt;
+  for (;;) {
+    const std::string call = Upper(RTrim(LTrim(InputPrompt(s, asked))));
+    if (IsOwnCallsign(call)) return Pad(call, 9);
+    if (s.core.quit || s.waiter->QuitRequested()) return Pad("NOCALL", 9);
+    asked = "Not a call (say W1AW or W1AW-9). " + prompt;
+  }
 }
 
 // DDMM.MMN and DDDMM.MMW, as the own record holds them (west positive).
@@ -536,6 +544,40 @@ void AskOwnPlace(Station& s) {
   }
 }
 
+std::optional<std::string> ParseSymbol(std::string_view answer) {
+  const std::string a = RTrim(LTrim(answer));
+  if (a.empty()) return std::string(kDefaultSymbol);
+  auto printable = [](char c) { return c > ' ' && c < 127; };
+  if (a.size() == 1 && printable(a[0])) return "/" + a;
+  // A table (primary, alternate, or an overlay letter or digit) and a code.
+  const bool table = a.size() == 2 && (a[0] == '/' || a[0] == '\\' || std::isalnum(static_cast<unsigned char>(a[0])));
+  if (table && printable(a[1])) return a;
+  return std::nullopt;
+}
+
+void AskSymbolAndComment(Station& s) {
+  // Short, so the answer has room on the prompt line after the notice.
+  const std::string prompt = "Map symbol (- house, > car, [ walker, # digi) [-]? ";
+  std::string asked = prompt;
+  std::string symbol(kDefaultSymbol);
+  for (;;) {
+    const std::string answer = InputPrompt(s, asked);
+    if (s.core.quit || s.waiter->QuitRequested()) break;
+    if (const std::optional<std::string> parsed = ParseSymbol(answer)) {
+      symbol = *parsed;
+      break;
+    }
+    asked = "Not a symbol. " + prompt;
+  }
+  std::string comment = RTrim(LTrim(InputPrompt(s, "Your position comment (" + std::string(kDefaultComment) + ")? ")));
+  if (comment.empty()) comment = std::string(kDefaultComment);
+  std::string& own = s.tables.Posits[0];
+  own = Pad(own, kPositWidth);
+  own[static_cast<std::size_t>(PositLayout::symTable.column - 1)] = symbol[0];
+  own[static_cast<std::size_t>(PositLayout::symCode.column - 1)] = symbol[1];
+  own = Pad(Left(own, PositLayout::symCode.column) + OneLine(comment), kPositWidth);
+}
+
 void AskOwnCallsign(Station& s) {
   const std::string call = AskCallsign(s);
   s.cfg.ownCall = call;
@@ -621,7 +663,8 @@ void NewUserSetup(Station& s) {
   // The stamps follow the clock setting just chosen.
   MakeStamps(s);
   const std::string head = call + " " + s.tables.rxStamp + s.tables.ownStamp;
-  s.tables.Posits[0] = Pad(head + "0000.00N/00000.00W/NewUser", kPositWidth);
+  s.tables.Posits[0] = Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment),
+                           kPositWidth);
   s.tables.Beacons[0] =
       Pad(head + "VELK " + std::string(kVersionText) + " on line.", kBeaconWidth);
 
@@ -634,6 +677,7 @@ void NewUserSetup(Station& s) {
   c.queryCount = 0;
   // The map opens around the own position when one is given.
   AskOwnPlace(s);
+  AskSymbolAndComment(s);
 
   // An answer that is no number keeps the default, as an empty one does.
   const std::string vhf = AnswerOr(s, "Enter VHF antenna beamwidth in degrees (40)", "40");

@@ -53,6 +53,17 @@ struct OwnPlace {
 };
 std::optional<OwnPlace> ParseOwnPlace(std::string_view answer);
 
+// The first run's symbol and comment for the own position: the house of
+// the primary table and a comment that says what the station runs.
+inline constexpr std::string_view kDefaultSymbol = "/-";
+inline constexpr std::string_view kDefaultComment = "VELK station";
+// A symbol typed by a new user: one character (the primary table) or a
+// table character and one; empty gives the default. nullopt for anything else.
+std::optional<std::string> ParseSymbol(std::string_view answer);
+// Asks for the symbol and the comment of the own position (after the
+// position itself, whose answer rewrites the table column).
+void AskSymbolAndComment(Station& s);
+
 // Asks for the own callsign alone and puts it into both own records (a
 // configuration whose first line lost it keeps its other settings).
 void AskOwnCallsign(Station& s);

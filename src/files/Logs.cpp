@@ -85,7 +85,7 @@ bool SaveLog(Station& s) {
       t.logSavedThrough = t.allCount;
     }
   }
-  s.speaker->Bell();
+  s.speaker.Bell();
   return saved;
 }
 
@@ -112,7 +112,7 @@ bool SaveHistory(Station& s) {
   const int posits = std::clamp(t.positCount, 0, t.trackSlots - 1);
   for (int i = 1; i <= posits; ++i) t.TrackHistory[At(i)] = t.Posits[At(i)];
   t.trackCount = posits;
-  s.speaker->Bell();
+  s.speaker.Bell();
   return saved;
 }
 

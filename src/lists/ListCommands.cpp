@@ -147,7 +147,7 @@ void FindGridSquare(Station& s, const std::string& answer) {
   const GridResult grid = parseGdSq(s, answer, q, Call10("ABCD"), GridPlace::InfoField);
   if (grid.posText.empty()) {
     PromptLine(s, "STATION " + answer + " NOT FOUND!", 12);
-    s.speaker->Bell();
+    s.speaker.Bell();
     return;
   }
   // posText is "/" + DDMM.mmN + "/" + DDDMM.mmW.
@@ -414,7 +414,7 @@ void FindStation(Station& s) {
   const int p = t.curPosit;
   if (b < 0 && p < 0) {
     FramedRow(s, s.core.textRows - 1, 1, Pad("STATION " + answer + " NOT FOUND!", 80), 12);
-    s.speaker->Bell();
+    s.speaker.Bell();
     return;
   }
   if (MapShown(s)) {

@@ -8,7 +8,6 @@
 #include "decode/Report.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
@@ -75,7 +74,7 @@ void DrawCursor(Station& s) {
     }
   }
   v.cursorText = PositionText(v.cursorLat, v.cursorLon);
-  if (ElapsedSeconds(s.core.lastKeyTime, s.Now()) > 0.15) {
+  if ((s.Mono() - s.core.lastKeyTime) > 0.15) {
     if (drawn) DrawReadout(s);
     s.core.readoutPending = false;
   } else {
@@ -84,7 +83,7 @@ void DrawCursor(Station& s) {
 }
 
 void RedrawPendingReadout(Station& s) {
-  if (s.core.readoutPending && ElapsedSeconds(s.core.lastKeyTime, s.Now()) > 0.1) DrawCursor(s);
+  if (s.core.readoutPending && (s.Mono() - s.core.lastKeyTime) > 0.1) DrawCursor(s);
 }
 
 void DrawReadout(Station& s) {

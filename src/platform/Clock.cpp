@@ -42,6 +42,12 @@ double SystemClock::WallSeconds() const {
   return static_cast<double>(tv.tv_sec) + local.tm_gmtoff + tv.tv_usec / 1e6;
 }
 
+double SystemClock::MonotonicSeconds() const {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
 int DaysInMonth(int year, int month) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 30;

@@ -1,7 +1,9 @@
-// The PC clock as the station sees it: local wall time, read as seconds since
-// midnight and as the DOS date and time texts. The station may set its minutes
-// and seconds (GPS time lock); that is kept as an offset, the computer's own
-// clock is never changed.
+// The PC clock as the station sees it. Two readings: the monotonic clock,
+// which every timer of the station measures on (it never jumps and never
+// wraps at midnight), and local wall time, which only stamps what happened
+// (the DOS date and time texts, the time of day in records). The station may
+// set its minutes and seconds (GPS time lock); that is kept as an offset on
+// the wall time, the computer's own clock is never changed, and no timer moves.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +12,66 @@
 
 namespace velk {
 
+// A moment on the monotonic clock: a deadline (when a beacon is due, until
+// when a notice holds its row) or the moment something last happened (the
+// last key, the last packet). Every timer of the station is one. The default
+// value is the clock's start, earlier than any reading, so a timer never set
+// is long past.
+struct MonoTime {
+  double seconds = 0;
+
+  constexpr MonoTime operator+(double delta) const { return MonoTime{seconds + delta}; }
+  constexpr MonoTime operator-(double delta) const { return MonoTime{seconds - delta}; }
+  MonoTime& operator+=(double delta) {
+    seconds += delta;
+    return *this;
+  }
+  // Seconds from `earlier` to this moment (negative when it is later).
+  constexpr double operator-(MonoTime earlier) const { return seconds - earlier.seconds; }
+  constexpr auto operator<=>(const MonoTime&) const = default;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
   // Local wall time as seconds since 1970-01-01 00:00 local (no zone applied
   // later: the value already is local time), with sub-second precision.
   virtual double WallSeconds() const = 0;
+  // Seconds on a clock that only goes forward at a steady rate, from an
+  // arbitrary start: what timers and waits are measured on.
+  virtual double MonotonicSeconds() const = 0;
+  MonoTime Mono() const { return MonoTime{MonotonicSeconds()}; }
 };
 
 // The real clock of the computer, in its local time zone.
 class SystemClock : public Clock {
  public:
   double WallSeconds() const override;
+  double MonotonicSeconds() const override;
 };
 
-// A clock that only moves when told: tests and headless scripts.
+// A clock that only moves when told: tests and headless scripts. Its
+// monotonic reading starts at its wall reading and follows every move
+// forward; setting the wall time back leaves it where it is, as a real
+// monotonic clock would.
 class ManualClock : public Clock {
  public:
-  explicit ManualClock(double wallSeconds = 0) : now_(wallSeconds) {}
+  explicit ManualClock(double wallSeconds = 0) : now_(wallSeconds), mono_(wallSeconds) {}
   double WallSeconds() const override { return now_; }
-  void Set(double wallSeconds) { now_ = wallSeconds; }
-  void Advance(double seconds) { now_ += seconds; }
+  double MonotonicSeconds() const override { return mono_; }
+  void Set(double wallSeconds) {
+    if (wallSeconds > now_) mono_ += wallSeconds - now_;
+    now_ = wallSeconds;
+  }
+  void Advance(double seconds) { Set(now_ + seconds); }
+  // Moves on until the monotonic reading is `deadline` (never back).
+  void AdvanceTo(MonoTime deadline) {
+    if (deadline.seconds > mono_) Advance(deadline.seconds - mono_);
+  }
 
  private:
   double now_;
+  double mono_;
 };
 
 // Civil date helpers shared by the clock texts and the time stamps.
@@ -54,6 +92,7 @@ class StationClock {
   Clock* Base() const { return base_; }
 
   double Wall() const;                 // base + offset
+  MonoTime Mono() const { return base_ ? base_->Mono() : MonoTime{}; }  // the timers' clock
   double SecondsSinceMidnight() const; // 0 <= t < 86400, like BASIC TIMER
   std::string DateText() const;        // "MM-DD-YYYY"
   std::string TimeText() const;        // "HH:MM:SS"

@@ -62,9 +62,9 @@ void PollWaiter::DrainWakePipe() {
   }
 }
 
-void PollWaiter::WaitUntil(double deadlineWall) {
+void PollWaiter::WaitUntil(MonoTime deadline) {
   if (quit_.load()) return;
-  double left = std::min(deadlineWall - clock_->WallSeconds(), kMaxSleepSeconds);
+  double left = std::min(deadline - clock_->Mono(), kMaxSleepSeconds);
   if (!(left > 0)) return;  // also a NaN deadline: never sleep on it
 
   std::vector<pollfd> polls;
@@ -83,7 +83,8 @@ void PollWaiter::WaitUntil(double deadlineWall) {
     if (port.State() == LinkState::Up && port.PollFd() >= 0 && waiting < kSerialBufferBytes) {
       polls.push_back({port.PollFd(), POLLIN, 0});
     }
-    // A simulated device has no descriptor: sleep no longer than its next line.
+    // A simulated device has no descriptor: sleep no longer than its next
+    // line (its schedule is on the wall clock; only the distance counts).
     left = std::min(left, port.NextEventWall() - clock_->WallSeconds());
   }
   if (!(left > 0)) return;

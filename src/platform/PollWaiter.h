@@ -29,7 +29,7 @@ class PollWaiter : public Waiter {
 
   // Sleeps until an watched descriptor is readable, Wake() is called, the
   // deadline passes, or kMaxSleepSeconds have gone by.
-  void WaitUntil(double deadlineWall) override;
+  void WaitUntil(MonoTime deadline) override;
   bool QuitRequested() const override { return quit_.load(); }
 
   // The descriptors to watch (replaces the previous set; -1 entries are ignored).

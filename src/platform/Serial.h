@@ -52,6 +52,10 @@ class SerialPort {
   virtual void SetWireLog(std::function<void(std::string_view)> /*log*/) {}
   // False for a link that only receives (a network feed without a passcode).
   virtual bool CanTransmit() const { return true; }
+  // Why the link is not up, in a few words ("no such device", "permission
+  // denied", "connection refused"); kept while it retries, "" once it is up
+  // or when nothing has failed yet.
+  virtual std::string DownReason() const { return ""; }
 };
 
 // An in-memory port: tests and scripts feed received bytes and read what was written.
@@ -136,6 +140,8 @@ inline constexpr double kFeedSilenceSeconds = 90;
 // Opens the link of a parsed port name (never null: a device that is
 // missing now is a port whose link is down and comes back by itself).
 std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
+// The few words DownReason gives for a system error number ("" for 0).
+std::string LinkFaultReason(int errorNumber);
 // Seconds between attempts to bring a dropped link back.
 inline constexpr double kSerialRetrySeconds = 3;
 // The most a port holds unread. The link is read whatever the station is

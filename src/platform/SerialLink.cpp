@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -76,6 +77,7 @@ class LinkPort : public SerialPort {
   LinkState State() const override { return state_; }
   void Service(double wallSeconds) override;
   std::string Describe() const override;
+  std::string DownReason() const override;
   std::size_t TakeDroppedBytes() override {
     const std::size_t dropped = dropped_;
     dropped_ = 0;
@@ -100,6 +102,7 @@ class LinkPort : public SerialPort {
   double connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
   double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
   int lastErrno_ = 0;
+  int reasonErrno_ = 0;      // the last failure, kept through the retries until the link is up
   std::string lookupError_;  // why the bridge's host name gave no address
   struct Address {
     int family = 0;
@@ -121,8 +124,11 @@ void LinkPort::Open() {
   const bool opened = spec_.kind == SerialSpec::Kind::Tcp ? OpenTcp() : OpenDevice();
   if (!opened) {
     if (lastErrno_ == 0) lastErrno_ = EIO;
+    reasonErrno_ = lastErrno_;
     Close();
     state_ = LinkState::Down;
+  } else if (state_ == LinkState::Up) {
+    reasonErrno_ = 0;
   }
 }
 
@@ -232,6 +238,7 @@ void LinkPort::Close() {
 
 void LinkPort::Drop(int errorNumber) {
   lastErrno_ = errorNumber;
+  reasonErrno_ = errorNumber;
   lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
   Close();
   state_ = LinkState::Down;
@@ -326,6 +333,7 @@ void LinkPort::FinishConnect(double wallSeconds) {
     connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
     state_ = LinkState::Up;
     lastErrno_ = 0;
+    reasonErrno_ = 0;
     return;
   }
   if (std::fabs(wallSeconds - connectStartWall_) >= kConnectTimeoutSeconds) Drop(ETIMEDOUT);
@@ -358,6 +366,12 @@ void LinkPort::Service(double wallSeconds) {
   if (connecting_) FinishConnect(wallSeconds);
 }
 
+std::string LinkPort::DownReason() const {
+  if (state_ == LinkState::Up) return "";
+  if (!lookupError_.empty()) return "unknown host";
+  return LinkFaultReason(reasonErrno_);
+}
+
 std::string LinkPort::Describe() const {
   std::string text = spec_.name;
   if (spec_.kind == SerialSpec::Kind::Device) {
@@ -376,6 +390,28 @@ std::string LinkPort::Describe() const {
 }
 
 }  // namespace
+
+std::string LinkFaultReason(int errorNumber) {
+  switch (errorNumber) {
+    case 0: return "";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return "no such device";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ECONNREFUSED: return "connection refused";
+    case ETIMEDOUT: return "no answer";
+    case EHOSTUNREACH:
+    case ENETUNREACH: return "unreachable";
+    case EBUSY: return "device busy";
+    case ENOTTY: return "not a serial device";
+    default: {
+      std::string text = ErrorText(errorNumber);
+      if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+      return text;
+    }
+  }
+}
 
 std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec) { return std::make_unique<LinkPort>(spec); }
 

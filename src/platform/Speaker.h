@@ -14,6 +14,27 @@ class Speaker {
   virtual void Bell() = 0;
 };
 
+// The speaker the station sounds through. It passes every tone and bell to
+// its output unless the operator's sound-off setting (read where the
+// settings keep it) is on: no caller checks the setting itself.
+class MutedSpeaker : public Speaker {
+ public:
+  MutedSpeaker(Speaker* output, const int* soundOff) : output_(output), soundOff_(soundOff) {}
+  void SetOutput(Speaker* output) { output_ = output; }
+  // True while tones are heard (an output, and sound not turned off).
+  bool Sounding() const { return output_ != nullptr && !(soundOff_ != nullptr && *soundOff_ != 0); }
+  void Tone(double frequencyHz, double ticks) override {
+    if (Sounding()) output_->Tone(frequencyHz, ticks);
+  }
+  void Bell() override {
+    if (Sounding()) output_->Bell();
+  }
+
+ private:
+  Speaker* output_;
+  const int* soundOff_;
+};
+
 // Plays nothing: a headless station that no test watches.
 class SilentSpeaker : public Speaker {
  public:

@@ -4,8 +4,8 @@
 
 namespace velk {
 
-void JumpWaiter::WaitUntil(double deadlineWall) {
-  if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+void JumpWaiter::WaitUntil(MonoTime deadline) {
+  clock_.AdvanceTo(deadline);
 }
 
 }  // namespace velk

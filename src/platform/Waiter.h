@@ -6,15 +6,16 @@
 // station time run in moments.
 #pragma once
 
+#include "platform/Clock.h"
+
 namespace velk {
 
 class Waiter {
  public:
   virtual ~Waiter() = default;
-  // deadline is in wall seconds of the base clock (without the station's own
-  // offset). Returns early when input
-  // may be waiting. Must not spin: it sleeps or advances time.
-  virtual void WaitUntil(double deadlineWall) = 0;
+  // deadline is on the base clock's monotonic reading. Returns early when
+  // input may be waiting. Must not spin: it sleeps or advances time.
+  virtual void WaitUntil(MonoTime deadline) = 0;
   // True once the run should end (the window was closed, a script said quit).
   virtual bool QuitRequested() const { return false; }
   // True when that end came from the operator outside the station (the
@@ -27,11 +28,10 @@ class Waiter {
 };
 
 // A waiter for tests that never sleeps: it just moves a manual clock to the deadline.
-class ManualClock;
 class JumpWaiter : public Waiter {
  public:
   explicit JumpWaiter(ManualClock& clock) : clock_(clock) {}
-  void WaitUntil(double deadlineWall) override;
+  void WaitUntil(MonoTime deadline) override;
 
  private:
   ManualClock& clock_;

@@ -120,7 +120,7 @@ void DfEntry(Station& s, std::string& record) {
   if (OneKey(s, "(P)ermanent  or  (T)emporary (canceled after 3 hrs)(T)? _") != "P") {
     // 0 means "no temporary bearing", so a bearing taken at midnight itself
     // is stamped a moment later.
-    s.tables.beamSetTime = s.Now() == 0 ? 0.01 : s.Now();
+    s.tables.beamSetTime = s.Mono();
   }
   // The bearing goes on the air soon, not at the end of a long interval.
   if (s.handlers.restartOwnPosition) s.handlers.restartOwnPosition(s);

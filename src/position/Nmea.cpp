@@ -9,7 +9,6 @@
 #include "core/ErrorTrap.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
@@ -97,7 +96,7 @@ void LockClock(Station& s, std::string_view line, int pos) {
   const double wall = s.clock.Wall();
   s.clock.SetWall(local + (wall - std::floor(wall)));
   s.screen.Print(1, 17, " * PC now locked to GPS time *", kTextColour, 0);
-  s.speaker->Bell();
+  s.speaker.Bell();
 }
 
 void WriteLogLine(Station& s, std::string_view call10, std::string_view line) {
@@ -325,7 +324,7 @@ void DoNmea(Station& s, int headerColumn) {
     }
     if (x.err) s.traffic.fixPending = 0;
   } else if (type == "VTG" && s.traffic.fixPending != 0) {
-    const double waited = ElapsedSeconds(s.core.pendingFixTime, s.Now());
+    const double waited = s.core.pendingFixTime ? s.Mono() - *s.core.pendingFixTime : 0;
     if (t.curPosit != -1 && waited < kVtgWindowSeconds && t.pendingFixStation == t.curPosit) {
       NmeaCursor at{pos, damaged};
       NextField(s, line, at);
@@ -383,12 +382,12 @@ void DoNmea(Station& s, int headerColumn) {
     if (type == "RMC") {
       s.decode.positPending = -1;
     } else {
-      if (s.core.pendingFixTime != 0 && t.pendingFixStation != -1) {
+      if (s.core.pendingFixTime && t.pendingFixStation != -1) {
         s.tnc.flushFixRec = s.tnc.pendingFixRec;
         s.tnc.flushFixStation = t.pendingFixStation;
       }
       s.tnc.pendingFixRec = record;
-      s.core.pendingFixTime = s.Now();
+      s.core.pendingFixTime = s.Mono();
       t.pendingFixStation = t.curPosit;
     }
     // FIXME: the new-user prompt to move the cursor to the own location is
@@ -433,7 +432,7 @@ void PostPendingFix(Station& s) {
   StationTables& t = s.tables;
   const int station = t.pendingFixStation;
   t.pendingFixStation = -1;
-  s.core.pendingFixTime = 0;
+  s.core.pendingFixTime.reset();
   s.traffic.fixPending = 0;
   // The station may have been deleted while its fix waited.
   if (station < 0 || station > t.positCount || station >= static_cast<int>(t.Posits.size())) return;
@@ -465,13 +464,13 @@ void ToggleNmeaLog(Station& s) {
   if (p.nmeaLogOn != 0) {
     notice = " CLOSING FILE " + p.nmeaLogName;
     s.screen.Print(1, 17, notice, kTextColour, 0);
-    s.speaker->Bell();
+    s.speaker.Bell();
     CloseNmeaLog(s);
   } else {
     const std::string& stamp = s.tables.stampNow;
     notice = "OPENING NMEA FILE: logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
     s.screen.Print(1, 17, notice, kTextColour, 0);
-    s.speaker->Bell();
+    s.speaker.Bell();
     OpenNmeaLog(s);
   }
   s.screen.Box(128, 0, 128 + 8 * static_cast<int>(notice.size()), Y(s, 1), kLogNoticeColour);

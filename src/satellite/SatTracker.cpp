@@ -379,7 +379,7 @@ double TrackerUtcSeconds(const Station& s) {
 void SatellitePass(Station& s) {
   SatelliteState& sat = s.sat;
   if (sat.satsLoaded < 1) {
-    if (s.cfg.soundOff == 0) s.speaker->Bell();
+    s.speaker.Bell();
     s.screen.Print(22, 30, "NO SATELLITES LOADED", kTextColour, 0);
   }
   const std::string date = s.clock.DateText();

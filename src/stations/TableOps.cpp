@@ -5,7 +5,6 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -118,9 +117,9 @@ void HourTick(Station& s) {
     --t.hourSlot;
   }
 
-  if (t.beamSetTime != 0 && ElapsedSeconds(t.beamSetTime, s.Now()) > kBeamLifeSeconds) {
+  if (t.beamSetTime && s.Mono() - *t.beamSetTime > kBeamLifeSeconds) {
     SetMid(t.Posits[0], 45, kBeamCanceledText);
-    t.beamSetTime = 0;
+    t.beamSetTime.reset();
   }
 
   // Time line of the traffic monitor: two time lines in a row at most, the

@@ -56,7 +56,7 @@ void AddPosit(Station& s, std::string_view call10) {
   const auto i = static_cast<std::size_t>(t.curPosit);
   t.Posits[i] = NewPositRecord(call10, t.rxStamp);
   t.positIndex.Added(call10, t.curPosit);
-  t.objNext[i] = 0;
+  t.objNext[i] = MonoTime{};
   t.objPeriod[i] = 8;
   t.positMark[i] = 0;
 }
@@ -86,7 +86,7 @@ bool RemovePosit(Station& s, int index) {
   // The vacated last row reads as empty, not as a copy of the one before.
   const auto vacated = static_cast<std::size_t>(t.positCount + 1);
   t.objPeriod[vacated] = 0;
-  t.objNext[vacated] = 0;
+  t.objNext[vacated] = MonoTime{};
   t.positMark[vacated] = 0;
 
   auto fix = [index](int& shared) {
@@ -120,7 +120,7 @@ bool DeletePosit(Station& s, int index) {
   // a kill takes it off the air, wherever it stands in the table.
   if (Col(t.Posits[static_cast<std::size_t>(index)], 18) == '+') {
     PromptLine(s, kOwnObjectDeleteText, kRedBox);
-    if (s.speaker != nullptr) s.speaker->Bell();
+    s.speaker.Bell();
     s.Sleep(3);
     return false;
   }

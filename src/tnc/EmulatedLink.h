@@ -32,6 +32,7 @@ class EmulatedLink : public SerialPort {
   bool Write(std::string_view bytes) override;
   int PollFd() const override { return wire_->PollFd(); }
   LinkState State() const override { return wire_->State(); }
+  std::string DownReason() const override { return wire_->DownReason(); }
   void Service(double wallSeconds) override;
   double NextEventWall() const override { return tnc_.NextBeaconWall(); }
   std::size_t TakeDroppedBytes() override;

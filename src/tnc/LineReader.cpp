@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Station.h"
-#include "core/StationTime.h"
 
 namespace velk {
 
@@ -25,13 +24,12 @@ std::string StripLineNoise(std::string line) {
 std::string ReadLine(Station& s, double timeoutSeconds) {
   LineBuffer& rx = s.radio.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
-  // Measured on the base clock, which never jumps: a GPS time lock may set
-  // the station's clock back hours while a line is being read.
-  Clock* base = s.clock.Base();
-  const double start = base->WallSeconds();
+  // Measured on the monotonic clock, which never jumps: a GPS time lock may
+  // set the station's clock back hours while a line is being read.
+  const MonoTime start = s.Mono();
   std::string line;
   for (;;) {
-    const double waited = base->WallSeconds() - start;
+    const double waited = s.Mono() - start;
     if (waited >= timeoutSeconds) {
       // Bytes taken in just before the time ran out may have ended the line:
       // it is still one line, not run together with the start of the next.
@@ -102,14 +100,14 @@ bool IsMonitoredLine(std::string_view line) {
 }
 
 std::string ReadTncReply(Station& s, double timeoutSeconds) {
-  const double start = s.Now();
+  const MonoTime start = s.Mono();
   for (;;) {
-    const double left = timeoutSeconds - ElapsedSeconds(start, s.Now());
+    const double left = timeoutSeconds - (s.Mono() - start);
     std::string line = ReadLine(s, std::max(left, kMinSleepSeconds));
     if (!IsMonitoredLine(line)) return SplitOffFrame(s, std::move(line));
     Hold(s, std::move(line));
     s.core.key.clear();
-    if (ElapsedSeconds(start, s.Now()) >= timeoutSeconds) return "";
+    if (s.Mono() - start >= timeoutSeconds) return "";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tnc/Links.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Basic.h"
@@ -24,6 +25,9 @@ constexpr std::size_t kMaxQueuedNotices = 16;
 // The link states on the top row, between the map's range read-out and the clock.
 constexpr int kLinkStatesColumn = 17;
 constexpr int kLinkStatesWidth = 35;
+constexpr double kReasonNoticeSeconds = 10;
+constexpr std::string_view kNoPermissionLine =
+    "TNC: permission denied. Join the dialout group: sudo adduser $USER dialout";
 
 // The status box holds 20 characters; a server's comment line is cut to fit.
 void ShowNotice(Station& s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
@@ -130,6 +134,16 @@ void ServiceLink(Station& s, StationLink& link) {
     link.setupSent = false;
     link.notice = LinkDownNotice(link);
     link.noticeColour = link.wasUp ? kLostColour : kNoticeColour;
+    // Why, in full, once each time the reason changes: on the prompt line
+    // and on the error output of whoever started the program.
+    const std::string reason = link.port->DownReason();
+    if (!reason.empty() && reason != link.reportedDownReason) {
+      link.reportedDownReason = reason;
+      const std::string text = LinkDownText(link);
+      std::fprintf(stderr, "velk: %s\n", text.c_str());
+      PromptLine(s, reason == "permission denied" ? std::string(kNoPermissionLine) : Left(text, 80), kLostColour);
+      HoldNotice(s, s.core.textRows - 1, kReasonNoticeSeconds);
+    }
   } else if (state == LinkState::Up && !link.setupSent) {
     if (link.kind == LinkKind::Radio) InitTnc(s);
     link.setupSent = true;
@@ -142,7 +156,10 @@ void ServiceLink(Station& s, StationLink& link) {
     }
     link.noticeColour = kBackColour;
   }
-  if (state == LinkState::Up) link.wasUp = true;
+  if (state == LinkState::Up) {
+    link.wasUp = true;
+    link.reportedDownReason.clear();
+  }
   // A feed that is up but may not send says why, for as long as that holds.
   link.transmitOffWhy.clear();
   if (link.kind == LinkKind::Feed && state == LinkState::Up && !link.port->CanTransmit()) {
@@ -158,11 +175,37 @@ void ServiceTncLink(Station& s) {
 }
 
 std::string LinkDownNotice(const StationLink& link) {
-  if (link.kind == LinkKind::Feed) return link.wasUp ? " Feed link lost" : " Feed connecting";
-  return link.wasUp ? " TNC link lost" : " TNC connecting";
+  const bool feed = link.kind == LinkKind::Feed;
+  // A link that was up is lost (its reason goes to the prompt line); one
+  // that never came up says why it does not, when it knows.
+  if (link.wasUp) return feed ? " Feed link lost" : " TNC link lost";
+  const std::string reason = link.port ? link.port->DownReason() : std::string();
+  if (reason.empty()) return feed ? " Feed connecting" : " TNC connecting";
+  // The box holds 20 characters; the full reason goes to the prompt line.
+  const std::string who = feed ? " Feed: " : " TNC: ";
+  if (reason == "permission denied") return who + "no permission";
+  if (reason == "connection refused") return who + "refused";
+  return Left(who + reason, 20);
 }
 
 std::string TncDownNotice(const Station& s) { return LinkDownNotice(s.radio); }
+
+std::string LinkDownText(const StationLink& link) {
+  const std::string reason = link.port ? link.port->DownReason() : std::string();
+  if (reason.empty()) return "";
+  // The link's own description names it, then its state, which the reason says better.
+  std::string name = link.port->Describe();
+  if (const std::size_t state = name.find(" down"); state != std::string::npos) name.resize(state);
+  std::string text = std::string(link.kind == LinkKind::Feed ? "Feed link " : "TNC link ") + name + ": " + reason;
+  if (reason == "permission denied") {
+    text += "; a serial port needs membership of the dialout group (sudo adduser $USER dialout, then log in again)";
+  } else {
+    text += "; retried every " + std::to_string(static_cast<int>(kSerialRetrySeconds)) + " s";
+  }
+  return text;
+}
+
+std::string TncDownText(const Station& s) { return LinkDownText(s.radio); }
 
 void ShowTncLinkNotice(Station& s) {
   // One status box for both links: the radio's news first; the feed's when

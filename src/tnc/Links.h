@@ -36,10 +36,15 @@ KissParameters ReadKissParameters(Station& s);
 // ShowTncLinkNotice.
 void ServiceTncLink(Station& s);
 // What the status box says while a link is down: lost once it has been
-// up, connecting while it never was (a bridge that has not answered yet, an
-// adapter not plugged in yet, a feed whose server has not answered the login).
+// up; while it never was, why, when the link gives a reason ("TNC: no such
+// device"), else connecting (a bridge that has not answered yet, a feed
+// whose server has not answered the login).
 std::string LinkDownNotice(const StationLink& link);
 std::string TncDownNotice(const Station& s);  // the radio's
+// The same, in full for the prompt line and the error output: the link, why
+// it is down and what to do ("" while the link gives no reason).
+std::string LinkDownText(const StationLink& link);
+std::string TncDownText(const Station& s);  // the radio's
 // Shows the links' news in the status box (after the transmit status has
 // drawn there) and their states on the top row.
 void ShowTncLinkNotice(Station& s);

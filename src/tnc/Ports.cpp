@@ -54,7 +54,10 @@ std::optional<LinkSpec> ConfiguredFeed(Station& s) {
 }
 
 void OpenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec) {
-  if (spec) link.port = OpenTncLink(s, *spec);
+  if (spec) {
+    link.port = OpenTncLink(s, *spec);
+    link.openKind = spec->kind;
+  }
   link.wasUp = false;
   link.setupSent = false;
   if (link.port && s.tnc.logFile) link.port = std::make_unique<LoggedSerial>(std::move(link.port), s.tnc.logFile);
@@ -106,7 +109,7 @@ void OpenPorts(Station& s) {
     s.pointerPort = OpenChannel(s, s.cfg.port2Name, s.cfg.port2Baud);
   }
 
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
   s.traffic.positNext = now + kFirstTransmitDelaySeconds;
   if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {

@@ -93,7 +93,7 @@ struct TerminalText {
         if (column > 1) --column;
         return;
       case '\a':
-        s.speaker->Bell();
+        s.speaker.Bell();
         return;
       default:
         break;
@@ -126,11 +126,10 @@ double BaudStretch(std::string_view tncBaud) {
 }
 
 void Wait(Station& s, double seconds) {
-  // The base clock never jumps at midnight or when the station sets its
+  // The monotonic clock never jumps at midnight or when the station sets its
   // time, so the wait ends after exactly this long.
-  Clock* base = s.clock.Base();
-  const double deadline = base->WallSeconds() + seconds;
-  while (base->WallSeconds() < deadline) {
+  const MonoTime deadline = s.Mono() + seconds;
+  while (s.Mono() < deadline) {
     if (s.waiter->QuitRequested()) return;
     s.waiter->WaitUntil(deadline);
   }
@@ -211,7 +210,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
-      for (double hz : {200.0, 700.0, 1500.0}) s.speaker->Tone(hz, 3);
+      for (double hz : {200.0, 700.0, 1500.0}) s.speaker.Tone(hz, 3);
     }
     TerminalSetup(s, notice);
   } else if (notice.starts_with("Entering")) {
@@ -223,15 +222,14 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   TerminalText text{s};
   if (WideColourScreen(s)) text.background = 1;
 
-  Clock* base = s.clock.Base();
-  double idleDeadline = base->WallSeconds() + kTerminalIdleSeconds;
+  MonoTime idleDeadline = s.Mono() + kTerminalIdleSeconds;
   bool backspaced = false;
   bool exitCommands = true;
   for (;;) {
     CopyTncToScreen(s, text, backspaced);
     std::string key = s.keys.ReadKey();
     if (!key.empty()) {
-      idleDeadline = base->WallSeconds() + kTerminalIdleSeconds;
+      idleDeadline = s.Mono() + kTerminalIdleSeconds;
       if (key == AltKey('X')) {
         exitCommands = false;
         break;
@@ -248,7 +246,7 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
       }
       continue;
     }
-    if (base->WallSeconds() >= idleDeadline || s.core.quit || s.waiter->QuitRequested()) break;
+    if (s.Mono() >= idleDeadline || s.core.quit || s.waiter->QuitRequested()) break;
     s.waiter->WaitUntil(idleDeadline);
   }
 
@@ -274,13 +272,12 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   // The window's close button pressed while this question is up is the
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.
-  Clock* base = s.clock.Base();
   for (;;) {
     const std::string key = s.keys.ReadKey();
     if (!key.empty()) return Upper(key) == "Q";
     if (s.waiter->TakeCloseRequest()) return true;
     if (s.core.quit || s.waiter->QuitRequested()) return false;
-    s.waiter->WaitUntil(base->WallSeconds() + 3600);
+    s.waiter->WaitUntil(s.Mono() + 3600);
   }
 }
 
@@ -297,11 +294,15 @@ void RestoreTnc(Station& s) {
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
   const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
+  // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();
-  if (s.cfg.tncPortOn != 0 && s.radio.port && !(ownPositionSet && canAsk)) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.radio.port && ownPositionSet && canAsk) {
+  const bool keepsBeacon = s.radio.openKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
+  const bool enableBeacon = ownPositionSet && canAsk && keepsBeacon;
+  if (s.cfg.tncPortOn != 0 && s.radio.port && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.radio.port && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
-    s.speaker->Bell();
+    s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);
     // The prompt's trailing blanks are room for the answer on the prompt line.
     std::string value = RTrim(LTrim(InputPrompt(

@@ -26,6 +26,7 @@ class LoggedSerial : public SerialPort {
   bool Write(std::string_view bytes) override;
   int PollFd() const override { return inner_->PollFd(); }
   LinkState State() const override { return inner_->State(); }
+  std::string DownReason() const override { return inner_->DownReason(); }
   void Service(double wallSeconds) override { inner_->Service(wallSeconds); }
   double NextEventWall() const override { return inner_->NextEventWall(); }
   std::string Describe() const override { return inner_->Describe(); }

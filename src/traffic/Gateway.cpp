@@ -49,7 +49,7 @@ void ServiceGateway(Station& s) {
     return;
   }
   g.offNoticeShown = false;
-  const double now = s.clock.Base()->WallSeconds();
+  const double now = s.Mono().seconds;
   if (g.toRadioQueue.empty() || now < g.nextToRadioWall || !TncCanTransmit(s)) return;
   const std::string info = std::move(g.toRadioQueue.front());
   g.toRadioQueue.pop_front();

@@ -92,7 +92,7 @@ void ShowMessages(Station& s) {
     s.screen.Box(0, Top(s, top), 639, Bottom(s, rows - 2), kFrameColour);
     if (outCount > 0 && firstIn - 1 >= top) s.screen.Box(0, Top(s, top), 639, Bottom(s, firstIn - 1), kFrameColour);
   }
-  if (s.cfg.soundOff == 0) s.speaker->Tone(1000, 3);
+  s.speaker.Tone(1000, 3);
 }
 
 void ShowMail(Station& s) {

@@ -29,8 +29,6 @@ constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
 
 const std::string kAckMark = "*ACK* ";
 
-bool SoundOn(const Station& s) { return s.cfg.soundOff == 0; }
-
 int LastOut(const TrafficState& t) { return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1); }
 
 int LastIn(const TrafficState& t) {
@@ -116,7 +114,7 @@ std::string ReadField(Station& s, int row, int column, int maxLength, std::strin
 // Frames the own lines in yellow while the operator types one, with a tone.
 void FrameEntry(Station& s, int firstRow, int lastRow) {
   s.screen.Box(0, PixelRow(s, firstRow - 1), 639, PixelRow(s, lastRow) - 1, kEntryColour);
-  if (SoundOn(s)) s.speaker->Tone(1000, 3);
+  s.speaker.Tone(1000, 3);
 }
 
 std::string NextBulletin(std::string addressee) {
@@ -163,7 +161,7 @@ void EnterMessage(Station& s) {
   const bool noneErased = t.outCount >= 9 && !EraseAckedLine(s);
   if (noneErased || t.outCount + t.inCount > kMsgLinesTotal - 1) {
     PromptLine(s, " *** Outgoing MSG buffer full!   ", kFullColour);
-    s.speaker->Bell();
+    s.speaker.Bell();
     return;
   }
 
@@ -211,7 +209,7 @@ void EnterMessage(Station& s) {
       route + addressee + ":" + Left(text, kMaxTextLength) + "{" + std::string(1, static_cast<char>('0' + m.msgSeq));
   const std::size_t i = static_cast<std::size_t>(t.outCount);
   t.outMsg[i] = line;
-  t.msgNext[i] = s.Now() - 1;
+  t.msgNext[i] = s.Mono() - 1;
   t.msgPeriod[i] = kFirstPeriodSeconds;
   SendMessages(s, "");
   AppendAll(s, ">" + Mid(line, 4));
@@ -260,7 +258,7 @@ void EraseOwnLine(Station& s) {
       // once (due a second ago, so this very pass finds it due).
       DeleteOwnLine(s, 1);
       if (t.outCount > 0) {
-        t.msgNext[1] = s.Now() - 1;
+        t.msgNext[1] = s.Mono() - 1;
         t.msgPeriod[1] = kFirstPeriodSeconds;
         SendMessages(s, "");
       }
@@ -317,9 +315,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
     AckReceived(s, sender, Col(line, colon + 14));
     forOperator = false;
   } else if (kind == "REJ") {
-    if (SoundOn(s)) {
-      for (double hz : {800.0, 1900.0, 500.0}) s.speaker->Tone(hz, 2);
-    }
+    for (double hz : {800.0, 1900.0, 500.0}) s.speaker.Tone(hz, 2);
     forOperator = false;
   }
   if (!forOperator) return;
@@ -366,7 +362,7 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
     if (id.length > 0) text = Left(text, static_cast<int>(text.size() - id.length));
     AppendAll(s, Left(m, kAddresseeWidth) + " " + text);
   }
-  if (SoundOn(s)) s.speaker->Tone(1000, 3);
+  s.speaker.Tone(1000, 3);
   return answer;
 }
 
@@ -381,11 +377,11 @@ void AckReceived(Station& s, std::string_view sender, char digit) {
     }
     SetMid(line, 14, kAckMark);
     ShowMessages(s);
-    if (SoundOn(s)) s.speaker->Tone(500, 2);
+    s.speaker.Tone(500, 2);
     // The next message waiting for this station leaves at once.
     for (int j = i + 1; j <= t.outCount; ++j) {
       if (Mid(t.outMsg[static_cast<std::size_t>(j)], 4, kAddresseeWidth) != from) continue;
-      t.msgNext[static_cast<std::size_t>(j)] = s.Now() - 1;
+      t.msgNext[static_cast<std::size_t>(j)] = s.Mono() - 1;
       t.msgPeriod[static_cast<std::size_t>(j)] = kFirstPeriodSeconds;
     }
     SendMessages(s, "");

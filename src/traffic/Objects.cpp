@@ -60,7 +60,7 @@ bool RefuseSecondObject(Station& s, int self) {
 // The transmissions of record i restart short, from now.
 void StartTransmitting(Station& s, int i, double period) {
   s.tables.objPeriod[static_cast<std::size_t>(i)] = period;
-  s.tables.objNext[static_cast<std::size_t>(i)] = s.Now();
+  s.tables.objNext[static_cast<std::size_t>(i)] = s.Mono();
 }
 
 }  // namespace

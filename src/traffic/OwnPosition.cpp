@@ -154,7 +154,7 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     lat = oldLat;
     lon = oldLon;
     PromptLine(s, kBadFormat, kPromptColour);
-    s.speaker->Bell();
+    s.speaker.Bell();
     s.Sleep(kBadFormatPauseSeconds);
   }
 }
@@ -182,7 +182,7 @@ namespace {
 // The answer is refused and the field keeps what it had.
 void RefuseFormat(Station& s) {
   PromptLine(s, kBadFormat, kPromptColour);
-  s.speaker->Bell();
+  s.speaker.Bell();
   s.Sleep(kBadFormatPauseSeconds);
 }
 
@@ -291,7 +291,7 @@ Confirmed EditPosition(Station& s, std::string& record) {
       return Confirmed::Yes;
     }
     if (answer == "N") break;
-    s.speaker->Bell();
+    s.speaker.Bell();
   }
   return Confirmed::No;
 }

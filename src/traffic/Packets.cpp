@@ -51,6 +51,11 @@ std::string FeedPacketLine(const Station& s, std::string_view info) {
 }
 
 bool SendLine(Station& s, const std::string& text, Route route) {
+  // Nothing goes on the air under a placeholder or a malformed call.
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    StatusBox(s, kNoCallNotice, kLinkDownColour);
+    return false;
+  }
   const bool toRadio = route != Route::Network && s.radio.port;
   const bool toFeed = route != Route::Radio && s.feed.port;
   bool sent = false;
@@ -73,8 +78,8 @@ bool SendLine(Station& s, const std::string& text, Route route) {
     return false;
   }
   StatusBox(s, toRadio ? " Sending to TNC " : " Sending to feed ", kSendingColour);
-  if (s.cfg.soundOff == 0) s.speaker->Tone(kSendToneHz, 1);
-  s.traffic.lastSendTime = s.Now();
+  s.speaker.Tone(kSendToneHz, 1);
+  s.traffic.lastSendTime = s.Mono();
   return true;
 }
 
@@ -136,7 +141,7 @@ void EditBeaconText(Station& s) {
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
-  s.traffic.beaconNext = s.Now();
+  s.traffic.beaconNext = s.Mono();
   ShowOwnBeaconLine(s);
   AppendAll(s, beacon);
 }

@@ -27,6 +27,8 @@ struct Station;
 bool SendLine(Station& s, const std::string& text, Route route = Route::Both);
 // The server line of an own packet.
 std::string FeedPacketLine(const Station& s, std::string_view info);
+// What the status box says when a packet is refused for want of a callsign.
+inline constexpr std::string_view kNoCallNotice = " No callsign: unsent";
 // Whether the TNC link dropped and is not back yet (no link at all is not down).
 bool TncLinkDown(const Station& s);
 

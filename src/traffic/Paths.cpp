@@ -4,7 +4,6 @@
 #include "core/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "map/MapDraw.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
@@ -23,7 +22,7 @@ constexpr int kNoticeColour = 14;
 void SetPath(Station& s, const std::string& wantedPath) {
   s.traffic.wantedPath = wantedPath;
   if (wantedPath != s.cfg.tncPath) {
-    const double elapsed = ElapsedSeconds(s.traffic.lastSendTime, s.Now());
+    const double elapsed = (s.Mono() - s.traffic.lastSendTime);
     if (elapsed <= kPathChangeGapSeconds) {
       StatusBox(s, "Pause, changing DIGI ", kPathChangeColour);
       Wait(s, kPathChangeGapSeconds - elapsed + 0.05);

@@ -115,7 +115,7 @@ bool AreaEntry(Station& s, std::string& record) {
   if (latExtent >= kMaxAreaExtent || lonExtent >= kMaxAreaExtent) {
     PromptLine(s, "", kWarningColour);
     s.screen.Print(s.core.textRows - 1, 1, kSizeWarning, kWarningColour, 0);
-    s.speaker->Bell();
+    s.speaker.Bell();
   }
 
   // Without a shape digit nothing of the area can be coded, so a wrong key
@@ -126,7 +126,7 @@ bool AreaEntry(Station& s, std::string& record) {
     if (key.empty() || Quitting(s)) return false;
     const std::size_t at = key.size() == 1 ? kShapeKeys.find(key[0]) : std::string_view::npos;
     if (at == std::string_view::npos) {
-      s.speaker->Bell();
+      s.speaker.Bell();
       continue;
     }
     shape = kShapeDigits[at];
@@ -145,7 +145,7 @@ bool AreaEntry(Station& s, std::string& record) {
     const std::string answer = ReadAnswerAt(s, kColourPrompt, static_cast<int>(kColourPrompt.size()) + 2);
     if (Quitting(s)) return false;
     colour = ColourCode(answer);
-    if (colour.empty()) s.speaker->Bell();
+    if (colour.empty()) s.speaker.Bell();
   }
   if (colour.empty()) colour = "/5";
 

@@ -8,7 +8,6 @@
 #include "core/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
-#include "core/StationTime.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/Links.h"
@@ -50,18 +49,14 @@ std::string ReadReply(Station& s) { return s.radio.port ? ReadTncReply(s) : std:
 }  // namespace
 
 void TransmitService(Station& s) {
-  TrafficState& t = s.traffic;
   Settings& c = s.cfg;
-  const double now = s.Now();
-  if (t.lastServiceTime > now) {
-    // Past midnight every pending transmission becomes due its own interval
-    // after it, instead of waiting for a due time that no longer comes.
-    t.beaconNext = c.beaconInterval;
-    t.positNext = c.positInterval;
-    for (int i = 1; i < kOutMsgSlots; ++i) t.msgNext[i] = t.msgPeriod[i];
-    for (int i = 1; i <= LastPosit(s.tables); ++i) s.tables.objNext[i] = s.tables.objPeriod[i];
+  // Without a callsign nothing is sent, not even the command-mode set-up of
+  // a beacon (it would load the placeholder into the TNC).
+  if (!IsOwnCallsign(OwnCall(s.tables))) {
+    if (Forced(s) || c.xmtEnabled != 0) StatusBox(s, kNoCallNotice, kNotRespondingColour);
+    s.core.cmdKey.clear();
+    return;
   }
-  t.lastServiceTime = now;
   if (Forced(s) || c.xmtEnabled != 0) {
     SendBeacon(s);
     SendPosit(s);
@@ -75,7 +70,7 @@ void SendBeacon(Station& s) {
   TrafficState& t = s.traffic;
   Settings& c = s.cfg;
   const bool forced = Forced(s);
-  if (!(t.beaconNext < s.Now() || forced)) return;
+  if (!(t.beaconNext < s.Mono() || forced)) return;
 
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
@@ -115,7 +110,7 @@ void SendBeacon(Station& s) {
   }
   if (!forced) {
     c.beaconInterval = std::min(2 * c.beaconInterval + 2, 2 * c.maxInterval);
-    t.beaconNext = s.Now() + c.beaconInterval;
+    t.beaconNext = s.Mono() + c.beaconInterval;
   }
 }
 
@@ -124,7 +119,7 @@ void SendPosit(Station& s) {
   Settings& c = s.cfg;
   const bool forced = Forced(s);
   if (s.tables.stationMode == -1) return;
-  if (!(t.positNext < s.Now() || forced)) return;
+  if (!(t.positNext < s.Mono() || forced)) return;
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
@@ -145,14 +140,14 @@ void SendPosit(Station& s) {
   }
   t.lastPosit = packet;
   // A forced report keeps the periodic one where it was.
-  if (!forced) t.positNext = s.Now() + c.positInterval;
+  if (!forced) t.positNext = s.Mono() + c.positInterval;
 }
 
 void SendObjects(Station& s) {
   TrafficState& t = s.traffic;
   StationTables& tables = s.tables;
   const bool forced = Forced(s);
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   t.objectNextAny = now + kObjectHorizonSeconds;
   t.objectActive = 0;
   if (s.cfg.uplinksEnabled == 0) return;
@@ -162,17 +157,17 @@ void SendObjects(Station& s) {
     if (type != '+' && type != '_') continue;
     // Only one own object is ever served: the first one found.
     t.objectActive = -1;
-    double& next = tables.objNext[i];
+    MonoTime& next = tables.objNext[i];
     double& period = tables.objPeriod[i];
     if (next > now && next < t.objectNextAny) t.objectNextAny = next;
     SetPath(s, s.cfg.unprotoPath);
-    if ((next < s.Now() && s.cfg.xmtEnabled != 0) || forced) {
+    if ((next < s.Mono() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
       SendLine(s, OnAirObject(s, tables.Posits[i]));
       SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
-        next = s.Now() + period;
+        next = s.Mono() + period;
         t.objectNextAny = next;
       }
     }
@@ -184,7 +179,7 @@ void SendMessages(Station& s, std::string_view kind) {
   TrafficState& t = s.traffic;
   const bool forced = Forced(s);
   if (!forced && s.cfg.xmtEnabled == 0) return;
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   t.msgNextAny = now + kMessageHorizonSeconds;
   t.msgPending = 0;
 
@@ -199,12 +194,12 @@ void SendMessages(Station& s, std::string_view kind) {
     if (t.msgNext[i] > now && t.msgNext[i] < t.msgNextAny) t.msgNextAny = t.msgNext[i];
 
     const bool bulletin = Left(addressee, 3) == "BLN";
-    bool due = t.msgNext[i] < s.Now() || forced;
+    bool due = t.msgNext[i] < s.Mono() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
     // A message goes where its addressee was heard; a bulletin everywhere.
     const Route where =
-        bulletin ? Route::Both : RouteFor(s.links.heard, RTrim(addressee), s.clock.Base()->WallSeconds());
+        bulletin ? Route::Both : RouteFor(s.links.heard, RTrim(addressee), s.Mono().seconds);
     // While the link is down a due line stays due: the try is kept for
     // when the link is back. So does one for the network while the feed
     // may not send (its login unverified): it is not counted as tried.
@@ -228,7 +223,7 @@ void SendMessages(Station& s, std::string_view kind) {
       SendLine(s, OnAirMessage(s, Mid(line, 4)), where);
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
-        t.msgNext[i] = s.Now() + t.msgPeriod[i];
+        t.msgNext[i] = s.Mono() + t.msgPeriod[i];
         t.msgNextAny = t.msgNext[i];
       }
     }
@@ -237,7 +232,7 @@ void SendMessages(Station& s, std::string_view kind) {
   }
 }
 
-std::string TimeToGo(double dueTime, double now) {
+std::string TimeToGo(MonoTime dueTime, MonoTime now) {
   const double left = Int(dueTime - now);
   // An overdue time shows its seconds past due; two characters are all the
   // field has, so a long-overdue one stops at 99.
@@ -251,7 +246,7 @@ void ShowTransmitStatus(Station& s) {
   // An error notice on row 1 stays readable for its time.
   if (NoticeHeld(s, 1)) return;
   TrafficState& t = s.traffic;
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   ShowModeIndicator(s);
 
   // A receive-only link (a network feed without a passcode) sends nothing,
@@ -287,8 +282,8 @@ void QueueQuery(Station& s, const std::string& packet) {
 
 void ChannelLoad(Station& s) {
   TrafficState& t = s.traffic;
-  const double now = s.Now();
-  const double seconds = ElapsedSeconds(t.channelLoadTime, now);
+  const MonoTime now = s.Mono();
+  const double seconds = (now - t.channelLoadTime);
   if (seconds > 0 && seconds < kChannelLoadWindow) {
     const double load = Int(static_cast<double>(s.tnc.packetCount) * 200 / seconds);
     const int row = s.core.textRows;
@@ -309,7 +304,7 @@ void ChannelLoad(Station& s) {
 void XmtMenu(Station& s) {
   TrafficState& t = s.traffic;
   const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
-  const double gap = Int(ElapsedSeconds(t.lastXmtMenuTime, s.Now()));
+  const double gap = Int((s.Mono() - t.lastXmtMenuTime));
   if (gap <= kXmtMenuGapSeconds) {
     PromptLine(s,
                " XMT aborted.  You are transmitting too rapidly.  (Wait" + Str(kXmtMenuGapSeconds - gap) +
@@ -348,7 +343,7 @@ void XmtMenu(Station& s) {
   // The force lasts for this command only; left set, the next housekeeping
   // pass would force every kind out.
   s.core.cmdKey.clear();
-  t.lastXmtMenuTime = s.Now();
+  t.lastXmtMenuTime = s.Mono();
 }
 
 void SetPositPeriod(Station& s) {
@@ -362,7 +357,7 @@ void SetPositPeriod(Station& s) {
       return;
     }
     c.positPeriod = Val(answer);
-    s.traffic.positNext = s.Now();
+    s.traffic.positNext = s.Mono();
     c.positInterval = Int(c.positPeriod / 2);
   }
   if (c.positPeriod < kMinPositPeriod) c.positPeriod = kMinPositPeriod;
@@ -370,7 +365,7 @@ void SetPositPeriod(Station& s) {
 
 void RestartPosit(Station& s) {
   s.cfg.positInterval = kEditedPositSeconds;
-  s.traffic.positNext = s.Now();
+  s.traffic.positNext = s.Mono();
 }
 
 void AnswerQuery(Station& s, QuerySpread spread) {
@@ -397,7 +392,7 @@ void AnswerQuery(Station& s, QuerySpread spread) {
     return;
   }
 
-  const double now = s.Now();
+  const MonoTime now = s.Mono();
   double spreadSeconds = 4 + f * Int(Rnd(s.core.random) * 60);
   t.positNext = now + spreadSeconds - 4;
   t.beaconNext = now + spreadSeconds + 4;

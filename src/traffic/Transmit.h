@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Clock.h"
+
 namespace velk {
 
 struct Station;
@@ -28,7 +30,7 @@ void SendMessages(Station& s, std::string_view kind);
 void ShowTransmitStatus(Station& s);
 // The time left until a due time as the status line shows it, at most two
 // characters: seconds below a minute, "2m" below ten minutes, else ">9".
-std::string TimeToGo(double dueTime, double now);
+std::string TimeToGo(MonoTime dueTime, MonoTime now);
 
 // The channel-load display: the share of the channel used since the last
 // measurement, shown on the bottom row when above 30%.

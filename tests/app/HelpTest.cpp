@@ -101,10 +101,10 @@ TEST_F(Help, EmptyAndMissingFiles) {
   EXPECT_EQ(ViewTextFile(s, "README\\EMPTY.TXT"), ViewerEnd::Done);
   EXPECT_EQ(RTrim(Row(1)), "");
 
-  const double before = s.Now();
+  const MonoTime before = s.Mono();
   EXPECT_EQ(ViewTextFile(s, "README\\NOPE.TXT"), ViewerEnd::Done);
   EXPECT_EQ(RTrim(Row(24)), "File README\\NOPE.TXT not found!...");
-  EXPECT_EQ(s.Now(), before) << "a missing file waits for nothing";
+  EXPECT_EQ(s.Mono(), before) << "a missing file waits for nothing";
 }
 
 TEST_F(Help, ScreenLinesAreCleanAndFitTheScreen) {
@@ -227,9 +227,9 @@ TEST_F(Help, NewUserPagesReturnAfterAKey) {
 }
 
 TEST_F(Help, NewUserPagesMissingDoNotStopTheStart) {
-  const double before = s.Now();
+  const MonoTime before = s.Mono();
   ShowNewUserHelp(s);
-  EXPECT_EQ(s.Now(), before);
+  EXPECT_EQ(s.Mono(), before);
 }
 
 TEST(HelpFiles, ShippedPagesFitTheScreen) {

@@ -126,7 +126,7 @@ TEST_F(Keys, EveryKeyEndsWithTheSameRules) {
     Press("\t");
     EXPECT_TRUE(s.core.key.empty()) << c.name;
     EXPECT_TRUE(s.core.cmdKey.empty()) << c.name;
-    EXPECT_DOUBLE_EQ(s.core.lastKeyTime, s.Now()) << c.name;
+    EXPECT_EQ(s.core.lastKeyTime, s.Mono()) << c.name;
     EXPECT_EQ(s.core.hookedLine, c.cleared ? -1 : 2) << c.name;
     EXPECT_EQ(s.map.bordersOn, c.cleared ? 0 : -1) << c.name;
     EXPECT_EQ(s.map.hierarchyOn, c.cleared ? 0 : -1) << c.name;
@@ -292,6 +292,7 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   testing::FedPort& tnc = *port;
   s.radio.port = std::move(port);
   s.cfg.tncPortOn = -1;
+  s.tables.Posits[0].replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
   MarkSettingsSaved(s);
   Press("q", {"Q", "\r", "\r"});  // confirm, the offered BACKUP.TRK, then keep the TNC's beacon at its default
   EXPECT_TRUE(s.core.quit);
@@ -329,6 +330,7 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     testing::FedPort& tnc = *port;
     s.radio.port = std::move(port);
     s.cfg.tncPortOn = -1;
+    s.tables.Posits[0].replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
     MarkSettingsSaved(s);
     // Confirm, and the offered BACKUP.TRK; a quit that ends keeps the
     // TNC's beacon at its default with the last Enter.
@@ -392,8 +394,8 @@ TEST_F(Keys, AQuitOffersToSaveChangedSettings) {
 class ClosingWaiter : public testing::PromptWaiter {
  public:
   using PromptWaiter::PromptWaiter;
-  void WaitUntil(double deadlineWall) override {
-    PromptWaiter::WaitUntil(deadlineWall);
+  void WaitUntil(MonoTime deadline) override {
+    PromptWaiter::WaitUntil(deadline);
     ++waits;
     if (waits == 1 && closeDuringQuestion) {
       closePending = true;

@@ -21,9 +21,9 @@ namespace velk::testing {
 class PromptWaiter : public Waiter {
  public:
   PromptWaiter(Station& s) : s_(s) {}
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     prompts.push_back(s_.screen.TextRow(s_.core.textRows));
-    if (deadlineWall > s_.manualClock.WallSeconds()) s_.manualClock.Set(deadlineWall);
+    s_.manualClock.AdvanceTo(deadline);
   }
   std::vector<std::string> prompts;
 

@@ -25,15 +25,15 @@ double Wall(const char* text) {
 TEST(MainLoop, HousekeepingRunsEveryFewSecondsAndAcrossMidnight) {
   Station s;
   s.manualClock.Set(Wall("03-14-2025 23:59:40"));
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   int passes = 0;
-  double last = -1;
+  MonoTime last{-1};
   // Two minutes of loop turns, sleeping as the loop does between them.
   const double end = s.manualClock.WallSeconds() + 120;
   while (s.manualClock.WallSeconds() < end) {
     if (LoopTurn(s)) {
-      if (s.core.nextHousekeeping != last) ++passes;
-      last = s.core.nextHousekeeping;
+      if (s.core.lastHousekeeping != last) ++passes;
+      last = s.core.lastHousekeeping;
     } else {
       SleepUntilNextEvent(s);
     }
@@ -81,7 +81,7 @@ TEST(MainLoop, TheAlarmBeepsOnEveryPassUntilReleased) {
 TEST(MainLoop, AKeyIsDispatchedAndAPushedKeyWins) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   s.core.pushedKey = "~";  // a key with no command
   EXPECT_TRUE(LoopTurn(s));
   EXPECT_EQ(s.core.pushedKey, "");
@@ -91,7 +91,7 @@ TEST(MainLoop, AKeyIsDispatchedAndAPushedKeyWins) {
 TEST(MainLoop, AKeyTypedWhileAPushedKeyWaitsIsKeptForTheNextTurn) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   s.core.pushedKey = "~";  // keys with no command
   s.keys.Push("`");
   EXPECT_TRUE(LoopTurn(s));
@@ -107,7 +107,7 @@ TEST(MainLoop, AKeyTypedWhileAPushedKeyWaitsIsKeptForTheNextTurn) {
 TEST(MainLoop, ADeferredCursorReadoutIsDrawnAfterASleepNotASpin) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   s.core.screenMode = ScreenMode::Map;
   s.keys.Push("8");
   s.keys.Push("8");
@@ -129,12 +129,12 @@ TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
   s.cfg.screenSaver = -1;
   s.core.screenMode = ScreenMode::Map;
-  s.core.lastKeyTime = s.Now() - 400;
+  s.core.lastKeyTime = s.Mono() - 400;
   Housekeeping(s);
   ASSERT_TRUE(s.core.screenSaved);
   EXPECT_NE(s.core.screenMode, ScreenMode::Map) << "stations heard now would be drawn on the blank screen";
   s.keys.Push("P");
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   EXPECT_TRUE(LoopTurn(s));
   EXPECT_FALSE(s.core.screenSaved);
   EXPECT_NE(s.core.screenMode, ScreenMode::Positions) << "the waking key ran its command";
@@ -163,12 +163,12 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.tables.pendingFixStation = 1;
     s.tnc.pendingFixRec = record;
     s.traffic.fixPending = -1;
-    s.core.pendingFixTime = s.Now();
+    s.core.pendingFixTime = s.Mono();
     s.manualClock.Advance(r.waitSeconds);
-    s.core.nextHousekeeping = s.Now();
+    s.core.lastHousekeeping = s.Mono();
     LoopTurn(s);
     EXPECT_EQ(FieldText(s.tables.Posits[1], PositLayout::lat) == "3946.50", r.posted) << r.name;
-    EXPECT_EQ(s.core.pendingFixTime == 0, r.posted) << r.name;
+    EXPECT_EQ(!s.core.pendingFixTime, r.posted) << r.name;
     if (!r.posted) continue;
     EXPECT_EQ(s.tables.pendingFixStation, -1) << r.name;
     EXPECT_EQ(s.traffic.fixPending, 0) << r.name;
@@ -222,12 +222,12 @@ TEST(StartUp, TheHorizonFileFillsTheTable) {
 class FaultyWaiter : public Waiter {
  public:
   explicit FaultyWaiter(ManualClock& clock) : clock_(clock) {}
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     if (!failed_) {
       failed_ = true;
       throw std::out_of_range("a column past the end");
     }
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+    clock_.AdvanceTo(deadline);
   }
 
  private:

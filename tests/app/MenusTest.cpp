@@ -78,7 +78,7 @@ TEST_F(Menus, FadeOffRemembersWhen) {
   s.manualClock.Set(5000);
   Press("C", {"F", "F"});
   EXPECT_EQ(s.cfg.fadeOn, 0);
-  EXPECT_DOUBLE_EQ(s.core.fadeOffTime, s.Now());
+  EXPECT_EQ(s.core.fadeOffTime, s.Mono());
 }
 
 TEST_F(Menus, MenusShowTheirPromptAndNoAnswerChangesNothing) {
@@ -101,11 +101,11 @@ TEST_F(Menus, MenusShowTheirPromptAndNoAnswerChangesNothing) {
     const auto posits = s.tables.Posits;
     const int count = s.tables.positCount;
     waiter.prompts.clear();
-    const double before = s.Now();
+    const MonoTime before = s.Mono();
     Press(c.keys[0], std::vector<std::string>(c.keys.begin() + 1, c.keys.end()));
     ASSERT_FALSE(waiter.prompts.empty()) << c.name;
     EXPECT_EQ(RTrim(waiter.prompts.back()), " " + std::string(c.prompt) + " ? _") << c.name;
-    EXPECT_GE(s.Now() - before, 30) << c.name << ": the prompt waits its 30 s";
+    EXPECT_GE(s.Mono() - before, 30) << c.name << ": the prompt waits its 30 s";
     EXPECT_EQ(ConfigFileText(s), config) << c.name;
     EXPECT_EQ(s.tables.Posits, posits) << c.name;
     EXPECT_EQ(s.tables.positCount, count) << c.name;

@@ -14,7 +14,7 @@ namespace velk {
 class DialogueWaiter : public Waiter {
  public:
   DialogueWaiter(ManualClock& clock, const KeyQueue& keys) : jump_(clock), keys_(keys) {}
-  void WaitUntil(double deadlineWall) override { jump_.WaitUntil(deadlineWall); }
+  void WaitUntil(MonoTime deadline) override { jump_.WaitUntil(deadline); }
   bool QuitRequested() const override { return keys_.Empty(); }
 
  private:

@@ -39,6 +39,42 @@ TEST(Prompts, MenuPromptAnswers) {
   }
 }
 
+// A held notice keeps its row for its seconds on the monotonic clock, however
+// the wall clock moves meanwhile: across midnight, or set back by a GPS time
+// lock. Once the hold is over, row 1 shows the station's own texts again.
+TEST(Prompts, ANoticeHoldsItsRowForItsTimeAcrossMidnight) {
+  struct Row {
+    const char* name;
+    const char* heldAt;       // wall time the notice was written
+    double wallSetBackSeconds;  // the station sets its clock back this far meanwhile
+    double laterSeconds;      // how long after it the row is looked at
+    bool held;
+  };
+  const Row rows[] = {
+      {"noon, within its 5 s", "06-01-2025 12:00:00", 0, 3, true},
+      {"noon, after its 5 s", "06-01-2025 12:00:00", 0, 6, false},
+      {"just before midnight, within its 5 s past it", "06-01-2025 23:59:58", 0, 4, true},
+      {"just before midnight, a minute later", "06-01-2025 23:59:58", 0, 60, false},
+      {"just before midnight, an hour later", "06-01-2025 23:59:58", 0, 3600, false},
+      {"the clock set back an hour, after its 5 s", "06-01-2025 00:30:00", 3600, 6, false},
+      {"the clock set back an hour, within its 5 s", "06-01-2025 00:30:00", 3600, 2, true},
+  };
+  for (const Row& r : rows) {
+    Station s;
+    double wall = 0;
+    ASSERT_TRUE(ParseClockText(r.heldAt, wall)) << r.name;
+    s.manualClock.Set(wall);
+    StatusBox(s, "Some error", 12);
+    HoldNotice(s, 1, 5);
+    s.clock.SetWall(s.clock.Wall() - r.wallSetBackSeconds);
+    s.manualClock.Advance(r.laterSeconds);
+    EXPECT_EQ(NoticeHeld(s, 1), r.held) << r.name;
+    StatusBox(s, "Station text", 10);
+    const std::string expected = r.held ? "Some error" : "Station text";
+    EXPECT_EQ(RTrim(Mid(s.screen.TextRow(1), 60, 20)), expected) << r.name << ": row 1";
+  }
+}
+
 // A yes/no question takes only the answers it offers; anything else is
 // refused and asked again.
 TEST(Prompts, YesNoPromptTakesOnlyYesOrNo) {
@@ -72,7 +108,7 @@ TEST(Prompts, YesNoPromptTakesOnlyYesOrNo) {
 class SnapshotWaiter : public Waiter {
  public:
   explicit SnapshotWaiter(Station& s) : s_(s) {}
-  void WaitUntil(double) override {
+  void WaitUntil(MonoTime) override {
     shown = s_.screen.TextRow(s_.core.textRows);
     s_.keys.Push("a");
   }

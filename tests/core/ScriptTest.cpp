@@ -64,18 +64,18 @@ TEST(Script, TimelineMovesTheSimulatedClock) {
   auto p = ParseScript("key a\nrx one\nwait 3600\nkey b\n");
   ASSERT_EQ(p.error, "");
   ScriptWaiter w(s, s.manualClock, p.commands, &port, nullptr);
-  w.WaitUntil(5000);  // delivers the first moment's input at once
+  w.WaitUntil(MonoTime{5000});  // delivers the first moment's input at once
   EXPECT_EQ(s.manualClock.WallSeconds(), 1000);
   EXPECT_EQ(s.keys.ReadKey(), "a");
   EXPECT_EQ(port.ReadAll(), "one\r");
-  w.WaitUntil(2000);  // the station's own deadline comes before the next event
+  w.WaitUntil(MonoTime{2000});  // the station's own deadline comes before the next event
   EXPECT_EQ(s.manualClock.WallSeconds(), 2000);
   EXPECT_TRUE(s.keys.Empty());
-  w.WaitUntil(1e9);  // jumps to the next event
+  w.WaitUntil(MonoTime{1e9});  // jumps to the next event
   EXPECT_EQ(s.manualClock.WallSeconds(), 4600);
   EXPECT_EQ(s.keys.ReadKey(), "b");
   EXPECT_FALSE(w.QuitRequested());
-  w.WaitUntil(1e9);  // nothing left: the run ends
+  w.WaitUntil(MonoTime{1e9});  // nothing left: the run ends
   EXPECT_TRUE(w.QuitRequested());
 }
 
@@ -88,12 +88,12 @@ TEST(Script, WaitsAfterTheEndStillLetTimePass) {
   auto p = ParseScript("key a\n");
   ASSERT_EQ(p.error, "");
   ScriptWaiter w(s, s.manualClock, p.commands, nullptr, nullptr);
-  w.WaitUntil(1001);
-  w.WaitUntil(1001);
+  w.WaitUntil(MonoTime{1001});
+  w.WaitUntil(MonoTime{1001});
   ASSERT_TRUE(w.QuitRequested());
-  const double deadline = s.manualClock.WallSeconds() + 1;
+  const MonoTime deadline = s.manualClock.Mono() + 1;
   w.WaitUntil(deadline);
-  EXPECT_EQ(s.manualClock.WallSeconds(), deadline) << "the clock stood still";
+  EXPECT_EQ(s.manualClock.Mono(), deadline) << "the clock stood still";
 }
 
 TEST(CommandLine, OptionsAndDosSwitches) {

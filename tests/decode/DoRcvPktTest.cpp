@@ -465,26 +465,26 @@ TEST_F(DoRcvPktTest, PingSoundsAtMostEvery15Seconds) {
   ASSERT_EQ(s.recordingSpeaker.notes.size(), 4u);
   EXPECT_EQ(s.recordingSpeaker.notes[3].frequencyHz, 3000);
   EXPECT_EQ(s.tables.beaconCount, 0);
-  s.manualClock.Set(40010);
+  s.manualClock.Advance(10);
   Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 4u);
-  s.manualClock.Set(40020);
+  s.manualClock.Advance(10);
   Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 8u);
   s.cfg.soundOff = -1;
-  s.manualClock.Set(40040);
+  s.manualClock.Advance(20);
   Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 8u);
 }
 
 TEST_F(DoRcvPktTest, WeatherQueryAndSymbolTable) {
-  s.traffic.positNext = 99999;
+  s.traffic.positNext = MonoTime{99999};
   Feed(s, "N0CALL>VELK:?WX? anyone");
-  EXPECT_EQ(s.traffic.positNext, 99999);  // not a weather station
+  EXPECT_EQ(s.traffic.positNext, MonoTime{99999});  // not a weather station
   SetMid(s.tables.Posits[0], 44, "_");
   Feed(s, "N0CALL>VELK:?WX? anyone");
-  EXPECT_GE(s.traffic.positNext, 40000);
-  EXPECT_LT(s.traffic.positNext, 40030);
+  EXPECT_GE(s.traffic.positNext, s.Mono());
+  EXPECT_LT(s.traffic.positNext, s.Mono() + 30);
 
   Feed(s, "N0CALL>VELK:!VELK1<ABCDEFGHIJKLMNOPQ");
   EXPECT_EQ(s.map.ssidSymbols, "ABCDEFGHIJKLMNOPQ");
@@ -496,10 +496,11 @@ TEST_F(DoRcvPktTest, SpaceStationHeard) {
   s.cfg.spaceMode = -1;
   s.cfg.tncPath = " VIA ARISS";
   Feed(s, "ARISS>VELK:>hello from orbit");
-  EXPECT_EQ(s.decode.spaceHeardTime, 40000);
-  s.manualClock.Set(40100);
+  const MonoTime heard = s.Mono();
+  EXPECT_EQ(s.decode.spaceHeardTime, heard);
+  s.manualClock.Advance(100);
   Feed(s, "N0CALL>VELK:>hello from the ground");
-  EXPECT_EQ(s.decode.spaceHeardTime, 40000);
+  EXPECT_EQ(s.decode.spaceHeardTime, heard);
 }
 
 // --- Own echo --------------------------------------------------------------------
@@ -515,17 +516,17 @@ TEST_F(DoRcvPktTest, OwnEchoInAndOutOfSpaceMode) {
   Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
   EXPECT_EQ(s.tnc.statusLabel, "My:");
   EXPECT_EQ(s.decode.successMark, -1);
-  EXPECT_EQ(s.decode.successTime, 40000);
+  EXPECT_EQ(s.decode.successTime, s.Mono());
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 10u);
   EXPECT_EQ(s.cfg.beaconInterval, 1200);
   EXPECT_EQ(s.cfg.positInterval, 1200);
-  EXPECT_EQ(s.traffic.beaconNext, 41200);
-  EXPECT_EQ(s.traffic.positNext, 41200);
+  EXPECT_EQ(s.traffic.beaconNext, s.Mono() + 1200);
+  EXPECT_EQ(s.traffic.positNext, s.Mono() + 1200);
   EXPECT_NE(s.screen.TextRow(s.core.textRows - 2).find("CONGRATS!!!"), std::string::npos);
   // A second echo congratulates again and moves the time.
-  s.manualClock.Set(40300);
+  s.manualClock.Advance(300);
   Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
-  EXPECT_EQ(s.decode.successTime, 40300);
+  EXPECT_EQ(s.decode.successTime, s.Mono());
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 20u);
   EXPECT_EQ(s.tables.beaconCount, 0);
 }

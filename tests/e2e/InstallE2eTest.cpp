@@ -130,6 +130,7 @@ TEST_F(InstallE2e, TheInstalledProgramRunsAFreshStationOnItsOwnFiles) {
   const fs::path shot = dir_ / "shot.png", screen = dir_ / "screen.txt";
   std::ofstream(dir_ / "run.vs") << "type N0CALL\nkey Enter\n"
                                     "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                                    "key Enter\nkey Enter\n"  // the symbol and the comment
                                     "wait 1\nkey Enter\nkey Enter\nkey Enter\nwait 2\n"
                                     "rx W1AW>APRS,WIDE2-1:!4903.50N/07201.75W-First line\nwait 1\n"
                                     "screen " << screen.string() << "\nshot " << shot.string() << "\nquit\n";

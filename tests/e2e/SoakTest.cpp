@@ -297,7 +297,7 @@ class SoakWaiter : public Waiter {
   SoakWaiter(ManualClock& clock, KeyQueue& keys, SoakRng& rng, const std::vector<std::string>& keyPool)
       : clock_(clock), keys_(keys), rng_(rng), keyPool_(keyPool) {}
 
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     ++waits_;
     if (inTurn_) {
       ++turnWaits_;
@@ -316,16 +316,16 @@ class SoakWaiter : public Waiter {
         }
         typed_ += 1;
         const double step = rng_.Uniform(0.01, 2.0);
-        clock_.Set(std::min(std::max(deadlineWall, clock_.WallSeconds()), clock_.WallSeconds() + step));
+        clock_.AdvanceTo(std::min(std::max(deadline, clock_.Mono()), clock_.Mono() + step));
         return;
       }
       // No answer yet: time passes, up to the prompt's own time-out. A prompt
       // that waits as long as it takes gets its answer a while later.
-      const double later = clock_.WallSeconds() + rng_.Uniform(0, 45);
-      if (deadlineWall > clock_.WallSeconds()) clock_.Set(std::min(deadlineWall, later));
+      const MonoTime later = clock_.Mono() + rng_.Uniform(0, 45);
+      clock_.AdvanceTo(std::min(deadline, later));
       return;
     }
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+    clock_.AdvanceTo(deadline);
   }
 
   void BeginTurn() {
@@ -645,10 +645,10 @@ class Soak {
   std::string State() const {
     return "TNC bytes waiting " + std::to_string(port_->BytesWaiting()) + ", keys waiting " +
            (s_->keys.Empty() ? "no" : "yes") + ", pushed key \"" + Shown(s_->core.pushedKey) + "\", fix pending " +
-           std::to_string(s_->core.pendingFixTime) + ", fast orbits " + std::to_string(s_->core.fastOrbits) +
-           ", now " + std::to_string(s_->Now()) + ", next housekeeping " + std::to_string(s_->core.nextHousekeeping) +
+           std::to_string(s_->core.pendingFixTime ? s_->core.pendingFixTime->seconds : 0) + ", fast orbits " + std::to_string(s_->core.fastOrbits) +
+           ", now " + std::to_string(s_->Mono().seconds) + ", last housekeeping " + std::to_string(s_->core.lastHousekeeping.seconds) +
            ", read-out pending " + std::to_string(s_->core.readoutPending) + " since " +
-           std::to_string(s_->core.lastKeyTime) + ", last turn " + (lastWorked_ ? "worked" : "idle");
+           std::to_string(s_->core.lastKeyTime.seconds) + ", last turn " + (lastWorked_ ? "worked" : "idle");
   }
 
   std::string Step() {

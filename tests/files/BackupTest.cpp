@@ -502,7 +502,7 @@ TEST_F(BackupTest, NetworkSaveByStationMode) {
   const Case cases[] = {
       {"master, due", 1, "NET\\", 0, 100, true, 100},
       {"master, not yet due", 1, "NET\\", 50, 100, false, 50},
-      {"master, after midnight", 1, "NET\\", 86000, 30, true, 30},
+      {"master, across midnight", 1, "NET\\", 86000, 86430, true, 86430},
       {"slave remembers the time only", -1, "NET\\", 0, 100, false, 100},
       {"normal station", 0, "NET\\", 0, 100, false, 100},
       {"no network path", 1, "", 0, 100, false, 0},
@@ -515,13 +515,13 @@ TEST_F(BackupTest, NetworkSaveByStationMode) {
     s->tables.stationMode = c.stationMode;
     s->cfg.netPath = c.netPath;
     s->cfg.netSavePeriod = 60;
-    s->cfg.lastNetSave = c.lastSave;
+    s->cfg.lastNetSave = MonoTime{c.lastSave};
     s->cfg.logOn = 0;
     s->manualClock.Set(c.now);
     s->tables.trackCount = 0;
     NetSave(*s);
     EXPECT_EQ(fs::exists(home_ / "NET/VELK.DAT"), c.written) << c.name;
-    EXPECT_EQ(s->cfg.lastNetSave, c.lastSaveAfter) << c.name;
+    EXPECT_EQ(s->cfg.lastNetSave.seconds, c.lastSaveAfter) << c.name;
     if (c.written) {
       EXPECT_EQ(ReadHostFile("NET/VELK.DAT"), BackupText(*s)) << c.name;
       EXPECT_TRUE(fs::exists(home_ / "LOGS/BL141230.LOG")) << c.name << ": the log is forced out too";

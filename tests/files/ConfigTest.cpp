@@ -372,7 +372,7 @@ TEST_F(ConfigTest, AnEmptyExtensionKeepsTheConfigurationInUse) {
   class EnterWaiter : public Waiter {
    public:
     explicit EnterWaiter(Station& s) : s_(s) {}
-    void WaitUntil(double) override {
+    void WaitUntil(MonoTime) override {
       asked = s_.screen.TextRow(s_.core.textRows - 1);
       s_.keys.Push("\r");
     }
@@ -643,17 +643,18 @@ TEST_F(ConfigTest, NewUserDialogue) {
     double uhf;
   };
   const Row rows[] = {
-      {"all defaults", {"w1aw", "", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600", 0, -5, 40,
-       30},
+      // call, port, baud, TNC kind, clock, zone, position, symbol, comment, VHF, UHF
+      {"all defaults", {"w1aw", "", "", "", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600", 0,
+       -5, 40, 30},
       {"AEA on COM2, UTC clock",
-       {"n0call", "2", "1200", "aea", "z", "-8", "", "45", "35"},
+       {"n0call", "2", "1200", "aea", "z", "-8", "", "", "", "45", "35"},
        "N0CALL   ", "COM2:", -1, -1, -1, "1200", -1, -8, 45, 35},
-      {"no TNC, short call",
-       {"ab", "none", "L", "3", "", "x", "20"},
-       "NOCALL   ", "NONE", 0, 0, 0, "9600", 0, 3, 40, 20},
-      {"port asked again, zone out of range",
-       {"ka1bcdefghij", "7", "com", "4", "", "tapr", "", "12", "", "", ""},
-       "KA1BCDEFG", "COM4:", -1, -1, 0, "9600", 0, -5, 40, 30},
+      {"no TNC, a short call asked again",
+       {"ab", "w1aw", "none", "L", "3", "", "", "", "x", "20"},
+       "W1AW     ", "NONE", 0, 0, 0, "9600", 0, 3, 40, 20},
+      {"port asked again, zone out of range, a long call asked again",
+       {"ka1bcdefghij", "ka1bc-7", "7", "com", "4", "", "tapr", "", "12", "", "", "", "", ""},
+       "KA1BC-7  ", "COM4:", -1, -1, 0, "9600", 0, -5, 40, 30},
   };
   for (const Row& row : rows) {
     auto s = NewStation();
@@ -683,7 +684,7 @@ TEST_F(ConfigTest, NewUserDialogue) {
 
     const std::string zone = row.zulu ? "z" : "/";
     const std::string head = std::string(row.call) + " 142130 @142130" + zone;
-    EXPECT_EQ(s->tables.Posits[0], Pad(head + "0000.00N/00000.00W/NewUser", 80)) << row.name;
+    EXPECT_EQ(s->tables.Posits[0], Pad(head + "0000.00N/00000.00W-VELK station", 80)) << row.name;
     EXPECT_EQ(s->tables.Beacons[0], Pad(head + "VELK 0.4 on line.", 150)) << row.name;
   }
 }
@@ -713,7 +714,7 @@ TEST_F(ConfigTest, NewUserDialogueTakesALinkByName) {
     auto s = NewStation();
     LoadConfigDefaults(*s, "");
     std::vector<std::string> answers = row.answers;
-    answers.insert(answers.end(), {"", "", "", "", ""});  // clock, zone, position, beamwidths
+    answers.insert(answers.end(), {"", "", "", "", "", "", ""});  // clock, zone, position, symbol, comment, beamwidths
     for (const std::string& a : answers) {
       s->keys.PushText(a);
       s->keys.Push("\r");
@@ -752,7 +753,7 @@ TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
     LoadConfigDefaults(*s, "");
     std::vector<std::string> answers = {"w1aw", "", "", "", "", ""};
     answers.insert(answers.end(), row.typed.begin(), row.typed.end());
-    answers.insert(answers.end(), {"", ""});
+    answers.insert(answers.end(), {"", "", "", ""});  // symbol, comment, beamwidths
     for (const std::string& a : answers) {
       s->keys.PushText(a);
       s->keys.Push("\r");
@@ -765,7 +766,7 @@ TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
     EXPECT_NEAR(s->map.mapCentreLat, row.lat, 1e-4) << row.name;
     EXPECT_NEAR(s->map.mapCentreLon, row.lonWest, 1e-4) << row.name;
     EXPECT_EQ(s->map.viewRange, row.lat == 0 ? 8192 : 128) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0], 44, 8), "/NewUser") << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0], 44, 13), "-VELK station") << row.name;
   }
 }
 
@@ -783,6 +784,73 @@ TEST_F(ConfigTest, NewUserDialogueEndsWhenTheKeysRunOut) {
   EXPECT_EQ(s->cfg.vhfBeamwidth, 40);
   EXPECT_EQ(s->cfg.uhfBeamwidth, 30);
   EXPECT_EQ(RTrim(s->screen.TextRow(s->core.textRows - 1)), "Enter UHF antenna beamwidth in degrees (30)");
+}
+
+// The own callsign: only a call is taken, so nothing goes on the air under
+// a placeholder or a typing slip.
+TEST_F(ConfigTest, OnlyACallIsACallsign) {
+  struct Row {
+    const char* call;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"W1AW", true},     {"N0CALL", true},   {"KA1BC-7", true},  {"DL1ABC-15", true}, {"K2A", true},
+      {"", false},        {"NOCALL", false},  {"AB", false},      {"W1AWXYZ", false},  {"W1AW-0", false},
+      {"W1AW-16", false}, {"W1AW-", false},   {"W1AW-07", false}, {"ABCDEF", false},   {"123456", false},
+      {"W1 AW", false},   {"W1AW-1A", false}, {"w1aw", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsOwnCallsign(row.call), row.valid) << '"' << row.call << '"';
+}
+
+// The first run asks for the callsign until it is one; a run that ends while
+// it asks leaves the placeholder, under which nothing is sent.
+TEST_F(ConfigTest, NewUserCallsignIsAskedUntilItIsACall) {
+  for (bool answered : {true, false}) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    std::vector<std::string> typed = {"", "nocall", "w1aw-99"};
+    if (answered) typed.push_back("w1aw-9");
+    for (const std::string& a : typed) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    EXPECT_EQ(s->cfg.ownCall, answered ? "W1AW-9   " : "NOCALL   ");
+    EXPECT_EQ(IsOwnCallsign(RTrim(Left(s->tables.Posits[0], 9))), answered);
+  }
+}
+
+// The first run asks for the symbol and the comment of the own position,
+// with the house and a plain comment as defaults.
+TEST_F(ConfigTest, NewUserSymbolAndComment) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> typed;  // symbol answers, then the comment
+    const char* place;               // columns 26-44
+    const char* comment;             // from column 45
+  };
+  const Row rows[] = {
+      {"defaults", {"", ""}, "3944.50N/10459.00W-", "VELK station"},
+      {"a car", {">", "mobile"}, "3944.50N/10459.00W>", "mobile"},
+      {"alternate table", {"\\j", "Jeep"}, "3944.50N\\10459.00Wj", "Jeep"},
+      {"overlay digi", {"S#", ""}, "3944.50NS10459.00W#", "VELK station"},
+      {"too long, asked again", {"abc", "/[", "on foot"}, "3944.50N/10459.00W[", "on foot"},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    std::vector<std::string> answers = {"w1aw", "", "", "", "", "", "39.7417N 104.9833W"};
+    answers.insert(answers.end(), row.typed.begin(), row.typed.end());
+    answers.insert(answers.end(), {"", ""});
+    for (const std::string& a : answers) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    EXPECT_TRUE(s->keys.Empty()) << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0], 26, 19), row.place) << row.name;
+    EXPECT_EQ(RTrim(Mid(s->tables.Posits[0], 45)), row.comment) << row.name;
+  }
 }
 
 }  // namespace

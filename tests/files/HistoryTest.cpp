@@ -117,10 +117,10 @@ TEST_F(HistoryTest, ReplayShowsEachRecordOrOnlyTheOneFollowed) {
   for (const Case& c : cases) {
     Type("tk141230");
     Type(c.follow);
-    const double before = s_.Now();
+    const MonoTime before = s_.Mono();
     Replay(s_, ReplaySource::File);
     EXPECT_EQ(Left(BottomRow(), 16), c.lastShown) << c.name;
-    EXPECT_NEAR(s_.Now() - before, 4 * 0.4, 0.5) << c.name << ": the medium pace";
+    EXPECT_NEAR(s_.Mono() - before, 4 * 0.4, 0.5) << c.name << ": the medium pace";
     EXPECT_FALSE(s_.map.plot.replayDots) << c.name;
   }
 }

@@ -20,7 +20,7 @@ class CursorFixture : public ::testing::Test {
   void SetUp() override {
     s.core.screenMode = ScreenMode::Map;
     s.manualClock.Set(1000);
-    s.core.lastKeyTime = 0;
+    s.core.lastKeyTime = MonoTime{};
     s.map.mapCentreLat = s.map.cursorLat = 45;
     s.map.mapCentreLon = s.map.cursorLon = 90;
     s.map.viewRange = 100;
@@ -44,7 +44,7 @@ TEST_F(CursorFixture, SpriteIsAYellowRingAroundItsCentre) {
 }
 
 TEST_F(CursorFixture, ExclusiveOrCursorLeavesNoTrace) {
-  s.core.lastKeyTime = s.Now();  // readout deferred: only the cursor touches the screen
+  s.core.lastKeyTime = s.Mono();  // readout deferred: only the cursor touches the screen
   s.screen.Line(0, 175, 639, 175, 2);  // a map line under the cursor
   const auto before = s.screen.PagePixels(0);
   DrawCursor(s);
@@ -152,7 +152,7 @@ TEST_F(CursorFixture, ReadoutShowsRangeAndPosition) {
 }
 
 TEST_F(CursorFixture, ReadoutWaitsWhileKeysRepeat) {
-  s.core.lastKeyTime = s.Now() - 0.05;
+  s.core.lastKeyTime = s.Mono() - 0.05;
   DrawCursor(s);
   EXPECT_TRUE(s.core.readoutPending);
   EXPECT_EQ(Left(s.screen.TextRow(1), 4), "    ");

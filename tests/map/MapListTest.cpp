@@ -75,12 +75,12 @@ TEST_F(MapListFixture, ConfiguredCentreStaysAndTheOperatorIsTold) {
 }
 
 TEST_F(MapListFixture, MissingListEndsTheRunReadablyWithoutACentre) {
-  const double before = s.Now();
+  const MonoTime before = s.Mono();
   ReadMapList(s);
   EXPECT_TRUE(s.core.quit);
   EXPECT_NE(s.screen.TextDump().find("Can't run without MAPLIST.TST file!"), std::string::npos);
   EXPECT_NE(s.screen.TextDump().find("Hit any key to end VELK."), std::string::npos);
-  EXPECT_GE(s.Now() - before, 30) << "the message stays up until a key";
+  EXPECT_GE(s.Mono() - before, 30) << "the message stays up until a key";
   EXPECT_EQ(s.core.failedStart, "Can't run without MAPLIST.TST file!") << "and makes the run a failure";
 }
 
@@ -113,12 +113,12 @@ TEST_F(MapListFixture, TooManyMapsAreReportedAndTheRestIsKept) {
   std::string list = ListHead(40, 100, 8192);
   for (int i = 1; i <= 168; ++i) list += "M" + std::to_string(i) + ".MAP,40,100,100\r\n";
   Write("MAPLIST.TST", list);
-  const double before = s.Now();
+  const MonoTime before = s.Mono();
   ReadMapList(s);
   EXPECT_EQ(s.map.mapCount, 168);
   EXPECT_NE(s.screen.TextRow(12).find("Too many MAPS in MAPLIST.map file"), std::string::npos);
   EXPECT_EQ(s.screen.TextRow(14).find("Remove mapnames for maps you dont need from the file."), 15u);
-  EXPECT_GE(s.Now() - before, 4);
+  EXPECT_GE(s.Mono() - before, 4);
 
   Station t;
   t.dir.SetHome(home);

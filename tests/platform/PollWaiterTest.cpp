@@ -35,9 +35,9 @@ TEST(PollWaiter, SleepsToTheDeadlineWithoutSpinning) {
   Pipe quiet;
   waiter.SetSerialFds({quiet.ends[0], -1});
   const double cpuBefore = CpuSeconds();
-  const double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 0.4);
-  const double slept = clock.WallSeconds() - start;
+  const double start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 0.4});
+  const double slept = clock.MonotonicSeconds() - start;
   EXPECT_GE(slept, 0.39);
   EXPECT_LT(slept, 2.0) << "the wait overslept its deadline";
   EXPECT_LT(CpuSeconds() - cpuBefore, 0.1) << "the wait burned the processor";
@@ -46,9 +46,9 @@ TEST(PollWaiter, SleepsToTheDeadlineWithoutSpinning) {
 TEST(PollWaiter, WakesAtLeastOnceASecond) {
   SystemClock clock;
   PollWaiter waiter(&clock);
-  const double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 60);
-  const double slept = clock.WallSeconds() - start;
+  const double start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 60});
+  const double slept = clock.MonotonicSeconds() - start;
   EXPECT_GE(slept, PollWaiter::kMaxSleepSeconds - 0.01);
   EXPECT_LT(slept, PollWaiter::kMaxSleepSeconds + 2.0);
 }
@@ -57,11 +57,11 @@ TEST(PollWaiter, PastDeadlinesReturnAtOnce) {
   ManualClock clock(1000);
   PollWaiter waiter(&clock);
   SystemClock real;
-  const double start = real.WallSeconds();
-  waiter.WaitUntil(999);
-  waiter.WaitUntil(1000);
-  waiter.WaitUntil(std::nan(""));
-  EXPECT_LT(real.WallSeconds() - start, 2.0) << "a past deadline was waited for";
+  const double start = real.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{999});
+  waiter.WaitUntil(MonoTime{1000});
+  waiter.WaitUntil(MonoTime{std::nan("")});
+  EXPECT_LT(real.MonotonicSeconds() - start, 2.0) << "a past deadline was waited for";
 }
 
 TEST(PollWaiter, ReturnsPromptlyOnData) {
@@ -76,10 +76,10 @@ TEST(PollWaiter, ReturnsPromptlyOnData) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     serial.Send();
   });
-  const double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
+  const double start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
   sender.join();
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "the data did not end the 5 s wait";
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "the data did not end the 5 s wait";
 }
 
 TEST(PollWaiter, WakeFromAnotherThread) {
@@ -90,23 +90,23 @@ TEST(PollWaiter, WakeFromAnotherThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     waiter.Wake();
   });
-  double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
+  double start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
   waker.join();
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "the wake-up did not end the 5 s wait";
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "the wake-up did not end the 5 s wait";
 
   // The wake-up is used up: the next wait sleeps again.
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 0.2);
-  EXPECT_GE(clock.WallSeconds() - start, 0.19);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 0.2});
+  EXPECT_GE(clock.MonotonicSeconds() - start, 0.19);
 
   // Many wake-ups before a wait (a full pipe) never block the wakers.
   for (int i = 0; i < 100000; ++i) waiter.Wake();
   waiter.RequestQuit();
   EXPECT_TRUE(waiter.QuitRequested());
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "the quit request did not end the 5 s wait";
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "the quit request did not end the 5 s wait";
 }
 
 }  // namespace velk

@@ -1,6 +1,8 @@
 #include "platform/Serial.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <filesystem>
@@ -139,31 +141,31 @@ TEST(SerialDevice, BufferedBytesNoLongerWakeThePoll) {
   // Bytes that came after the station last looked end the wait at once.
   ASSERT_TRUE(pty->Write("12345"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  double start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "received bytes should end the wait";
+  double start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "received bytes should end the wait";
 
   // The bytes stay unread (fewer than the loop's threshold, or a prompt is
   // open): the wait must sleep instead of waking on them again and again.
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 0.3);
-  EXPECT_GE(clock.WallSeconds() - start, 0.29);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 0.3});
+  EXPECT_GE(clock.MonotonicSeconds() - start, 0.29);
   // Bytes arriving during the sleep end it.
   std::thread tnc([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pty->Write("678");
   });
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 5);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 5});
   tnc.join();
-  EXPECT_LT(clock.WallSeconds() - start, 2.5) << "bytes arriving should end the wait";
+  EXPECT_LT(clock.MonotonicSeconds() - start, 2.5) << "bytes arriving should end the wait";
   EXPECT_EQ(ReadPort(*port, 8), "12345678");
 
   // Nor does a hung-up line make it spin.
   pty->CloseMaster();
-  start = clock.WallSeconds();
-  waiter.WaitUntil(start + 0.3);
-  EXPECT_GE(clock.WallSeconds() - start, 0.29);
+  start = clock.MonotonicSeconds();
+  waiter.WaitUntil(MonoTime{start + 0.3});
+  EXPECT_GE(clock.MonotonicSeconds() - start, 0.29);
   EXPECT_EQ(port->State(), LinkState::Down);
 }
 
@@ -224,6 +226,7 @@ TEST(SerialDevice, MissingDeviceIsOpenedWhenItAppears) {
   ASSERT_TRUE(port) << "a missing device is a down link, not a bad name";
   EXPECT_EQ(port->State(), LinkState::Down);
   EXPECT_NE(port->Describe().find("down"), std::string::npos) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "no such device");
   EXPECT_FALSE(port->Write("x"));
   port->Service(1000);  // tries now, still missing
   EXPECT_EQ(port->State(), LinkState::Down);
@@ -234,6 +237,7 @@ TEST(SerialDevice, MissingDeviceIsOpenedWhenItAppears) {
   EXPECT_EQ(port->State(), LinkState::Down);
   port->Service(1000 + kSerialRetrySeconds);
   ASSERT_EQ(port->State(), LinkState::Up) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "");
   ASSERT_TRUE(port->Write("hello"));
   EXPECT_EQ(pty->ReadExactly(5, 2), "hello");
   fs::remove_all(tmpl);
@@ -247,7 +251,26 @@ TEST(SerialDevice, AFileIsNoSerialLine) {
   std::unique_ptr<SerialPort> port = OpenSerial(file.string(), 9600);
   ASSERT_TRUE(port);
   EXPECT_EQ(port->State(), LinkState::Down) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "not a serial device");
   fs::remove_all(tmpl);
+}
+
+// The words each system error of opening a link is said in.
+TEST(SerialLink, FailuresAreSaidInWords) {
+  struct Row {
+    int error;
+    const char* reason;
+  };
+  const Row rows[] = {{0, ""},
+                      {ENOENT, "no such device"},
+                      {EACCES, "permission denied"},
+                      {EPERM, "permission denied"},
+                      {ECONNREFUSED, "connection refused"},
+                      {ETIMEDOUT, "no answer"},
+                      {EBUSY, "device busy"},
+                      {ENOTTY, "not a serial device"},
+                      {EIO, "input/output error"}};
+  for (const Row& row : rows) EXPECT_EQ(LinkFaultReason(row.error), row.reason) << row.error;
 }
 
 TEST(SerialTcp, ConnectsPassesBytesAndReconnectsAfterTheBridgeRestarts) {
@@ -304,6 +327,7 @@ TEST(SerialTcp, RefusedConnectionIsADownLink) {
   }
   EXPECT_EQ(port->State(), LinkState::Down);
   EXPECT_NE(port->Describe().find("down"), std::string::npos) << port->Describe();
+  EXPECT_EQ(port->DownReason(), "connection refused");
   EXPECT_FALSE(port->Write("x"));
 }
 

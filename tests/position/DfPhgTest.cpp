@@ -94,7 +94,7 @@ class DfEntryFixture : public ::testing::Test {
     s.manualClock.Set(40000);
     s.tables.Posits[0] = Record('\\', "Hello");
     s.cfg.positInterval = 600;
-    s.traffic.positNext = s.Now() + 600;
+    s.traffic.positNext = s.Mono() + 600;
   }
   Station s;
 };
@@ -116,7 +116,7 @@ TEST_F(DfEntryFixture, BearingQualityLifeAndFrequency) {
   };
   for (const Row& row : rows) {
     SetUp();
-    s.tables.beamSetTime = 0;
+    s.tables.beamSetTime.reset();
     std::string record = Record('-', "Hello");
     s.keys.PushText(row.typed);
     DfEntry(s, record);
@@ -124,9 +124,9 @@ TEST_F(DfEntryFixture, BearingQualityLifeAndFrequency) {
     EXPECT_EQ(Mid(record, 52, 17), row.expected52) << row.name;
     EXPECT_EQ(RTrim(Mid(record, 70)), row.expected70) << row.name;
     EXPECT_EQ(record.size(), 80u) << row.name;
-    EXPECT_EQ(s.tables.beamSetTime != 0, row.temporary) << row.name;
+    EXPECT_EQ(s.tables.beamSetTime.has_value(), row.temporary) << row.name;
     EXPECT_EQ(s.cfg.positInterval, 5) << row.name << ": the position goes out soon";
-    EXPECT_EQ(s.traffic.positNext, s.Now()) << row.name;
+    EXPECT_EQ(s.traffic.positNext, s.Mono()) << row.name;
     EXPECT_TRUE(s.keys.Empty()) << row.name;
   }
 }
@@ -144,7 +144,7 @@ TEST_F(DfEntryFixture, CancelledEntriesChangeNothing) {
     s.keys.PushText(typed);
     DfEntry(s, record);
     EXPECT_EQ(record, before) << name;
-    EXPECT_EQ(s.tables.beamSetTime, 0) << name;
+    EXPECT_FALSE(s.tables.beamSetTime) << name;
     EXPECT_EQ(s.cfg.positInterval, 600) << name;
   }
 }
@@ -154,7 +154,7 @@ TEST_F(DfEntryFixture, OmniReportWritesTheSignalStrength) {
   s.keys.PushText("0\r7\r40\r\r\r");
   DfEntry(s, record);
   EXPECT_EQ(Mid(record, 45, 16), "DFS7230/       /");
-  EXPECT_EQ(s.tables.beamSetTime, 0);
+  EXPECT_FALSE(s.tables.beamSetTime);
 }
 
 TEST(DfPhgTest, BearingTexts) {
@@ -180,7 +180,7 @@ TEST_F(DfEntryFixture, TemporaryBearingIsCancelledAfterThreeHours) {
   };
   for (const Row& row : rows) {
     SetUp();
-    s.tables.beamSetTime = 0;
+    s.tables.beamSetTime.reset();
     std::string& own = s.tables.Posits[0];
     s.keys.PushText(row.typed);
     DfEntry(s, own);
@@ -195,7 +195,7 @@ TEST_F(DfEntryFixture, TemporaryBearingIsCancelledAfterThreeHours) {
     HourTick(s);
     if (row.cancelled) {
       EXPECT_EQ(RTrim(Mid(own, 45)), "Beam heading canceled after 3 hours") << row.name;
-      EXPECT_EQ(s.tables.beamSetTime, 0) << row.name;
+      EXPECT_FALSE(s.tables.beamSetTime) << row.name;
     } else {
       EXPECT_EQ(Mid(own, 45), Mid(entered, 45)) << row.name;
     }

@@ -77,7 +77,7 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
     if (r.expected.empty()) {
       EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
       EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
-      EXPECT_EQ(t.core.pendingFixTime, 0) << r.name;
+      EXPECT_FALSE(t.core.pendingFixTime) << r.name;
       continue;
     }
     EXPECT_EQ(t.tnc.pendingFixRec, r.expected) << r.name;
@@ -108,7 +108,7 @@ TEST_F(NmeaTest, CourseLineCompletesTheWaitingFix) {
     const int station = t.tables.pendingFixStation;
     ASSERT_GE(station, 1) << r.name;
     t.manualClock.Advance(r.delaySeconds);
-    t.core.nextHousekeeping = t.Now();  // no housekeeping pass in between
+    t.core.lastHousekeeping = t.Mono();  // no housekeeping pass in between
     LoopTurn(t);
     Feed(t, r.vtg);
     const std::string stored = t.tables.Posits[static_cast<std::size_t>(station)];
@@ -116,7 +116,7 @@ TEST_F(NmeaTest, CourseLineCompletesTheWaitingFix) {
     EXPECT_EQ(Mid(stored, 26, 18), "4807.03N/01131.00E") << r.name;
     EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
     EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
-    EXPECT_EQ(t.core.pendingFixTime, 0) << r.name;
+    EXPECT_FALSE(t.core.pendingFixTime) << r.name;
   }
 }
 
@@ -135,14 +135,14 @@ TEST_F(NmeaTest, WaitingFixIsPostedByTheMainLoopAfterItsDelay) {
   Feed(s, Packet("K1ABC-9", kGga));
   const int station = s.tables.pendingFixStation;
   const std::string waiting = s.tnc.pendingFixRec;
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   s.manualClock.Advance(2.0);
   LoopTurn(s);
   EXPECT_EQ(s.tables.pendingFixStation, station) << "still waiting after 2.0 s";
   s.manualClock.Advance(0.5);
   LoopTurn(s);
   EXPECT_EQ(s.tables.pendingFixStation, -1);
-  EXPECT_EQ(s.core.pendingFixTime, 0);
+  EXPECT_FALSE(s.core.pendingFixTime);
   EXPECT_EQ(s.traffic.fixPending, 0);
   EXPECT_EQ(s.tables.Posits[static_cast<std::size_t>(station)], Pad(waiting, kPositWidth));
 }
@@ -159,7 +159,7 @@ TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
   Feed(t, Packet("K1ABC-9", kGga));
   DeletePosit(t, t.tables.pendingFixStation);
   PostPendingFix(t);
-  EXPECT_EQ(t.core.pendingFixTime, 0);
+  EXPECT_FALSE(t.core.pendingFixTime);
   EXPECT_EQ(t.traffic.fixPending, 0);
   EXPECT_EQ(t.tables.positCount, 0);
 }

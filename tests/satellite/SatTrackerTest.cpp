@@ -292,11 +292,11 @@ TEST_F(SatTrackerTest, FastModeRunsTheClockAheadAndResetsWhenOff) {
 }
 
 TEST_F(SatTrackerTest, FastModePacesTheLoopInsteadOfWaitingForHousekeeping) {
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   const double start = s.manualClock.WallSeconds();
   SleepUntilNextEvent(s);
   EXPECT_GT(s.manualClock.WallSeconds() - start, 1) << "without the preview the loop waits for housekeeping";
-  s.core.nextHousekeeping = s.Now();
+  s.core.lastHousekeeping = s.Mono();
   s.core.fastOrbits = -1;
   const double fastStart = s.manualClock.WallSeconds();
   SleepUntilNextEvent(s);

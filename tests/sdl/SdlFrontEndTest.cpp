@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Serial.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace velk {
@@ -248,7 +249,7 @@ TEST_F(SdlFrontEndTest, KeyEventsBecomeStationKeys) {
   for (const Row& row : rows) {
     keys.Clear();
     row.push();
-    front->Waiter().WaitUntil(0);  // a deadline in the past: take what waits, do not sleep
+    front->Waiter().WaitUntil(MonoTime{0});  // a deadline in the past: take what waits, do not sleep
     std::string got;
     for (std::string k = keys.ReadKey(); !k.empty(); k = keys.ReadKey()) got += k;
     EXPECT_EQ(Printable(got), Printable(row.expected)) << row.name;
@@ -264,7 +265,7 @@ TEST_F(SdlFrontEndTest, AQuitWithoutTheCloseButtonEndsTheWait) {
     SDL_PushEvent(&e);
   });
   const double start = SteadySeconds();
-  front->Waiter().WaitUntil(clock.WallSeconds() + 10);
+  front->Waiter().WaitUntil(clock.Mono() + 10);
   const double waited = SteadySeconds() - start;
   closer.join();
   EXPECT_TRUE(front->Waiter().QuitRequested());
@@ -272,9 +273,9 @@ TEST_F(SdlFrontEndTest, AQuitWithoutTheCloseButtonEndsTheWait) {
 
   // The station may still wait for the quit confirmation: later waits sleep.
   const double cpuBefore = CpuSeconds();
-  const double deadline = clock.WallSeconds() + 0.3;
+  const MonoTime deadline = clock.Mono() + 0.3;
   front->Waiter().WaitUntil(deadline);
-  EXPECT_GE(clock.WallSeconds(), deadline - 0.01) << "a wait after the close returned at once";
+  EXPECT_GE(clock.Mono(), deadline - 0.01) << "a wait after the close returned at once";
   EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
   EXPECT_TRUE(front->Waiter().QuitRequested());
 }
@@ -289,8 +290,8 @@ TEST_F(SdlFrontEndTest, TheCloseButtonIsAQuestionNotAnEnd) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  front->Waiter().WaitUntil(0);
-  front->Waiter().WaitUntil(0);
+  front->Waiter().WaitUntil(MonoTime{0});
+  front->Waiter().WaitUntil(MonoTime{0});
   EXPECT_FALSE(front->Waiter().QuitRequested());
   EXPECT_TRUE(front->Waiter().TakeCloseRequest());
   EXPECT_FALSE(front->Waiter().TakeCloseRequest()) << "once per close";
@@ -302,7 +303,7 @@ TEST_F(SdlFrontEndTest, KeyFromAnotherThreadEndsTheWaitEarly) {
     PushText("q");
   });
   const double start = SteadySeconds();
-  front->Waiter().WaitUntil(clock.WallSeconds() + 10);
+  front->Waiter().WaitUntil(clock.Mono() + 10);
   const double waited = SteadySeconds() - start;
   typist.join();
   EXPECT_EQ(keys.ReadKey(), "q");
@@ -312,9 +313,9 @@ TEST_F(SdlFrontEndTest, KeyFromAnotherThreadEndsTheWaitEarly) {
 TEST_F(SdlFrontEndTest, IdleWaitReturnsAtTheDeadlineWithoutUsingTheProcessor) {
   const double cpuBefore = CpuSeconds();
   const double start = SteadySeconds();
-  const double deadline = clock.WallSeconds() + 2.0;
+  const MonoTime deadline = clock.Mono() + 2.0;
   // The main loop waits in slices until its next timer; so does this.
-  while (clock.WallSeconds() < deadline) front->Waiter().WaitUntil(deadline);
+  while (clock.Mono() < deadline) front->Waiter().WaitUntil(deadline);
   const double waited = SteadySeconds() - start;
   const double cpu = CpuSeconds() - cpuBefore;
   EXPECT_GE(waited, 1.99);
@@ -333,7 +334,7 @@ TEST_F(SdlFrontEndTest, SerialBytesWakeTheWaitOncePerWait) {
     ASSERT_EQ(write(fds[1], "x", 1), 1);
   });
   double start = SteadySeconds();
-  waiter.WaitUntil(clock.WallSeconds() + 10);
+  waiter.WaitUntil(clock.Mono() + 10);
   double waited = SteadySeconds() - start;
   tnc.join();
   EXPECT_LT(waited, 2.0) << "serial byte did not wake the wait";
@@ -350,8 +351,8 @@ TEST_F(SdlFrontEndTest, SerialBytesWakeTheWaitOncePerWait) {
   ASSERT_EQ(read(fds[0], &c, 1), 1);
   const double cpuBefore = CpuSeconds();
   start = SteadySeconds();
-  const double deadline = clock.WallSeconds() + 0.5;
-  while (clock.WallSeconds() < deadline) waiter.WaitUntil(deadline);
+  const MonoTime deadline = clock.Mono() + 0.5;
+  while (clock.Mono() < deadline) waiter.WaitUntil(deadline);
   waited = SteadySeconds() - start;
   EXPECT_GE(waited, 0.49);
   EXPECT_EQ(waiter.SerialWakeups(), 1);
@@ -360,8 +361,8 @@ TEST_F(SdlFrontEndTest, SerialBytesWakeTheWaitOncePerWait) {
   // bytes wake the wait once, then it must not make the wait spin.
   ASSERT_EQ(write(fds[1], "yz", 2), 2);
   close(fds[1]);
-  const double hupDeadline = clock.WallSeconds() + 0.5;
-  while (clock.WallSeconds() < hupDeadline) waiter.WaitUntil(hupDeadline);
+  const MonoTime hupDeadline = clock.Mono() + 0.5;
+  while (clock.Mono() < hupDeadline) waiter.WaitUntil(hupDeadline);
   EXPECT_LT(CpuSeconds() - cpuBefore, 0.05);
   // One wake-up for the bytes, and one more when the watcher saw them before
   // the hang-up and again with it (the test never reads them); then none.
@@ -386,7 +387,7 @@ TEST_F(SdlFrontEndTest, SerialDescriptorsAreFollowedAtEveryWait) {
     ASSERT_EQ(write(second[1], "x", 1), 1);
   });
   const double start = SteadySeconds();
-  waiter.WaitUntil(clock.WallSeconds() + 10);
+  waiter.WaitUntil(clock.Mono() + 10);
   tnc.join();
   EXPECT_LT(SteadySeconds() - start, 2.0);
   EXPECT_EQ(waiter.SerialWakeups(), 1);
@@ -395,8 +396,8 @@ TEST_F(SdlFrontEndTest, SerialDescriptorsAreFollowedAtEveryWait) {
   char c;
   ASSERT_EQ(read(second[0], &c, 1), 1);
   ASSERT_EQ(write(first[1], "x", 1), 1);
-  const double deadline = clock.WallSeconds() + 0.3;
-  while (clock.WallSeconds() < deadline) waiter.WaitUntil(deadline);
+  const MonoTime deadline = clock.Mono() + 0.3;
+  while (clock.Mono() < deadline) waiter.WaitUntil(deadline);
   EXPECT_EQ(waiter.SerialWakeups(), 1);
   waiter.SetSerialFdSource(nullptr);
   waiter.SetSerialFds({});
@@ -429,8 +430,8 @@ TEST_F(SdlFrontEndTest, StationPortsAreWatchedWhileTheirLinksAreUp) {
   SdlWaiter& waiter = front->Waiter();
   waiter.WatchStationPorts(tnc, none, pointer);
   auto waitBriefly = [&] {
-    const double deadline = clock.WallSeconds() + 0.3;
-    while (clock.WallSeconds() < deadline) waiter.WaitUntil(deadline);
+    const MonoTime deadline = clock.Mono() + 0.3;
+    while (clock.Mono() < deadline) waiter.WaitUntil(deadline);
   };
 
   port.state = LinkState::Down;
@@ -440,7 +441,7 @@ TEST_F(SdlFrontEndTest, StationPortsAreWatchedWhileTheirLinksAreUp) {
 
   // The link came back on the same descriptor: watched again.
   port.state = LinkState::Up;
-  waiter.WaitUntil(clock.WallSeconds() + 5);
+  waiter.WaitUntil(clock.Mono() + 5);
   EXPECT_EQ(waiter.SerialWakeups(), 1);
 
   waiter.SetSerialFdSource(nullptr);
@@ -488,20 +489,20 @@ TEST_F(SdlFrontEndTest, ADeviceWithoutADescriptorEndsTheWaitWhenItsBytesAreDue) 
 
   port.nextWall = clock.WallSeconds() + 0.2;
   port.arriving = 40;
-  double deadline = clock.WallSeconds() + 30;
+  MonoTime deadline = clock.Mono() + 30;
   waiter.WaitUntil(deadline);
-  EXPECT_LT(clock.WallSeconds(), deadline - 20) << "slept past the device's next bytes";
+  EXPECT_LT(clock.Mono(), deadline - 20) << "slept past the device's next bytes";
   EXPECT_GE(clock.WallSeconds(), port.nextWall) << "ended before the bytes were due";
 
   // Bytes that came since the station last looked end the next wait at once.
   waiter.WaitUntil(deadline);
-  EXPECT_LT(clock.WallSeconds(), deadline - 20) << "bytes the station has not seen were slept on";
+  EXPECT_LT(clock.Mono(), deadline - 20) << "bytes the station has not seen were slept on";
   EXPECT_EQ(port.held, 40u);
 
   // Bytes it has seen and left waiting are no news: the wait sleeps on.
-  deadline = clock.WallSeconds() + 0.3;
+  deadline = clock.Mono() + 0.3;
   int waits = 0;
-  while (clock.WallSeconds() < deadline && waits < 100) {
+  while (clock.Mono() < deadline && waits < 100) {
     waiter.WaitUntil(deadline);
     ++waits;
   }
@@ -550,8 +551,8 @@ TEST_F(SdlFrontEndTest, AWaitClosesTheSpeakerOnceItsToneHasPlayed) {
   SdlSpeaker& speaker = front->Speaker();
   if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   speaker.Tone(1000, 1);  // about 55 ms
-  const double deadline = clock.WallSeconds() + 1.5;
-  while (clock.WallSeconds() < deadline) front->Waiter().WaitUntil(deadline);
+  const MonoTime deadline = clock.Mono() + 1.5;
+  while (clock.Mono() < deadline) front->Waiter().WaitUntil(deadline);
   EXPECT_FALSE(speaker.DeviceOpen()) << "the device stayed open through a wait long past its tone";
 }
 
@@ -572,6 +573,54 @@ TEST(SdlOpen, NoDisplayGivesNoFrontEndAndAReason) {
   std::string error;
   EXPECT_EQ(OpenSdlFrontEnd(screen, keys, nullptr, 0, &error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace velk
+
+namespace velk {
+
+TEST(FramePacerTest, OnePicturePerFrame) {
+  struct Row {
+    const char* name;
+    double shownAt;
+    double now;
+    bool due;
+  };
+  const Row rows[] = {
+      {"a frame later", 10.0, 10.0 + kFrameSeconds, true},
+      {"within the frame", 10.0, 10.0 + kFrameSeconds / 2, false},
+      {"at once", 10.0, 10.0, false},
+      {"long after", 10.0, 99.0, true},
+      {"a clock that went back", 10.0, 5.0, true},
+  };
+  for (const Row& row : rows) {
+    FramePacer pacer;
+    EXPECT_TRUE(pacer.Due(row.shownAt)) << row.name << ": the first picture waits for nothing";
+    pacer.Shown(row.shownAt);
+    EXPECT_EQ(pacer.Due(row.now), row.due) << row.name;
+    EXPECT_DOUBLE_EQ(pacer.NextDue(), row.shownAt + kFrameSeconds) << row.name;
+  }
+}
+
+TEST_F(SdlFrontEndTest, ABurstOfChangesIsShownOncePerFrameAndTheLastOneIsShown) {
+  // Hundreds of wakes with a change each, as under a busy feed: the window
+  // shows no more pictures than frames passed, and the wait that follows
+  // shows the last change without another wake from the station.
+  front->Waiter().WaitUntil(MonoTime{0});
+  const long before = front->Window().PicturesShown();
+  const double start = SteadySeconds();
+  for (int i = 0; i < 300; ++i) {
+    screen.FillBox(0, 0, 7, 7, 1 + i % 14);
+    front->Waiter().WaitUntil(MonoTime{0});
+  }
+  const double elapsed = SteadySeconds() - start;
+  const long shown = front->Window().PicturesShown() - before;
+  EXPECT_LE(shown, static_cast<long>(elapsed / kFrameSeconds) + 2) << "in " << elapsed << " s";
+  EXPECT_GE(shown, 1);
+  screen.FillBox(0, 0, 7, 7, 15);
+  front->Waiter().WaitUntil(clock.Mono() + 0.2);
+  EXPECT_FALSE(front->Window().MayHaveNews()) << "the last change was never shown";
+  EXPECT_EQ(front->Window().ReadBack().At(2, 2), RgbOf(15));
 }
 
 }  // namespace velk

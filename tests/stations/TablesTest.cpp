@@ -139,7 +139,7 @@ TEST_F(TablesTest, AddPositStoresANewRecord) {
   EXPECT_EQ(s.tables.positCount, 1);
   EXPECT_EQ(s.tables.curPosit, 1);
   EXPECT_EQ(s.tables.Posits[1], NewPositRecord(Call10("W1AW"), kRx));
-  EXPECT_EQ(s.tables.objNext[1], 0);
+  EXPECT_EQ(s.tables.objNext[1], MonoTime{});
   EXPECT_EQ(s.tables.objPeriod[1], 8);
   EXPECT_EQ(s.tnc.statusLabel, "Add:");
 }
@@ -210,13 +210,13 @@ TEST_F(TablesTest, DeletePositFixesTheSharedIndices) {
 
 TEST_F(TablesTest, DeletePositShiftsRecordsAndClearsTheLastRow) {
   AddPosits(4);
-  s.tables.objNext[3] = 500;
+  s.tables.objNext[3] = MonoTime{500};
   s.tables.positMark[4] = -1;
   ASSERT_TRUE(DeletePosit(s, 2));
   EXPECT_EQ(CallAt(s.tables.Posits, 1), "S1");
   EXPECT_EQ(CallAt(s.tables.Posits, 2), "S3");
   EXPECT_EQ(CallAt(s.tables.Posits, 3), "S4");
-  EXPECT_EQ(s.tables.objNext[2], 500);
+  EXPECT_EQ(s.tables.objNext[2], MonoTime{500});
   EXPECT_EQ(s.tables.positMark[3], -1);
   EXPECT_EQ(RTrim(s.tables.Posits[4]), "");
   EXPECT_EQ(s.tables.positMark[4], 0);
@@ -237,12 +237,12 @@ TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
   AddPosits(3);
   for (int index : {2, 1}) {
     SetMid(s.tables.Posits[static_cast<std::size_t>(index)], 18, "+");
-    const double before = s.Now();
+    const MonoTime before = s.Mono();
     s.recordingSpeaker.bells = 0;
     EXPECT_FALSE(DeletePosit(s, index)) << "a live own object is killed first, at entry " << index;
     EXPECT_EQ(s.tables.positCount, 3) << index;
     EXPECT_EQ(s.recordingSpeaker.bells, 1) << index;
-    EXPECT_NEAR(s.Now() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
+    EXPECT_NEAR(s.Mono() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
   }
   SetMid(s.tables.Posits[2], 18, "_");
   EXPECT_TRUE(DeletePosit(s, 2)) << "a killed own object may be deleted";
@@ -579,13 +579,13 @@ TEST_F(TablesTest, HourTickCountsStayCappedThroughCountHeard) {
 TEST_F(TablesTest, HourTickCancelsAnOldBeamHeading) {
   const std::string own = s.tables.Posits[0];
   s.manualClock.Set(20000);
-  s.tables.beamSetTime = s.Now() - 10000;
+  s.tables.beamSetTime = s.Mono() - 10000;
   HourTick(s);
   EXPECT_EQ(s.tables.Posits[0], own);
-  EXPECT_NE(s.tables.beamSetTime, 0);
-  s.tables.beamSetTime = s.Now() - 10801;
+  EXPECT_TRUE(s.tables.beamSetTime);
+  s.tables.beamSetTime = s.Mono() - 10801;
   HourTick(s);
-  EXPECT_EQ(s.tables.beamSetTime, 0);
+  EXPECT_FALSE(s.tables.beamSetTime);
   EXPECT_EQ(RTrim(Mid(s.tables.Posits[0], 45)), "Beam heading canceled after 3 hours");
   EXPECT_EQ(s.tables.Posits[0].size(), 80u);
 }

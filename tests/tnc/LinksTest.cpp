@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "core/Prompts.h"
 #include "core/Station.h"
 #include "TncTestDoubles.h"
 #include "tnc/Ax25.h"
@@ -368,6 +369,43 @@ TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
   ServiceTncLink(s);
   link->SetUp(false);
   EXPECT_EQ(TncDownNotice(s), " TNC link lost");
+}
+
+// A link that fails says why: in the status box, shortened to fit, and in
+// full (with what to do about a port the user may not open) once on the
+// prompt line.
+TEST_F(LinkStation, AFailedLinkSaysWhy) {
+  class FailingPort : public MemorySerial {
+   public:
+    std::string DownReason() const override { return reason; }
+    std::string Describe() const override { return "/dev/ttyUSB7 9600 baud down: why, retrying"; }
+    std::string reason;
+  };
+  struct Row {
+    const char* reason;
+    const char* box;
+    const char* promptPart;
+    const char* fullPart;  // of the text for the error output
+  };
+  const Row rows[] = {
+      {"no such device", " TNC: no such device", "TNC link /dev/ttyUSB7 9600 baud: no such device; retried every 3 s",
+       "no such device"},
+      {"permission denied", " TNC: no permission ", "permission denied. Join the dialout group: sudo adduser $USER dialout",
+       "/dev/ttyUSB7 9600 baud: permission denied; a serial port needs membership of the dialout group"},
+      {"connection refused", " TNC: refused       ", "connection refused; retried", "connection refused"},
+  };
+  for (const Row& row : rows) {
+    auto port = std::make_unique<FailingPort>();
+    port->reason = row.reason;
+    port->SetUp(false);
+    s.radio.port = std::move(port);
+    s.radio.reportedDownReason.clear();
+    ReleaseNotice(s);
+    EXPECT_EQ(Notice(), row.box) << row.reason;
+    EXPECT_NE(s.screen.TextRow(s.core.textRows - 1).find(row.promptPart), std::string::npos)
+        << row.reason << ": " << s.screen.TextRow(s.core.textRows - 1);
+    EXPECT_NE(TncDownText(s).find(row.fullPart), std::string::npos) << TncDownText(s);
+  }
 }
 
 // Opens TNC links of every TCP kind while the bridge's listener queue is

@@ -185,17 +185,17 @@ TEST(SimTnc, ScriptWaiterStopsTimeAtTheNextLine) {
   script[0].seconds = 200;
   script[1].kind = ScriptCommand::Kind::Quit;
   ScriptWaiter waiter(s, s.manualClock, std::move(script), nullptr, nullptr);
-  waiter.WaitUntil(5100);
+  waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5030);
   EXPECT_EQ(s.radio.port->BytesWaiting(), 7u);
   // The line left unread does not hold time still; the next line due ends
   // the wait that finds it.
-  waiter.WaitUntil(5100);
+  waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5070);
-  waiter.WaitUntil(5100);
+  waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5070);
   EXPECT_EQ(s.radio.port->BytesWaiting(), 14u);
-  waiter.WaitUntil(5100);
+  waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5100);
   EXPECT_EQ(s.radio.port->ReadAll(), "A>B:x\r\nC>D:y\r\n");
 }
@@ -207,9 +207,9 @@ TEST(SimTnc, PollWaiterWakesForTheNextLine) {
   std::unique_ptr<SerialPort> none;
   PollWaiter waiter(&clock);
   waiter.WatchStationPorts(tnc, none, none);
-  const double start = clock.WallSeconds();
-  while (tnc->BytesWaiting() == 0 && clock.WallSeconds() - start < 3) waiter.WaitUntil(start + 5);
-  const double took = clock.WallSeconds() - start;
+  const double start = clock.MonotonicSeconds();
+  while (tnc->BytesWaiting() == 0 && clock.MonotonicSeconds() - start < 3) waiter.WaitUntil(MonoTime{start + 5});
+  const double took = clock.MonotonicSeconds() - start;
   EXPECT_GE(took, 0.2);
   EXPECT_LT(took, 2.5) << "the waiter slept past the line";
   EXPECT_EQ(tnc->ReadAll(), "A>B:x\r\n");

@@ -205,7 +205,7 @@ TEST_F(TncControlTest, TerminalLeavesTheMapPageAlone) {
 class SnapshotWaiter : public Waiter {
  public:
   SnapshotWaiter(Station& s, bool thenEsc) : s_(s), thenEsc_(thenEsc) {}
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     if (snapshot.empty() && s_.keys.Empty()) {
       snapshot = s_.screen.TextDump();
       if (thenEsc_) {
@@ -213,7 +213,7 @@ class SnapshotWaiter : public Waiter {
         return;
       }
     }
-    if (deadlineWall > s_.manualClock.WallSeconds()) s_.manualClock.Set(deadlineWall);
+    s_.manualClock.AdvanceTo(deadline);
   }
   std::string snapshot;
 
@@ -307,6 +307,7 @@ TEST_F(TncControlTest, RestoreSendsBeaconRestoreFileAndLineFeeds) {
     t.cfg.beaconInMinutes = row.beaconInMinutes;
     t.cfg.aeaTnc = row.aea;
     t.cfg.unprotoPath = row.path;
+    t.tables.Posits[0] = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -349,7 +350,7 @@ TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnsw
   // A terminate signal: nobody answers, so nothing beyond the restore file goes out.
   class Interrupted : public Waiter {
    public:
-    void WaitUntil(double) override {}
+    void WaitUntil(MonoTime) override {}
     bool QuitRequested() const override { return true; }
   } interrupted;
   Station t;

@@ -77,7 +77,7 @@ TEST_F(TncInputTest, EveryCompleteLineIsHandledInOneCall) {
   TncInput(s);
   EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1AAA>VELK:one", "K1BBB>VELK:two", "K1CCC>VELK:three"}));
   EXPECT_EQ(s.tnc.packetCount, 3);
-  EXPECT_DOUBLE_EQ(s.core.lastRxTime, kStart + 0.5);
+  EXPECT_DOUBLE_EQ(s.core.lastRxTime.seconds, kStart + 0.5);
 }
 
 TEST_F(TncInputTest, TheLineFeedAfterTheLastLineCostsNoWait) {
@@ -97,7 +97,7 @@ TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
   TncInput(s);
   EXPECT_EQ(RingLines(), std::vector<std::string>{"K1ABC>VELK:no return"});
   EXPECT_EQ(s.tnc.packetCount, 1);
-  EXPECT_DOUBLE_EQ(s.core.lastRxTime, kStart + 1);
+  EXPECT_DOUBLE_EQ(s.core.lastRxTime.seconds, kStart + 1);
   EXPECT_TRUE(s.radio.rxBuffer.Held().empty());
 }
 
@@ -258,7 +258,7 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
       t.tables.pendingFixStation = 2;
       t.tnc.pendingFixRec = PositAt("K1BBB", "4100.00");
       t.traffic.fixPending = -1;
-      t.core.pendingFixTime = 1234;
+      t.core.pendingFixTime = MonoTime{1234};
     }
     t.decode.positPending = row.report ? -1 : 0;
     t.decode.positRecord = PositAt("K1AAA", "4200.00");
@@ -274,7 +274,7 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
     if (row.merged) {
       EXPECT_EQ(t.tables.pendingFixStation, -1) << row.name;
       EXPECT_EQ(t.traffic.fixPending, 0) << row.name;
-      EXPECT_EQ(t.core.pendingFixTime, 0) << row.name;
+      EXPECT_FALSE(t.core.pendingFixTime) << row.name;
       EXPECT_EQ(FieldText(t.tables.Posits[2], PositLayout::lat), "4100.00") << row.name;
     }
     if (row.report && row.decodedPosit == 1) {
@@ -298,8 +298,8 @@ TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
   EXPECT_EQ(s.radio.port.get(), port);
   EXPECT_EQ(s.pointerPort, nullptr);
   // Two seconds after the TNC was initialised.
-  EXPECT_DOUBLE_EQ(s.traffic.beaconNext, s.Now() + 2);
-  EXPECT_DOUBLE_EQ(s.traffic.positNext, s.Now() + 2);
+  EXPECT_EQ(s.traffic.beaconNext, s.Mono() + 2);
+  EXPECT_EQ(s.traffic.positNext, s.Mono() + 2);
 }
 
 TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
@@ -312,7 +312,7 @@ TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
   EXPECT_EQ(s.radio.port, nullptr);
   EXPECT_NE(s.screen.TextRow(1).find("COM9:-BadName"), std::string::npos) << s.screen.TextRow(1);
   EXPECT_EQ(s.core.errFileName, "MAPLIST.VLK");
-  EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
+  EXPECT_DOUBLE_EQ(s.traffic.beaconNext.seconds, kStart + 2);
 }
 
 TEST_F(TncInputTest, NoTncOverridesTheConfiguredPort) {
@@ -330,7 +330,7 @@ TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   s.cfg.tncPortName = "NONE";
   OpenPorts(s);
   EXPECT_EQ(s.radio.port, nullptr);
-  EXPECT_DOUBLE_EQ(s.traffic.beaconNext, kStart + 2);
+  EXPECT_DOUBLE_EQ(s.traffic.beaconNext.seconds, kStart + 2);
 }
 
 }  // namespace

@@ -43,15 +43,16 @@ class ArrivalWaiter : public Waiter {
 
   void At(double wallSeconds, std::string bytes) { arrivals.push_back({wallSeconds, std::move(bytes)}); }
 
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     ++waits;
-    if (!arrivals.empty() && arrivals.front().wallSeconds <= deadlineWall) {
+    // Arrivals are on the wall clock, deadlines on the monotonic one: only the distances count.
+    if (!arrivals.empty() && arrivals.front().wallSeconds - clock_.WallSeconds() <= deadline - clock_.Mono()) {
       if (arrivals.front().wallSeconds > clock_.WallSeconds()) clock_.Set(arrivals.front().wallSeconds);
       port_.rx += arrivals.front().bytes;
       arrivals.pop_front();
       return;
     }
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+    clock_.AdvanceTo(deadline);
   }
 
   std::deque<Arrival> arrivals;

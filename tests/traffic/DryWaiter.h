@@ -12,9 +12,9 @@ namespace velk {
 class DryWaiter : public Waiter {
  public:
   DryWaiter(ManualClock& clock, const KeyQueue& keys) : clock_(clock), keys_(keys) {}
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     if (keys_.Empty()) dry_ = true;
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+    clock_.AdvanceTo(deadline);
   }
   bool QuitRequested() const override { return dry_; }
   void Reset() { dry_ = false; }

@@ -169,9 +169,9 @@ TEST_F(MessageTest, MessageInTheDestinationIsStoredWithoutAnswer) {
 }
 
 TEST_F(MessageTest, DirectedQueryAnswersAtOnceAndLongOnesAreMessagesToo) {
-  s.traffic.positNext = s.Now() + 900;
+  s.traffic.positNext = s.Mono() + 900;
   Feed("W3XYZ>VELK:N0CALL   :?APRSP");
-  EXPECT_EQ(s.traffic.positNext, s.Now());  // no random spread
+  EXPECT_EQ(s.traffic.positNext, s.Mono());  // no random spread
   EXPECT_EQ(s.traffic.inCount, 0);
   Feed("W3XYZ>VELK:N0CALL   :?APRSP and hello{5");
   EXPECT_EQ(s.traffic.inCount, 1);
@@ -197,7 +197,7 @@ TEST_F(MessageTest, AcknowledgementMarksTheMatchingLineOnly) {
     AddOwnLine("To W3XYZ    :first msg{1");
     AddOwnLine("To W3XYZ    :second{2");
     AddOwnLine("To K4ABC    :other{3");
-    s.traffic.msgNext[1] = s.traffic.msgNext[2] = s.traffic.msgNext[3] = s.Now() + 100;
+    s.traffic.msgNext[1] = s.traffic.msgNext[2] = s.traffic.msgNext[3] = s.Mono() + 100;
     Feed(row.ack);
     for (int i = 1; i <= 3; ++i) {
       EXPECT_EQ(Mid(s.traffic.outMsg[static_cast<std::size_t>(i)], 14, 6) == "*ACK* ", row.marked[i - 1])
@@ -239,7 +239,7 @@ TEST_F(MessageTest, RetriesDecayUntilTheAcknowledgementStopsThem) {
     const std::vector<std::string> sent = SentTexts();
     if (std::find(sent.begin(), sent.end(), "W3XYZ    :HI    {1") != sent.end()) {
       periods.push_back(s.traffic.msgPeriod[1]);
-      sendTimes.push_back(s.Now());
+      sendTimes.push_back(s.Mono().seconds);
     }
   }
   const std::vector<double> expected = {23, 36.5, 56.75, 87.125, 132.6875};
@@ -360,7 +360,7 @@ TEST_F(MessageTest, AMessageTypedWhileTheLinkIsDownWaitsForIt) {
   ASSERT_EQ(s.traffic.outCount, 1);
   EXPECT_EQ(port.Written(), "") << "nothing was written to a link that is down";
   EXPECT_EQ(s.screen.TextRow(1).find("Sending to TNC"), std::string::npos);
-  EXPECT_LE(s.traffic.msgNext[1], s.Now()) << "the first try is still due";
+  EXPECT_LE(s.traffic.msgNext[1], s.Mono()) << "the first try is still due";
   EXPECT_EQ(s.traffic.msgPeriod[1], 8) << "no try was used up";
 
   s.core.cmdKey = "X";  // the XMT menu forces the lines out: still nothing
@@ -441,7 +441,7 @@ TEST_F(MessageTest, ErasingOwnLines) {
   for (const Row& row : rows) {
     SetUp();
     for (const std::string& line : row.lines) AddOwnLine(line);
-    s.traffic.msgNext[2] = 1234;
+    s.traffic.msgNext[2] = MonoTime{1234};
     s.core.screenMode = ScreenModeNamed(row.screenMode);
     EraseOwnLine(s);
     ASSERT_EQ(s.traffic.outCount, static_cast<int>(row.left.size())) << row.name;
@@ -455,18 +455,18 @@ TEST_F(MessageTest, ErasingOwnLines) {
 TEST_F(MessageTest, ErasedLineTakesItsTimesAlong) {
   AddOwnLine("To W3XYZ    :*ACK* ne{1");
   AddOwnLine("To K4ABC    :two{2");
-  s.traffic.msgNext[2] = s.Now() + 300;
+  s.traffic.msgNext[2] = s.Mono() + 300;
   s.traffic.msgPeriod[2] = 56.75;
   s.core.screenMode = ScreenMode::Messages;
   EraseOwnLine(s);
-  EXPECT_EQ(s.traffic.msgNext[1], s.Now() + 300);
+  EXPECT_EQ(s.traffic.msgNext[1], s.Mono() + 300);
   EXPECT_EQ(s.traffic.msgPeriod[1], 56.75);
 }
 
 TEST_F(MessageTest, ErasingTheOldestBulletinSendsTheNextAtOnce) {
   AddOwnLine("To BLN1     :news{3");
   AddOwnLine("To BLN2     :more{4");
-  s.traffic.msgNext[2] = s.Now() + 500;
+  s.traffic.msgNext[2] = s.Mono() + 500;
   s.core.screenMode = ScreenMode::Messages;
   EraseOwnLine(s);
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"BLN2     :more{4"});

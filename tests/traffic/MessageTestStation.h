@@ -26,7 +26,7 @@ class MessageTest : public TrafficTest {
     s.tables.stationMode = 0;
     s.core.hookedLine = -1;
     s.core.newBulletin = 0;
-    s.core.lastBulletinNotice = 0;
+    s.core.lastBulletinNotice = MonoTime{};
     s.cfg.soundOff = 0;
     s.cfg.maxInterval = 1200;
     s.keys.Clear();
@@ -60,7 +60,7 @@ class MessageTest : public TrafficTest {
     TrafficState& t = s.traffic;
     ++t.outCount;
     t.outMsg[static_cast<std::size_t>(t.outCount)] = line;
-    t.msgNext[static_cast<std::size_t>(t.outCount)] = s.Now() - 1;
+    t.msgNext[static_cast<std::size_t>(t.outCount)] = s.Mono() - 1;
     t.msgPeriod[static_cast<std::size_t>(t.outCount)] = 8;
   }
 

@@ -55,7 +55,7 @@ TEST_F(ObjectTest, AddObjectBuildsTheRecordAndStartsItsUplink) {
   EXPECT_EQ(Posit(1), Pad("FIELD DAY 211430 +211430z3859.11N/07629.15W/object", 80));
   EXPECT_EQ(ObjectPacket(Posit(1)), "FIELD DAY*211430z3859.11N/07629.15W/object");
   EXPECT_EQ(s.tables.objPeriod[1], kNewObjectPeriod);
-  EXPECT_EQ(s.tables.objNext[1], s.Now());
+  EXPECT_EQ(s.tables.objNext[1], s.Mono());
   EXPECT_EQ(s.core.hookedLine, -1);
   EXPECT_TRUE(s.keys.Empty());
 
@@ -116,7 +116,7 @@ TEST_F(ObjectTest, MovingAHeardStationMakesItAnOwnObject) {
   MoveStation(s);
   EXPECT_EQ(Posit(1), Pad("W3ABC-9   211430 +211430z3859.11N/07629.15W>090/030/mobile", 80));
   EXPECT_EQ(s.tables.objPeriod[1], kNewObjectPeriod);
-  EXPECT_EQ(s.tables.objNext[1], s.Now());
+  EXPECT_EQ(s.tables.objNext[1], s.Mono());
   EXPECT_EQ(s.core.hookedLine, -1);
 
   s.manualClock.Advance(1);
@@ -150,7 +150,7 @@ TEST_F(ObjectTest, MovingTheOwnStationRestartsItsPositionReport) {
   EXPECT_EQ(Col(Posit(0), 18), '@');
   EXPECT_EQ(Mid(Posit(0), 26, 18), "3900.00N/07700.00W");
   EXPECT_EQ(s.cfg.positInterval, 5);
-  EXPECT_EQ(s.traffic.positNext, s.Now());
+  EXPECT_EQ(s.traffic.positNext, s.Mono());
   EXPECT_NEAR(s.cfg.ownLat, 39, 1e-6);
   EXPECT_NEAR(s.cfg.ownLon, 77, 1e-6);
 }
@@ -184,7 +184,7 @@ TEST_F(ObjectTest, UplinkToggleAndKill) {
     SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
     SetMid(s.tables.Posits[0], 18, std::string(1, row.type));
     s.tables.objPeriod[static_cast<std::size_t>(row.index)] = 20;
-    s.tables.objNext[static_cast<std::size_t>(row.index)] = 0;
+    s.tables.objNext[static_cast<std::size_t>(row.index)] = MonoTime{};
     s.cfg.uplinksEnabled = row.uplinks;
     s.tables.curPosit = row.index;
     UplinkToggle(s);
@@ -200,12 +200,12 @@ TEST_F(ObjectTest, UplinkToggleAndKill) {
   for (const Row& row : kills) {
     SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
     s.tables.objPeriod[1] = 20;
-    s.tables.objNext[1] = 0;
+    s.tables.objNext[1] = MonoTime{};
     s.tables.curPosit = 1;
     KillObject(s);
     EXPECT_EQ(Col(Posit(1), 18), row.expectedType) << row.name;
     EXPECT_EQ(s.tables.objPeriod[1], row.expectedPeriod) << row.name;
-    EXPECT_EQ(s.tables.objNext[1], row.expectedPeriod == 20 ? 0 : s.Now()) << row.name;
+    EXPECT_EQ(s.tables.objNext[1], row.expectedPeriod == 20 ? MonoTime{} : s.Mono()) << row.name;
   }
 }
 

@@ -223,10 +223,10 @@ TEST_F(OwnPositionTest, EnterLatLonOverwritesAndChecksTheFormat) {
 class PromptWatcher : public Waiter {
  public:
   explicit PromptWatcher(Station& s) : s_(s) {}
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     rows.push_back(s_.screen.TextRow(s_.core.textRows - 1));
     if (s_.keys.Empty()) dry_ = true;
-    s_.manualClock.Set(deadlineWall);
+    s_.manualClock.AdvanceTo(deadline);
   }
   bool QuitRequested() const override { return dry_; }
   std::vector<std::string> rows;
@@ -240,17 +240,17 @@ TEST_F(OwnPositionTest, EnterLatLonShowsTheBadFormatNoticeForTwoSeconds) {
   PromptWatcher watcher(s);
   s.waiter = &watcher;
   Type({"\r", "7629.15W\r"});
-  const double start = s.Now();
+  const MonoTime start = s.Mono();
   EXPECT_FALSE(EnterLatLon(s, s.map.cursorText).has_value());  // the run ended while asking again
   ASSERT_FALSE(watcher.rows.empty());
   EXPECT_EQ(RTrim(watcher.rows.front()), "BAD FORMAT! Pse include leading zeros...");
-  EXPECT_GE(s.Now() - start, 2);
+  EXPECT_GE(s.Mono() - start, 2);
   EXPECT_EQ(s.recordingSpeaker.bells, 1);
 }
 
 TEST_F(OwnPositionTest, MyPositionPostsTheOwnRecordAndSchedulesIt) {
   s.cfg.positInterval = 600;
-  s.traffic.positNext = 99999;
+  s.traffic.positNext = MonoTime{99999};
   Type({"3859.11N\r", "07629.15W\r"});
   Type(Editor("\r", "", "", "Home", "", "Y"));
   MyPosition(s);
@@ -265,7 +265,7 @@ TEST_F(OwnPositionTest, MyPositionPostsTheOwnRecordAndSchedulesIt) {
   EXPECT_EQ(RTrim(Mid(own, 53)), "Home");
   EXPECT_EQ(own.size(), 80u);
   EXPECT_EQ(s.cfg.positInterval, 5);
-  EXPECT_EQ(s.traffic.positNext, s.Now());
+  EXPECT_EQ(s.traffic.positNext, s.Mono());
   EXPECT_NEAR(s.cfg.ownLat, 38 + 59.11 / 60, 1e-4);
   EXPECT_NEAR(s.cfg.ownLon, 76 + 29.15 / 60, 1e-4);
 }

@@ -120,14 +120,15 @@ TEST_F(TrafficTest, TestPacketCarriesThePath) {
 
 TEST_F(TrafficTest, SendLineWritesOneLineAndSignals) {
   s.manualClock.Set(500);
+  const MonoTime before = s.Mono();
   SendLine(s, "hello");
   EXPECT_EQ(NewBytes(), "hello\r");
   EXPECT_EQ(NewFrames(), std::vector<std::string>{"N0CALL>VELK,RELAY:hello"});
   EXPECT_EQ(Mid(s.screen.TextRow(1), 60, 20), Pad(" Sending to TNC ", 20));
   ASSERT_EQ(s.recordingSpeaker.notes.size(), 1u);
   EXPECT_EQ(s.recordingSpeaker.notes[0].frequencyHz, 3000);
-  EXPECT_EQ(s.traffic.lastSendTime, s.Now());
-  EXPECT_GT(s.Now(), 500) << "the pause after the line";
+  EXPECT_EQ(s.traffic.lastSendTime, s.Mono());
+  EXPECT_GT(s.Mono(), before) << "the pause after the line";
 
   s.cfg.soundOff = -1;
   SendLine(s, "quiet");
@@ -150,14 +151,14 @@ TEST_F(TrafficTest, BeaconEditorWritesTheOwnRecords) {
   for (const Row& row : rows) {
     SetUp();
     s.cfg.beaconInterval = 974;
-    s.traffic.beaconNext = 99999;
+    s.traffic.beaconNext = MonoTime{99999};
     const int logged = s.tables.allCount;
     s.keys.PushText(row.typed);
     EditBeaconText(s);
     EXPECT_EQ(RTrim(Mid(s.tables.Beacons[0], 18)), row.beaconFrom18) << row.name;
     EXPECT_EQ(s.tables.Beacons[0].size(), 150u) << row.name;
     EXPECT_EQ(s.cfg.beaconInterval, row.restarted ? 8 : 974) << row.name;
-    EXPECT_EQ(s.traffic.beaconNext, row.restarted ? s.Now() : 99999) << row.name;
+    EXPECT_EQ(s.traffic.beaconNext, row.restarted ? s.Mono() : MonoTime{99999}) << row.name;
     EXPECT_EQ(s.tables.allCount - logged, row.restarted ? 1 : 0) << row.name;
     if (row.restarted) {
       EXPECT_EQ(Left(s.tables.Beacons[0], 17), "N0CALL    211430 ") << row.name;

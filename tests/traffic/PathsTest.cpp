@@ -26,13 +26,13 @@ class PathsTest : public TrafficTest {
     TrafficState& t = s.traffic;
     ++t.outCount;
     t.outMsg[t.outCount] = line;
-    t.msgNext[t.outCount] = s.Now() - 1;
+    t.msgNext[t.outCount] = s.Mono() - 1;
     t.msgPeriod[t.outCount] = 8;
   }
 };
 
 TEST_F(PathsTest, SetPathChangesTheTncOnlyWhenNeeded) {
-  s.traffic.lastSendTime = s.Now() - 60;
+  s.traffic.lastSendTime = s.Mono() - 60;
   SetPath(s, " VIA RELAY");
   EXPECT_EQ(NewBytes(), "") << "the TNC holds this path already";
 
@@ -49,20 +49,20 @@ TEST_F(PathsTest, SetPathChangesTheTncOnlyWhenNeeded) {
 }
 
 TEST_F(PathsTest, PathChangeWaitsForTheLastPacket) {
-  s.traffic.lastSendTime = s.Now() - 1;
-  const double start = s.Now();
+  s.traffic.lastSendTime = s.Mono() - 1;
+  const MonoTime start = s.Mono();
   SetPath(s, " VIA WIDE2-2");
-  EXPECT_GT(s.Now() - start, 4) << "more than 5 s after the packet before the break";
+  EXPECT_GT(s.Mono() - start, 4) << "more than 5 s after the packet before the break";
   EXPECT_EQ(Mid(s.screen.TextRow(1), 60, 20), std::string(20, ' ')) << "the notice is cleared again";
 }
 
 TEST_F(PathsTest, MessageOverANamedPathSwitchesThereAndBack) {
   const std::size_t setUpLog = sim_->Log().size();
-  s.traffic.lastSendTime = s.Now() - 60;
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.lastSendTime = s.Mono() - 60;
+  s.traffic.positNext = s.Mono() - 1;
   SendPosit(s);
   s.manualClock.Advance(10);
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.positNext = s.Mono() - 1;
   SendPosit(s);
   EXPECT_EQ(sim_->Log().find("cmd: UN", setUpLog), std::string::npos) << "two reports in a row change nothing";
 
@@ -70,7 +70,7 @@ TEST_F(PathsTest, MessageOverANamedPathSwitchesThereAndBack) {
   s.manualClock.Advance(10);
   SendMessages(s, "");
   s.manualClock.Advance(10);
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.positNext = s.Mono() - 1;
   SendPosit(s);
 
   const std::string log = sim_->Log().substr(setUpLog);

@@ -17,7 +17,7 @@ class PromptWatcher : public Waiter {
  public:
   PromptWatcher(ManualClock& clock, const KeyQueue& keys, std::function<bool()> onWait)
       : clock_(clock), keys_(keys), onWait_(std::move(onWait)) {}
-  void WaitUntil(double deadlineWall) override {
+  void WaitUntil(MonoTime deadline) override {
     if (keys_.Empty()) {
       if (onWait_) {
         if (onWait_()) onWait_ = nullptr;
@@ -25,7 +25,7 @@ class PromptWatcher : public Waiter {
         dry_ = true;
       }
     }
-    if (deadlineWall > clock_.WallSeconds()) clock_.Set(deadlineWall);
+    clock_.AdvanceTo(deadline);
   }
   bool QuitRequested() const override { return dry_; }
 

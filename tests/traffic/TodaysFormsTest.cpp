@@ -22,7 +22,7 @@ class TodaysFormsTest : public testing::TrafficTest {
     s.manualClock.Set(wall);
     s.cfg.timeZone = -5;  // local stamps ("/") are five hours behind UTC
     s.cfg.amtorMode = -1;  // no beacon in between
-    s.traffic.positNext = s.Now() + 3600;
+    s.traffic.positNext = s.Mono() + 3600;
   }
 
   // The one frame a sender put on the air, or all of them joined by " | ".
@@ -35,7 +35,7 @@ class TodaysFormsTest : public testing::TrafficTest {
   std::string SendMessage(const std::string& line) {
     s.traffic.outCount = 1;
     s.traffic.outMsg[1] = line;
-    s.traffic.msgNext[1] = s.Now() - 1;
+    s.traffic.msgNext[1] = s.Mono() - 1;
     SendMessages(s, "");
     return Sent();
   }
@@ -43,14 +43,14 @@ class TodaysFormsTest : public testing::TrafficTest {
   std::string SendObject(const std::string& record) {
     s.tables.positCount = 1;
     s.tables.Posits[1] = Pad(record, kPositWidth);
-    s.tables.objNext[1] = s.Now() - 1;
+    s.tables.objNext[1] = s.Mono() - 1;
     SendObjects(s);
     return Sent();
   }
 
   std::string SendOwnPosit(const std::string& record) {
     s.tables.Posits[0] = Pad(record, kPositWidth);
-    s.traffic.positNext = s.Now() - 1;
+    s.traffic.positNext = s.Mono() - 1;
     SendPosit(s);
     return Sent();
   }

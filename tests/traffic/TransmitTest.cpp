@@ -23,8 +23,8 @@ class TransmitTest : public TrafficTest {
   // interval of each position report sent, in order.
   std::vector<double> RunPasses(double seconds) {
     std::vector<double> intervals;
-    const double end = s.Now() + seconds;
-    while (s.Now() < end) {
+    const MonoTime end = s.Mono() + seconds;
+    while (s.Mono() < end) {
       const std::size_t before = sim_->Frames().size();
       TransmitService(s);
       for (std::size_t i = before; i < sim_->Frames().size(); ++i) {
@@ -43,7 +43,7 @@ class TransmitTest : public TrafficTest {
 
 TEST_F(TransmitTest, PositionIntervalDecaysToTheCeilingOverHours) {
   s.cfg.amtorMode = -1;  // no beacon: its command-mode excursion would take time of its own
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.positNext = s.Mono() - 1;
   const std::vector<double> expected = {8, 18, 38, 78, 158, 318, 638, 1200, 1200, 1200};
   const std::vector<double> intervals = RunPasses(3 * 3600);
   ASSERT_GE(intervals.size(), expected.size());
@@ -67,15 +67,15 @@ TEST_F(TransmitTest, IntervalCeilings) {
     s.cfg.maxInterval = row.maxInterval;
     s.cfg.beaconInterval = 120;
     for (std::size_t i = 0; i < row.beacon.size(); ++i) {
-      s.traffic.beaconNext = s.Now() - 1;
+      s.traffic.beaconNext = s.Mono() - 1;
       SendBeacon(s);
       EXPECT_EQ(s.cfg.beaconInterval, row.beacon[i]) << row.name << ", beacon " << i;
-      EXPECT_NEAR(s.traffic.beaconNext, s.Now() + row.beacon[i], 1e-6) << row.name;
+      EXPECT_NEAR(s.traffic.beaconNext - s.Mono(), row.beacon[i], 1e-6) << row.name;
     }
     s.cfg.positInterval = 8;
     s.traffic.lastPosit = BuildPosit(s);
     for (std::size_t i = 0; i < row.posit.size(); ++i) {
-      s.traffic.positNext = s.Now() - 1;
+      s.traffic.positNext = s.Mono() - 1;
       SendPosit(s);
       EXPECT_EQ(s.cfg.positInterval, row.posit[i]) << row.name << ", report " << i;
     }
@@ -109,7 +109,7 @@ TEST_F(TransmitTest, WhatCountsAsAChangedPosition) {
     s.cfg.ownGps1 = row.ownGps;
     s.traffic.lastPosit = row.before;
     s.traffic.tncBeaconText.clear();
-    s.traffic.positNext = s.Now() - 1;
+    s.traffic.positNext = s.Mono() - 1;
     SendPosit(s);
     EXPECT_EQ(s.traffic.lastPosit, now) << row.name;
     EXPECT_EQ(s.cfg.positInterval, row.interval) << row.name;
@@ -121,26 +121,26 @@ TEST_F(TransmitTest, WhatCountsAsAChangedPosition) {
 TEST_F(TransmitTest, PositionPeriodAboveTheCeilingIsUsedOnce) {
   s.cfg.fixedRate = -1;
   s.cfg.positPeriod = 1500;
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.positNext = s.Mono() - 1;
   SendPosit(s);
   EXPECT_EQ(s.cfg.positInterval, 1500);
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.positNext = s.Mono() - 1;
   SendPosit(s);
   EXPECT_EQ(s.cfg.positInterval, 1200) << "the unchanged repetition is held to the ceiling";
 }
 
 TEST_F(TransmitTest, UnsetOwnPositionSendsNothingButKeepsTime) {
   SetOwnTail("0000.00N/00000.00W/NewUser");
-  s.traffic.positNext = s.Now() - 1;
+  s.traffic.positNext = s.Mono() - 1;
   SendPosit(s);
   EXPECT_TRUE(NewFrames().empty());
   EXPECT_EQ(s.cfg.positInterval, 8);
-  EXPECT_NEAR(s.traffic.positNext, s.Now() + 8, 1e-6);
+  EXPECT_NEAR(s.traffic.positNext - s.Mono(), 8, 1e-6);
 }
 
 TEST_F(TransmitTest, SlaveStationSendsNoBeaconOrPosition) {
   s.tables.stationMode = -1;
-  s.traffic.beaconNext = s.traffic.positNext = s.Now() - 1;
+  s.traffic.beaconNext = s.traffic.positNext = s.Mono() - 1;
   TransmitService(s);
   EXPECT_TRUE(NewFrames().empty());
 }
@@ -148,7 +148,7 @@ TEST_F(TransmitTest, SlaveStationSendsNoBeaconOrPosition) {
 TEST_F(TransmitTest, BeaconGoesThroughCommandModeWithTheWaitingBeaconCommand) {
   s.traffic.tncBeaconText = "BT /211430z3859.11N/07629.15W-000/000Home";
   s.cfg.tncPath = " VIA WIDE";
-  s.traffic.beaconNext = s.Now() - 1;
+  s.traffic.beaconNext = s.Mono() - 1;
   SendBeacon(s);
   EXPECT_EQ(NewBytes(),
             "\x03\rMYCALL N0CALL\rD\rBT /211430z3859.11N/07629.15W-000/000Home\rUN VELK VIA RELAY\rconv\r"
@@ -162,38 +162,34 @@ TEST_F(TransmitTest, BeaconGoesThroughCommandModeWithTheWaitingBeaconCommand) {
 
 TEST_F(TransmitTest, SpaceModeBeaconGoesStraightOut) {
   s.cfg.spaceMode = -1;
-  s.traffic.beaconNext = s.Now() - 1;
+  s.traffic.beaconNext = s.Mono() - 1;
   SendBeacon(s);
   EXPECT_EQ(NewBytes(), "Hello from here\r");
 }
 
-TEST_F(TransmitTest, MidnightRearmsEveryDueTime) {
-  s.cfg.xmtEnabled = 0;
-  s.manualClock.Set(86395);
+TEST_F(TransmitTest, MidnightLeavesTheScheduleAlone) {
+  // The due times are on the monotonic clock: the wall clock passing
+  // midnight neither rearms them nor makes them due.
+  s.manualClock.Set(WallFromCivil({2025, 3, 14, 23, 59, 55}));
   s.cfg.positInterval = 318;
-  s.cfg.beaconInterval = 974;
-  s.traffic.positNext = 86300 + 318;
-  s.traffic.beaconNext = 86000 + 974;
-  s.tables.positCount = 2;
-  s.tables.objNext[2] = 86390;
-  s.tables.objPeriod[2] = 41.5;
-  s.traffic.msgNext[3] = 86000;
-  s.traffic.msgPeriod[3] = 56.75;
+  s.traffic.lastPosit = BuildPosit(s);
+  const MonoTime due = s.Mono() + 30;
+  s.traffic.positNext = due;
+  s.traffic.beaconNext = s.Mono() + 900;
   TransmitService(s);
-  EXPECT_EQ(s.traffic.positNext, 86300 + 318) << "nothing changes before midnight";
-
-  s.manualClock.Set(3);
+  s.manualClock.Advance(10);  // 00:00:05 of the next day
   TransmitService(s);
-  EXPECT_EQ(s.traffic.positNext, 318);
-  EXPECT_EQ(s.traffic.beaconNext, 974);
-  EXPECT_EQ(s.tables.objNext[2], 41.5);
-  EXPECT_EQ(s.traffic.msgNext[3], 56.75);
-  EXPECT_EQ(s.traffic.lastServiceTime, 3);
+  EXPECT_EQ(s.traffic.positNext, due) << "midnight changed the due time";
+  EXPECT_EQ(CountFrames(":@"), 0) << "a report went out before it was due";
+  s.manualClock.Advance(21);
+  TransmitService(s);
+  EXPECT_EQ(CountFrames(":@"), 1) << "the report due after midnight did not go out";
+  EXPECT_GT(s.traffic.positNext, s.Mono() + 318) << "the next report is scheduled after it";
 }
 
 TEST_F(TransmitTest, PeriodicOffYetTheXmtMenuSends) {
   s.cfg.xmtEnabled = 0;
-  s.traffic.beaconNext = s.traffic.positNext = s.Now() - 1;
+  s.traffic.beaconNext = s.traffic.positNext = s.Mono() - 1;
   RunPasses(60);
   EXPECT_TRUE(NewFrames().empty());
 
@@ -206,21 +202,23 @@ TEST_F(TransmitTest, PeriodicOffYetTheXmtMenuSends) {
 TEST_F(TransmitTest, XmtMenuForcesWithoutTouchingTheSchedule) {
   s.cfg.positInterval = 158;
   s.traffic.lastPosit = BuildPosit(s);
-  s.traffic.positNext = s.Now() + 100;
+  const MonoTime positDue = s.Mono() + 100;
+  s.traffic.positNext = positDue;
   s.keys.Push("P");
   XmtMenu(s);
   EXPECT_EQ(CountFrames(":@211430z"), 1);
   EXPECT_EQ(s.cfg.positInterval, 158);
-  EXPECT_EQ(s.traffic.positNext, 40000 + 100) << "the periodic report still comes at its old time";
+  EXPECT_EQ(s.traffic.positNext, positDue) << "the periodic report still comes at its old time";
 
   s.cfg.beaconInterval = 486;
-  s.traffic.beaconNext = 40500;
+  const MonoTime beaconDue = s.Mono() + 500;
+  s.traffic.beaconNext = beaconDue;
   s.manualClock.Advance(20);
   s.keys.Push("B");
   XmtMenu(s);
   EXPECT_EQ(CountFrames(":@010000/Hello"), 1);
   EXPECT_EQ(s.cfg.beaconInterval, 486);
-  EXPECT_EQ(s.traffic.beaconNext, 40500);
+  EXPECT_EQ(s.traffic.beaconNext, beaconDue);
 }
 
 TEST_F(TransmitTest, XmtMenuRateLimit) {
@@ -239,12 +237,12 @@ TEST_F(TransmitTest, XmtMenuRateLimit) {
   };
   for (const Row& row : rows) {
     SetUp();
-    s.traffic.lastXmtMenuTime = 0;
+    s.traffic.lastXmtMenuTime = MonoTime{};
     s.keys.Push("P");
     XmtMenu(s);
     ASSERT_EQ(NewFrames().size(), 1u) << row.name;
-    const double lastMenu = s.traffic.lastXmtMenuTime;
-    s.manualClock.Set(lastMenu + row.gapSeconds);
+    const MonoTime lastMenu = s.traffic.lastXmtMenuTime;
+    s.manualClock.AdvanceTo(lastMenu + row.gapSeconds);
     s.keys.Push("P");
     XmtMenu(s);
     EXPECT_EQ(NewFrames().size(), row.sent ? 1u : 0u) << row.name;
@@ -262,7 +260,7 @@ TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   s.tables.Posits[3] = Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80);
   for (int i = 1; i <= 3; ++i) {
     s.tables.objPeriod[i] = 5;
-    s.tables.objNext[i] = s.Now() - 1;
+    s.tables.objNext[i] = s.Mono() - 1;
   }
   std::vector<double> periods;
   for (int pass = 0; pass < 1500; ++pass) {
@@ -297,7 +295,7 @@ class MessageScheduleTest : public TransmitTest {
     TrafficState& t = s.traffic;
     ++t.outCount;
     t.outMsg[t.outCount] = line;
-    t.msgNext[t.outCount] = s.Now() - 1;
+    t.msgNext[t.outCount] = s.Mono() - 1;
     t.msgPeriod[t.outCount] = 8;
   }
 };
@@ -335,10 +333,10 @@ TEST_F(MessageScheduleTest, XmtKindsSplitMessagesAndBulletins) {
   for (const Row& row : rows) {
     SetUp();
     s.traffic.outCount = 0;
-    s.traffic.lastXmtMenuTime = 0;
+    s.traffic.lastXmtMenuTime = MonoTime{};
     AddLine("To WB4APR   :hello    {1");
     AddLine("To BLN1     :Net at 8{2");
-    s.traffic.msgNext[1] = s.traffic.msgNext[2] = s.Now() + 500;
+    s.traffic.msgNext[1] = s.traffic.msgNext[2] = s.Mono() + 500;
     s.keys.Push(row.key);
     XmtMenu(s);
     EXPECT_EQ(NewFrames(), row.frames) << row.name;
@@ -353,14 +351,14 @@ TEST(TimeToGo, TwoCharactersAtMost) {
   };
   const Row rows[] = {{0, "0"},     {0.9, "0"},    {59.9, "59"}, {-5, "5"},    {60, "1m"},
                       {125, "2m"},  {599, "9m"},   {600, ">9"},  {5000, ">9"}, {-300, "99"}};
-  for (const Row& row : rows) EXPECT_EQ(TimeToGo(1000 + row.left, 1000), row.text) << row.left;
+  for (const Row& row : rows) EXPECT_EQ(TimeToGo(MonoTime{1000 + row.left}, MonoTime{1000}), row.text) << row.left;
 }
 
 TEST_F(TransmitTest, StatusLineShowsTheTimesLeft) {
-  s.traffic.beaconNext = s.Now() + 125;
-  s.traffic.positNext = s.Now() + 30;
+  s.traffic.beaconNext = s.Mono() + 125;
+  s.traffic.positNext = s.Mono() + 30;
   s.traffic.objectActive = -1;
-  s.traffic.objectNextAny = s.Now() + 700;
+  s.traffic.objectNextAny = s.Mono() + 700;
   ShowTransmitStatus(s);
   EXPECT_EQ(Mid(s.screen.TextRow(1), 52, 29), "At 1430  ToGo:B2m P30 O>9    ");
 
@@ -369,7 +367,7 @@ TEST_F(TransmitTest, StatusLineShowsTheTimesLeft) {
   s.traffic.objectActive = 0;
   s.traffic.outCount = 1;
   s.traffic.msgPending = -1;
-  s.traffic.msgNextAny = s.Now() + 14;
+  s.traffic.msgNextAny = s.Mono() + 14;
   ShowTransmitStatus(s);
   EXPECT_EQ(Mid(s.screen.TextRow(1), 52, 29), "At 1430z OFF! B2m P30     M14");
 
@@ -389,8 +387,8 @@ class ReceiveOnlyPort : public SerialPort {
 };
 
 TEST_F(TransmitTest, AReceiveOnlyLinkShowsTransmittingOff) {
-  s.traffic.beaconNext = s.Now() + 125;
-  s.traffic.positNext = s.Now() + 30;
+  s.traffic.beaconNext = s.Mono() + 125;
+  s.traffic.positNext = s.Mono() + 30;
   s.radio.port = std::make_unique<ReceiveOnlyPort>();
   ShowTransmitStatus(s);
   EXPECT_EQ(Mid(s.screen.TextRow(1), 52, 29), "At 1430  OFF! B2m P30        ");
@@ -423,20 +421,20 @@ TEST_F(TransmitTest, ChannelLoad) {
   for (const Row& row : rows) {
     SetUp();
     s.screen.Print(s.core.textRows, 1, std::string(80, ' '), 15, 0);
-    s.traffic.channelLoadTime = s.Now();
+    s.traffic.channelLoadTime = s.Mono();
     s.manualClock.Advance(row.seconds);
     s.tnc.packetCount = row.lines;
     ChannelLoad(s);
     EXPECT_EQ(RTrim(Mid(s.screen.TextRow(s.core.textRows), 56, 25)), row.shown) << row.name;
     EXPECT_EQ(s.tnc.packetCount, 0) << row.name;
-    EXPECT_EQ(s.traffic.channelLoadTime, s.Now()) << row.name;
+    EXPECT_EQ(s.traffic.channelLoadTime, s.Mono()) << row.name;
   }
 }
 
 TEST_F(TransmitTest, ChannelLoadNeverWritesOverTheBottomRowTexts) {
   const std::string foot = Pad(" HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ", 80);
   s.screen.Print(s.core.textRows, 1, foot, 15, 0);
-  s.traffic.channelLoadTime = s.Now();
+  s.traffic.channelLoadTime = s.Mono();
   s.manualClock.Advance(20);
   s.tnc.packetCount = 10;
   ChannelLoad(s);
@@ -470,7 +468,7 @@ TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
     s.map.cosLat = 0.78;
     s.map.mapCentreLat = 39;
     s.map.mapCentreLon = 76.5;
-    const double now = s.Now();
+    const MonoTime now = s.Mono();
     s.traffic.positNext = s.traffic.beaconNext = now + 900;
     s.tables.positCount = 2;
     s.tables.objNext[1] = now + 5;

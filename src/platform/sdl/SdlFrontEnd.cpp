@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace velk {
@@ -19,10 +18,19 @@ SdlFrontEnd::~SdlFrontEnd() {
 std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue& keys, Clock* clock, int scale,
                                              std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlFrontEnd> {
-    std::fprintf(stderr, "velk: no window (%s); running without one\n", why.c_str());
     if (error) *error = why;
     return nullptr;
   };
+  // Without a display (a login over ssh) SDL's own complaint would name a
+  // runtime directory rather than the missing display; an explicit video
+  // driver (a dummy one for tests) is SDL's to try.
+  const auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr || *value == '\0';
+  };
+  if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+    return fail("there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
   // Without a graphics card (a virtual display, a remote desktop, a machine
   // with no GPU driver) the renderer is Mesa's llvmpipe, which starts a
   // rasterising thread for every processor and wakes each of them several

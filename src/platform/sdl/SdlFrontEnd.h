@@ -37,8 +37,8 @@ class SdlFrontEnd {
 };
 
 // Opens the window (scale 0: chosen from the desktop size), the keyboard and
-// the sound. nullptr when there is no display; the reason goes to stderr and,
-// when given, to *error, so the program can fall back to running headless.
+// the sound. nullptr when there is no display, with the reason in *error
+// when given; the program says it and how to run without a window.
 // clock is the base clock the waiter reads its deadlines on.
 std::unique_ptr<SdlFrontEnd> OpenSdlFrontEnd(const Framebuffer& screen, KeyQueue& keys, Clock* clock,
                                              int scale = 0, std::string* error = nullptr);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <thread>
 
 #include "platform/KeyTranslate.h"
@@ -273,7 +274,7 @@ void SdlWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const 
   });
 }
 
-bool SdlWaiter::PortsHaveNews(double& wakeWall) {
+bool SdlWaiter::PortsHaveNews(MonoTime& wake) {
   for (const std::unique_ptr<SerialPort>* slot : ports_) {
     if (!slot || !*slot) continue;
     SerialPort& port = **slot;
@@ -282,7 +283,8 @@ bool SdlWaiter::PortsHaveNews(double& wakeWall) {
     // next event on.
     const std::size_t waiting = port.BytesWaiting();
     if (before != SerialPort::kUnknownBuffered && waiting > before) return true;
-    wakeWall = std::min(wakeWall, port.NextEventWall());
+    // A simulated device schedules on the wall clock; only the distance counts.
+    wake = std::min(wake, clock_->Mono() + (port.NextEventWall() - clock_->WallSeconds()));
   }
   return false;
 }
@@ -290,6 +292,7 @@ bool SdlWaiter::PortsHaveNews(double& wakeWall) {
 bool SdlWaiter::Handle(const SDL_Event& event) {
   if (serialEvent_ != 0 && event.type == serialEvent_) {
     ++serialWakeups_;
+    serialNews_ = true;
     return true;
   }
   switch (event.type) {
@@ -358,8 +361,16 @@ bool SdlWaiter::PumpEvents() {
     pending_ = false;
   }
   bool input = false;
+  otherInput_ = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) input = Handle(event) || input;
+  while (SDL_PollEvent(&event)) {
+    const bool serialBefore = serialNews_;
+    serialNews_ = false;
+    const bool taken = Handle(event);
+    if (taken && !serialNews_) otherInput_ = true;
+    serialNews_ = serialNews_ || serialBefore;
+    input = taken || input;
+  }
   return input;
 }
 
@@ -375,31 +386,72 @@ bool SdlWaiter::WaitForEvent(SDL_Event& event, int ms) {
   return SDL_PollEvent(&event) == 1;
 }
 
-void SdlWaiter::WaitUntil(double deadlineWall) {
+namespace {
+
+// Frames are counted on the computer's steady clock: a simulated station
+// clock stands still while the window waits.
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+MonoTime SdlWaiter::ShowPicture() {
+  const MonoTime nothingToShow{std::numeric_limits<double>::infinity()};
+  if (!window_.MayHaveNews()) return nothingToShow;
+  const double now = SteadySeconds();
+  if (pacer_.Due(now)) {
+    if (window_.Present()) pacer_.Shown(now);
+    return nothingToShow;
+  }
+  return clock_->Mono() + (pacer_.NextDue() - now);
+}
+
+void SdlWaiter::WaitUntil(MonoTime deadline) {
   // Arm before updating the descriptors: the other order could let the
   // watcher fire on the new set, be re-armed, and fire twice for one wait.
   if (watcher_) watcher_->Rearm();
   // The ports first: reading them can find a hang-up, which takes a link's
   // descriptor out of the watched set.
-  double wakeWall = deadlineWall;
-  const bool news = PortsHaveNews(wakeWall);
+  MonoTime wake = deadline;
+  serialNews_ = PortsHaveNews(wake);
   if (fdSource_) SetSerialFds(fdSource_());
-  window_.Present();
-  if (news) return;
+  MonoTime frame = ShowPicture();
+  // Bytes from a link end the wait at most once a display frame: a busy
+  // feed then costs one turn of the loop for the lines of a frame instead of
+  // one for each line, and the lines wait in the link's own buffers for at
+  // most a frame. Keys and the window's events end the wait at once.
+  auto serialWake = [&] {
+    return clock_->Mono() + std::max(0.0, lastSerialReturn_ + kFrameSeconds - SteadySeconds());
+  };
+  if (serialNews_) wake = std::min(wake, serialWake());
   for (;;) {
     // The sound device's thread runs while the device is open, so the wait
     // wakes to close it once the tones have played rather than at the next
     // timer, which may be seconds away.
     if (speaker_) speaker_->CloseWhenSilent();
-    if (PumpEvents()) return;
-    const double remaining = wakeWall - clock_->WallSeconds();
-    if (!(remaining > 0)) return;
+    serialNews_ = false;
+    if (PumpEvents() && otherInput_) break;
+    if (serialNews_) wake = std::min(wake, serialWake());
+    const double remaining = wake - clock_->Mono();
+    if (!(remaining > 0)) break;
+    // A picture held back for its frame is shown when the frame comes, and
+    // the wait goes on to its own deadline.
+    double toFrame = frame - clock_->Mono();
+    if (!(toFrame > 0)) {
+      frame = ShowPicture();
+      toFrame = frame - clock_->Mono();
+    }
     const double toSpeakerCheck = speaker_ ? speaker_->SecondsToCloseCheck() : remaining;
+    const double sleep = std::min(remaining, toFrame > 0 ? toFrame : remaining);
     SDL_Event event;
-    if (WaitForEvent(event, WaitSliceMs(remaining, toSpeakerCheck, waitStyle_ == WaitStyle::Sliced)) &&
-        Handle(event))
-      return;
+    serialNews_ = false;
+    if (WaitForEvent(event, WaitSliceMs(sleep, toSpeakerCheck, waitStyle_ == WaitStyle::Sliced)) && Handle(event)) {
+      if (!serialNews_) break;
+      wake = std::min(wake, serialWake());
+    }
   }
+  lastSerialReturn_ = SteadySeconds();
 }
 
 }  // namespace velk

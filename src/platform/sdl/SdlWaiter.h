@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Waiter.h"
+#include "platform/sdl/FramePacer.h"
 
 union SDL_Event;
 
@@ -46,7 +47,7 @@ class SdlWaiter : public Waiter {
   SdlWaiter(const SdlWaiter&) = delete;
   SdlWaiter& operator=(const SdlWaiter&) = delete;
 
-  void WaitUntil(double deadlineWall) override;
+  void WaitUntil(MonoTime deadline) override;
   bool QuitRequested() const override { return quit_; }
   bool TakeCloseRequest() override {
     const bool asked = closeRequested_;
@@ -83,10 +84,15 @@ class SdlWaiter : public Waiter {
   bool WaitForEvent(SDL_Event& event, int ms);
   static int EventWatch(void* self, SDL_Event* event);
   // True when a watched port holds bytes that came since the station last
-  // looked; otherwise lowers wakeWall to the next bytes a simulated device has.
-  bool PortsHaveNews(double& wakeWall);
+  // looked; otherwise lowers `wake` to the next bytes a simulated device has.
+  bool PortsHaveNews(MonoTime& wake);
+  // Shows the picture when it may have changed and a frame is due; when one
+  // is not due yet, returns when the wait must wake to show it (the far
+  // future when nothing waits to be shown).
+  MonoTime ShowPicture();
 
   SdlWindow& window_;
+  FramePacer pacer_;
   SdlSpeaker* speaker_ = nullptr;
   KeyQueue& keys_;
   SystemClock systemClock_;
@@ -97,6 +103,9 @@ class SdlWaiter : public Waiter {
   unsigned lastKeyMods_ = 0;
   std::uint32_t serialEvent_ = 0;
   int serialWakeups_ = 0;
+  bool serialNews_ = false;         // the last event handled was bytes on a link
+  bool otherInput_ = false;         // PumpEvents took a key or a window event
+  double lastSerialReturn_ = -1e9;  // steady seconds a wait last ended
   // How a wait sleeps: in the video driver's own wait (desktop drivers); on
   // the event watch alone where events only come from SDL_PushEvent
   // (offscreen, dummy); or, for drivers that must be pumped to see input
