@@ -84,6 +84,8 @@ struct GateState {
   // radio too, with when that was asked.
   std::unordered_map<std::string, double> positionWanted;
   bool offNoticeShown = false;  // the notice that the gateway cannot run
+  long shownToNetwork = 0;      // the counts the status box last showed
+  long shownToRadio = 0;
 };
 inline constexpr double kGateToRadioSeconds = 5;
 inline constexpr std::size_t kMaxGateQueue = 20;

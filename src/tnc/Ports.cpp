@@ -76,6 +76,15 @@ std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, con
 
 }  // namespace
 
+void ReopenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec) {
+  link.port.reset();
+  link.rxBuffer.Clear();
+  link.commandLine.reset();
+  link.notices.clear();
+  link.reportedDownReason.clear();
+  OpenLink(s, link, spec);
+}
+
 void OpenPorts(Station& s) {
   // The End key brings the operator back to the view the station started with.
   s.map.homeView = {s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange};

@@ -50,13 +50,20 @@ void ServiceGateway(Station& s) {
   }
   g.offNoticeShown = false;
   const double now = s.Mono().seconds;
-  if (g.toRadioQueue.empty() || now < g.nextToRadioWall || !TncCanTransmit(s)) return;
-  const std::string info = std::move(g.toRadioQueue.front());
-  g.toRadioQueue.pop_front();
-  SendThirdParty(s, info);
-  ++g.toRadio;
-  g.nextToRadioWall = now + kGateToRadioSeconds;
-  StatusBox(s, " Gated " + std::to_string(g.toNetwork) + ">NET " + std::to_string(g.toRadio) + ">RF", kGatedColour);
+  if (!g.toRadioQueue.empty() && now >= g.nextToRadioWall && TncCanTransmit(s)) {
+    const std::string info = std::move(g.toRadioQueue.front());
+    g.toRadioQueue.pop_front();
+    SendThirdParty(s, info);
+    ++g.toRadio;
+    g.nextToRadioWall = now + kGateToRadioSeconds;
+  }
+  // The counts, whenever they changed, unless a link has news this pass.
+  const bool linkNews = !s.radio.notice.empty() || !s.feed.notice.empty();
+  if ((g.toNetwork != g.shownToNetwork || g.toRadio != g.shownToRadio) && !linkNews) {
+    g.shownToNetwork = g.toNetwork;
+    g.shownToRadio = g.toRadio;
+    StatusBox(s, " Gated " + std::to_string(g.toNetwork) + ">NET " + std::to_string(g.toRadio) + ">RF", kGatedColour);
+  }
 }
 
 }  // namespace velk

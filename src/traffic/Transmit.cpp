@@ -249,9 +249,10 @@ void ShowTransmitStatus(Station& s) {
   const MonoTime now = s.Mono();
   ShowModeIndicator(s);
 
-  // A receive-only link (a network feed without a passcode) sends nothing,
-  // whatever the setting says, so the row says so.
-  const bool receiveOnly = s.radio.port && !s.radio.port->CanTransmit();
+  // A station whose links only receive (a feed alone, its login not
+  // verified) sends nothing, whatever the setting says, so the row says so.
+  const bool radioSends = s.radio.port && s.radio.port->CanTransmit();
+  const bool receiveOnly = s.feed.port ? !radioSends && !s.feed.CanTransmit() : s.radio.port && !radioSends;
   const bool xmt = s.cfg.xmtEnabled != 0 && !receiveOnly;
   s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
   s.screen.Box(404, 0, 639, PixelRow(s, 1), xmt ? 12 : 13);

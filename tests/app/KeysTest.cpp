@@ -503,7 +503,7 @@ TEST_F(Keys, AltSWithoutAnAnswerSavesNothing) {
   Press(AltKey('S'));
   EXPECT_FALSE(s.dir.Exists("\\CFIGTK.VLK"));
   ASSERT_FALSE(waiter.prompts.empty());
-  EXPECT_EQ(RTrim(waiter.prompts.back()), " SETUP:  GPS>,  Modes>,  Other>,  POSrate,  SAVE,  TNC ? _");
+  EXPECT_EQ(RTrim(waiter.prompts.back()), " SETUP:  GPS>,  Links>,  Modes>,  Other>,  POSrate,  SAVE,  TNC ? _");
 }
 
 }  // namespace
