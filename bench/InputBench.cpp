@@ -16,10 +16,10 @@
 #include "core/Basic.h"
 #include "core/PositRecord.h"
 #include "core/TableState.h"
-#include "decode/DoRcvPkt.h"
+#include "decode/DecodeLine.h"
 #include "decode/Header.h"
 #include "decode/ReportForms.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
 namespace velk::bench {
 namespace {

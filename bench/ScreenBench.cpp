@@ -25,7 +25,7 @@
 #include "map/Projection.h"
 #include "stations/Tables.h"
 #include "tnc/SimTnc.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
 namespace velk::bench {
 namespace {
@@ -117,8 +117,6 @@ void BM_PlotFullTables(benchmark::State& state) {
     std::snprintf(line, sizeof line, "N%dP%c%c>VELK:!39%02d.%02dN/104%02d.%02dW>%03d/%03dPlot test %d", i % 10,
                   'A' + i / 10 % 26, 'A' + i / 260 % 26, 20 + i % 40, i % 100, 30 + i * 7 % 50, i * 3 % 100,
                   i * 37 % 360, i % 90, i);
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     ProcessTncLine(s, line);

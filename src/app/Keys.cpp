@@ -41,6 +41,7 @@
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "platform/Keyboard.h"
+#include "position/RangePlot.h"
 #include "stations/Tables.h"
 #include "tnc/TncControl.h"
 
@@ -62,6 +63,11 @@ bool HookedOther(const Station& s) {
   return h > 0 && h <= s.tables.positCount && h < static_cast<int>(s.tables.Posits.size());
 }
 
+// The MAP commands menu, and the PLOTS menu it leads to.
+void MapCommands(Station& s) {
+  if (MapCommandsMenu(s) == MapMenuChoice::PlotsMenu) PlotsMenu(s);
+}
+
 void ResumeNotice(Station& s) {
   const int bottom = s.core.textRows;
   s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
@@ -74,8 +80,14 @@ void Quit(Station& s) {
   // still finds the map on its page.
   TextScreenPage(s);
   const bool settingsChanged = SettingsChangedSinceSave(s);
-  if (!ConfirmQuit(s, settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)."
-                                      : "")) {
+  std::string note = settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)." : "";
+  // Messages still waiting for their acks are not sent again after the quit.
+  if (const int waiting = MessagesWaiting(s); waiting > 0) {
+    if (!note.empty()) note += "\n";
+    note += " " + std::to_string(waiting) + (waiting == 1 ? " message still waits" : " messages still wait") +
+            " for an ack; after the quit nothing sends them again (R shows them).";
+  }
+  if (!ConfirmQuit(s, note)) {
     s.core.screenMode = ScreenMode::Quit;
     ResumeNotice(s);
     return;
@@ -235,7 +247,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {"K", KillKey, "K", "kill the hooked object, or the oldest message"},
       {"L", [](Station& s) { ShowLatestBeacons(s); }, "L", "LATEST beacons"},
       {">", [](Station& s) { ShowLatestBeacons(s); }, ">", "LATEST beacons"},
-      {"M", MapCommandsMenu, "M", "MAP commands menu"},
+      {"M", MapCommands, "M", "MAP commands menu"},
       {"O", OperationsMenu, "O", "OPERATIONS menu"},
       {"P", [](Station& s) { ShowPositsList(s); }, "P", "POSITIONS list"},
       {"Q", Quit, "Q", "quit"},

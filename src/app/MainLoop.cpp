@@ -37,7 +37,7 @@
 #include "tnc/LineReader.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 #include "traffic/Gateway.h"
 
 namespace velk {
@@ -165,7 +165,7 @@ bool LoopTurn(Station& s) {
     worked = true;
   }
   c.key.clear();
-  if (s.cfg.pointerOn && s.pointerPort && s.pointerPort->BytesWaiting() > 2) {
+  if (s.cfg.pointerOn && s.pointerPort && (s.pointerPort->BytesWaiting() > 2 || s.map.pointer.HasHeldMotion())) {
     ReadPointer(s);
     worked = true;
   }

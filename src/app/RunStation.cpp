@@ -115,6 +115,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   s.tables.hourSlot = 0;
   // 9. The settings file, or the new-user sequence on a first run.
   ReadOrAskConfiguration(s);
+  // A run that ended during the first-run questions (a script that ran out,
+  // a signal) goes no further: no link is opened under a placeholder call.
+  if (s.core.quit || s.waiter->QuitRequested()) return;
   // A TNC link named on the command line is used whatever the settings say.
   if (s.radio.port || s.radio.commandLine || s.feed.commandLine || !s.cfg.feedLink.empty()) s.cfg.tncPortOn = -1;
   // The table size: the command line's becomes the setting (saved with it).

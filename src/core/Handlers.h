@@ -1,8 +1,8 @@
 // The calls a lower layer makes into a higher one. The tables post a position
-// and the map must redraw it; the decoder finds a message and the message
-// screens must store it; the prompt waits and the map cursor must follow the
-// pointing device. A lower layer cannot include the higher one, so it calls
-// through this table, which the top layer (src/app) fills with its routines.
+// and the map must redraw it. A lower layer cannot include the higher one, so
+// it calls through this table, which the top layer (src/app) fills with its
+// routines.
+// FIXME: the remaining entries go once the tables return their changes.
 //
 // Every Station starts with the table installed by SetDefaultHandlers: the
 // program and the test runner install the full station once, before the first
@@ -20,31 +20,14 @@ namespace velk {
 struct Station;
 
 struct Handlers {
-  // --- Screens: the map, the lists and the status line ---------------------
-  void (*readPointer)(Station& s) = nullptr;             // the pointing device moves the map cursor
-  void (*drawStatusLine)(Station& s) = nullptr;          // the map's status line
-  void (*showHooked)(Station& s, int posit) = nullptr;   // the hooked station's line
+  // --- Screens: the map and the lists ---------------------------------------
   void (*eraseStation)(Station& s, int posit) = nullptr;    // the symbol at its stored position
   void (*redrawStation)(Station& s, int posit) = nullptr;   // the symbol at its new position
   void (*rewriteListLine)(Station& s, int posit) = nullptr; // its positions-list row or prompt line
-  void (*plotsMenu)(Station& s) = nullptr;               // the PLOTS menu of the map keys
-  void (*dfDiscPlot)(Station& s) = nullptr;              // the DF discs after a map change
 
-  // --- The subsystems a monitored line is handed to ----------------------------
-  void (*doNmea)(Station& s, int headerColumn) = nullptr;  // a raw GPS sentence
-  void (*arnavBurst)(Station& s) = nullptr;                // a navigation-receiver block
-  void (*answerQuery)(Station& s) = nullptr;               // a general query
-  void (*storeIncoming)(Station& s, std::string_view text) = nullptr;  // a message in the destination
-  void (*receiveMessage)(Station& s) = nullptr;            // a message or acknowledgement
-  void (*telemetryFix)(Station& s) = nullptr;              // a telemetry report's values
-  void (*telemetryPage)(Station& s, int clearFlag) = nullptr;  // the telemetry page, redrawn
-
-  // --- Timers, files and transmissions --------------------------------------
-  void (*housekeeping)(Station& s) = nullptr;            // the periodic pass of the main loop
+  // --- Files ------------------------------------------------------------------
   void (*saveFullHistory)(Station& s) = nullptr;         // the track history, full, to its file
   void (*saveLog)(Station& s) = nullptr;                 // the packet log's unsaved lines, to its file
-  void (*restartOwnPosition)(Station& s) = nullptr;      // the own position's schedule starts over
-  std::string (*gridDestination)(Station& s) = nullptr;  // the grid-square beacon's destination
 };
 
 // Calls a handler when one is installed: Call(s.handlers.showHooked, s, index).

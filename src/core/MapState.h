@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Pointer.h"
 #include "core/MapFile.h"
 #include "core/PlotState.h"
 #include "platform/Framebuffer.h"
@@ -106,8 +107,7 @@ struct MapView {
   int background = 0;
 
   // The pointing device.
-  bool pointerFlush = false;
-  std::string pointerBuffer;  // bytes of a packet not yet complete
+  PointerReader pointer;
   bool zoomBarShown = false;
   double zoomSavedLat = 0;
   double zoomSavedLon = 0;

@@ -67,16 +67,21 @@ std::string ReadKeyWithin(Station& s, double seconds) {
 namespace {
 
 // A key from the pointing device, when it is in use and has a packet
-// waiting. The device leaves its command in the loop's key variable; the key
-// being dispatched there (the one that opened this menu) is kept.
+// waiting: the first button answers as Enter, the second off the map as
+// Home (on the map it opens the zoom bar, a gesture of the map, not an
+// answer). Motion is kept for the map cursor, which moves once the prompt
+// is answered.
 std::string PointerKey(Station& s) {
   if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
-  const std::string dispatched = s.core.key;
-  s.core.key.clear();
-  if (s.handlers.readPointer) s.handlers.readPointer(s);
-  std::string key = std::move(s.core.key);
-  s.core.key = dispatched;
-  return key;
+  PointerReader& reader = s.map.pointer;
+  for (const PointerPacket& p : TakePointerPackets(reader, s.pointerPort->ReadAll())) {
+    if (p.first) return "\r";
+    if (p.second && s.core.screenMode != ScreenMode::Map) return ExtendedKey(scan::Home);
+    if (p.second) continue;
+    reader.heldDx += p.dx;
+    reader.heldDy += p.dy;
+  }
+  return "";
 }
 
 // One menu key within `seconds`: from the keyboard or the pointing device.

@@ -1,5 +1,5 @@
 // The settings row: the line of mode and filter indicators ("| TNC ", "| JUNK ", ...)
-// that tells the operator at a glance how the station is set, with the map's
+// that tells the operator at a glance how the station is set, with the
 // status line under it.
 #include "core/SettingsRow.h"
 
@@ -12,7 +12,43 @@ namespace {
 
 constexpr int kFrameColour = 12;
 
+int Px(double v) { return static_cast<int>(v); }
+
 }  // namespace
+
+std::string StatusLineText(const StatusLineFields& f) {
+  std::string t;
+  t += f.xmt ? " XMT " : " xmt ";
+  t += f.log ? "| LOG " : "| log ";
+  t += f.uplinks ? "| UP " : "| up ";
+  t += f.deadReckoning ? "| DR " : "| dr ";
+  t += f.positionFilter ? "| pfl " : "| PFL ";
+  if (f.otherFilterOff) t += "| OTHR ";
+  else t += f.special ? "|*SPCL*" : "| BCNS ";
+  t += f.gridInTo ? "|GRDinTO" : "| noGRD ";
+  t += f.fade ? "| FADE " : "| fade ";
+  t += "|" + Pad(Mid(f.statusText, 2, 15), 15) + "| F1 for HELP! ";
+  return t;
+}
+
+void StatusLine(Station& s) {
+  const Settings& c = s.cfg;
+  StatusLineFields f;
+  f.xmt = c.xmtEnabled != 0 && c.tncPortOn != 0;
+  f.log = c.logOn != 0;
+  f.uplinks = c.uplinksEnabled != 0;
+  f.deadReckoning = s.map.plot.deadReckoning != 0;
+  f.positionFilter = s.tables.finePosFilter != 0;
+  f.special = c.ignoreMode != 0;
+  f.otherFilterOff = c.otherFilter == 0;
+  f.gridInTo = c.gridInToFilter != 0;
+  f.fade = c.fadeOn != 0;
+  f.statusText = Mid(s.tables.Beacons[0], BeaconLayout::text.column);
+  const int row = s.core.textRows - 1;
+  s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
+  const double rh = s.core.RowHeight();
+  s.screen.Box(0, Px(rh * (row - 1)), 639, Px(rh * row - 1), kFrameColour);
+}
 
 std::string SettingsRowText(const Station& s) {
   const Settings& c = s.cfg;
@@ -40,7 +76,7 @@ void SettingsRow(Station& s) {
   if (s.core.screenMode == ScreenMode::View) return;
   const int row = s.core.textRows - 2;
   s.screen.Print(row, 1, Pad(SettingsRowText(s), 80), s.map.foreground, s.map.background);
-  if (s.handlers.drawStatusLine) s.handlers.drawStatusLine(s);
+  StatusLine(s);
   const double rh = s.core.RowHeight();
   s.screen.Box(0, static_cast<int>(rh * (row - 1)), 639, static_cast<int>(rh * (row + 1)) - 1, kFrameColour);
 }

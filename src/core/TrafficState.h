@@ -14,6 +14,17 @@ namespace velk {
 
 inline constexpr int kOutMsgSlots = 11;  // outgoing message lines 1..10, slot 0 unused
 inline constexpr int kInMsgSlots = 23;   // incoming message lines 1..22, slot 0 unused
+// A message not acknowledged after this many sends is given up (bulletins,
+// which nobody acknowledges, go on repeating).
+inline constexpr int kMaxMessageSends = 10;
+
+// What became of an outgoing line, kept beside its text so the text itself
+// is never written over.
+enum class OutcomeState { Waiting, Acked, GivenUp };
+struct OutLineState {
+  OutcomeState outcome = OutcomeState::Waiting;
+  int sends = 0;  // times it went on the air
+};
 
 struct TrafficState {
   int fixPending = 0;      // a radio-GPS fix is being assembled
@@ -39,6 +50,7 @@ struct TrafficState {
   // (9) + ":" + text + "{" + digit. The message code fills them; the
   // scheduler sends them.
   std::vector<std::string> outMsg = std::vector<std::string>(kOutMsgSlots);
+  std::vector<OutLineState> outState = std::vector<OutLineState>(kOutMsgSlots);
   int outCount = 0;
   std::vector<MonoTime> msgNext = std::vector<MonoTime>(kOutMsgSlots);
   std::vector<double> msgPeriod = std::vector<double>(kOutMsgSlots, 8);

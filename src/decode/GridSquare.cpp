@@ -21,13 +21,6 @@ bool IsDigit(int code) { return code >= '0' && code <= '9'; }
 
 std::string ThreeDigits(int value) { return Right("00" + WriteNum(value), 3); }
 
-// One locator character: base + index, the index kept within its alphabet
-// (rounding at a cell edge can otherwise push it one past either end).
-char LocatorChar(char base, double index, int count) {
-  const int i = std::clamp(static_cast<int>(Int(index)), 0, count - 1);
-  return static_cast<char>(base + i);
-}
-
 // A spread by callsign kept inside a cell `size` degrees wide, clear of its
 // edges by `margin`: a spread past the far edge wraps round to the near one.
 double InsideCell(double spread, double size, double margin) {
@@ -40,7 +33,10 @@ double InsideCell(double spread, double size, double margin) {
 }  // namespace
 
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
-  s.core.traceText = "Inside parseGdSq";
+  return ReadGridSquare(line, q, call10, place == GridPlace::BySetting && s.cfg.gridInToFilter != 0);
+}
+
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination) {
   GridResult out;
   const std::string t = Upper(Mid(line, q + 1, 8));
   double lon = 1480 - 20.0 * Asc(t, 2);
@@ -52,7 +48,6 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     valid = true;
   }
   const int c1 = Asc(call10, 1), c2 = Asc(call10, 2), c3 = Asc(call10, 3), c4 = Asc(call10, 4);
-  const bool destination = place == GridPlace::BySetting && s.cfg.gridInToFilter != 0;
   if (Col(t, 8) == ']' || destination) {
     lon -= (5.0 * Asc(t, 6) - 325) / 60 + 0.02;
     lat += (Asc(t, 7) - 65) * 2.5 / 60 + 0.01;
@@ -94,29 +89,7 @@ GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view
     out.posText.clear();
     out.comment = "c";
   }
-  s.core.traceText = "GS done";
   return out;
-}
-
-std::string GridLocator(double lat, double lonWest) {
-  if (!std::isfinite(lat) || !std::isfinite(lonWest)) return "JJ00aa";
-  // E runs eastward from the date line, 0 up to but not including 360.
-  double e = std::fmod(180 - lonWest, 360.0);
-  if (e < 0) e += 360;
-  if (e >= 360) e = 0;
-  // The north pole itself belongs to the last row, as the cells are closed
-  // at their south edge only.
-  const double b = std::clamp(lat, -90.0, std::nextafter(90.0, 0.0));
-  const double up = b + 90;  // 0 at the south pole
-  std::string loc(6, ' ');
-  loc[0] = LocatorChar('A', e / 20, 18);
-  loc[1] = LocatorChar('A', up / 10, 18);
-  loc[2] = LocatorChar('0', (e - 20 * Int(e / 20)) / 2, 10);
-  loc[3] = LocatorChar('0', b - 10 * Int(b / 10), 10);
-  // E - 2 INT(E / 2) is exact in binary, so its index stays 0..23.
-  loc[4] = LocatorChar('a', (e - 2 * Int(e / 2)) * 60 / 5, 24);
-  loc[5] = LocatorChar('a', (b - Int(b)) * 60 / 2.5, 24);
-  return loc;
 }
 
 }  // namespace velk

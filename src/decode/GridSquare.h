@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Locator.h"
+
 namespace velk {
 
 struct Station;
@@ -32,10 +34,8 @@ enum class GridPlace { BySetting, InfoField };
 // can move q on by 2; the caller reads the locator text from the moved q.
 GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10,
                      GridPlace place = GridPlace::BySetting);
-
-// The 6-character locator ("FM18mv") of a point, longitude west positive.
-// Points beyond the date line are brought back into -180..180 and the poles
-// into the last row, so the letters never run past "R" and "x".
-std::string GridLocator(double lat, double lonWest);
+// The same read without the station: `destination` says whether the locator
+// may stand in the destination field (the GdSq-in-TO setting).
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination);
 
 }  // namespace velk

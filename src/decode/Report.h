@@ -1,15 +1,15 @@
-// Position, status and weather reports: turns the information field of an
-// accepted packet into the station's 80-column position record and keeps its
-// latest text in Beacons and AllLog. Also the compressed-report reader, the
-// object relabelling, and the one formatter of position text.
+// Position, status and weather reports of the station's own kind and the
+// older forms: the information field of an accepted packet read as a station
+// text and, where it carries one, a position record. Also the one formatter
+// of position text. Nothing here touches the station.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace velk {
+#include "decode/Packet.h"
 
-struct Station;
+namespace velk {
 
 // Position text of a latitude and a longitude (degrees, north and west
 // positive): latText "DDMM.mmN" (8 characters), lonText "DDDMM.mmW" (9).
@@ -19,32 +19,26 @@ struct LatLonTexts {
 };
 LatLonTexts LatLonText(double lat, double lon);
 
-// Reads the line (s.core.key) as a position, grid-square, status or beacon
-// report of s.decode.call10; leaves the position record in s.decode.positRecord
-// with positPending set, and stores the text in Beacons and AllLog.
-// `destination`: the header's destination (a Mic-E latitude, or the program).
-void DecodeReport(Station& s, std::string_view destination);
-// Keeps the station's text (the information field as received) in Beacons and
-// AllLog unless a position report of a known station already stored it.
-void StoreStationText(Station& s, const std::string& infoText);
-struct DecodedReport;
-// Posts the position of a report of the newer forms for s.decode.call10.
-void PostNewerPosition(Station& s, const DecodedReport& report, std::string& infoText);
-// Prepares the position record for UpdatePosit and keeps the station's beacon
-// text in step. `infoText` may be replaced by the stamp and comment.
-void PostPosit(Station& s, std::string_view line, std::string_view stampText, std::string_view call10,
-               std::string& infoText, int start, int commentOffset);
-// An object (info[10] "*" or "_"): the line becomes a report of the object's
-// name; s.core.key, s.decode.hdrEnd and s.decode.call10 change.
-void RelabelObject(Station& s);
-// A compressed report (info[1] is character 28): rewrites s.core.key into the
-// time-stamped text form. `destination6` is the destination field.
-void DecodeCompressedReport(Station& s, std::string_view destination6);
-// The symbol code of s.tables.curPosit for a report that carries none.
-char NmeaSymbol(Station& s);
-// Shows a record just stored: on its list line when the list is shown, on the
-// prompt line otherwise, and as a coloured mark in the view mode. The label is
-// " Bcn" or " Pos".
-void ShowStationLine(Station& s, std::string_view record, std::string_view label);
+// The line of a report as the decoder holds it (after an object was
+// relabelled or an older compressed report was written out).
+struct ReportSource {
+  std::string_view line;
+  int headerEnd = 0;          // 1-based column of the ":" ending the header
+  int sourceLength = 0;       // characters of the source field as received
+  std::string_view call10;    // whom the report is about
+  std::string_view destination;  // the header's destination (a Mic-E latitude, or the program)
+  bool skipPath = false;      // the position came over too many digipeaters: text only
+};
+
+// Reads the line as a position, grid-square, status or beacon report.
+Report DecodeReport(const ReportSource& in, const DecodeContext& ctx);
+
+// The older compressed report (information field: character 28 and six
+// characters): the time-stamped text it stands for, after `header` (the
+// line up to and with its ":"). `destination6` is the destination field,
+// which carries half of the position. The symbol is left as "." after the
+// longitude, for the station's own symbol to take its place.
+std::string ExpandCompressedReport(std::string_view header, std::string_view info, std::string_view destination6,
+                                   std::string_view ownStamp);
 
 }  // namespace velk

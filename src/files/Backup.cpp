@@ -200,7 +200,25 @@ struct Reader {
     if (m.outCount >= kReloadOutLines) return;
     ++m.outCount;
     m.outMsg[At(m.outCount)] = std::string(rest);
+    m.outState[At(m.outCount)] = OutLineState{};
+    outcomeFor = m.outCount;
   }
+
+  // The outcome of the outgoing line just read.
+  void Outcome(std::string_view rest) {
+    TrafficState& m = s.traffic;
+    if (outcomeFor == 0 || outcomeFor != m.outCount) return;
+    OutLineState& state = m.outState[At(outcomeFor)];
+    outcomeFor = 0;
+    const std::size_t comma = rest.find(',');
+    const std::string_view word = rest.substr(0, comma);
+    if (word == "acked") state.outcome = OutcomeState::Acked;
+    else if (word == "given up") state.outcome = OutcomeState::GivenUp;
+    if (comma == std::string_view::npos) return;
+    const double sends = Val(rest.substr(comma + 1));
+    if (std::isfinite(sends)) state.sends = static_cast<int>(std::clamp(sends, 0.0, 999.0));
+  }
+  int outcomeFor = 0;  // the outgoing line an outcome line belongs to, 0 none
 
   void Incoming(std::string_view rest) {
     TrafficState& m = s.traffic;
@@ -263,6 +281,7 @@ struct Reader {
     switch (line[0]) {
       case 'r': return Ring(rest);
       case 's': return Outgoing(rest);
+      case 'o': return Outcome(rest);
       case 't': return Incoming(rest);
       case 'h': return Heard(rest);
       default: return;
@@ -368,7 +387,16 @@ std::string BackupText(const Station& s) {
       PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
   const int beacons = Bounded(t.beaconCount, 0, std::min(t.beaconSlots, t.heardColumns) - 1);
   for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)]));
-  for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) Put(out, 's', m.outMsg[At(i)]);
+  for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) {
+    Put(out, 's', m.outMsg[At(i)]);
+    // The line's outcome follows it; a reader that does not know the kind
+    // passes over it.
+    const OutLineState& state = m.outState[At(i)];
+    if (state.outcome != OutcomeState::Waiting || state.sends > 0) {
+      const char* outcome = state.outcome == OutcomeState::Acked ? "acked" : state.outcome == OutcomeState::GivenUp ? "given up" : "waiting";
+      Put(out, 'o', std::string(outcome) + "," + std::to_string(state.sends));
+    }
+  }
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
   for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)]));
   for (int i = 1; i <= Bounded(t.allCount, 0, t.allLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
@@ -563,7 +591,7 @@ std::string BackupThereNotice(Station& s) {
   const int stations = StationsInFile(s, placed);
   if (stations <= 0) return "";
   return "BAKS\\BACKUP.TRK holds " + std::to_string(stations) +
-         " stations: F then L, B reloads them (or start with velk /B).";
+         " stations: F then L, B reloads them (or velk /B)";
 }
 
 void ReloadBackup(Station& s, const std::string& fileName) {

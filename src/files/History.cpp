@@ -232,7 +232,9 @@ void Replay(Station& s, ReplaySource from) {
   CursorToCentre(s);
   s.map.plot.deadReckoning = deadReckoning;
   s.map.plot.replayDots = false;
-  if (s.handlers.housekeeping) s.handlers.housekeeping(s);
+  // Back in the main loop, its housekeeping pass comes at once and brings
+  // the status box and the transmit times up to date.
+  s.core.lastHousekeeping = MonoTime{};
 }
 
 }  // namespace velk

@@ -25,6 +25,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
+#include "map/Hooked.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Plot.h"
@@ -43,75 +44,15 @@ namespace velk {
 
 namespace {
 
-constexpr int kHookedColour = 14;
-constexpr int kCursorColour = 10;
-constexpr int kWeatherColour = 9;
-constexpr double kHookCircleRadius = 20;
-constexpr int kHeardSlotsHooked = 10;
 constexpr double kNearDegreesPerRange = 0.0008;
 
 constexpr std::string_view kPositsMenu = "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark";
 constexpr std::string_view kBeaconMenu = "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap";
-constexpr std::string_view kHookedCmds =
-    " HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ";
-
-int Px(double v) { return static_cast<int>(std::floor(v)); }
 
 bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map; }
 
 bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
 bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
-
-// A row of text framed in a colour.
-void FramedRow(Station& s, int row, int column, std::string_view text, int colour) {
-  const double rh = s.core.RowHeight();
-  s.screen.Print(row, column, text, 15, 0);
-  const int x1 = (column - 1) * 8;
-  s.screen.Box(x1, Px(rh * (row - 1)), x1 + static_cast<int>(text.size()) * 8 - 1, Px(rh * row) - 1, colour);
-}
-
-std::string HeardCount(int count) {
-  if (count == 0) return " . ";
-  return Right(" " + std::to_string(count), 2) + " ";
-}
-
-// The beacon information of a station: its text on the prompt row, its path
-// and hourly counts on the row of the hook label.
-void ShowBeaconLines(Station& s, int b) {
-  StationTables& t = s.tables;
-  const int rows = s.core.textRows;
-  if (!ValidBeacon(t, b)) {
-    s.screen.Print(rows - 1, 1, std::string(80, ' '), 15, 0);
-    return;
-  }
-  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)], 18), 74), 80), 15, 0);
-  const std::string& header = t.Headers[static_cast<std::size_t>(b)];
-  const int gt = Instr(header, ">");
-  if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
-  s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
-  std::string heard = " Heard: ";
-  // Column 0 of the heard log holds the hour each slot stands for, not counts.
-  if (b >= 1 && b < t.heardColumns) {
-    const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
-    for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
-      heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
-  }
-  s.screen.Print(rows - 3, 42, heard, 15, 0);
-}
-
-void HookCircle(Station& s, int colour) {
-  if (!MapPageShowable(s)) {
-    s.lists.hookCircleDrawn = false;
-    return;
-  }
-  MapPageScope page(s);
-  ListState& l = s.lists;
-  if (l.hookCircleDrawn) s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, 0);
-  l.hookCircleX = s.map.cursorX;
-  l.hookCircleY = s.map.cursorY;
-  s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, colour);
-  l.hookCircleDrawn = true;
-}
 
 void CentreOn(Station& s, int posit) {
   s.core.cmdKey = "H";
@@ -165,37 +106,6 @@ void FindGridSquare(Station& s, const std::string& answer) {
 }
 
 }  // namespace
-
-void ShowHooked(Station& s, int i) {
-  StationTables& t = s.tables;
-  ClampCounts(t);
-  if (!ValidPosit(t, i)) return;
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
-  const DecodedPosit p = DecodePosit(record);
-  if (p.lat != 0 || p.lon != 0) {
-    s.map.cursorLat = p.lat;
-    s.map.cursorLon = p.lon;
-  } else {
-    s.map.cursorLat = s.map.mapCentreLat;
-    s.map.cursorLon = s.map.mapCentreLon;
-  }
-  DrawCursor(s);
-  const bool hooked = i == s.core.hookedLine;
-  int colour = hooked ? kHookedColour : kCursorColour;
-  if (p.symbol == '_' || p.symbol == 'W') colour = kWeatherColour;
-  const int rows = s.core.textRows;
-  s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour, 0);
-  HookCircle(s, colour);
-  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), 15, 0);
-  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), 15, 0);
-  FindBeacon(s, Left(record, 10));
-  ShowBeaconLines(s, t.curBeacon);
-  if (hooked) {
-    FramedRow(s, rows, 1, kHookedCmds, 14);
-  } else {
-    s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
-  }
-}
 
 void PositsHookedMenu(Station& s) {
   StationTables& t = s.tables;

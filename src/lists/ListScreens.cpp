@@ -7,7 +7,7 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "decode/Report.h"
+#include "decode/StationLine.h"
 #include "map/SymbolChart.h"
 #include "platform/Keyboard.h"
 #include "lists/Lists.h"
@@ -414,7 +414,7 @@ void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != ScreenMode::Positions) {
-    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], " Pos");
+    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], StationLineKind::Position);
     return;
   }
   // Only a line of the page on screen is rewritten; the title and the foot
@@ -439,7 +439,7 @@ void RewriteStationRow(Station& s, int index) {
   if (s.core.screenMode == ScreenMode::Positions) return RewritePositsLine(s, index);
   const int before = s.tables.curPosit;
   s.tables.curPosit = index;
-  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)], " Pos");
+  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)], StationLineKind::Position);
   s.tables.curPosit = before;
 }
 

@@ -72,9 +72,6 @@ void PlaceCursorOnEntry(Station& s, int index);
 void ListEnter(Station& s);
 void PositsHookedMenu(Station& s);
 void BeaconHookedMenu(Station& s);
-// The information lines of Posits[posit] at the bottom of the screen, with
-// the map cursor moved to it and the hook circle around it.
-void ShowHooked(Station& s, int posit);
 // J: the SHOW JUST menu.
 void ShowJust(Station& s);
 // + and -: the next or previous station in table order becomes hooked and shown.

@@ -226,25 +226,16 @@ void ZoomBarBox(Station& s, int colour) {
 void ReadPointer(Station& s) {
   MapView& v = s.map;
   if (!s.pointerPort) return;
-  if (v.pointerFlush) {
-    s.pointerPort->ReadAll();
-    v.pointerBuffer.clear();
-    v.pointerFlush = false;
-    return;
+  // Motion read while a prompt waited moves the cursor now.
+  if (v.pointer.HasHeldMotion()) {
+    StepCursor(s, v.pointer.heldDx, v.pointer.heldDy);
+    v.pointer.heldDx = 0;
+    v.pointer.heldDy = 0;
   }
-  v.pointerBuffer += s.pointerPort->ReadAll();
-  std::string& buf = v.pointerBuffer;
-  std::size_t i = 0;
-  const auto next = [&]() { return static_cast<unsigned char>(buf[i++]); };
-  while (buf.size() - i > 2) {
-    const int b = next();
-    if (b < 192) continue;
-    int e = b - 192;
+  for (const PointerPacket& p : TakePointerPackets(v.pointer, s.pointerPort->ReadAll())) {
     std::string command;
-    if (e >= 32) {
-      e -= 32;
+    if (p.first) {
       command = "\r";
-      v.pointerFlush = true;
       const bool onMap = s.core.screenMode == ScreenMode::Map;
       if (v.zoomBarShown) {
         v.zoomBarShown = false;
@@ -259,9 +250,7 @@ void ReadPointer(Station& s) {
         command = "P";
       }
     }
-    if (e >= 16) {
-      e -= 16;
-      v.pointerFlush = true;
+    if (p.second) {
       if (s.core.screenMode != ScreenMode::Map) {
         command = ExtendedKey(scan::Home);
       } else if (!v.zoomBarShown) {
@@ -280,24 +269,13 @@ void ReadPointer(Station& s) {
         }
       }
     }
-    const int dyHigh = (e >= 8 ? 128 : 0) + ((e & 7) >= 4 ? 64 : 0);
-    const int dxHigh = 64 * (e & 3);
-    int dx = 0, dy = 0;
-    if (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 128) dx = next() - 128 + dxHigh;
-    if (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 128) dy = next() - 128 + dyHigh;
-    if (dx > 127) dx -= 256;
-    if (dy > 127) dy -= 256;
+    // A command ends the read; the packets after it are the device's repeats.
     if (!command.empty()) {
       s.core.key = command;
-      dx = 0;
-      dy = 0;
+      break;
     }
-    if (dx != 0 || dy != 0) StepCursor(s, dx, dy);
-    if (!command.empty()) break;
+    if (p.dx != 0 || p.dy != 0) StepCursor(s, p.dx, p.dy);
   }
-  buf.erase(0, i);
-  // After a button the rest is flushed on the next call, as the device
-  // repeats the packet while the button is held.
 }
 
 }  // namespace velk

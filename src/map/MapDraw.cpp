@@ -436,10 +436,10 @@ int FeaturesMenu(Station& s) {
   return result;
 }
 
-void MapCommandsMenu(Station& s) {
+MapMenuChoice MapCommandsMenu(Station& s) {
   const std::string key =
       MenuPrompt(s, "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which");
-  if (key.empty()) return;
+  if (key.empty()) return MapMenuChoice::Done;
   MapView& v = s.map;
   switch (key[0]) {
     case 'A': SwapToAlternateMap(s); break;
@@ -468,45 +468,12 @@ void MapCommandsMenu(Station& s) {
       break;
     case 'L': ToggleMapLock(s); break;
     case 'O': Overlay(s); break;
-    case 'P': if (s.handlers.plotsMenu) s.handlers.plotsMenu(s); break;
+    case 'P': return MapMenuChoice::PlotsMenu;
     case 'S': StoreHotView(s); break;
     case 'W': ShowMapDrawn(s); break;
     default: break;
   }
-}
-
-std::string StatusLineText(const StatusLineFields& f) {
-  std::string t;
-  t += f.xmt ? " XMT " : " xmt ";
-  t += f.log ? "| LOG " : "| log ";
-  t += f.uplinks ? "| UP " : "| up ";
-  t += f.deadReckoning ? "| DR " : "| dr ";
-  t += f.positionFilter ? "| pfl " : "| PFL ";
-  if (f.otherFilterOff) t += "| OTHR ";
-  else t += f.special ? "|*SPCL*" : "| BCNS ";
-  t += f.gridInTo ? "|GRDinTO" : "| noGRD ";
-  t += f.fade ? "| FADE " : "| fade ";
-  t += "|" + Pad(Mid(f.statusText, 2, 15), 15) + "| F1 for HELP! ";
-  return t;
-}
-
-void StatusLine(Station& s) {
-  const Settings& c = s.cfg;
-  StatusLineFields f;
-  f.xmt = c.xmtEnabled != 0 && c.tncPortOn != 0;
-  f.log = c.logOn != 0;
-  f.uplinks = c.uplinksEnabled != 0;
-  f.deadReckoning = s.map.plot.deadReckoning != 0;
-  f.positionFilter = s.tables.finePosFilter != 0;
-  f.special = c.ignoreMode != 0;
-  f.otherFilterOff = c.otherFilter == 0;
-  f.gridInTo = c.gridInToFilter != 0;
-  f.fade = c.fadeOn != 0;
-  f.statusText = Mid(s.tables.Beacons[0], BeaconLayout::text.column);
-  const int row = s.core.textRows - 1;
-  s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
-  const double rh = s.core.RowHeight();
-  s.screen.Box(0, ToPixel(rh * (row - 1)), 639, ToPixel(rh * row - 1), 12);
+  return MapMenuChoice::Done;
 }
 
 }  // namespace velk

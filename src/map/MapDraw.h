@@ -70,23 +70,11 @@ void TrackMemoryLine(Station& s);
 
 // 0 nothing to redraw, 1 the map, 2 the stations, 3 the labels.
 int FeaturesMenu(Station& s);
-void MapCommandsMenu(Station& s);
-
-// What the status line shows, one field per setting.
-struct StatusLineFields {
-  bool xmt = true;
-  bool log = true;
-  bool uplinks = true;
-  bool deadReckoning = false;
-  bool positionFilter = false;
-  bool special = false;
-  bool otherFilterOff = false;
-  bool gridInTo = true;
-  bool fade = true;
-  std::string statusText;
-};
-std::string StatusLineText(const StatusLineFields& f);
-void StatusLine(Station& s);
+// What the MAP commands menu leaves for a higher menu to run.
+enum class MapMenuChoice { Done, PlotsMenu };
+// The MAP commands menu: runs its own commands and returns the ones that
+// belong to other parts of the station (the PLOTS menu).
+MapMenuChoice MapCommandsMenu(Station& s);
 
 // PRINT USING "#,###,###".
 std::string FormatThousands(double value);

@@ -8,6 +8,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "map/Hooked.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "core/MapFile.h"
@@ -167,7 +168,7 @@ void Rehook(Station& s, bool pageCleared) {
   if (hooked <= t.positCount && hooked < static_cast<int>(t.Posits.size())) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)]);
     if ((p.lat != 0 || p.lon != 0) && !OffMap(s, p.lat, p.lon)) {
-      Call(s.handlers.showHooked, s, hooked);
+      ShowHooked(s, hooked);
       return;
     }
   }
@@ -176,7 +177,7 @@ void Rehook(Station& s, bool pageCleared) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     s.core.hookedLine = i;
-    Call(s.handlers.showHooked, s, i);
+    ShowHooked(s, i);
     return;
   }
   s.core.hookedLine = -1;
@@ -212,7 +213,7 @@ void DrawSelected(Station& s) {
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
   DrawCursor(s);
-  if (s.handlers.dfDiscPlot) s.handlers.dfDiscPlot(s);
+  DfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
     MapPageScope page(s);
     PlotAllStations(s);

@@ -453,4 +453,29 @@ void RedrawStationOnMap(Station& s, int index) {
           PlotMode::Normal);
 }
 
+void DfDiscPlot(Station& s) {
+  PlotState& plot = s.map.plot;
+  if (plot.rangePlots == 0) return;
+  StationTables& t = s.tables;
+  const int last = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
+  const int saved = t.curPosit;
+  MapPageScope page(s);
+  plot.dfPass = true;
+  // The weakest reports have the largest discs: they go first, so the
+  // stronger ones stay visible on top of them.
+  for (int strength = 0; strength <= 9; ++strength) {
+    for (int i = 0; i <= last; ++i) {
+      const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+      const std::string code = PhgCode(record, Col(record, 44)).code;
+      if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
+      t.curPosit = i;
+      double highlight = 0;
+      PlotStation(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
+              PlotMode::Normal);
+    }
+  }
+  plot.dfPass = false;
+  t.curPosit = saved;
+}
+
 }  // namespace velk

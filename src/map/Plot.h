@@ -64,4 +64,8 @@ void EraseStationOnMap(Station& s, int index);
 // the tracked station and it left the view.
 void RedrawStationOnMap(Station& s, int index);
 
+// While the range plots are on, fills a disc for every omni DF report (the
+// weakest, largest first) so overlapping discs show where a transmitter is.
+void DfDiscPlot(Station& s);
+
 }  // namespace velk

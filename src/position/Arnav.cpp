@@ -90,9 +90,8 @@ std::string ArnavReport(Station& s, char symbol, std::string_view altitude) {
          "/ARNAV data";
 }
 
-void ArnavBurst(Station& s) {
-  const std::string packet = s.core.key;
-  const int c = s.decode.hdrEnd;
+std::string ArnavBurst(Station& s, std::string_view packet, int headerEnd) {
+  const int c = headerEnd;
   StatusBox(s, " PARSING ARNAV DATA", kParsingColour);
   s.core.traceText = "Parsing these ARNAV ID's: ";
 
@@ -115,7 +114,7 @@ void ArnavBurst(Station& s) {
   DiscardRest(s);
 
   if (!waypoint.empty()) s.tnc.nextLine = waypoint;
-  s.core.key = Left(packet, c) + ArnavReport(s, symbol, altitude);
+  return ArnavReport(s, symbol, altitude);
 }
 
 }  // namespace velk

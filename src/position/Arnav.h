@@ -13,10 +13,11 @@ namespace velk {
 
 struct Station;
 
-// The packet in s.core.key (header ":" at s.decode.hdrEnd) opens a burst:
-// reads the burst, rewrites the line into the sender's position report and
-// may leave a waypoint report in s.tnc.nextLine.
-void ArnavBurst(Station& s);
+// The packet `packet` (header ":" at column `headerEnd`) of the station
+// s.tables.curPosit names opens a burst: reads the burst and returns the
+// sender's position report that stands for it (the information field); may
+// leave a waypoint report in s.tnc.nextLine.
+std::string ArnavBurst(Station& s, std::string_view packet, int headerEnd);
 
 // One record line of a burst (leading line noise already dropped): updates
 // the receiver's last values in s.position, the altitude text of this burst,

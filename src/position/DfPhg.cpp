@@ -94,18 +94,18 @@ std::string BearingText(double bearing) {
   return ThreeDigits(b);
 }
 
-void DfEntry(Station& s, std::string& record) {
+DfAnswer DfEntry(Station& s, std::string& record) {
   record = Pad(record, kRecordWidth);
   const std::string answer = InputPrompt(s, "DF Bearing (0=OMNI, 360=N, etc)");
   const std::string trimmed = LTrim(RTrim(answer));
-  if (trimmed.empty()) return;
+  if (trimmed.empty()) return DfAnswer::Unchanged;
   if (trimmed == "0") {
     PhgEntry(s, 0, record);
     SetMid(record, 52, "/       /");
-    return;
+    return DfAnswer::OmniReport;
   }
   const std::string bearing = BearingText(Val(answer));
-  if (bearing == "000") return;
+  if (bearing == "000") return DfAnswer::Unchanged;
 
   std::string quality = OneKey(s, "Enter Quality (1 to 8) [8]? _");
   if (quality.empty()) quality = "8";
@@ -122,11 +122,9 @@ void DfEntry(Station& s, std::string& record) {
     // is stamped a moment later.
     s.tables.beamSetTime = s.Mono();
   }
-  // The bearing goes on the air soon, not at the end of a long interval.
-  if (s.handlers.restartOwnPosition) s.handlers.restartOwnPosition(s);
-
   const std::string frequency = InputPrompt(s, "What frequency");
   if (!frequency.empty()) SetMid(record, 70, " on " + frequency);
+  return DfAnswer::BearingSet;
 }
 
 

@@ -39,10 +39,14 @@ void WritePhgField(std::string& record, std::string_view digits, PhgMode mode);
 // asks the questions and writes the field.
 void PhgEntry(Station& s, int mode, std::string& record);
 
+// What the DF entry did to the record.
+enum class DfAnswer { Unchanged, OmniReport, BearingSet };
 // The DF bearing entry of the position and object editors, for the symbol
 // "\": an omni report, or a bearing with its quality, temporary or
-// permanent, and the frequency it was taken on.
-void DfEntry(Station& s, std::string& record);
+// permanent, and the frequency it was taken on. A bearing set should go on
+// the air soon, not at the end of a long interval: the caller restarts the
+// own position's schedule.
+DfAnswer DfEntry(Station& s, std::string& record);
 
 
 // A bearing typed by the operator as the 3-digit text of a record: whole

@@ -10,6 +10,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "decode/Report.h"
+#include "decode/StationLine.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
@@ -245,11 +246,42 @@ std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at) {
   return latlon;
 }
 
-void DoNmea(Station& s, int headerColumn) {
+char NmeaSymbol(Station& s) {
+  StationTables& t = s.tables;
+  const int i = t.curPosit;
+  if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  if (i == 0) return Col(record, 44);
+  const std::string call = Left(record, 10);
+  int n = 0;
+  const int dash = Instr(call, "-");
+  if (dash > 0) {
+    const double v = Val(Mid(call, dash + 1, 2));
+    if (v > 0 && v < 100) n = static_cast<int>(v);
+  }
+  const std::string& symbols = s.map.ssidSymbols.empty() ? s.cfg.ssidSymbols : s.map.ssidSymbols;
+  char symbol = '/';
+  if (n > 0 && n <= static_cast<int>(symbols.size())) symbol = Col(symbols, n);
+  // A station that names its own symbol in braces in its text keeps it.
+  // Its text is found through the call index, not by reading every text:
+  // this runs for every GPS sentence heard.
+  const int current = t.curBeacon;
+  FindBeacon(s, call);
+  const int b = t.curBeacon;
+  t.curBeacon = current;
+  if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
+    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
+  }
+  return symbol;
+}
+
+std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int headerColumn, std::string_view sender) {
   StationTables& t = s.tables;
   PositionState& p = s.position;
-  const std::string line = s.core.key;
-  const std::string call10 = Pad(s.decode.call10, 10);
+  const std::string line(sentenceLine);
+  const std::string call10 = Pad(sender, 10);
+  std::optional<std::string> postNow;
   int c = headerColumn;
   s.core.traceText = "In NMEA";
   const std::string tag = c > 4 ? "/raw*" : "/VELK";
@@ -262,7 +294,8 @@ void DoNmea(Station& s, int headerColumn) {
   char symbol = NmeaSymbol(s);
   const std::string type = Mid(line, c + 4, 3);
   int pos = c + 7;
-  if (s.tnc.statusLabel != "LN2:") s.tnc.statusLabel = type + ":";
+  // The bare course line keeps the label that says it completes a fix.
+  if (headerColumn > 0) s.tnc.statusLabel = type + ":";
 
   // A sentence damaged on the way is handled as one with a bad field.
   const bool damaged = ChecksumFails(line, c + 1);
@@ -270,7 +303,7 @@ void DoNmea(Station& s, int headerColumn) {
   if (type == "RMZ" || type == "GLB") {
     if (damaged) {
       s.core.traceText = "Finished NMEA";
-      return;
+      return std::nullopt;
     }
     // The longer identifier moves every column of the sentence on by 3.
     if (type == "GLB") {
@@ -279,7 +312,7 @@ void DoNmea(Station& s, int headerColumn) {
     }
     AltitudeSentence(s, line, c, pos);
     s.core.traceText = "Finished NMEA";
-    return;
+    return std::nullopt;
   }
   if (type == "GGA" && (s.traffic.fixPending == 0 || p.ggaOnly != 0)) {
     if (own) p.ownCourse = 0;
@@ -378,9 +411,8 @@ void DoNmea(Station& s, int headerColumn) {
     if (own && p.qrtMode != 0) x.cs = WithQrt(x.cs);
     const std::string record =
         call10 + Pad(t.rxStamp, 7) + x.stamp + x.latlon + symbol + x.cs + tag + x.comment + x.altitude;
-    s.decode.positRecord = record;
     if (type == "RMC") {
-      s.decode.positPending = -1;
+      postNow = record;
     } else {
       if (s.core.pendingFixTime && t.pendingFixStation != -1) {
         s.tnc.flushFixRec = s.tnc.pendingFixRec;
@@ -396,6 +428,7 @@ void DoNmea(Station& s, int headerColumn) {
   }
   if (s.core.screenMode == ScreenMode::View) ViewFrame(s, kViewNmeaColour, ViewFrameWidth::Row);
   s.core.traceText = "Finished NMEA";
+  return postNow;
 }
 
 void NmeaToTrack(Station& s, std::string& line) {
@@ -439,7 +472,7 @@ void PostPendingFix(Station& s) {
   t.curPosit = station;
   t.newPosit = s.tnc.pendingFixRec;
   UpdatePosit(s);
-  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)], " Pos");
+  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)], StationLineKind::Position);
 }
 
 bool OpenNmeaLog(Station& s) {

@@ -6,6 +6,8 @@
 // NMEA log file.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 
@@ -41,11 +43,13 @@ std::string AltitudeText(double feet);
 // "DDMM.mmN/DDDMM.mmW" (always 18 characters); leaves `at.pos` on the E/W column.
 std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at);
 
-// One sentence in s.core.key whose header ":" is at `headerColumn` (0 for a
-// bare course line) from the station s.decode.call10. A GGA or GLL leaves a
-// record waiting for its course line; a VTG completes it (s.tnc.vtgMerged);
-// an RMC leaves its record in s.decode.positRecord with positPending set.
-void DoNmea(Station& s, int headerColumn);
+// One sentence `line` whose header ":" is at `headerColumn` (0 for a bare
+// course line) from the station `call10`. A GGA or GLL leaves a record
+// waiting for its course line; a VTG completes it (s.tnc.vtgMerged); an RMC
+// returns its record, to be posted for s.tables.curPosit.
+std::optional<std::string> DoNmea(Station& s, std::string_view line, int headerColumn, std::string_view call10);
+// The symbol code of s.tables.curPosit for a report that carries none.
+char NmeaSymbol(Station& s);
 
 // Converts one line of a replayed NMEA text file, in place, into a track record.
 void NmeaToTrack(Station& s, std::string& line);

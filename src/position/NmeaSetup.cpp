@@ -4,7 +4,9 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
+#include "core/SettingsRow.h"
 #include "core/Station.h"
+#include "map/Hooked.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "position/GridPlot.h"
@@ -113,7 +115,7 @@ std::string ModesMenu(Station& s) {
     c.gridMode = Toggle(c.gridMode);
     s.lists.positPageStart = 0;
     if (c.gridMode != 0) {
-      Call(s.handlers.showHooked, s, 0);
+      ShowHooked(s, 0);
       c.otherFilter = 0;
     }
     // The own records carry the locator (on) or their time stamp again (off).

@@ -22,8 +22,4 @@ void RangeRings(Station& s);
 // The PLOTS menu of MapCommandsMenu: CAP grid, grid squares, PHG circles, range rings.
 void PlotsMenu(Station& s);
 
-// While the range plots are on, fills a disc for every omni DF report (the
-// weakest, largest first) so overlapping discs show where a transmitter is.
-void DfDiscPlot(Station& s);
-
 }  // namespace velk

@@ -73,8 +73,6 @@ double PositionFilter(Station& s, std::string_view newRecord) {
 
 void UpdatePosit(Station& s) {
   StationTables& t = s.tables;
-  // A record that cannot be posted is not pending any more either.
-  s.decode.positPending = 0;
   ClampCounts(t);
   const int i = t.curPosit;
   if (i < 0 || i > t.positCount || i >= t.positSlots) return;

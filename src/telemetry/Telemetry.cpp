@@ -361,10 +361,9 @@ void TelemetryPage(Station& s, int clearFlag) {
   t.rowCount = rows;
 }
 
-void SpreFix(Station& s) {
+std::optional<std::string> SpreFix(Station& s, std::string_view info, std::string_view call10) {
   s.core.traceText = "In SpreFix";
-  DecodeState& d = s.decode;
-  const std::string t = Mid(s.core.key, d.hdrEnd + 1);
+  const std::string t(info);
   const std::string coordinates = Mid(t, kLocXColumn, 3 * kLocDigits);
   const bool wellFormed = static_cast<int>(coordinates.size()) == 3 * kLocDigits &&
                           std::all_of(coordinates.begin(), coordinates.end(), IsHexDigit);
@@ -376,7 +375,7 @@ void SpreFix(Station& s) {
   // position it had.
   if (!wellFormed || !std::isfinite(r)) {
     s.tnc.statusLabel = "Spr?";
-    return;
+    return std::nullopt;
   }
   double altitude = (r - kEarthRadiusMetres) / 1000;
   // Beyond six digits the altitude field cannot hold it; it is shown as
@@ -392,13 +391,13 @@ void SpreFix(Station& s) {
   const std::string altitudeText = "/A=" + Right("00000" + Mid(Str(static_cast<double>(Cint(altitude))), 2), 6);
   const std::string stamp =
       "@" + Pad(Left(s.tables.rxStamp, 2), 2) + Pad(Mid(t, kLocTimeColumn, 2), 2) + Pad(Mid(t, kLocTimeColumn + 3, 2), 2) + "z";
-  d.positRecord = Pad(d.call10 + Pad(s.tables.rxStamp, 7) + stamp + texts.latText + "/" + texts.lonText +
-                          "S Spartan SPRE" + altitudeText,
-                      kPositWidth);
-  d.positPending = -1;
+  std::string record = Pad(std::string(call10) + Pad(s.tables.rxStamp, 7) + stamp + texts.latText + "/" +
+                               texts.lonText + "S Spartan SPRE" + altitudeText,
+                           kPositWidth);
   s.tnc.statusLabel = "Pos:";
-  FindPosit(s, d.call10);
-  if (s.tables.curPosit == -1) AddPosit(s, d.call10);
+  FindPosit(s, call10);
+  if (s.tables.curPosit == -1) AddPosit(s, call10);
+  return record;
 }
 
 }  // namespace velk

@@ -4,6 +4,10 @@
 // as hexadecimal IEEE numbers.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <string>
 #include <string_view>
 
@@ -14,12 +18,11 @@ struct Station;
 // Draws the telemetry page; `clearFlag` non-zero clears the screen first
 // (the key does that; a packet arriving while the page is shown does not).
 void TelemetryPage(Station& s, int clearFlag);
-// A "GPS_LOC" packet (s.core.key, header ending at s.decode.hdrEnd, sender
-// s.decode.call10): leaves the position record in s.decode.positRecord with
-// positPending set and s.tables.curPosit on the sender (added when new).
-// A packet whose coordinates are not 48 hexadecimal digits, or that give no
-// finite position, stores nothing and is labelled "Spr?".
-void SpreFix(Station& s);
+// A "GPS_LOC" packet (`info`, the information field) of `call10`: returns
+// the position record to post, with s.tables.curPosit on the sender (added
+// when new). A packet whose coordinates are not 48 hexadecimal digits, or
+// that give no finite position, stores nothing and is labelled "Spr?".
+std::optional<std::string> SpreFix(Station& s, std::string_view info, std::string_view call10);
 
 // Builds the definition set of the page into s.telemetry: the defaults (the
 // experiment's set when Beacons[1] is XZ9QQ), then every definition message

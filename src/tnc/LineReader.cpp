@@ -56,9 +56,7 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
     // step too small to change the clock.
     s.Sleep(std::max(timeoutSeconds - waited, kMinSleepSeconds));
   }
-  line = StripLineNoise(std::move(line));
-  s.core.key = line;
-  return line;
+  return StripLineNoise(std::move(line));
 }
 
 namespace {
@@ -106,7 +104,6 @@ std::string ReadTncReply(Station& s, double timeoutSeconds) {
     std::string line = ReadLine(s, std::max(left, kMinSleepSeconds));
     if (!IsMonitoredLine(line)) return SplitOffFrame(s, std::move(line));
     Hold(s, std::move(line));
-    s.core.key.clear();
     if (s.Mono() - start >= timeoutSeconds) return "";
   }
 }

@@ -21,7 +21,7 @@ std::string StripLineNoise(std::string line);
 // Reads one line from channel 1: waits (through the station's waiter) until a
 // line end is in the buffer or `timeoutSeconds` have passed on the
 // station clock; after a time-out the result is whatever had arrived, possibly
-// empty. The line is also kept in s.core.key, the variable the decoder reads.
+// empty.
 std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
 
 // True for a line in the monitor's "SRC>DST...:" header form: a frame

@@ -95,6 +95,10 @@ bool TncCanTransmit(const Station& s) { return s.radio.Up() && s.radio.port->Can
 
 bool FeedCanTransmit(const Station& s) { return s.feed.CanTransmit(); }
 
+bool GateWanted(const Station& s) { return s.cfg.igate || s.tnc.igateForRun; }
+
+bool GateRunning(const Station& s) { return GateWanted(s) && s.feed.CanTransmit(); }
+
 namespace {
 
 // One link's pass: its port serviced, its state and notices taken; the radio
@@ -230,8 +234,7 @@ std::string LinkStateWord(const StationLink& link) {
 }
 
 std::string LinkStatesText(const Station& s) {
-  const bool gateWanted = s.cfg.igate || s.tnc.igateForRun;
-  const std::string gate = !gateWanted ? "" : s.feed.CanTransmit() ? " GATE:on" : " GATE:off";
+  const std::string gate = !GateWanted(s) ? "" : GateRunning(s) ? " GATE:on" : " GATE:off";
   return "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed) + gate;
 }
 

@@ -62,4 +62,9 @@ bool TncCanTransmit(const Station& s);
 // True when the feed is up with a verified login.
 bool FeedCanTransmit(const Station& s);
 
+// The receive gateway was asked for (IGATE, --igate).
+bool GateWanted(const Station& s);
+// ... and can run: a feed up with a verified login.
+bool GateRunning(const Station& s);
+
 }  // namespace velk

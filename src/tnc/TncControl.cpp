@@ -6,6 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
+#include "core/Locator.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
@@ -157,10 +158,11 @@ std::string BuildUnprotoCmd(Station& s) {
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
   if (s.cfg.spaceMode != 0) {
-    // Hooking the own station puts the map cursor on it, and the grid plot
-    // gives the locator of the cursor.
-    Call(s.handlers.showHooked, s, 0);
-    cmd = "UN " + (s.handlers.gridDestination ? s.handlers.gridDestination(s) : std::string());
+    // In space mode the destination is the own grid square (the map centre's
+    // while the own position is not set).
+    const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+    const bool placed = own.lat != 0 || own.lon != 0;
+    cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
@@ -268,7 +270,12 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   s.screen.Cls();
   int row = 3;
   for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
-  if (!note.empty()) s.screen.Print(row + 1, 1, note, 14, 0);
+  // The notes, one a line.
+  for (std::size_t start = 0; start < note.size();) {
+    const std::size_t end = std::min(note.find('\n', start), note.size());
+    s.screen.Print(++row, 1, note.substr(start, end - start), 14, 0);
+    start = end + 1;
+  }
   // The window's close button pressed while this question is up is the
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.

@@ -57,6 +57,7 @@ void TerminalSetup(Station& s, std::string_view notice);
 // The quit screen: what quitting saves, and the confirmation. True when the
 // operator hit Q, or closed the window again while it asked; any other key
 // cancels the quit.
+// `note` is shown below the text, one line per "\\n"-separated part.
 bool ConfirmQuit(Station& s, std::string_view note = "");
 // The TNC side of quitting, once confirmed: the TNC's own beacon, the notes
 // on the changed parameters, the restore file, the line-feed setting back.

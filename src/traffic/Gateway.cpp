@@ -4,7 +4,6 @@
 
 #include "core/Prompts.h"
 #include "core/Station.h"
-#include "decode/LinkInput.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
 

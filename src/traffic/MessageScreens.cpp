@@ -42,6 +42,30 @@ std::string WithoutNumber(std::string_view line) {
 // covered the "{" of a short text.
 std::string OwnWithoutNumber(std::string_view line) { return Left(line, static_cast<int>(line.size()) - 2); }
 
+// What became of an own line, for the right of its row: " sent 3x",
+// " acked", " given up". A line not sent yet is waiting.
+std::string OutcomeTag(const OutLineState& state, bool bulletin) {
+  switch (state.outcome) {
+    case OutcomeState::Acked: return "acked";
+    case OutcomeState::GivenUp: return "given up " + std::to_string(state.sends) + "x";
+    case OutcomeState::Waiting: break;
+  }
+  if (state.sends == 0) return "waiting";
+  return (bulletin ? "sent " : "waiting, ") + std::to_string(state.sends) + "x";
+}
+
+// An own line as shown: the text as it was sent, its outcome at the right.
+// A text long enough to reach the outcome yields its last letters to it on
+// the screen only ("~" says so).
+std::string OwnRow(std::string_view line, const OutLineState& state) {
+  const std::string text = OwnWithoutNumber(line);
+  const std::string tag = " " + OutcomeTag(state, Mid(line, 4, 3) == "BLN");
+  const int room = 80 - static_cast<int>(tag.size());
+  const int n = static_cast<int>(text.size());
+  if (n <= room) return Pad(text, room) + tag;
+  return Left(text, room - 1) + "~" + tag;
+}
+
 void TopBanner(Station& s) { s.screen.FillBox(0, 0, 639, PixelRow(s, 2.3), kBannerColour); }
 
 void MailBanner(Station& s) { Row(s, s.core.textRows, Pad(kMailBanner, 80), kFrameColour); }
@@ -78,7 +102,11 @@ void ShowMessages(Station& s) {
     }
   }
   for (int i = 1; i <= outCount; ++i) {
-    Row(s, firstOut + i - 1, Pad(OwnWithoutNumber(t.outMsg[static_cast<std::size_t>(i)]), 80));
+    const std::size_t at = static_cast<std::size_t>(i);
+    OutLineState state = t.outState[at];
+    // A line an older version marked over its text was acknowledged.
+    if (Upper(Mid(t.outMsg[at], 14, 6)) == "*ACK* ") state.outcome = OutcomeState::Acked;
+    Row(s, firstOut + i - 1, OwnRow(t.outMsg[at], state));
   }
   if (cga && s.core.screenMode == ScreenMode::View) {
     s.screen.Box(0, Top(s, rows - 2), 639, Bottom(s, rows - 2), kFrameColour);

@@ -27,6 +27,8 @@ constexpr int kTextColour = 15;
 constexpr int kViewMailColour = 5;
 constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
 
+// Lines acknowledged before the outcome was kept beside the text carry this
+// mark over their first letters (backups of older versions still hold them).
 const std::string kAckMark = "*ACK* ";
 
 int LastOut(const TrafficState& t) { return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1); }
@@ -42,7 +44,10 @@ void ClampMessageCounts(TrafficState& t) {
   t.inCount = LastIn(t);
 }
 
-bool Acked(std::string_view line) { return Upper(Mid(line, 14, 6)) == kAckMark; }
+bool Acked(const TrafficState& t, int i) {
+  return t.outState[static_cast<std::size_t>(i)].outcome == OutcomeState::Acked ||
+         Upper(Mid(t.outMsg[static_cast<std::size_t>(i)], 14, 6)) == kAckMark;
+}
 bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"; }
 
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
@@ -148,6 +153,7 @@ std::string DefaultAddressee(Station& s) {
 void CancelEntry(Station& s) {
   TrafficState& t = s.traffic;
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};
   --t.outCount;
   ShowMessages(s);
 }
@@ -209,6 +215,7 @@ void EnterMessage(Station& s) {
       route + addressee + ":" + Left(text, kMaxTextLength) + "{" + std::string(1, static_cast<char>('0' + m.msgSeq));
   const std::size_t i = static_cast<std::size_t>(t.outCount);
   t.outMsg[i] = line;
+  t.outState[i] = OutLineState{};
   t.msgNext[i] = s.Mono() - 1;
   t.msgPeriod[i] = kFirstPeriodSeconds;
   SendMessages(s, "");
@@ -223,18 +230,31 @@ void DeleteOwnLine(Station& s, int index) {
   for (int j = index; j < t.outCount; ++j) {
     const std::size_t a = static_cast<std::size_t>(j), b = a + 1;
     t.outMsg[a] = t.outMsg[b];
+    t.outState[a] = t.outState[b];
     t.msgNext[a] = t.msgNext[b];
     t.msgPeriod[a] = t.msgPeriod[b];
   }
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
+  t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};
   --t.outCount;
+}
+
+int MessagesWaiting(const Station& s) {
+  const TrafficState& t = s.traffic;
+  const int last = LastOut(t);
+  int waiting = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (t.outState[static_cast<std::size_t>(i)].outcome != OutcomeState::Waiting || Acked(t, i)) continue;
+    if (!IsBulletin(Mid(t.outMsg[static_cast<std::size_t>(i)], 4, kAddresseeWidth))) ++waiting;
+  }
+  return waiting;
 }
 
 bool EraseAckedLine(Station& s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   for (int i = 1; i <= t.outCount; ++i) {
-    if (Acked(t.outMsg[static_cast<std::size_t>(i)])) {
+    if (Acked(t, i)) {
       DeleteOwnLine(s, i);
       return true;
     }
@@ -308,7 +328,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   const std::string kind = Upper(Mid(line, colon + 11, 3));
   bool forOperator = true;
   if (kind == "?AP") {
-    AnswerQuery(s, QuerySpread::Directed);
+    AnswerQuery(s, QuerySpread::Directed, line, colon);
     // A query with more text after it is also a message for the operator.
     forOperator = static_cast<int>(line.size()) >= colon + 17;
   } else if (kind == "ACK") {
@@ -371,11 +391,10 @@ void AckReceived(Station& s, std::string_view sender, char digit) {
   ClampMessageCounts(t);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   for (int i = 1; i <= t.outCount; ++i) {
-    std::string& line = t.outMsg[static_cast<std::size_t>(i)];
-    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Mid(line, 18, 2) == "* ") {
-      continue;
-    }
-    SetMid(line, 14, kAckMark);
+    const std::string& line = t.outMsg[static_cast<std::size_t>(i)];
+    if (Mid(line, 4, kAddresseeWidth) != from || line.empty() || line.back() != digit || Acked(t, i)) continue;
+    // The outcome stands beside the text; the text stays as it was sent.
+    t.outState[static_cast<std::size_t>(i)].outcome = OutcomeState::Acked;
     ShowMessages(s);
     s.speaker.Tone(500, 2);
     // The next message waiting for this station leaves at once.
@@ -404,12 +423,5 @@ void StoreMail(Station& s, std::string_view line, int colon, std::string_view se
   tb.mailRing[static_cast<std::size_t>(tb.mailIdx)] = Pad(who + Mid(line, colon + 10, 71), 80);
   if (s.core.screenMode == ScreenMode::TrafficMonitor) ShowNewMailLine(s);
 }
-
-// The packet classifier's hand-offs: the line is s.core.key.
-void ReceiveMessage(Station& s) { ReceiveMessage(s, s.core.key, s.decode.hdrEnd, s.decode.call10); }
-
-// A message in the destination field gets no answer: nothing tells which
-// path the sender listens on.
-void StoreIncoming(Station& s, std::string_view text) { StoreIncoming(s, s.core.key, text); }
 
 }  // namespace velk

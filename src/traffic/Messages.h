@@ -24,6 +24,8 @@ void EraseOwnLine(Station& s);
 bool EraseAckedLine(Station& s);
 // Removes own line `index` (1..outCount) with its due time and interval.
 void DeleteOwnLine(Station& s, int index);
+// How many own messages (not bulletins) still wait for their acknowledgement.
+int MessagesWaiting(const Station& s);
 
 // Key K (on the messages screen, or on CGA): drops the oldest received
 // message. The key redraws the screen afterwards.
@@ -38,12 +40,6 @@ void AckReceived(Station& s, std::string_view sender, char digit);
 // is a repeat; returns the answer to send back after the sender's call:
 // ":ack" + digit, or ":rej" + digit when there is no room.
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m);
-// The decoder's hand-overs: the line being decoded is s.core.key and its
-// header values are in s.decode. A message or acknowledgement (9-character
-// addressee, ":" and the text):
-void ReceiveMessage(Station& s);
-// A message in the destination field: sender call (9 characters) + text.
-void StoreIncoming(Station& s, std::string_view text);
 // Traffic between two other stations, for the traffic monitor.
 void StoreMail(Station& s, std::string_view line, int colon, std::string_view sender, std::string_view addressee);
 

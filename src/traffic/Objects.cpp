@@ -8,6 +8,7 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "core/Station.h"
+#include "map/Hooked.h"
 #include "stations/Tables.h"
 #include "traffic/OwnPosition.h"
 #include "traffic/Transmit.h"
@@ -94,7 +95,7 @@ void AddObject(Station& s) {
   PostEdit(s, i, record);
   StartTransmitting(s, i, kNewObjectPeriod);
   s.core.hookedLine = -1;
-  Call(s.handlers.showHooked, s, i);
+  ShowHooked(s, i);
 }
 
 void MoveStation(Station& s) {
@@ -122,7 +123,7 @@ void MoveStation(Station& s) {
     // turned off here once the map drawing shows it.
   }
   s.core.hookedLine = -1;
-  Call(s.handlers.showHooked, s, i);
+  ShowHooked(s, i);
 }
 
 void UplinkToggle(Station& s) {

@@ -259,7 +259,8 @@ Confirmed EditPosition(Station& s, std::string& record) {
   if (df) {
     // The comment goes after the bearing field the entry writes, and the
     // frequency it was heard on follows the comment.
-    DfEntry(s, r);
+    // A bearing goes on the air soon, not at the end of a long interval.
+    if (DfEntry(s, r) == DfAnswer::BearingSet) RestartPosit(s);
     c = kDfComment;
     frequency = RTrim(Mid(r, kDfFrequencyColumn));
   }

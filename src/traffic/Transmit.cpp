@@ -187,7 +187,10 @@ void SendMessages(Station& s, std::string_view kind) {
   std::vector<std::string> served;
   for (int i = 1; i <= LastOutLine(t); ++i) {
     const std::string line = t.outMsg[i];
-    if (Upper(Mid(line, 14, 6)) == "*ACK* ") continue;
+    OutLineState& state = t.outState[i];
+    // Acknowledged and given-up lines are done; so are those an older
+    // version marked acknowledged over their text.
+    if (state.outcome != OutcomeState::Waiting || Upper(Mid(line, 14, 6)) == "*ACK* ") continue;
     const std::string addressee = Mid(line, 4, 9);
     if (std::find(served.begin(), served.end(), addressee) != served.end()) continue;
     t.msgPending = -1;
@@ -220,7 +223,10 @@ void SendMessages(Station& s, std::string_view kind) {
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      SendLine(s, OnAirMessage(s, Mid(line, 4)), where);
+      if (SendLine(s, OnAirMessage(s, Mid(line, 4)), where)) ++state.sends;
+      // Nobody acknowledges a bulletin; a message unanswered after so many
+      // tries is given up, so a station gone away is not called for ever.
+      if (!bulletin && state.sends >= kMaxMessageSends) state.outcome = OutcomeState::GivenUp;
       if (!forced) {
         t.msgPeriod[i] = std::min(1.5 * t.msgPeriod[i] + 2, s.cfg.maxInterval);
         t.msgNext[i] = s.Mono() + t.msgPeriod[i];
@@ -369,7 +375,7 @@ void RestartPosit(Station& s) {
   s.traffic.positNext = s.Mono();
 }
 
-void AnswerQuery(Station& s, QuerySpread spread) {
+void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colon) {
   TrafficState& t = s.traffic;
   StationTables& tables = s.tables;
   double f = spread == QuerySpread::General ? 1 : 0;
@@ -377,8 +383,6 @@ void AnswerQuery(Station& s, QuerySpread spread) {
   // Without coordinates the query covers the whole world around the map centre.
   double testLat = s.map.mapCentreLat, testLon = s.map.mapCentreLon;
   double areaLat = 0, areaLon = 0, radiusMiles = 8192;
-  const std::string& line = s.core.key;
-  const int colon = s.decode.hdrEnd;
   if (static_cast<int>(line.size()) > colon + 19) {
     areaLat = Val(Mid(line, colon + 7, 6));
     areaLon = -Val(Mid(line, colon + 14, 7));
@@ -409,7 +413,5 @@ void AnswerQuery(Station& s, QuerySpread spread) {
     s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
   }
 }
-
-void AnswerQuery(Station& s) { AnswerQuery(s, QuerySpread::General); }
 
 }  // namespace velk

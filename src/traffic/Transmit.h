@@ -48,9 +48,9 @@ void QueueQuery(Station& s, const std::string& packet);
 
 // Reschedules the own transmissions in answer to a query. A general query
 // spreads the answer over a random minute; a directed one answers at once.
+// `line` is the query as heard, its header ending with the ":" at column
+// `colon`; coordinates after the query name the area it covers.
 enum class QuerySpread { General, Directed };
-void AnswerQuery(Station& s, QuerySpread spread);
-// A general query "?VELK?" (the line is s.core.key, the header ends at s.decode.hdrEnd).
-void AnswerQuery(Station& s);
+void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colon);
 
 }  // namespace velk

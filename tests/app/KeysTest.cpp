@@ -287,6 +287,45 @@ TEST_F(Keys, QuitNeedsQOnTheQuitScreen) {
   }
 }
 
+// The quit screen warns of own messages still waiting for their acks (not
+// of bulletins, nor of messages acked or given up).
+TEST_F(Keys, TheQuitWarnsOfMessagesStillWaiting) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, OutcomeState>> lines;
+    const char* warning;  // "" none
+  };
+  const Case cases[] = {
+      {"none", {}, ""},
+      {"one waits", {{"To W3XYZ    :hello{1", OutcomeState::Waiting}}, " 1 message still waits for an ack"},
+      {"two wait, others done",
+       {{"To W3XYZ    :hello{1", OutcomeState::Waiting},
+        {"To K4ABC    :hi{2", OutcomeState::Waiting},
+        {"To N5DEF    :done{3", OutcomeState::Acked},
+        {"To N6GHI    :gone{4", OutcomeState::GivenUp},
+        {"To BLN1     :net{5", OutcomeState::Waiting}},
+       " 2 messages still wait for an ack"},
+  };
+  for (const Case& c : cases) {
+    s.traffic.outCount = 0;
+    for (const auto& [line, outcome] : c.lines) {
+      ++s.traffic.outCount;
+      s.traffic.outMsg[static_cast<std::size_t>(s.traffic.outCount)] = line;
+      s.traffic.outState[static_cast<std::size_t>(s.traffic.outCount)] = {outcome, 1};
+    }
+    s.core.screenMode = ScreenMode::Map;
+    Press("Q", {"\r"});  // look, then go back
+    EXPECT_FALSE(s.core.quit) << c.name;
+    bool found = false;
+    for (int row = 1; row <= s.core.textRows; ++row) found = found || Row(row).find("still wait") != std::string::npos;
+    if (*c.warning == '\0') {
+      EXPECT_FALSE(found) << c.name;
+    } else {
+      EXPECT_NE(Row(10).find(c.warning), std::string::npos) << c.name << ": " << Row(10);
+    }
+  }
+}
+
 TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   auto port = std::make_unique<testing::FedPort>();
   testing::FedPort& tnc = *port;

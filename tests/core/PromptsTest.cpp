@@ -149,6 +149,18 @@ TEST(Prompts, MenuPromptTakesTheKeyOfThePointingDevice) {
   EXPECT_EQ(MenuPrompt(s, "CONTROLS"), ExtendedKey(71));
   EXPECT_EQ(s.core.key, "C");
 
+  // Motion is kept for the map cursor; the first button answers as Enter.
+  // (The button before leaves one read of repeats to drop.)
+  auto* fed = static_cast<MemorySerial*>(s.pointerPort.get());
+  fed->Feed(std::string{static_cast<char>(192 + 16), static_cast<char>(128), static_cast<char>(128)});
+  EXPECT_EQ(MenuPrompt(s, "CONTROLS"), "");
+  fed->Feed(std::string{static_cast<char>(192), static_cast<char>(128 + 4), static_cast<char>(128 + 2)});
+  fed->Feed(std::string{static_cast<char>(192 + 32), static_cast<char>(128), static_cast<char>(128)});
+  EXPECT_EQ(MenuPrompt(s, "CONTROLS"), "");
+  EXPECT_EQ(s.core.cmdKey, "");
+  EXPECT_EQ(s.map.pointer.heldDx, 4);
+  EXPECT_EQ(s.map.pointer.heldDy, 2);
+
   // With the device off its bytes are not read.
   Station off;
   auto idle = std::make_unique<MemorySerial>();

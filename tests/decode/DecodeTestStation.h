@@ -8,7 +8,9 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "decode/TncInput.h"
+#include "app/ApplyPacket.h"
+#include "app/TncInput.h"
+#include "decode/Packet.h"
 
 namespace velk::testing {
 
@@ -25,9 +27,15 @@ inline void PrepareDecodeStation(Station& s) {
   s.core.screenMode = ScreenMode::Map;
 }
 
+// The decoder's view of that station: own call N0OWN, the same stamps, every
+// destination accepted.
+inline DecodeContext TestContext() {
+  Station s;
+  PrepareDecodeStation(s);
+  return StationDecodeContext(s);
+}
+
 inline void Feed(Station& s, const std::string& line) {
-  s.decode.positPending = 0;
-  s.decode.bcnPending = 0;
   s.tnc.vtgMerged = 0;
   s.tnc.statusLabel = "Hrd:";
   ProcessTncLine(s, line);

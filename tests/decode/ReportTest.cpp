@@ -9,7 +9,9 @@
 #include "DecodeTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "decode/StationLine.h"
 #include "decode/ViewScreen.h"
+#include "position/Nmea.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -106,14 +108,9 @@ TEST(CvelkTest, KnownStationGetsItsSsidSymbol) {
 }
 
 TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {
-  Station s;
-  PrepareDecodeStation(s);
   // B4 = 'F' (6): course + 64, speed x 10; B5 = '@' (0) course 64; B6 = 'E' (5) speed 50.
-  s.core.key = "N0CALL>QGA321:\x1c" "arKF@E";
-  s.decode.hdrEnd = 14;
-  DecodeCompressedReport(s, "QGA321");
-  EXPECT_EQ(Mid(s.core.key, 40, 9), "W.064/050");
-  EXPECT_EQ(s.core.traceText, "Finished DecodeCompressedReport");
+  const std::string line = ExpandCompressedReport("N0CALL>QGA321:", "\x1c" "arKF@E", "QGA321", "@221107z");
+  EXPECT_EQ(Mid(line, 40, 9), "W.064/050");
 }
 
 TEST(ShowStationLineTest, WhereTheRecordGoes) {
@@ -122,15 +119,15 @@ TEST(ShowStationLineTest, WhereTheRecordGoes) {
   const std::string record = Pad("N0CALL    221107 >status", 150);
   s.tables.curBeacon = 2;
   s.core.screenMode = ScreenMode::LatestBeacons;
-  ShowStationLine(s, record, " Bcn");
+  ShowStationLine(s, record, StationLineKind::Beacon);
   EXPECT_EQ(s.screen.TextRow(8), Left(record, 80));
   s.core.screenMode = ScreenMode::Map;
-  ShowStationLine(s, record, " Bcn");
+  ShowStationLine(s, record, StationLineKind::Beacon);
   EXPECT_EQ(s.screen.TextRow(s.core.textRows - 1), Pad(" Bcn:" + Left(record, 74), 80));
   // A row beyond the list page is not written.
   s.core.screenMode = ScreenMode::LatestBeacons;
   s.tables.curBeacon = 40;
-  ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
+  ShowStationLine(s, Pad("K1ABC", 150), StationLineKind::Beacon);
   for (int row = 1; row <= s.core.textRows; ++row) EXPECT_EQ(s.screen.TextRow(row).find("K1ABC"), std::string::npos);
 }
 
@@ -144,10 +141,10 @@ TEST(ShowStationLineTest, MessageLinesAtTheBottomStayVisible) {
   const int firstMessageRow = s.core.textRows - 4;
   s.tables.beaconPageStart = 0;
   s.tables.curBeacon = firstMessageRow - 6;
-  ShowStationLine(s, Pad("K1ABC", 150), " Bcn");
+  ShowStationLine(s, Pad("K1ABC", 150), StationLineKind::Beacon);
   EXPECT_EQ(s.screen.TextRow(firstMessageRow), Pad("", 80));
   s.tables.curBeacon = firstMessageRow - 7;
-  ShowStationLine(s, Pad("W1AW", 150), " Bcn");
+  ShowStationLine(s, Pad("W1AW", 150), StationLineKind::Beacon);
   EXPECT_EQ(RTrim(s.screen.TextRow(firstMessageRow - 1)), "W1AW");
 }
 

@@ -190,6 +190,74 @@ TEST_F(BackupTest, QuitBackupIsReloadedAtStartUp) {
   EXPECT_EQ(t->core.screenMode, ScreenMode::LatestBeacons);
 }
 
+// A backup with fewer stations never replaces a fuller one unasked: the
+// default answer keeps the file and saves the run under its own name; a yes
+// replaces it and keeps the old one as .BAK. Nobody is asked on an
+// interrupted run, which keeps the fuller file too. Either way it is said.
+TEST_F(BackupTest, AFullerBackupIsNeverReplacedUnasked) {
+  struct Row {
+    const char* name;
+    const char* answer;  // to the replace question; nullptr: the unattended write
+    bool replaced;       // BACKUP.TRK holds the new, empty tables
+    const char* kept;    // the other file written
+  };
+  const Row rows[] = {
+      {"Enter keeps it", "\r", false, "BAKS/BK141230.TRK"},
+      {"no keeps it", "n\r", false, "BAKS/BK141230.TRK"},
+      {"yes replaces it, the old one kept", "y\r", true, "BAKS/BACKUP.BAK"},
+      {"unattended keeps it", nullptr, false, "BAKS/BK141230.TRK"},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(home_ / "BAKS");
+    fs::create_directories(home_ / "BAKS");
+    auto full = NewStation();
+    Fill(*full);
+    ASSERT_TRUE(WriteBackup(*full, "BAKS\\BACKUP.TRK")) << row.name;
+    const std::string fullText = ReadHostFile("BAKS/BACKUP.TRK");
+    EXPECT_EQ(BackupStationCount(fullText), 3) << row.name;
+
+    auto empty = NewStation();  // a start without /B
+    EXPECT_NE(BackupThereNotice(*empty).find("BACKUP.TRK holds 3 stations: F then L, B reloads them"),
+              std::string::npos)
+        << BackupThereNotice(*empty);
+    if (row.answer) {
+      empty->keys.Push("\r");  // the offered BACKUP.TRK
+      empty->keys.PushText(row.answer);
+      EXPECT_TRUE(SaveBackup(*empty, "BACKUP.TRK")) << row.name;
+      EXPECT_TRUE(empty->keys.Empty()) << row.name;
+    } else {
+      EXPECT_TRUE(WriteBackup(*empty, "BAKS\\BACKUP.TRK")) << row.name;
+    }
+    const std::string now = ReadHostFile("BAKS/BACKUP.TRK");
+    EXPECT_EQ(now == fullText, !row.replaced) << row.name;
+    EXPECT_EQ(BackupStationCount(now), row.replaced ? 0 : 3) << row.name;
+    const std::string other = ReadHostFile(row.kept);
+    EXPECT_EQ(BackupStationCount(other), row.replaced ? 3 : 0) << row.name << ": " << row.kept;
+    EXPECT_NE(empty->core.keptBackupNotice.find(fs::path(row.kept).filename().string()), std::string::npos)
+        << row.name << ": " << empty->core.keptBackupNotice;
+  }
+  // Nothing there, or nothing in it: nothing to point out.
+  fs::remove_all(home_ / "BAKS");
+  fs::create_directories(home_ / "BAKS");
+  EXPECT_EQ(BackupThereNotice(*NewStation()), "");
+}
+
+// What became of an own line goes with it into the backup and back.
+TEST_F(BackupTest, MessageOutcomesComeBackWithTheirLines) {
+  auto s = NewStation();
+  Fill(*s);
+  s->traffic.outState[1] = {OutcomeState::GivenUp, 10};
+  s->traffic.outState[2] = {OutcomeState::Acked, 2};
+  const std::string text = BackupText(*s);
+  EXPECT_NE(text.find("s,   W1AAA    :first message{1\r\no,given up,10\r\n"), std::string::npos) << text;
+  auto t = NewStation();
+  ReadBackupText(*t, text, BackupLoad::Replace);
+  EXPECT_EQ(t->traffic.outState[1].outcome, OutcomeState::GivenUp);
+  EXPECT_EQ(t->traffic.outState[1].sends, 10);
+  EXPECT_EQ(t->traffic.outState[2].outcome, OutcomeState::Acked);
+  EXPECT_EQ(BackupText(*t), text);
+}
+
 TEST_F(BackupTest, SaveNamesFromAnswers) {
   struct Case {
     const char* name;

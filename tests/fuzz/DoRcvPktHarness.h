@@ -11,7 +11,7 @@
 
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
 namespace velk::fuzz {
 
@@ -33,8 +33,6 @@ inline void FeedDecoder(const std::uint8_t* data, std::size_t size) {
 
   std::string line;
   auto feed = [&] {
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     ProcessTncLine(s, line);

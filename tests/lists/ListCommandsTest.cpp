@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestSupport.h"
+#include "map/Hooked.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
 

@@ -35,11 +35,8 @@ class ArnavTest : public ::testing::Test {
   // Sends the packet that opens a burst with `burst` already waiting on the port.
   std::string Burst(const std::string& packet, const std::string& burst) {
     port->rx = burst;
-    s.core.key = packet;
-    s.decode.hdrEnd = static_cast<int>(kHeader.size());
     FindPosit(s, Call10("K1NAV-9"));
-    ArnavBurst(s);
-    return s.core.key;
+    return kHeader + ArnavBurst(s, packet, static_cast<int>(kHeader.size()));
   }
   Station s;
   FedPort* port = nullptr;
@@ -72,11 +69,8 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     auto owned = std::make_unique<FedPort>();
     owned->rx = r.burst;
     fresh.radio.port = std::move(owned);
-    fresh.core.key = r.packet;
-    fresh.decode.hdrEnd = static_cast<int>(kHeader.size());
     FindPosit(fresh, Call10("K1NAV-9"));
-    ArnavBurst(fresh);
-    EXPECT_EQ(fresh.core.key, kHeader + r.report) << r.name;
+    EXPECT_EQ(ArnavBurst(fresh, r.packet, static_cast<int>(kHeader.size())), r.report) << r.name;
     EXPECT_EQ(fresh.radio.port->BytesWaiting(), 0u) << r.name;
     EXPECT_TRUE(fresh.radio.rxBuffer.Held().empty()) << r.name;
   }
@@ -129,10 +123,7 @@ TEST_F(ArnavTest, BurstSplitInPiecesAssemblesTheSame) {
     arrivals.At(start + 0.1, burst.substr(cut));
     // Bytes that come after the burst, within its closing pause, are dropped with it.
     arrivals.At(start + 60, "K9ZZZ>GPS:!4100.00N/07000.00W-\r");
-    t.core.key = kHeader + kStx;
-    t.decode.hdrEnd = static_cast<int>(kHeader.size());
-    ArnavBurst(t);
-    EXPECT_EQ(t.core.key, expected) << "cut at " << cut;
+    EXPECT_EQ(kHeader + ArnavBurst(t, kHeader + kStx, static_cast<int>(kHeader.size())), expected) << "cut at " << cut;
     EXPECT_EQ(arrivals.arrivals.size(), 1u) << "cut at " << cut;
   }
 }

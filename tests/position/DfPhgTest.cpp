@@ -119,14 +119,12 @@ TEST_F(DfEntryFixture, BearingQualityLifeAndFrequency) {
     s.tables.beamSetTime.reset();
     std::string record = Record('-', "Hello");
     s.keys.PushText(row.typed);
-    DfEntry(s, record);
+    EXPECT_EQ(DfEntry(s, record), DfAnswer::BearingSet) << row.name << ": the position should go out soon";
     EXPECT_EQ(Col(record, 44), '\\') << row.name;
     EXPECT_EQ(Mid(record, 52, 17), row.expected52) << row.name;
     EXPECT_EQ(RTrim(Mid(record, 70)), row.expected70) << row.name;
     EXPECT_EQ(record.size(), 80u) << row.name;
     EXPECT_EQ(s.tables.beamSetTime.has_value(), row.temporary) << row.name;
-    EXPECT_EQ(s.cfg.positInterval, 5) << row.name << ": the position goes out soon";
-    EXPECT_EQ(s.traffic.positNext, s.Mono()) << row.name;
     EXPECT_TRUE(s.keys.Empty()) << row.name;
   }
 }
@@ -142,17 +140,16 @@ TEST_F(DfEntryFixture, CancelledEntriesChangeNothing) {
     std::string record = Record('-', "Hello");
     const std::string before = record;
     s.keys.PushText(typed);
-    DfEntry(s, record);
+    EXPECT_EQ(DfEntry(s, record), DfAnswer::Unchanged) << name;
     EXPECT_EQ(record, before) << name;
     EXPECT_FALSE(s.tables.beamSetTime) << name;
-    EXPECT_EQ(s.cfg.positInterval, 600) << name;
   }
 }
 
 TEST_F(DfEntryFixture, OmniReportWritesTheSignalStrength) {
   std::string record = Record('\\', "Hello");
   s.keys.PushText("0\r7\r40\r\r\r");
-  DfEntry(s, record);
+  EXPECT_EQ(DfEntry(s, record), DfAnswer::OmniReport);
   EXPECT_EQ(Mid(record, 45, 16), "DFS7230/       /");
   EXPECT_FALSE(s.tables.beamSetTime);
 }

@@ -8,6 +8,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "map/Plot.h"
 #include "map/Projection.h"
 #include "stations/Tables.h"
 

@@ -52,7 +52,6 @@ TEST(GridSquareTest, ReadsLocators) {
       EXPECT_EQ(r.kind, row.kind) << row.name;
     }
     EXPECT_EQ(q, row.qAfter) << row.name;
-    EXPECT_EQ(s.core.traceText, "GS done") << row.name;
   }
 }
 

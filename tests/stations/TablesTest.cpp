@@ -396,10 +396,8 @@ TEST_F(TablesTest, PositionFilterThresholds) {
 
 TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   AddPosit(s, Call10("W1AW"));
-  s.decode.positPending = -1;
   s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
   UpdatePosit(s);
-  EXPECT_EQ(s.decode.positPending, 0);
   EXPECT_EQ(s.tables.Posits[1], s.tables.newPosit);
   ASSERT_EQ(s.tables.trackCount, 1);
   EXPECT_EQ(s.tables.TrackHistory[1], s.tables.newPosit);

@@ -149,7 +149,6 @@ TEST_F(ReadLineTest, AssemblesALineAcrossReadsAndTimesOut) {
     for (const auto& a : row.later) w.At(kStart + a.wallSeconds, a.bytes);
     const std::string line = ReadLine(s, row.timeout);
     EXPECT_EQ(line, row.expectedLine) << row.name;
-    EXPECT_EQ(s.core.key, row.expectedLine) << row.name;
     EXPECT_EQ(s.radio.rxBuffer.Held(), row.expectedLeft) << row.name;
     EXPECT_NEAR(Elapsed(), row.expectedElapsed, 1e-6) << row.name;
     EXPECT_LT(w.waits, 10) << row.name << ": the read must sleep, not spin";

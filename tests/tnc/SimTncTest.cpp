@@ -16,7 +16,7 @@
 #include "platform/PollWaiter.h"
 #include "platform/Serial.h"
 #include "tnc/SimTnc.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
 namespace velk {
 namespace {

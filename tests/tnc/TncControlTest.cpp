@@ -100,15 +100,18 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
 TEST_F(TncControlTest, SpaceModeSendsTheOwnLocator) {
   WriteSystemFile("initTAPR.tnc", "");
   s.cfg.spaceMode = -1;
-  // Denver: 39 45 N, 104 59.4 W; the cursor elsewhere until the own station is hooked.
+  // Denver: 39 45 N, 104 59.4 W; the map cursor elsewhere does not matter.
   s.tables.Posits[0] = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
   s.map.cursorLat = 10;
   s.map.cursorLon = 10;
   InitTnc(s);
   EXPECT_EQ(s.tnc.unprotoCmd, "UN DM79ms");
   EXPECT_NE(sim_->Received().find("UN DM79ms VIA RELAY\r"), std::string::npos) << sim_->Received();
-  // The own station is shown first, so the operator sees whose square it is.
-  EXPECT_EQ(s.screen.TextRow(s.core.textRows - 3).substr(0, 17), " Cursr@ N0CALL   ");
+  // Without an own position the map centre's square is sent.
+  s.tables.Posits[0] = Pad("N0CALL", 80);
+  s.map.mapCentreLat = 39.75;
+  s.map.mapCentreLon = 104.99;
+  EXPECT_EQ(BuildUnprotoCmd(s), "UN DM79ms");
 }
 
 TEST_F(TncControlTest, MissingInitFileIsTrappedAndTheRestIsSent) {

@@ -1,4 +1,6 @@
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
+
+#include "app/ApplyPacket.h"
 
 #include <gtest/gtest.h>
 
@@ -102,16 +104,12 @@ TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
 }
 
 TEST_F(TncInputTest, ClearsTheFlagsOfThePreviousLine) {
-  s.decode.positPending = -1;
-  s.decode.bcnPending = -1;
   s.tnc.vtgMerged = -1;
   s.tnc.flushFixStation = 4;
   s.tnc.statusLabel = "VLK:";
   // A line without a frame header: the decoder drops it and sets no flag of its own.
   port->rx = "no frame header in this line\r";
   TncInput(s);
-  EXPECT_EQ(s.decode.positPending, 0);
-  EXPECT_EQ(s.decode.bcnPending, 0);
   EXPECT_EQ(s.tnc.vtgMerged, 0);
   EXPECT_EQ(s.tnc.flushFixStation, -1);
 }
@@ -260,10 +258,10 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
       t.traffic.fixPending = -1;
       t.core.pendingFixTime = MonoTime{1234};
     }
-    t.decode.positPending = row.report ? -1 : 0;
-    t.decode.positRecord = PositAt("K1AAA", "4200.00");
+    AppliedPacket applied;
+    if (row.report) applied.positRecord = PositAt("K1AAA", "4200.00");
 
-    PostDecodedPositions(t, row.decodedPosit);
+    PostDecodedPositions(t, row.decodedPosit, applied);
 
     std::vector<std::string> track;
     for (int i = 1; i <= t.tables.trackCount; ++i) {

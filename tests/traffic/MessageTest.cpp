@@ -161,8 +161,7 @@ TEST_F(MessageTest, SlaveStationAcknowledgesNothing) {
 }
 
 TEST_F(MessageTest, MessageInTheDestinationIsStoredWithoutAnswer) {
-  s.core.key = "W3XYZ>N0CALL:direct text";
-  StoreIncoming(s, std::string("W3XYZ    ") + "direct text");
+  StoreIncoming(s, "W3XYZ>N0CALL:direct text", std::string("W3XYZ    ") + "direct text");
   EXPECT_EQ(s.traffic.inCount, 1);
   EXPECT_EQ(s.traffic.inMsg[1], "W3XYZ    direct text");
   EXPECT_TRUE(SentTexts().empty());
@@ -199,9 +198,11 @@ TEST_F(MessageTest, AcknowledgementMarksTheMatchingLineOnly) {
     AddOwnLine("To K4ABC    :other{3");
     s.traffic.msgNext[1] = s.traffic.msgNext[2] = s.traffic.msgNext[3] = s.Mono() + 100;
     Feed(row.ack);
+    const char* texts[] = {"", "To W3XYZ    :first msg{1", "To W3XYZ    :second{2", "To K4ABC    :other{3"};
     for (int i = 1; i <= 3; ++i) {
-      EXPECT_EQ(Mid(s.traffic.outMsg[static_cast<std::size_t>(i)], 14, 6) == "*ACK* ", row.marked[i - 1])
-          << row.name << ", line " << i;
+      const std::size_t at = static_cast<std::size_t>(i);
+      EXPECT_EQ(s.traffic.outState[at].outcome == OutcomeState::Acked, row.marked[i - 1]) << row.name << ", line " << i;
+      EXPECT_EQ(s.traffic.outMsg[at], texts[i]) << row.name << ": the text stays as it was sent";
     }
   }
 }
@@ -214,12 +215,47 @@ TEST_F(MessageTest, OnlyTheOldestLinePerStationIsInFlightUntilAcknowledged) {
 
   s.manualClock.Advance(3);
   Feed("W3XYZ>VELK:N0CALL   :ack1");
-  EXPECT_EQ(s.traffic.outMsg[1], "To W3XYZ    :*ACK* msg{1");
+  EXPECT_EQ(s.traffic.outMsg[1], "To W3XYZ    :first msg{1");
+  EXPECT_EQ(s.traffic.outState[1].outcome, OutcomeState::Acked);
   EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :second{2"});
   EXPECT_EQ(s.traffic.msgPeriod[2], 14);  // started over at 8, then one step of decay
   // The same acknowledgement again marks nothing more.
   Feed("W3XYZ>VELK:N0CALL   :ack1");
   EXPECT_EQ(s.traffic.outMsg[2], "To W3XYZ    :second{2");
+}
+
+// What became of an own line stands beside its text on the messages
+// screen: waiting (and how often sent), acked, or given up after the last
+// try; the text is never written over.
+TEST_F(MessageTest, TheOutcomeStandsBesideTheText) {
+  AddOwnLine("To W3XYZ    :hello there{1");
+  AddOwnLine("To K4ABC    :anyone home?{2");
+  AddOwnLine("To BLN1     :net tonight{3");
+  auto shown = [&](int line) {
+    s.core.screenMode = ScreenMode::Messages;
+    ShowMessages(s);
+    const int row = s.core.textRows - 1 - s.traffic.inCount - s.traffic.outCount + line - 1;
+    return RTrim(s.screen.TextRow(row));
+  };
+  EXPECT_EQ(shown(1), Pad("To W3XYZ    :hello there", 72) + " waiting");
+  SendMessages(s, "");
+  EXPECT_EQ(shown(1), Pad("To W3XYZ    :hello there", 68) + " waiting, 1x");
+  EXPECT_EQ(shown(3), Pad("To BLN1     :net tonight", 72) + " sent 1x");
+  Feed("W3XYZ>VELK:N0CALL   :ack1");
+  EXPECT_EQ(shown(1), Pad("To W3XYZ    :hello there", 74) + " acked");
+  // Unanswered: tried until the last send, then given up and sent no more.
+  for (int i = 0; i < 40; ++i) {
+    s.manualClock.Advance(1300);
+    SendMessages(s, "");
+  }
+  EXPECT_EQ(s.traffic.outState[2].sends, kMaxMessageSends);
+  EXPECT_EQ(shown(2), Pad("To K4ABC    :anyone home?", 67) + " given up 10x");
+  EXPECT_EQ(s.traffic.outMsg[2], "To K4ABC    :anyone home?{2");
+  EXPECT_EQ(MessagesWaiting(s), 0);
+  // A text that reaches the outcome yields its end to it on the screen only.
+  const std::string longText(67, 'x');
+  s.traffic.outMsg[1] = "To W3XYZ    :" + longText + "{1";
+  EXPECT_EQ(shown(1), "To W3XYZ    :" + std::string(60, 'x') + "~ acked");
 }
 
 TEST_F(MessageTest, RetriesDecayUntilTheAcknowledgementStopsThem) {
@@ -503,8 +539,8 @@ TEST_F(MessageTest, MessagesScreenOnTheCharacterGrid) {
       {5, " Then msgs will be REJected.   Use E to erase your lines or  K to kill old msgs."},
       {6, " For minimum QRM,  please choose the minimum  UNPROTO  path for real time chats."},
       {19, ""},
-      {20, "To W3XYZ    :*ACK* msg"},
-      {21, "WD K4ABC    :Hi"},
+      {20, Pad("To W3XYZ    :*ACK* msg", 74) + " acked"},  // acked by an older version
+      {21, Pad("WD K4ABC    :Hi", 72) + " waiting"},
       {22, "Fm W3XYZ    :Hello there"},
       {23, "Fm K4ABC    :no number"},
   };
@@ -526,14 +562,14 @@ TEST_F(MessageTest, OnCgaTheBlocksGoOverWhateverIsShown) {
   ShowMessages(s);
   EXPECT_EQ(s.core.screenMode, ScreenMode::Map);
   EXPECT_EQ(TextRow(3), "map text");
-  EXPECT_EQ(TextRow(22), "To W3XYZ    :Hi");
+  EXPECT_EQ(TextRow(22), Pad("To W3XYZ    :Hi", 72) + " waiting");
   EXPECT_EQ(TextRow(23), "Fm W3XYZ    :Hello there");
 
   // Over the VIEW screen only the own lines are written.
   s.screen.Cls();
   s.core.screenMode = ScreenMode::View;
   ShowMessages(s);
-  EXPECT_EQ(TextRow(22), "To W3XYZ    :Hi");
+  EXPECT_EQ(TextRow(22), Pad("To W3XYZ    :Hi", 72) + " waiting");
   EXPECT_EQ(TextRow(23), "");
 
   // K works on CGA without the messages screen.

@@ -9,7 +9,7 @@
 #include "TrafficTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
 namespace velk::testing {
 
@@ -40,7 +40,6 @@ class MessageTest : public TrafficTest {
   }
 
   void Feed(const std::string& line) {
-    s.decode.positPending = 0;
     s.tnc.statusLabel = "Hrd:";
     ProcessTncLine(s, line);
   }

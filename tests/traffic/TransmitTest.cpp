@@ -475,9 +475,7 @@ TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
     s.tables.objNext[2] = now + 900;
     s.traffic.outCount = 1;
     s.traffic.msgNext[1] = now + 900;
-    s.core.key = row.line;
-    s.decode.hdrEnd = static_cast<int>(std::string(row.line).find(':')) + 1;
-    AnswerQuery(s, row.spread);
+    AnswerQuery(s, row.spread, row.line, static_cast<int>(std::string(row.line).find(':')) + 1);
     if (!row.answered) {
       EXPECT_EQ(s.traffic.positNext, now + 900) << row.name;
       continue;

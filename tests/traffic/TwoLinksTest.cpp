@@ -11,7 +11,7 @@
 #include "MessageTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 #include "tnc/FeedLink.h"
 #include "traffic/Gateway.h"
 #include "traffic/Packets.h"
@@ -49,7 +49,6 @@ class TwoLinksTest : public testing::MessageTest {
     return lines;
   }
   void FeedVia(const std::string& line, LinkKind via) {
-    s.decode.positPending = 0;
     s.tnc.statusLabel = "Hrd:";
     ProcessTncLine(s, line, via);
   }

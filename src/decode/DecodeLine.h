@@ -1,20 +1,23 @@
-// The one routine every line from the TNC goes through: it cleans the line,
-// shows it, splits the monitor header from the information field, applies the
-// operator's filters, records who was heard over which path, and hands the
-// information field to the decoder for its kind. The line is s.core.key; what
-// the decoders make of it is in s.decode, s.tnc.statusLabel and the tables.
+// The one entry point of the packet decoder: a monitored line, with the
+// little it needs of the station (own call, filters, the station time), is
+// turned into a Packet value. The line is cleaned, its monitor header split
+// from the information field and checked against the filters, third-party
+// traffic unwrapped, and the information field read for its kind. Nothing
+// here writes the tables, the screen or the speaker; app/ApplyPacket does
+// what a packet calls for.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "decode/Header.h"
+#include "decode/Packet.h"
 
 namespace velk {
 
-struct Station;
-
-void DoRcvPkt(Station& s);
+Packet DecodeLine(std::string_view line, const DecodeContext& ctx);
+// A navigation receiver's block, once its burst was read: the report the
+// station made of it (`info`, after the block's header) decoded in its place.
+Packet DecodeNavReport(const Packet& block, std::string_view info, const DecodeContext& ctx);
 
 // What an accepted packet's information field is, from the line and the
 // column of the ":" that ends its header.
@@ -31,11 +34,6 @@ enum class PacketKind {
   Report,        // a position, status or beacon report
 };
 PacketKind ClassifyPacket(std::string_view line, int headerEnd);
-// Splits the monitor header of s.core.key into s.decode.srcLen, hdrEnd,
-// call10 and toPrefix and decides s.decode.acceptCode (0 dropped, 1 accepted,
-// 99 a compressed report); recognises the station's own frames. An accepted
-// line's header, as read, goes to `parsed` when it is given.
-void AcceptHeader(Station& s, PacketHeader* parsed = nullptr);
 // A "VELK DE" device beacon in its own notation, rewritten as a standard frame.
 std::string ConvertDeLine(std::string_view line);
 

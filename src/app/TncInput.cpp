@@ -1,10 +1,11 @@
-#include "decode/TncInput.h"
+#include "app/TncInput.h"
 
+#include "app/ApplyPacket.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/DoRcvPkt.h"
-#include "decode/LinkInput.h"
-#include "decode/Report.h"
+#include "app/LinkInput.h"
+#include "decode/DecodeLine.h"
+#include "decode/StationLine.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 
@@ -30,14 +31,12 @@ void StoreInViewRing(TncState& tnc, const std::string& line) {
 
 // The station text of a packet that also carried a position goes to the
 // prompt line unless the posted position has just been written there.
-void ShowPendingBeaconLine(Station& s, bool positionPosted) {
-  std::string& line = s.decode.beaconLine;
+void ShowPendingBeaconLine(Station& s, const std::string& line, bool positionPosted) {
   if (line.empty()) return;
   const ScreenMode mode = s.core.screenMode;
   const bool positsShown = IsPositionsList(mode) || s.core.twoPages != 0;
   const bool positionOnPromptLine = positionPosted && positsShown && mode != ScreenMode::Positions && mode != ScreenMode::View;
-  if (!positionOnPromptLine) ShowStationLine(s, line, " Bcn");
-  line.clear();
+  if (!positionOnPromptLine) ShowStationLine(s, line, StationLineKind::Beacon);
 }
 
 // A frame heard on the channel starts with its header, "FROM>TO...:"; the
@@ -57,10 +56,7 @@ void Post(Station& s, int posit, const std::string& record) {
 
 }  // namespace
 
-void PostDecodedPositions(Station& s, int decodedPosit) {
-  // UpdatePosit clears the pending flag, so the packet's own report is
-  // noted before an earlier record is posted and would wipe it.
-  const bool reportPending = s.decode.positPending != 0;
+void PostDecodedPositions(Station& s, int decodedPosit, const AppliedPacket& applied) {
   if (s.tnc.flushFixStation != -1) {
     const int displaced = s.tnc.flushFixStation;
     s.tnc.flushFixStation = -1;
@@ -72,9 +68,9 @@ void PostDecodedPositions(Station& s, int decodedPosit) {
     s.traffic.fixPending = 0;
     s.core.pendingFixTime.reset();
   }
-  const bool posted = reportPending && decodedPosit != -1;
-  if (posted) Post(s, decodedPosit, s.decode.positRecord);
-  ShowPendingBeaconLine(s, posted);
+  const bool posted = applied.positRecord && decodedPosit != -1;
+  if (posted) Post(s, decodedPosit, *applied.positRecord);
+  ShowPendingBeaconLine(s, applied.beaconLine, posted);
 }
 
 void ShowPacketLine(Station& s, int column, std::string_view text) {
@@ -98,12 +94,11 @@ void ProcessTncLine(Station& s, std::string line, LinkKind via) {
   for (;;) {
     // A packet the other link brought a moment ago is shown and logged once.
     if (!TakeLinkLine(s, line, via)) break;
-    s.core.key = std::move(line);
-    StoreInViewRing(s.tnc, s.core.key);
+    StoreInViewRing(s.tnc, line);
     s.tnc.flushFixStation = -1;
-    if (MonitoredFrame(s.core.key)) ++s.tnc.packetCount;
-    DoRcvPkt(s);
-    PostDecodedPositions(s, s.tables.curPosit);
+    if (MonitoredFrame(line)) ++s.tnc.packetCount;
+    const AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
+    PostDecodedPositions(s, s.tables.curPosit, applied);
     if (s.tnc.nextLine.empty()) break;
     line = std::move(s.tnc.nextLine);
     s.tnc.nextLine.clear();
@@ -111,13 +106,14 @@ void ProcessTncLine(Station& s, std::string line, LinkKind via) {
 }
 
 void TncInput(Station& s) {
+  // No key is being dispatched while the lines are handled (the map's
+  // drawing reads the key of a "show marked" command).
+  s.core.key.clear();
   // Frames heard while the station waited for a command reply go first:
   // they came before anything still in the buffer.
   while (!s.tnc.heldLines.empty()) {
     std::string line = std::move(s.tnc.heldLines.front());
     s.tnc.heldLines.pop_front();
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     s.core.lastRxTime = s.Mono();
@@ -129,8 +125,6 @@ void TncInput(Station& s) {
   // feed after a carriage return is not worth a wait; the next line drops it.
   LineBuffer& rx = s.radio.rxBuffer;
   while (s.radio.port && (s.radio.port->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     std::string line = ReadLine(s, kLineTimeoutSeconds);
@@ -150,8 +144,6 @@ void FeedInput(Station& s) {
   while (std::optional<std::string> complete = feed.rxBuffer.TakeLine()) {
     std::string line = StripLineNoise(std::move(*complete));
     if (!IsMonitoredLine(line)) continue;
-    s.decode.positPending = 0;
-    s.decode.bcnPending = 0;
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     s.core.lastRxTime = s.Mono();

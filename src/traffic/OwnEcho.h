@@ -8,6 +8,6 @@ namespace velk {
 
 struct Station;
 
-void OwnEcho(Station& s);
+void OwnEchoHeard(Station& s);
 
 }  // namespace velk

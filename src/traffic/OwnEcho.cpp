@@ -1,4 +1,4 @@
-#include "decode/OwnEcho.h"
+#include "traffic/OwnEcho.h"
 
 #include "core/Station.h"
 
@@ -13,7 +13,7 @@ constexpr int kCongratsTextColour = 15;
 
 }  // namespace
 
-void OwnEcho(Station& s) {
+void OwnEchoHeard(Station& s) {
   s.tnc.statusLabel = "My:";
   if (s.cfg.spaceMode == 0) return;
   const MonoTime now = s.Mono();

@@ -1,8 +1,9 @@
-#include "decode/DoRcvPkt.h"
+#include "decode/DecodeLine.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,15 @@ using testing::Feed;
 using testing::PositOf;
 using testing::PrepareDecodeStation;
 
-class DoRcvPktTest : public ::testing::Test {
+class DecodeLineTest : public ::testing::Test {
  protected:
-  DoRcvPktTest() { PrepareDecodeStation(s); }
+  DecodeLineTest() { PrepareDecodeStation(s); }
   Station s;
 };
 
 // --- Header and filters -----------------------------------------------------
 
-TEST_F(DoRcvPktTest, FiltersAndModesSetTheLabel) {
+TEST_F(DecodeLineTest, FiltersAndModesSetTheLabel) {
   struct Row {
     const char* name;
     std::function<void(Station&)> setup;
@@ -88,40 +89,149 @@ TEST_F(DoRcvPktTest, FiltersAndModesSetTheLabel) {
   }
 }
 
-TEST_F(DoRcvPktTest, ParseHeaderSplitsTheHeader) {
+TEST(DecodeLine, TheFrameOfAnAcceptedPacket) {
   struct Row {
     const char* name;
-    int aea;
+    bool aea;
     std::string line;
-    int srcLen;
-    int hdrEnd;
+    int sourceLength;
+    int headerEnd;
     std::string call10;
-    std::string toPrefix;
+    std::string destination;
   };
   const std::vector<Row> rows = {
-      {"plain", 0, "N0CALL>VELK:hello", 6, 12, "N0CALL    ", "VE"},
-      {"digipeaters", 0, "W1AW-9>BEACON,RELAY*,WIDE:hello", 6, 26, "W1AW-9    ", "BE"},
-      {"star before the greater-than", 0, "N0CALL*>VELK:hello", 7, 13, "N0CALL    ", "VE"},
-      {"AEA hops", -1, "N0CALL>RELAY>WIDE>VELK:hello", 6, 23, "N0CALL    ", "VE"},
-      {"AEA with one hop", -1, "N0CALL>VELK:hello", 6, 12, "N0CALL    ", "VE"},
+      {"plain", false, "N0CALL>VELK:hello", 6, 12, "N0CALL    ", "VELK"},
+      {"digipeaters", false, "W1AW-9>BEACON,RELAY*,WIDE:hello", 6, 26, "W1AW-9    ", "BEACON"},
+      {"star before the greater-than", false, "N0CALL*>VELK:hello", 7, 13, "N0CALL    ", "VELK"},
+      {"AEA hops", true, "N0CALL>RELAY>WIDE>VELK:hello", 6, 23, "N0CALL    ", "VELK"},
+      {"AEA with one hop", true, "N0CALL>VELK:hello", 6, 12, "N0CALL    ", "VELK"},
   };
   for (const Row& row : rows) {
-    Station t;
-    PrepareDecodeStation(t);
-    t.cfg.aeaTnc = row.aea;
-    t.core.key = row.line;
-    AcceptHeader(t);
-    EXPECT_EQ(t.decode.srcLen, row.srcLen) << row.name;
-    EXPECT_EQ(t.decode.hdrEnd, row.hdrEnd) << row.name;
-    EXPECT_EQ(t.decode.call10, row.call10) << row.name;
-    EXPECT_EQ(t.decode.toPrefix, row.toPrefix) << row.name;
-    EXPECT_EQ(t.decode.acceptCode, 1) << row.name;
+    DecodeContext ctx = testing::TestContext();
+    ctx.filters.aeaHops = row.aea;
+    const Packet p = DecodeLine(row.line, ctx);
+    ASSERT_TRUE(p.frame.has_value()) << row.name;
+    EXPECT_EQ(p.frame->header.sourceLength, row.sourceLength) << row.name;
+    EXPECT_EQ(p.frame->header.headerEnd, row.headerEnd) << row.name;
+    EXPECT_EQ(p.frame->call10, row.call10) << row.name;
+    EXPECT_EQ(p.frame->header.destination, row.destination) << row.name;
+    EXPECT_EQ(p.frame->rawHeader, row.line.substr(0, static_cast<std::size_t>(row.headerEnd))) << row.name;
+    EXPECT_TRUE(std::holds_alternative<Report>(p.body)) << row.name;
+  }
+}
+
+// The packet a line becomes, with no station behind the decoder.
+TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
+  enum Kind { kDropped, kTncText, kOwnEcho, kQuery, kSsidSymbols, kPing, kNavBlock, kMessage, kTelemetryFix, kNmea, kReport };
+  struct Row {
+    const char* name;
+    std::string line;
+    Kind kind;
+    std::function<void(DecodeContext&)> setup;
+    std::function<std::string(const Packet&)> check;  // "" when the packet is right
+  };
+  const auto none = [](DecodeContext&) {};
+  const auto fine = [](const Packet&) { return std::string(); };
+  const auto reason = [](DropReason expected) {
+    return [expected](const Packet& p) {
+      return std::get<Dropped>(p.body).reason == expected ? std::string() : "reason " + std::string(DropLabel(std::get<Dropped>(p.body).reason));
+    };
+  };
+  const auto record = [](std::string expected) {
+    return [expected](const Packet& p) {
+      const Report& r = std::get<Report>(p.body);
+      if (!r.position) return std::string("no position");
+      return r.position->record == Pad(expected, 80) ? std::string() : "record " + r.position->record;
+    };
+  };
+  const std::vector<Row> rows = {
+      {"status", "N0CALL>VELK:>status text", kReport, none,
+       [](const Packet& p) {
+         const Report& r = std::get<Report>(p.body);
+         return r.text == ">status text" && !r.position && p.subject == "N0CALL    " ? "" : "text " + r.text;
+       }},
+      {"position", "N0CALL>VELK:!4903.50N/07201.75W-Hello", kReport, none,
+       record("N0CALL    221107 !******/4903.50N/07201.75W-Hello")},
+      {"position over too many digipeaters is text only", "N0CALL>VELK,RELAY,DIGI2*:!4903.50N/07201.75W-far",
+       kReport, [](DecodeContext& c) { c.filters.hopFilter = true; },
+       [](const Packet& p) { return std::get<Report>(p.body).position ? "a position" : ""; }},
+      {"too long", "N0CALL>VELK:" + std::string(120, 'x'), kDropped, none, reason(DropReason::TooLong)},
+      {"no source", "AB>VELK:status text", kDropped, none, reason(DropReason::NoSource)},
+      {"digipeated while only direct ones are taken", "N0CALL>VELK,RELAY*:status", kDropped,
+       [](DecodeContext& c) { c.filters.directOnly = true; }, reason(DropReason::NotDirect)},
+      {"gateway", "N0CALL>VELK,GATE:status text", kDropped, [](DecodeContext& c) { c.filters.gateFilter = true; },
+       reason(DropReason::Gated)},
+      {"destination not taken", "N0CALL>XYZZY:status text", kDropped,
+       [](DecodeContext& c) { c.filters.acceptAll = false; },
+       [](const Packet& p) { return std::get<Dropped>(p.body).reason == DropReason::NotAccepted && p.frame ? "" : "no frame"; }},
+      {"compressed with a short destination", "N0CALL>QGA:\x1c" "arKPmd", kDropped, none,
+       reason(DropReason::ShortCompressed)},
+      {"connect notice", "*** CONNECTED to N0CALL", kTncText, none, fine},
+      {"own echo", "N0OWN>VELK,RELAY*:my beacon", kOwnEcho, none, fine},
+      {"own call in master mode", "N0OWN>VELK,RELAY*:my beacon", kReport,
+       [](DecodeContext& c) { c.ownFramesEcho = false; }, fine},
+      {"general query", "N0CALL>VELK:?velk? all stations", kQuery, none,
+       [](const Packet& p) { return std::get<Query>(p.body).kind == Query::Kind::General ? "" : "kind"; }},
+      {"weather query", "N0CALL>VELK:?WX? anyone", kQuery, none,
+       [](const Packet& p) { return std::get<Query>(p.body).kind == Query::Kind::Weather ? "" : "kind"; }},
+      {"symbols of the SSIDs", "N0CALL>VELK:!VELK1<ABCDEFGHIJKLMNOPQ", kSsidSymbols, none,
+       [](const Packet& p) { return std::get<SsidSymbols>(p.body).symbols == "ABCDEFGHIJKLMNOPQ" ? "" : "symbols"; }},
+      {"ping", "N0CALL>VELK:Ping! (test", kPing, none, fine},
+      {"navigation block", "K1NAV-9>VELK:\x02" "AN 42", kNavBlock, [](DecodeContext& c) { c.filters.navReceiver = true; },
+       fine},
+      {"message of today's form", "W3XYZ>APRS::N0OWN    :Hello{12", kMessage, none,
+       [](const Packet& p) {
+         const Message& m = std::get<Message>(p.body);
+         return Mid(m.line, m.headerEnd + 1) == "N0OWN    :Hello{12" && !m.ack ? "" : "line " + m.line;
+       }},
+      {"acknowledgement", "W3XYZ>VELK:N0OWN    :ack5", kMessage, none,
+       [](const Packet& p) { return std::get<Message>(p.body).ack ? "" : "not an ack"; }},
+      {"message in the destination field", "W3XYZ>N0OWN:direct text", kReport, none,
+       [](const Packet& p) { return p.frame->addressedText == "W3XYZ    direct text" ? "" : "no addressed text"; }},
+      {"satellite position", "N0SAT>VELK:GPS_LOC rest", kTelemetryFix, none, fine},
+      {"NMEA sentence", "N0GPS>GPS:$GPRMC,180100,A,3942.50,N,10504.80,W,030,000,151226,,*06", kNmea, none,
+       [](const Packet& p) { return std::get<NmeaSentence>(p.body).headerEnd == 10 ? "" : "header end"; }},
+      {"bare course line of a waiting fix", "$GPVTG,045,T,,M,030,N,055,K*4C", kNmea,
+       [](DecodeContext& c) { c.fixAwaitsCourse = true; },
+       [](const Packet& p) { return std::get<NmeaSentence>(p.body).headerEnd == 0 && !p.frame ? "" : "framed"; }},
+      {"telemetry values", "N0TEL>VELK:T#005,199,000,255,073,123,01101001", kReport, none,
+       [](const Packet& p) { return std::get<Report>(p.body).telemetry ? "" : "not telemetry"; }},
+      {"object is filed under its name", "N0CALL>VELK:OBJNAME  *221030z4903.50N/07201.75W-Obj", kReport, none,
+       [](const Packet& p) {
+         return p.object && !p.killed && p.subject == "OBJNAME   " && p.frame->call10 == "N0CALL    " ? "" : "subject " + p.subject;
+       }},
+      {"killed object", "N0CALL>APRS:;LEADER   _092345z4903.50N/07201.75W>088/036", kReport, none,
+       [](const Packet& p) { return p.object && p.killed && p.subject == "LEADER    " ? "" : "subject " + p.subject; }},
+      {"third party: the relay carries the packet of its source", "W0TP>APRS:}K1ZZZ>APRS,TCPIP,W0TP*:>inner", kReport,
+       none,
+       [](const Packet& p) {
+         if (p.carriers.size() != 1 || p.carriers[0].call10 != "W0TP      ") return std::string("carriers");
+         return p.frame->call10 == "K1ZZZ     " && p.frame->rawHeader == "K1ZZZ>APRS,TCPIP,W0TP*: via W0TP"
+                    ? std::string()
+                    : "frame " + p.frame->rawHeader;
+       }},
+      {"older compressed report waits for the station's symbol", "N0CALL>QGA321:\x1c" "arKPmd", kReport, none,
+       [](const Packet& p) {
+         const Report& r = std::get<Report>(p.body);
+         if (!r.stationSymbol || !r.position) return std::string("no station symbol");
+         return r.text[r.symbolInText] == '.' && r.position->record[r.position->symbolInRecord] == '.'
+                    ? std::string()
+                    : "text " + r.text;
+       }},
+  };
+  for (const Row& row : rows) {
+    DecodeContext ctx = testing::TestContext();
+    ctx.filters.hopFilter = false;
+    row.setup(ctx);
+    const Packet p = DecodeLine(row.line, ctx);
+    ASSERT_EQ(static_cast<int>(p.body.index()), row.kind) << row.name;
+    EXPECT_EQ(row.check(p), "") << row.name;
   }
 }
 
 // A call with a stray character would be read back as other calls from the
 // heard log: the whole header is bad and the packet is dropped.
-TEST_F(DoRcvPktTest, CallsOfTheHeaderAreWellFormed) {
+TEST_F(DecodeLineTest, CallsOfTheHeaderAreWellFormed) {
   struct Row {
     std::string line;
     bool accepted;
@@ -151,46 +261,42 @@ TEST_F(DoRcvPktTest, CallsOfTheHeaderAreWellFormed) {
       {"N0CALL>VELK,RELAY*,AB,CD:>status text", true},  // two plain elements
       {"N0CALL>VELK,RE;AY:>status text", false},
   };
+  auto dropped = [](const Packet& p) {
+    const auto* d = std::get_if<Dropped>(&p.body);
+    return d != nullptr && d->reason == DropReason::BadHeader;
+  };
   for (const Row& row : rows) {
-    Station t;
-    PrepareDecodeStation(t);
-    t.core.key = row.line;
-    DoRcvPkt(t);
-    EXPECT_EQ(t.tables.beaconCount, row.accepted ? 1 : 0) << row.line;
-    if (!row.accepted) {
-      EXPECT_EQ(t.tnc.statusLabel, "Hdr?") << row.line;
-    }
+    const Packet p = DecodeLine(row.line, testing::TestContext());
+    EXPECT_EQ(dropped(p), !row.accepted) << row.line;
+    EXPECT_EQ(p.frame.has_value(), row.accepted) << row.line;
   }
   // The AEA notation: the hops are separated by ">", the last one is the destination.
   for (const Row& row : {Row{"N0CALL>RELAY*>VELK:>status text", true}, Row{"N0CALL>RE,LAY>VELK:>status text", false},
                          Row{"N0CALL>RELAY>VELK*:>status text", false}}) {
-    Station t;
-    PrepareDecodeStation(t);
-    t.cfg.aeaTnc = -1;
-    t.core.key = row.line;
-    DoRcvPkt(t);
-    EXPECT_EQ(t.tables.beaconCount, row.accepted ? 1 : 0) << row.line;
+    DecodeContext ctx = testing::TestContext();
+    ctx.filters.aeaHops = true;
+    EXPECT_EQ(dropped(DecodeLine(row.line, ctx)), !row.accepted) << row.line;
   }
 }
 
 // --- Heard stations and their paths -------------------------------------------
 
-TEST_F(DoRcvPktTest, HeaderRecordMarksThePath) {
+TEST_F(DecodeLineTest, HeaderRecordMarksThePath) {
   struct Row {
     const char* name;
     std::vector<std::string> lines;
     char mark;
-    int skipPath;
+    bool pathTooLong;
   };
   const std::vector<Row> rows = {
-      {"direct", {"N0CALL>VELK:>status"}, '*', 0},
-      {"one digipeater", {"N0CALL>VELK,RELAY*:>status"}, ' ', 0},
-      {"direct mark stays on a digipeated packet", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY*:>two"}, '*', 0},
-      {"two digipeaters used", {"N0CALL>VELK,RELAY,DIGI2*:>status"}, '.', -1},
-      {"4-character destination, three digipeaters", {"N0CALL>TEST,DIG1,DIG2,DIG3*:>status"}, '.', -1},
-      {"destination with SSID and one digipeater", {"N0CALL>VELK-1,RELAY*:>status"}, ' ', 0},
-      {"destination with SSID and two digipeaters", {"N0CALL>VELK-1,RELAY,DIGI2*:>status"}, '.', -1},
-      {"too long replaces the direct mark", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY,DIGI2*:>two"}, '.', -1},
+      {"direct", {"N0CALL>VELK:>status"}, '*', false},
+      {"one digipeater", {"N0CALL>VELK,RELAY*:>status"}, ' ', false},
+      {"direct mark stays on a digipeated packet", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY*:>two"}, '*', false},
+      {"two digipeaters used", {"N0CALL>VELK,RELAY,DIGI2*:>status"}, '.', true},
+      {"4-character destination, three digipeaters", {"N0CALL>TEST,DIG1,DIG2,DIG3*:>status"}, '.', true},
+      {"destination with SSID and one digipeater", {"N0CALL>VELK-1,RELAY*:>status"}, ' ', false},
+      {"destination with SSID and two digipeaters", {"N0CALL>VELK-1,RELAY,DIGI2*:>status"}, '.', true},
+      {"too long replaces the direct mark", {"N0CALL>VELK:>one", "N0CALL>VELK,RELAY,DIGI2*:>two"}, '.', true},
   };
   for (const Row& row : rows) {
     Station t;
@@ -202,12 +308,17 @@ TEST_F(DoRcvPktTest, HeaderRecordMarksThePath) {
     const std::string& last = row.lines.back();
     const std::string raw = last.substr(0, last.find(':') + 1);
     EXPECT_EQ(header, Pad(std::string(1, row.mark) + raw, 80)) << row.name;
-    EXPECT_EQ(t.decode.skipPath, row.skipPath) << row.name;
+    DecodeContext ctx = testing::TestContext();
+    ctx.filters.hopFilter = true;
+    const Packet p = DecodeLine(last, ctx);
+    ASSERT_TRUE(p.frame.has_value()) << row.name;
+    EXPECT_EQ(p.frame->pathTooLong, row.pathTooLong) << row.name;
+    EXPECT_EQ(p.frame->heardDirect, last.find('*') == std::string::npos) << row.name;
     EXPECT_EQ(t.tables.HeardLog[1][1], static_cast<int>(row.lines.size())) << row.name;
   }
 }
 
-TEST_F(DoRcvPktTest, TooLongPathGivesNoPosition) {
+TEST_F(DecodeLineTest, TooLongPathGivesNoPosition) {
   Feed(s, "N0CALL>VELK,RELAY,DIGI2*:@221030z4903.50N/07201.75W-far away");
   EXPECT_EQ(s.tables.positCount, 0);
   EXPECT_EQ(s.tables.Headers[1][0], '.');
@@ -215,12 +326,12 @@ TEST_F(DoRcvPktTest, TooLongPathGivesNoPosition) {
   EXPECT_EQ(BeaconText(s, "N0CALL"), "@221030z4903.50N/07201.75W-far away");
 }
 
-TEST_F(DoRcvPktTest, HeardCountStopsAt99) {
+TEST_F(DecodeLineTest, HeardCountStopsAt99) {
   for (int i = 0; i < 105; ++i) Feed(s, "N0CALL>VELK:>status");
   EXPECT_EQ(s.tables.HeardLog[1][1], 99);
 }
 
-TEST_F(DoRcvPktTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
+TEST_F(DecodeLineTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
   Feed(s, "N0CALL>VELK:>status text");
   const std::string before = s.tables.Beacons[1];
   Feed(s, "N0CALL>ID,RELAY*:N0CALL/R RELAY/D");
@@ -236,7 +347,7 @@ TEST_F(DoRcvPktTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
 
 // --- Reports ------------------------------------------------------------------
 
-TEST_F(DoRcvPktTest, PositionReportsBuildTheRecord) {
+TEST_F(DecodeLineTest, PositionReportsBuildTheRecord) {
   struct Row {
     const char* name;
     std::string line;
@@ -275,7 +386,7 @@ TEST_F(DoRcvPktTest, PositionReportsBuildTheRecord) {
   }
 }
 
-TEST_F(DoRcvPktTest, TextsThatAreNoPosition) {
+TEST_F(DecodeLineTest, TextsThatAreNoPosition) {
   struct Row {
     const char* name;
     std::string line;
@@ -298,7 +409,7 @@ TEST_F(DoRcvPktTest, TextsThatAreNoPosition) {
   }
 }
 
-TEST_F(DoRcvPktTest, RepeatedTextOnlyRefreshesItsTime) {
+TEST_F(DecodeLineTest, RepeatedTextOnlyRefreshesItsTime) {
   Feed(s, "N0CALL>VELK:>Same status");
   s.tables.rxStamp = "221109 ";
   Feed(s, "N0CALL>VELK:>Same status");
@@ -311,7 +422,7 @@ TEST_F(DoRcvPktTest, RepeatedTextOnlyRefreshesItsTime) {
   EXPECT_EQ(RTrim(Mid(s.tables.AllLog[2], 18)), ">Other status");
 }
 
-TEST_F(DoRcvPktTest, TrailingBlanksDoNotMakeATextNew) {
+TEST_F(DecodeLineTest, TrailingBlanksDoNotMakeATextNew) {
   struct Row {
     const char* name;
     std::string line;
@@ -338,7 +449,7 @@ TEST_F(DoRcvPktTest, TrailingBlanksDoNotMakeATextNew) {
   EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221111");
 }
 
-TEST_F(DoRcvPktTest, PositionOfAKnownStationKeepsItsText) {
+TEST_F(DecodeLineTest, PositionOfAKnownStationKeepsItsText) {
   Feed(s, "N0CALL>VELK:>On the air");
   s.tables.stampNow = "221111";
   Feed(s, "N0CALL>VELK:@221030z4903.50N/07201.75W-Test comment");
@@ -354,7 +465,7 @@ TEST_F(DoRcvPktTest, PositionOfAKnownStationKeepsItsText) {
   EXPECT_EQ(Mid(PositOf(s, "N0CALL"), 19, 6), "221031");
 }
 
-TEST_F(DoRcvPktTest, GridSquareReports) {
+TEST_F(DecodeLineTest, GridSquareReports) {
   struct Row {
     const char* name;
     int gridInTo;
@@ -383,7 +494,7 @@ TEST_F(DoRcvPktTest, GridSquareReports) {
   }
 }
 
-TEST_F(DoRcvPktTest, ObjectsAreRelabelled) {
+TEST_F(DecodeLineTest, ObjectsAreRelabelled) {
   Feed(s, "N0CALL>VELK:OBJNAME  *221030z4903.50N/07201.75W-Obj comment");
   std::string expected = Pad("OBJNAME   221107 *221030z4903.50N/07201.75W-Obj comment", 80);
   SetMid(expected, 77, "<ALL");
@@ -403,7 +514,7 @@ TEST_F(DoRcvPktTest, ObjectsAreRelabelled) {
   EXPECT_EQ(PositOf(s, "OTHEROBJ"), "");
 }
 
-TEST_F(DoRcvPktTest, KillOfAnUnknownObject) {
+TEST_F(DecodeLineTest, KillOfAnUnknownObject) {
   Feed(s, "N9NEW>VELK:GHOST    _221030z4903.50N/07201.75W-gone");
   EXPECT_EQ(s.tnc.statusLabel, "Kld:");
   EXPECT_EQ(s.tables.beaconCount, 0);
@@ -416,7 +527,7 @@ TEST_F(DoRcvPktTest, KillOfAnUnknownObject) {
   EXPECT_EQ(s.tables.HeardLog[1][1], 2);
 }
 
-TEST_F(DoRcvPktTest, CompressedReports) {
+TEST_F(DecodeLineTest, CompressedReports) {
   struct Row {
     const char* name;
     std::string line;
@@ -436,7 +547,7 @@ TEST_F(DoRcvPktTest, CompressedReports) {
   }
 }
 
-TEST_F(DoRcvPktTest, DeviceBeaconsAreConverted) {
+TEST_F(DecodeLineTest, DeviceBeaconsAreConverted) {
   struct Row {
     const char* name;
     std::string line;
@@ -460,7 +571,7 @@ TEST_F(DoRcvPktTest, DeviceBeaconsAreConverted) {
 
 // --- Special texts ----------------------------------------------------------------
 
-TEST_F(DoRcvPktTest, PingSoundsAtMostEvery15Seconds) {
+TEST_F(DecodeLineTest, PingSoundsAtMostEvery15Seconds) {
   Feed(s, "N0CALL>VELK:Ping! (test pkt VIA RELAY");
   ASSERT_EQ(s.recordingSpeaker.notes.size(), 4u);
   EXPECT_EQ(s.recordingSpeaker.notes[3].frequencyHz, 3000);
@@ -477,7 +588,7 @@ TEST_F(DoRcvPktTest, PingSoundsAtMostEvery15Seconds) {
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 8u);
 }
 
-TEST_F(DoRcvPktTest, WeatherQueryAndSymbolTable) {
+TEST_F(DecodeLineTest, WeatherQueryAndSymbolTable) {
   s.traffic.positNext = MonoTime{99999};
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_EQ(s.traffic.positNext, MonoTime{99999});  // not a weather station
@@ -492,7 +603,7 @@ TEST_F(DoRcvPktTest, WeatherQueryAndSymbolTable) {
   EXPECT_EQ(s.map.ssidSymbols, "ABCDEFGHIJKLMNOPQ");
 }
 
-TEST_F(DoRcvPktTest, SpaceStationHeard) {
+TEST_F(DecodeLineTest, SpaceStationHeard) {
   s.cfg.spaceMode = -1;
   s.cfg.tncPath = " VIA ARISS";
   Feed(s, "ARISS>VELK:>hello from orbit");
@@ -505,7 +616,7 @@ TEST_F(DoRcvPktTest, SpaceStationHeard) {
 
 // --- Own echo --------------------------------------------------------------------
 
-TEST_F(DoRcvPktTest, OwnEchoInAndOutOfSpaceMode) {
+TEST_F(DecodeLineTest, OwnEchoInAndOutOfSpaceMode) {
   Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
   EXPECT_EQ(s.tnc.statusLabel, "My:");
   EXPECT_EQ(s.decode.successMark, 0);
@@ -533,7 +644,7 @@ TEST_F(DoRcvPktTest, OwnEchoInAndOutOfSpaceMode) {
 
 // --- Screen -----------------------------------------------------------------------
 
-TEST_F(DoRcvPktTest, BottomRowShowsThePacketAndItsLabel) {
+TEST_F(DecodeLineTest, BottomRowShowsThePacketAndItsLabel) {
   Feed(s, "N0CALL>VELK:>status text");
   EXPECT_EQ(s.screen.TextRow(s.core.textRows), Pad(" New:N0CALL>VELK:>status text", 80));
 }

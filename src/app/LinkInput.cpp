@@ -1,9 +1,10 @@
-#include "decode/LinkInput.h"
+#include "app/LinkInput.h"
 
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/Gating.h"
 #include "decode/Header.h"
+#include "tnc/Links.h"
 
 namespace velk {
 
@@ -43,10 +44,6 @@ void GateNetworkLine(Station& s, const std::string& line) {
 }
 
 }  // namespace
-
-bool GateWanted(const Station& s) { return s.cfg.igate || s.tnc.igateForRun; }
-
-bool GateRunning(const Station& s) { return GateWanted(s) && s.feed.CanTransmit(); }
 
 bool TakeLinkLine(Station& s, const std::string& line, LinkKind via) {
   const PacketHeader h = ParseHeader(line, false);

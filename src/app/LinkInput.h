@@ -18,9 +18,4 @@ struct Station;
 // decoded. `via` is the link it came on.
 bool TakeLinkLine(Station& s, const std::string& line, LinkKind via);
 
-// The gateway was asked for (IGATE, --igate).
-bool GateWanted(const Station& s);
-// ... and can run: a feed up with a verified login.
-bool GateRunning(const Station& s);
-
 }  // namespace velk

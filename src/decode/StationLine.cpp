@@ -1,0 +1,42 @@
+#include "decode/StationLine.h"
+
+#include <string>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "decode/ViewScreen.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kBeaconColour = 10;
+constexpr int kPositColour = 11;
+
+}  // namespace
+
+void ShowStationLine(Station& s, std::string_view record, StationLineKind kind) {
+  const bool beacon = kind == StationLineKind::Beacon;
+  const std::string_view label = beacon ? " Bcn" : " Pos";
+  const int colour = beacon ? kBeaconColour : kPositColour;
+  const ScreenMode mode = s.core.screenMode;
+  if ((beacon && mode == ScreenMode::LatestBeacons) || (!beacon && mode == ScreenMode::Positions)) {
+    const int index = beacon ? s.tables.curBeacon : s.tables.curPosit;
+    const int first = beacon ? s.tables.beaconPageStart : s.lists.positPageStart;
+    const int row = index - first + 6;
+    // The message lines kept at the bottom of the screen stay readable.
+    const int firstMessageRow = s.core.textRows - 1 - s.traffic.inCount - s.traffic.outCount;
+    if (index >= 0 && row >= 1 && row <= 22 && row < firstMessageRow) {
+      s.screen.Print(row, 1, Left(record, 80), 15, 0);
+    }
+    return;
+  }
+  if (mode != ScreenMode::View) {
+    PromptLine(s, std::string(label) + ":" + Left(record, 74), colour);
+    return;
+  }
+  ViewFrame(s, colour, beacon ? ViewFrameWidth::Row : ViewFrameWidth::Left);
+}
+
+}  // namespace velk

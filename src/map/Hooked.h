@@ -1,0 +1,21 @@
+// The hooked station's lines: the map cursor moved onto a station, the circle
+// around it, its position and beacon lines at the bottom of the screen and,
+// while it is hooked, the commands that act on it.
+#pragma once
+
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// The information lines of Posits[posit] at the bottom of the screen, with
+// the map cursor moved to it and the hook circle around it.
+void ShowHooked(Station& s, int posit);
+// The beacon information of Beacons[b]: its text on the prompt row, its path
+// and hourly counts on the row of the hook label.
+void ShowBeaconLines(Station& s, int b);
+// A row of text framed in a colour.
+void FramedRow(Station& s, int row, int column, std::string_view text, int colour);
+
+}  // namespace velk
