@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/LineBuffer.h"
 #include "platform/Serial.h"
@@ -49,11 +50,12 @@ struct StationLink {
   unsigned long long droppedBytes = 0;
   std::string reportedDownReason;  // the link's failure last said in full, so it is said once
 
-  // Notices for the status box, shown one a housekeeping pass so none is
-  // written over before it could be read; bounded.
-  std::deque<std::string> notices;
+  // Notices for the status box with their colours, shown one a housekeeping
+  // pass so none is written over before it could be read; bounded.
+  std::deque<std::pair<std::string, int>> notices;
   std::string notice;  // the one shown after this pass, empty none
   int noticeColour = kLinkNoticeColour;
+  bool noticeQueued = false;  // `notice` is the queue's first, to go once shown
   // Why the link does not transmit although it is up ("login unverified"):
   // it stays on the top row for as long as it holds.
   std::string transmitOffWhy;

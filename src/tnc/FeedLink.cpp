@@ -86,9 +86,10 @@ void FeedLink::OnUp() {
   // The passcode is a secret: the log and the screen only ever see it masked.
   LogWire(std::string(sent ? "[login] " : "[login not sent] ") +
           FeedLoginLine(who, withPasscode ? "*****" : "-1", version_));
-  Notice(sent ? " Logged in to the network feed as " + who.call : " Network feed: login not sent");
-  if (who.filter.empty() && !who.latitude) Notice(" Feed: no own position, no range filter");
-  if (!withPasscode) Notice(" Feed: no passcode, receive only");
+  // Each fits the status box's 20 characters.
+  Notice(sent ? " Feed login: " + who.call : " Feed login not sent");
+  if (who.filter.empty() && !who.latitude) Notice(" No range filter");
+  if (!withPasscode) Notice(" Feed: receive only");
 }
 
 void FeedLink::Absorb(std::string_view bytes) {
@@ -101,7 +102,7 @@ void FeedLink::Absorb(std::string_view bytes) {
         answered_ = true;
         verified_ = LoginVerified(*reply, loginCall_, passcode_);
         LogWire("[logresp] " + *line);
-        if (!verified_) Notice(" Feed unverified: transmit off");
+        if (!verified_) Notice(" Feed: transmit off");
         continue;
       }
       Notice(" " + *line);

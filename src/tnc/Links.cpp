@@ -115,15 +115,12 @@ void ServiceLink(Station& s, StationLink& link) {
   const LinkState before = link.shownState;
   link.shownState = state;
 
+  link.noticeQueued = false;
   for (const std::string& text : link.port->TakeNotices()) {
     if (link.notices.size() >= kMaxQueuedNotices) link.notices.pop_front();
-    link.notices.push_back(LinkNoticeText(text));
+    link.notices.push_back({LinkNoticeText(text), kNoticeColour});
   }
   link.noticeColour = kNoticeColour;
-  if (!link.notices.empty()) {
-    link.notice = std::move(link.notices.front());
-    link.notices.pop_front();
-  }
   if (const std::size_t dropped = link.port->TakeDroppedBytes(); dropped > 0) {
     link.droppedBytes += dropped;
     link.notice = " Input full:" + std::to_string(link.droppedBytes) + " lost";
@@ -152,13 +149,21 @@ void ServiceLink(Station& s, StationLink& link) {
     if (link.kind == LinkKind::Radio) InitTnc(s);
     link.setupSent = true;
     const bool back = link.wasUp && before == LinkState::Down;
+    // First in the queue: shown on this pass unless the other link has news.
     if (link.kind == LinkKind::Radio) {
-      link.notice = back ? " TNC link back" : " TNC set up";
+      link.notices.push_front({back ? " TNC link back" : " TNC set up", kBackColour});
     } else {
       // A feed is up once its server has answered the login.
-      link.notice = back ? " Feed back" : link.port->CanTransmit() ? " Login verified" : " Login unverified";
+      link.notices.push_front(
+          {back ? " Feed back" : link.port->CanTransmit() ? " Login verified" : " Login unverified", kBackColour});
     }
-    link.noticeColour = kBackColour;
+  }
+  // The queue's oldest notice, when nothing more urgent stands; it leaves the
+  // queue only once the status box has shown it.
+  if (link.notice.empty() && !link.notices.empty()) {
+    link.notice = link.notices.front().first;
+    link.noticeColour = link.notices.front().second;
+    link.noticeQueued = true;
   }
   if (state == LinkState::Up) {
     link.wasUp = true;
@@ -214,8 +219,12 @@ std::string TncDownText(const Station& s) { return LinkDownText(s.radio); }
 void ShowTncLinkNotice(Station& s) {
   // One status box for both links: the radio's news first; the feed's when
   // the radio has none.
-  const StationLink& shown = !s.radio.notice.empty() ? s.radio : s.feed;
-  if (!shown.notice.empty()) ShowNotice(s, shown.notice, shown.noticeColour);
+  StationLink& shown = !s.radio.notice.empty() ? s.radio : s.feed;
+  if (!shown.notice.empty()) {
+    ShowNotice(s, shown.notice, shown.noticeColour);
+    if (shown.noticeQueued && !shown.notices.empty()) shown.notices.pop_front();
+    shown.noticeQueued = false;
+  }
   ShowLinkStates(s);
 }
 

@@ -138,7 +138,7 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   EXPECT_TRUE(f.link->CanTransmit());
   const std::vector<std::string> notices = f.link->TakeNotices();
   ASSERT_GE(notices.size(), 1u);
-  EXPECT_NE(notices[0].find("Logged in"), std::string::npos);
+  EXPECT_NE(notices[0].find("Feed login: N0TEST-9"), std::string::npos);
   // The station's lines go to the server as they are; a line that holds a
   // control character or poses as a server comment does not.
   f.wire->ClearWritten();
@@ -201,7 +201,7 @@ TEST(FeedLink, WithoutAPasscodeOrAPositionItOnlyReceives) {
   EXPECT_FALSE(f.link->CanTransmit());
   bool toldNoFilter = false, toldReceiveOnly = false;
   for (const std::string& n : f.link->TakeNotices()) {
-    toldNoFilter |= n.find("no range filter") != std::string::npos;
+    toldNoFilter |= n.find("No range filter") != std::string::npos;
     toldReceiveOnly |= n.find("receive only") != std::string::npos;
   }
   EXPECT_TRUE(toldNoFilter);
@@ -357,6 +357,37 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC link back      ");
   EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
+}
+
+TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {
+  s.radio.port = std::make_unique<MemorySerial>();
+  auto wire = std::make_unique<MemorySerial>();
+  MemorySerial* server = wire.get();
+  s.feed.port = std::make_unique<FeedLink>(std::move(wire), &s.manualClock, "",
+                                           [] { return FeedIdentity{"N0TEST", std::nullopt, std::nullopt, 50, ""}; },
+                                           "0.4");
+  // Every notice of the login gets a pass of its own in the status box, the
+  // no-range-filter one among them, and the feed is connecting until the
+  // server has answered.
+  std::vector<std::string> shown;
+  for (int pass = 0; pass < 10; ++pass) {
+    shown.push_back(Notice());
+    if (pass == 3) server->Feed("# logresp N0TEST unverified, server T2X\r\n");
+  }
+  bool noFilter = false, connecting = false;
+  for (const std::string& text : shown) {
+    noFilter |= text.find("No range filter") != std::string::npos;
+    connecting |= text.find("Feed connecting") != std::string::npos;
+  }
+  EXPECT_TRUE(noFilter) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(connecting) << ::testing::PrintToString(shown);
+  EXPECT_EQ(LinkStatesText(s), "RF:up NET:rx,unverified");
+  s.tnc.igateForRun = true;
+  EXPECT_EQ(LinkStatesText(s), "RF:up NET:rx,unverified GATE:off");
+  // A feed that drops is lost, and so said; its login goes again when back.
+  server->SetUp(false);
+  EXPECT_EQ(LinkDownNotice(s.feed), " Feed link lost");
+  EXPECT_EQ(LinkStatesText(s), "RF:up NET:lost GATE:off");
 }
 
 TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
