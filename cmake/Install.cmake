@@ -59,6 +59,9 @@ foreach(size ${VELK_ICON_SIZES})
 endforeach()
 install(FILES "${CMAKE_BINARY_DIR}/velk.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${CMAKE_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Where the map data comes from and under which licences (the city list is
+# GeoNames' under CC BY, which asks for this credit).
+install(FILES "${CMAKE_SOURCE_DIR}/data/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The Debian package. The libraries come from dpkg-shlibdeps (in dpkg-dev,
 # which build-essential brings); the console fonts are read at run time, so
@@ -78,4 +81,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-setup-linux")
+# GMT reads the GSHHG shorelines when the station makes the maps of the
+# operator's own area; without them it runs on the maps it ships.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gmt, gmt-gshhg-full, gmt-gshhg-high")
 include(CPack)

@@ -18,6 +18,13 @@ done
 # Only their own dependencies are needed (GMT recommends much more).
 MAP_PACKAGES=(gmt gmt-gshhg-low gmt-gshhg-high gmt-gshhg-full)
 missingMaps=()
+# The test run makes no map data but checks the maps the station makes of
+# its own area, which need GMT and GSHHG's full resolution (VELK_SHORE_DATA=1).
+if [ "${VELK_SKIP_DATA:-0}" = 1 ] && [ "${VELK_SHORE_DATA:-0}" = 1 ]; then
+  for p in gmt gmt-gshhg-full; do
+    dpkg -s "$p" >/dev/null 2>&1 || missingMaps+=("$p")
+  done
+fi
 if [ "${VELK_SKIP_DATA:-0}" != 1 ]; then
   for p in "${MAP_PACKAGES[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missingMaps+=("$p")

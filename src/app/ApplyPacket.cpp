@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/Menus.h"
 #include "app/TncInput.h"
 #include "core/Basic.h"
 #include "core/Random.h"
@@ -63,12 +64,15 @@ void NoteSpaceStation(Station& s, const std::string& call10) {
 // no entry.
 void RecordHeard(Station& s, const Frame& frame, bool killedObject) {
   StationTables& t = s.tables;
-  FindBeacon(s, frame.call10);
-  if (killedObject && t.curBeacon == -1) return;
-  if (t.curBeacon == -1) AddBeacon(s, frame.call10);
-  const int b = t.curBeacon;
-  if (b < 0 || b >= static_cast<int>(t.Headers.size())) return;
-  std::string& header = t.Headers[static_cast<std::size_t>(b)];
+  const std::optional<int> found = FindBeacon(t, frame.call10);
+  if (killedObject && !found) {
+    t.curBeacon = -1;
+    return;
+  }
+  const int b = found ? *found : AddBeacon(s, frame.call10);
+  t.curBeacon = b;
+  if (b < 0 || b >= static_cast<int>(t.Beacons.size())) return;
+  std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
   header = NewHeaderRecord(Col(header, 1), frame.rawHeader);
   if (frame.heardDirect) SetMid(header, 1, "*");
   if (b > 0) CountHeard(t, b);
@@ -80,7 +84,7 @@ void RecordHeard(Station& s, const Frame& frame, bool killedObject) {
 void MarkPathLength(Station& s, const Frame& frame) {
   StationTables& t = s.tables;
   const int b = t.curBeacon;
-  std::string* record = (b >= 0 && b < static_cast<int>(t.Headers.size())) ? &t.Headers[static_cast<std::size_t>(b)]
+  std::string* record = (b >= 0 && b < static_cast<int>(t.Beacons.size())) ? &t.Beacons[static_cast<std::size_t>(b)].header
                                                                             : nullptr;
   if (frame.pathTooLong) {
     SetLabel(s, "SKP:");
@@ -112,16 +116,16 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 void PostPosition(Station& s, const Packet& p, const PositionPost& post, std::string& text, Applying& a) {
   StationTables& t = s.tables;
   a.textPending = false;
-  FindPosit(s, p.subject);
+  t.curPosit = FindPosit(t, p.subject).value_or(-1);
   a.positionPending = true;
   SetLabel(s, "Pos:");
   // The stored text is compared without its trailing blanks, so the comment
   // is too: a comment ending in a blank would otherwise never match.
   const std::string_view trimmed = WithoutTrailingBlanks(post.comment);
-  if (t.curPosit == -1) AddPosit(s, p.subject);
+  if (t.curPosit == -1) t.curPosit = AddPosit(s, p.subject);
   const int b = t.curBeacon;
   if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
-    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
     const std::string_view stored = WithoutTrailingBlanks(beacon);
     if (EndsWith(stored, "NEW")) {
       // A station that has sent nothing else yet: its stamp and comment
@@ -147,7 +151,7 @@ void StoreStationText(Station& s, const std::string& text, Applying& a) {
   StationTables& t = s.tables;
   const int b = t.curBeacon;
   if (!a.textPending || b <= 0 || b >= static_cast<int>(t.Beacons.size())) return;
-  std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+  std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
   // Trailing blanks do not count on either side: the stored record keeps
   // none, so a text ending in a blank would be new on every repeat.
   const std::string received = RTrim(text);
@@ -193,7 +197,7 @@ void ApplyReport(Station& s, const Packet& p, const Report& report, char station
 void ApplyContent(Station& s, const Packet& p, Applying& a) {
   StationTables& t = s.tables;
   const Frame& frame = *p.frame;
-  FindPosit(s, frame.call10);
+  t.curPosit = FindPosit(t, frame.call10).value_or(-1);
   if (const auto* block = std::get_if<NavBlock>(&p.body)) {
     const std::string report = ArnavBurst(s, block->line, block->headerEnd);
     const Packet read = DecodeNavReport(p, report, StationDecodeContext(s));
@@ -214,7 +218,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   if (const auto* query = std::get_if<Query>(&p.body)) {
     if (query->kind == Query::Kind::General) {
       AnswerQuery(s, QuerySpread::General, query->line, query->headerEnd);
-    } else if (Col(t.Posits[0], 44) == '_') {
+    } else if (Col(t.Posits[0].record, 44) == '_') {
       // Weather stations answer a weather query with their position report.
       s.traffic.positNext = s.Mono() + Rnd(s.core.random) * 30;
     }
@@ -233,7 +237,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   RecordHeard(s, frame, p.killed);
   MarkPathLength(s, frame);
   if (frame.idDestination && t.curBeacon >= 0) {
-    const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 18));
+    const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 18));
     if (Right(text, 3) != "NEW") {
       SetLabel(s, "ID: ");
       return;
@@ -244,7 +248,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
     return;
   }
   if (p.object) {
-    FindPosit(s, p.subject);
+    t.curPosit = FindPosit(t, p.subject).value_or(-1);
     if (p.killed && t.curPosit == -1) {
       SetLabel(s, "Kld:");
       return;
@@ -264,7 +268,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
 void ApplyLine(Station& s, const Packet& p, Applying& a) {
   StationTables& t = s.tables;
   if (const auto* text = std::get_if<TncText>(&p.body)) {
-    Terminal(s, "", text->text);
+    TerminalThenMap(s, "", text->text);
     return;
   }
   if (const auto* sentence = std::get_if<NmeaSentence>(&p.body); sentence && !p.frame && p.carriers.empty()) {
@@ -273,7 +277,7 @@ void ApplyLine(Station& s, const Packet& p, Applying& a) {
     SetLabel(s, "LN2:");
     t.curPosit = fix;
     std::string call10;
-    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) call10 = Left(t.Posits[static_cast<std::size_t>(fix)], 10);
+    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) call10 = Left(t.Posits[static_cast<std::size_t>(fix)].record, 10);
     a.out.positRecord = DoNmea(s, sentence->line, 0, call10);
     return;
   }
@@ -281,7 +285,7 @@ void ApplyLine(Station& s, const Packet& p, Applying& a) {
   for (const Frame& carrier : p.carriers) {
     StoreAddressedText(s, carrier);
     SetLabel(s, "VLK");
-    FindPosit(s, carrier.call10);
+    t.curPosit = FindPosit(t, carrier.call10).value_or(-1);
     NoteSpaceStation(s, carrier.call10);
     RecordHeard(s, carrier, false);
     MarkPathLength(s, carrier);
@@ -315,7 +319,7 @@ DecodeContext StationDecodeContext(const Station& s) {
   const Settings& c = s.cfg;
   DecodeContext ctx;
   ctx.ownCall = OwnCall(t);
-  ctx.ownKey = Left(t.Posits[0], 10);
+  ctx.ownKey = Left(t.Posits[0].record, 10);
   ctx.ownFramesEcho = t.stationMode == 0;
   ctx.fixAwaitsCourse = t.pendingFixStation != -1;
   ctx.filters.directOnly = c.directOnly != 0;

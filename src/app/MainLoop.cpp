@@ -12,6 +12,7 @@
 #include "files/History.h"
 #include "files/Logs.h"
 #include "map/DxOverlay.h"
+#include "map/OwnAreaMaps.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
 #include "position/Nmea.h"
@@ -67,7 +68,7 @@ double FixWaitedSeconds(const Station& s, MonoTime now) { return now - *s.core.p
 // outside that lies past the table counts as no hour yet.
 int SlotHour(const StationTables& t) {
   if (t.hourSlot < 0 || t.hourSlot >= kHourSlots) return -1;
-  return t.HeardLog[static_cast<std::size_t>(t.hourSlot)][0];
+  return t.slotHours[static_cast<std::size_t>(t.hourSlot)];
 }
 
 }  // namespace
@@ -128,6 +129,8 @@ void Housekeeping(Station& s) {
     ChannelLoad(s);
   }
   if (!s.cfg.fadeOn && now - c.fadeOffTime > 9999) s.cfg.fadeOn = -1;
+  // The maps of the own area: a generator that finished, or one to start.
+  ServiceOwnAreaMaps(s);
   // A heard space station makes the beacon go out soon and often, until an
   // own packet is seen coming back.
   DecodeState& d = s.decode;

@@ -4,6 +4,7 @@
 
 #include "app/LinkSetup.h"
 #include "files/Backup.h"
+#include "map/MapList.h"
 #include "files/DosShell.h"
 #include "files/History.h"
 #include "files/Logs.h"
@@ -116,15 +117,23 @@ void InputsMenu(Station& s) {
   } else if (answer == "M") {
     MyPosition(s);
   } else if (answer == "P") {
-    PhgEntry(s, 1, s.tables.Posits[0]);
+    PhgEntry(s, 1, s.tables.Posits[0].record);
   }
+}
+
+void TerminalThenMap(Station& s, std::string_view trigger, std::string_view notice) {
+  if (!Terminal(s, trigger, notice)) return;
+  // Back from the terminal to the map, not to a blank screen, with the
+  // notice that the station goes on.
+  SelectAndDraw(s);
+  ShowResumeNotice(s);
 }
 
 void OperationsMenu(Station& s) {
   const std::string answer = MenuPrompt(s, kOperationsPrompt);
   Settings& c = s.cfg;
   if (answer == "C") {
-    Terminal(s, "C", kTerminalNotice);
+    TerminalThenMap(s, "C", kTerminalNotice);
   } else if (answer == "F") {
     // "G" makes the find show what it found.
     s.core.cmdKey = "G";

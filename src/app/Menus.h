@@ -24,6 +24,10 @@ inline constexpr std::string_view kJunkNotice =
     "The JUNK filter will slow packet processing.  May be a problem on slow PC's...";
 inline constexpr std::string_view kTerminalNotice = "Entering CMD: mode...";
 
+// The operator's terminal with the TNC (OPERATIONS COMM, a connect heard),
+// then the map again under the notice that the station goes on.
+void TerminalThenMap(Station& s, std::string_view trigger, std::string_view notice);
+
 // Key C. The settings status line first, then one item; the settings row
 // after any answer. s.core.cmdKey is left holding the last answer (the
 // FILTERS letter when that sub-menu ran), so the caller can follow it up.

@@ -67,9 +67,10 @@ void ReadHorizon(Station& s) {
   s.core.horizonCount = count;
 }
 
-void ReadOrAskConfiguration(Station& s) {
+std::string ReadOrAskConfiguration(Station& s) {
   const bool haveConfig = ReadConfig(s);
   bool firstRun = !haveConfig;
+  std::string damage;
   if (haveConfig && !s.cfg.lastProblem.ok()) {
     // A damaged file keeps what was read before the fault; the trap sounds
     // it, and the fault is named on the screen and on the error output.
@@ -80,6 +81,7 @@ void ReadOrAskConfiguration(Station& s) {
     const std::string text = name + " damaged: " + s.cfg.lastProblem.detail;
     ShowErrorText(s, text, 3600);
     std::fprintf(stderr, "velk: %s\n", text.c_str());
+    damage = text;
     // A file that ends before its first line (what a failed save can leave)
     // held nothing: the station is set up as on a first run.
     firstRun = s.cfg.lastProblem.line == 1 && RTrim(OwnCall(s.tables)).empty();
@@ -94,6 +96,7 @@ void ReadOrAskConfiguration(Station& s) {
     // lost it keeps everything else and asks for the call alone.
     AskOwnCallsign(s);
   }
+  return damage;
 }
 
 void StartStation(Station& s, const std::string& dosCommandLine) {
@@ -114,7 +117,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // 8. The remaining defaults.
   s.tables.hourSlot = 0;
   // 9. The settings file, or the new-user sequence on a first run.
-  ReadOrAskConfiguration(s);
+  const std::string configDamage = ReadOrAskConfiguration(s);
   // A run that ended during the first-run questions (a script that ran out,
   // a signal) goes no further: no link is opened under a placeholder call.
   if (s.core.quit || s.waiter->QuitRequested()) return;
@@ -133,7 +136,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   }
   const std::string backupNotice = s.cfg.reloadBackup ? std::string() : BackupThereNotice(s);
   if (s.cfg.ownGps1 || s.cfg.ownGps2) {
-    SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00");
+    SetMid(s.tables.Posits[0].record, 26, "0000.00N/00000.00");
     ShowPositsList(s);
     c.mapPageValid = false;
   } else if (!s.cfg.reloadBackup) {
@@ -152,6 +155,9 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
     PromptLine(s, backupNotice, 14);
     HoldNotice(s, s.core.textRows - 1, 20);
   }
+  // The map drew over the first word of a damaged configuration: it is said
+  // again where it stays for a minute.
+  if (!configDamage.empty()) ShowErrorText(s, configDamage, 60);
   // 15.
   c.errFileName = "COMM";
 }

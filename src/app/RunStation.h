@@ -17,7 +17,9 @@ void StartStation(Station& s, const std::string& dosCommandLine);
 // Step 9 of start-up: reads the configuration; a missing or empty file runs
 // the first-run dialogue, a damaged one is reported (screen and stderr) and
 // keeps what could be read, and a blank own callsign is asked for.
-void ReadOrAskConfiguration(Station& s);
+// Returns the text that names the damage ("" for a sound file), for the
+// start to show again once the map is drawn over the first notice.
+std::string ReadOrAskConfiguration(Station& s);
 // One turn of the main loop; returns true when the turn did some work (a key,
 // a line from the TNC, a housekeeping pass), false when it found nothing.
 bool LoopTurn(Station& s);

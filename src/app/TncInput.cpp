@@ -77,6 +77,8 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   // The bottom row belongs to the hooked station's commands, the view mode
   // or the border legend while they are shown.
   if (s.core.hookedLine >= 0 || s.core.screenMode == ScreenMode::View || s.map.bordersOn != 0) return;
+  // Nor does the screen saver's blank screen show the lines heard.
+  if (s.core.screenMode == ScreenMode::ScreenSaver) return;
   const int row = s.core.textRows;
   if (s.cfg.junkFilter != 0 && HasControlCharacter(text)) text = kJunkNotice;
   const bool inRow = column >= 1 && column <= 80;

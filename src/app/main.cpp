@@ -1,7 +1,9 @@
 // velk: the station program. Chooses the platform pieces (window or
 // headless, real or simulated clock, the TNC link, a script) and runs the station.
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "files/Home.h"
 #include "platform/Clock.h"
 #include "platform/PollWaiter.h"
+#include "platform/Processes.h"
 #include "platform/Png.h"
 #include "platform/Secrets.h"
 #include "platform/Serial.h"
@@ -28,12 +31,22 @@ using namespace velk;
 
 namespace {
 
-// An interrupt or a terminate signal asks the headless station to end the
-// way its quit key does; the handler only writes to the waiter's pipe.
+// An interrupt, a terminate or a hang-up signal (the terminal or the remote
+// login closed) asks the headless station to end the way its quit key does;
+// the handler only writes to the waiter's pipe.
 PollWaiter* interruptTarget = nullptr;
 
 void OnInterrupt(int) {
   if (interruptTarget) interruptTarget->RequestQuit();
+}
+
+// The window takes interrupt and terminate signals as its quit event; a
+// hang-up is made a terminate signal, so it ends the station the same way.
+void OnWindowHangUp(int) { std::raise(SIGTERM); }
+
+// A signal the station was started to ignore ("nohup velk") stays ignored.
+void Catch(int number, void (*handler)(int)) {
+  if (std::signal(number, handler) == SIG_IGN) std::signal(number, SIG_IGN);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -79,8 +92,18 @@ int main(int argc, char** argv) {
   Station& s = *station;
   s.cfg.stationsOnCommandLine = o.stations;
 
-  // The demo keeps a station directory of its own, away from the operator's.
-  const std::string home = o.demo && o.home.empty() ? DefaultHome(o) + "-demo" : DefaultHome(o);
+  // The demo keeps a station directory of its own, away from the operator's;
+  // neither is ever the data folder.
+  const char* envHome = std::getenv("VELK_HOME");
+  const char* userHome = std::getenv("HOME");
+  const HomeChoice choice = ChooseStationHome(!o.home.empty() ? o.home : envHome ? envHome : "",
+                                              userHome ? userHome : "", o.demo, shipped.dir);
+  if (!choice.error.empty()) {
+    std::fprintf(stderr, "velk: %s\n", choice.error.c_str());
+    return 1;
+  }
+  if (!choice.notice.empty()) std::fprintf(stderr, "velk: %s\n", choice.notice.c_str());
+  const std::string home = choice.dir.string();
   if (const std::string e = PrepareHome(home, shipped.HomeSources()); !e.empty()) {
     std::fprintf(stderr, "velk: %s\n", e.c_str());
     return 1;
@@ -203,6 +226,7 @@ int main(int argc, char** argv) {
   }
   if (!simulated) {
     if (window) {
+      Catch(SIGHUP, OnWindowHangUp);
       window->Waiter().WatchStationPorts(s.radio.port, s.feed.port, s.pointerPort);
       s.waiter = &window->Waiter();
     } else {
@@ -210,8 +234,7 @@ int main(int argc, char** argv) {
       pollWaiter->WatchStationPorts(s.radio.port, s.feed.port, s.pointerPort);
       s.waiter = pollWaiter.get();
       interruptTarget = pollWaiter.get();
-      std::signal(SIGINT, OnInterrupt);
-      std::signal(SIGTERM, OnInterrupt);
+      for (const int number : {SIGINT, SIGTERM, SIGHUP}) Catch(number, OnInterrupt);
     }
     if (scriptWaiter) {
       scriptWaiter->RunInRealTime(systemClock, *pollWaiter);
@@ -223,6 +246,19 @@ int main(int argc, char** argv) {
   s.speaker.SetOutput(window ? &window->Speaker() : static_cast<Speaker*>(&silentSpeaker));
   SystemShell systemShell;
   if (!scripted) s.shell = &systemShell;
+  // The maps of the operator's own area are made beside the station by the
+  // generator installed with it. A script run makes none unless asked
+  // (VELK_OWN_MAPS=on), so its screens never depend on what the machine has.
+  SystemProcessRunner systemProcesses;
+  const char* ownMapsVariable = std::getenv("VELK_OWN_MAPS");
+  const std::string ownMaps = ownMapsVariable ? ownMapsVariable : "";
+  if (ownMaps == "on" || (!scripted && ownMaps != "off")) {
+    const std::filesystem::path generator = ProgramBesideThisOne("velk_mapgen");
+    if (!generator.empty()) {
+      s.processes = &systemProcesses;
+      s.map.ownArea.generator = generator.string();
+    }
+  }
 
   const int rc = RunStation(s, o.dosCommandLine);
   if (scriptWaiter) {

@@ -69,34 +69,13 @@ void CallIndex::Erase(std::size_t hole) {
   }
 }
 
-void CallIndex::Rebuild(const RecordList& records, int last) {
+void CallIndex::Clear(int last) {
   const std::size_t count = static_cast<std::size_t>(last > 0 ? last : 0);
   slots_.assign(16, Slot{});
   used_ = 0;
   Grow(count);
   shift_ = 0;
   duplicates_ = false;
-  for (int i = 1; i <= last && i < static_cast<int>(records.size()); ++i) {
-    if (!Insert(KeyOf(records[static_cast<std::size_t>(i)]), i)) duplicates_ = true;
-  }
-  stale_ = false;
-}
-
-int CallIndex::Find(const RecordList& records, int last, std::string_view call10) {
-  const Key key = KeyOf(call10);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (stale_) Rebuild(records, last);
-    const Slot& slot = slots_[Probe(key)];
-    if (!slot.used) return -1;
-    const long long index = static_cast<long long>(slot.value) - shift_;
-    if (index >= 1 && index <= last && index < static_cast<long long>(records.size()) &&
-        records[static_cast<std::size_t>(index)].size() >= 10 &&
-        KeyOf(records[static_cast<std::size_t>(index)]) == key) {
-      return static_cast<int>(index);
-    }
-    stale_ = true;  // the record there changed: look again from the records
-  }
-  return -1;
 }
 
 void CallIndex::Added(std::string_view call10, int index) {

@@ -25,8 +25,15 @@ using RecordList = std::deque<std::string>;
 
 class CallIndex {
  public:
-  // Index 1..last of the first record whose columns 1-10 equal call10, or -1.
-  int Find(const RecordList& records, int last, std::string_view call10);
+  // Index 1..last of the first entry whose key (keyAt(i): the text whose
+  // columns 1-10 are the key, valid for 1..last) equals call10, or -1.
+  template <typename KeyAt>
+  int Find(int last, std::string_view call10, KeyAt keyAt);
+  // The same over a table of records.
+  int Find(const RecordList& records, int last, std::string_view call10) {
+    last = last < static_cast<int>(records.size()) ? last : static_cast<int>(records.size()) - 1;
+    return Find(last, call10, [&records](int i) -> std::string_view { return records[static_cast<std::size_t>(i)]; });
+  }
   // A record with this key was stored at `index` (the new last one).
   void Added(std::string_view call10, int index);
   // The record at `index` was removed and the ones above moved down by one.
@@ -50,7 +57,9 @@ class CallIndex {
     std::int32_t value = 0;  // record index + shift_
   };
 
-  void Rebuild(const RecordList& records, int last);
+  template <typename KeyAt>
+  void Rebuild(int last, KeyAt keyAt);
+  void Clear(int last);
   std::size_t Home(const Key& key) const;
   // The slot holding key, or the empty slot where it would go.
   std::size_t Probe(const Key& key) const;
@@ -67,5 +76,31 @@ class CallIndex {
   bool stale_ = true;
   bool duplicates_ = false;  // some key is held by more than one record
 };
+
+template <typename KeyAt>
+void CallIndex::Rebuild(int last, KeyAt keyAt) {
+  Clear(last);
+  for (int i = 1; i <= last; ++i) {
+    if (!Insert(KeyOf(keyAt(i)), i)) duplicates_ = true;
+  }
+  stale_ = false;
+}
+
+template <typename KeyAt>
+int CallIndex::Find(int last, std::string_view call10, KeyAt keyAt) {
+  const Key key = KeyOf(call10);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (stale_) Rebuild(last, keyAt);
+    const Slot& slot = slots_[Probe(key)];
+    if (!slot.used) return -1;
+    const long long index = static_cast<long long>(slot.value) - shift_;
+    if (index >= 1 && index <= last) {
+      const std::string_view text = keyAt(static_cast<int>(index));
+      if (text.size() >= 10 && KeyOf(text) == key) return static_cast<int>(index);
+    }
+    stale_ = true;  // the entry there changed: look again from the table
+  }
+  return -1;
+}
 
 }  // namespace velk

@@ -116,11 +116,4 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
   return r;
 }
 
-std::string DefaultHome(const Options& o) {
-  if (!o.home.empty()) return o.home;
-  if (const char* env = std::getenv("VELK_HOME"); env && *env) return env;
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/velk";
-}
-
 }  // namespace velk

@@ -37,7 +37,5 @@ struct ParsedOptions {
 
 ParsedOptions ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
-// The station directory the options name.
-std::string DefaultHome(const Options& o);
 
 }  // namespace velk

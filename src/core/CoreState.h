@@ -65,6 +65,8 @@ struct CoreState {
   // A backup that would have replaced a fuller one keeps the old one beside
   // it; what was kept, for the operator at the end of the run ("" none).
   std::string keptBackupNotice;
+  // The last typed answer was cancelled with Esc (it came back empty).
+  bool promptEscaped = false;
   // The exit status of a run the operator ended although saves had failed.
   int exitStatus = 0;
 

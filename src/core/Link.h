@@ -41,13 +41,15 @@ struct StationLink {
   LinkSpec::Kind openKind = LinkSpec::Kind::Text;
 
   // The link over the run: the state last shown, whether the set-up has gone
-  // out since it last came up, whether the link now open was ever up (one
-  // that never was is still connecting, not lost), and the received bytes it
-  // had to drop.
+  // out since it last came up (and on which of the port's connections), whether
+  // the link now open was ever up (one that never was is still connecting,
+  // not lost), and the received lines dropped whole over the run (too long,
+  // or a link that had to let them go).
   LinkState shownState = LinkState::Closed;
   bool setupSent = false;
+  unsigned long setUpConnection = 0;
   bool wasUp = false;
-  unsigned long long droppedBytes = 0;
+  unsigned long long droppedLines = 0;
   std::string reportedDownReason;  // the link's failure last said in full, so it is said once
 
   // Notices for the status box with their colours, shown one a housekeeping
@@ -60,9 +62,16 @@ struct StationLink {
   // it stays on the top row for as long as it holds.
   std::string transmitOffWhy;
 
+  // The state the station works with: a link still waiting for the answer
+  // to its set-up (a feed's login) counts as down, still connecting.
+  LinkState State() const {
+    if (!port) return LinkState::Closed;
+    const LinkState state = port->State();
+    return state == LinkState::Up && port->AwaitingAnswer() ? LinkState::Down : state;
+  }
   bool Open() const { return port != nullptr; }
-  bool Up() const { return port && port->State() == LinkState::Up; }
-  bool Down() const { return port && port->State() == LinkState::Down; }
+  bool Up() const { return State() == LinkState::Up; }
+  bool Down() const { return State() == LinkState::Down; }
   bool CanTransmit() const { return Up() && port->CanTransmit(); }
 };
 

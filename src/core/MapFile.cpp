@@ -197,7 +197,7 @@ std::string CleanLabelName(std::string_view name) {
   std::string out;
   for (char ch : name) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 32 || c > 126) continue;
+    if (c < 32 || c == 127 || c == 255) continue;
     out += (ch == ',' || ch == '"') ? ' ' : ch;
   }
   return RTrim(Left(Trim(out), kLabelNameLength));
@@ -298,6 +298,65 @@ MapFileDecode DecodeMapFile(std::string_view text, double vertFactor) {
     problem(lines.size() - 1, "map file ends after a separator without its code");
   }
   return out;
+}
+
+namespace {
+
+// Why the head of a file cannot be trusted; empty when it can.
+std::string BadHeadReason(const std::vector<std::string_view>& lines, const MapFileData& m) {
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!HasNumber(lines[i])) return "line " + std::to_string(i + 1) + " holds no number";
+  if (!(std::fabs(m.refLat) <= 90.5)) return "reference latitude " + WriteNum(m.refLat);
+  if (!(std::fabs(m.refLon) <= 360)) return "reference longitude " + WriteNum(m.refLon);
+  if (!(m.scale > 0) || !std::isfinite(m.scale)) return "scale " + WriteNum(m.scale);
+  if (RTrim(lines[7]) != kCompressedWord && RTrim(lines[7]) != kPlainWord)
+    return "line 8 is neither Compressed nor Plain";
+  return "";
+}
+
+}  // namespace
+
+MapFileVerdict JudgeMapFile(std::string_view text, MapFileDecode& decoded) {
+  MapFileVerdict v;
+  const auto lines = SplitLines(text);
+  const auto say = [&](MapDamage damage, std::string reason) {
+    v.damage = damage;
+    v.reason = std::move(reason);
+  };
+  if (IsBlankLine(text) || lines.empty()) {
+    say(MapDamage::Empty, "empty file");
+  } else if (lines.size() < 8) {
+    say(MapDamage::Truncated, "truncated inside its head lines");
+  } else {
+    // The head places every point: a reference off the globe, a scale that
+    // is not a positive number or an unknown point encoding means the rest
+    // cannot be drawn where it belongs.
+    const std::string bad = BadHeadReason(lines, decoded.map);
+    if (!bad.empty()) say(MapDamage::BadHeader, "bad header: " + bad);
+  }
+  if (v.damage == MapDamage::BadHeader || v.damage == MapDamage::Empty ||
+      (v.damage == MapDamage::Truncated && lines.size() < 8)) {
+    decoded.map.points.clear();
+    decoded.map.labels.clear();
+    return v;
+  }
+  // A file cut short ends in the middle of a line (one that does not read)
+  // or between a separator and its code; a whole file ends with a line end.
+  const bool endsInLine = !text.empty() && text.back() != '\n' && text.back() != '\x1a';
+  const int lastLine = static_cast<int>(lines.size());
+  bool lastLineBad = false;
+  for (const MapFileProblem& p : decoded.problems)
+    if (p.line >= lastLine) lastLineBad = true;
+  if (lastLineBad && (endsInLine || decoded.problems.back().what.find("separator") != std::string::npos)) {
+    say(MapDamage::Truncated, "truncated at line " + std::to_string(lastLine));
+  } else if (decoded.truncatedPoints) {
+    say(MapDamage::TooManyPoints,
+        "too many points (the first " + std::to_string(kMaxMapPoints) + " drawn)");
+  } else if (!decoded.problems.empty()) {
+    say(MapDamage::BadLines, std::to_string(decoded.problems.size()) + " unreadable lines, first at line " +
+                                 std::to_string(decoded.problems.front().line));
+  }
+  return v;
 }
 
 MapFileEncode EncodeMapFile(const MapFileData& map) {

@@ -75,6 +75,17 @@ struct MapFileDecode {
   bool truncatedLabels = false;
 };
 
+// What is wrong with a map file as a whole, for the operator: the kind and a
+// short reason ("truncated at line 812"). A map whose head cannot be trusted
+// keeps no points and no labels, since its numbers would place them anywhere.
+enum class MapDamage { None, Empty, BadHeader, Truncated, TooManyPoints, BadLines };
+struct MapFileVerdict {
+  MapDamage damage = MapDamage::None;
+  std::string reason;  // empty when nothing is wrong
+};
+// Judges a decoded file (and empties it when its head is bad).
+MapFileVerdict JudgeMapFile(std::string_view text, MapFileDecode& decoded);
+
 // Reads a map file. Plain Y values are multiplied by vertFactor and rounded,
 // as the screen mode needs; compressed points are not scaled.
 MapFileDecode DecodeMapFile(std::string_view text, double vertFactor = 1.0);
@@ -100,7 +111,8 @@ struct HeadLine {
 };
 HeadLine ParseHeadLine(std::string_view line);
 
-// Label name as the station can show and store it: printable ASCII, no
+// Label name as the station can show and store it: printable characters of
+// the code page (bytes from 128 show its accented letters), no
 // commas or quotes (they would split the record), at most 12 characters.
 std::string CleanLabelName(std::string_view name);
 

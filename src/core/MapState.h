@@ -97,7 +97,23 @@ struct MapView {
   int lockedSlot = -1;
   bool everLoaded = false;
   std::string missingMapFile;  // the file the last load looked for in vain
+  // A notice about the map files (one missing or damaged, the map list
+  // replaced) shown on the top row over the next map drawn, and kept there
+  // until a key; the files already reported on the error output.
+  std::string mapNotice;
+  bool mapNoticeShown = false;
+  std::vector<std::string> reportedMapFiles;
   int drawMode = 0;  // 0 full drawing, 1 no clear and no vectors, 99 no clear
+
+  // The maps of the operator's own area, made beside the station by the map
+  // generator whenever the own position lands far from every set made.
+  struct OwnAreaJob {
+    std::string generator;  // the generator program; empty: no maps are made
+    int process = 0;        // the generator running now, 0 none
+    double lat = 0;         // the centre it is making, degrees (west positive)
+    double lon = 0;
+    bool gaveUp = false;    // it cannot run here: not tried again this run
+  } ownArea;
 
   // What the drawing shows.
   MapFeatures feat;

@@ -21,6 +21,9 @@ struct MessageState {
   // the same message came again.
   std::vector<int> inDup = std::vector<int>(kInDupSlots, 0);
   int msgSeq = 0;  // number of the last own message sent, cycles 1..9
+  // Sender (9) + "{" + ID of the numbered messages stored lately, newest
+  // last: a retry is known by them even after its line was killed.
+  std::vector<std::string> recentIds;
 
   // Bulletins heard (and the own ones), in ascending text order.
   std::vector<std::string> bulletins = std::vector<std::string>(kBulletinSlots, std::string(kBulletinWidth, ' '));

@@ -9,6 +9,34 @@
 
 namespace velk {
 
+// The text cells of the map page that labels may not take, rebuilt with every
+// map drawn: the readouts, the city labels, the station symbols and the
+// calls already placed, so no label is ever written over another thing.
+struct LabelGrid {
+  enum Use : unsigned char { Free = 0, Blocked = 1, Label = 2 };
+  int rows = 0;                     // text rows of the layout the grid was made for
+  std::vector<unsigned char> uses;  // rows x 80, row-major, 1-based rows
+  // Where each call went, so a station plotted again keeps its place.
+  struct Placed {
+    std::string text;
+    int row = 0, column = 0, length = 0;
+    double x = 0, y = 0;  // the symbol it stands beside
+    int colour = 0;
+  };
+  std::vector<Placed> calls;
+  std::vector<std::string> callsLeftOutNames;  // station calls with no free spot on this map
+  int dxLeftOut = 0;        // DX call areas likewise
+  bool countShown = false;  // the left-out count is on the screen
+  bool deferring = false;  // a whole plot collects its calls and places them last
+  // Calls that a symbol drawn later took the place of, to be placed again.
+  struct Pending {
+    std::string text;
+    double x = 0, y = 0;
+    int colour = 0;
+  };
+  std::vector<Pending> pending;
+};
+
 struct PlotState {
   // The SHOW JUST filter: "" all stations, "DoL" latest, "DoM" mobiles,
   // "DoW" weather, or one symbol character. It applies while core.justOn is set.
@@ -22,6 +50,8 @@ struct PlotState {
   double leaderX1 = 0, leaderY1 = 0, leaderX2 = 0, leaderY2 = 0;
   // The screen point of the last station drawn.
   double lastX = 0, lastY = 0;
+
+  LabelGrid labelCells;
 
   // The CAP grid charts, 24-character entries as read from their file.
   std::vector<std::string> capGrid;

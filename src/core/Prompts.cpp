@@ -105,7 +105,8 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
   s.screen.Print(row, 1, Pad(line, 80), kTextColour, 0);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kPromptColour);
   std::string key = Upcase(MenuKeyWithin(s, 30));
-  if (key == "\r") key.clear();
+  // Esc leaves a menu as Enter does: with nothing chosen.
+  if (key == "\r" || key == kEscapeKey) key.clear();
   s.core.cmdKey = key;
   s.screen.Print(row, 1, std::string(80, ' '), kTextColour, 0);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, 0);
@@ -114,6 +115,7 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
 
 std::string InputPrompt(Station& s, std::string_view prompt) {
   ReleaseNotice(s);
+  s.core.promptEscaped = false;
   std::string answer;
   auto show = [&] {
     PromptLine(s, std::string(prompt) + answer + "_", kPromptColour);
@@ -124,6 +126,12 @@ std::string InputPrompt(Station& s, std::string_view prompt) {
     if (s.core.quit || s.waiter->QuitRequested()) break;
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels: the answer comes back empty, and the caller can tell.
+    if (key == kEscapeKey) {
+      answer.clear();
+      s.core.promptEscaped = true;
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
@@ -140,6 +148,8 @@ bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
   for (;;) {
     const std::string answer = Upper(RTrim(LTrim(InputPrompt(s, asked))));
     if (s.core.quit || s.waiter->QuitRequested()) return onEnter;
+    // Esc cancels what the question offers to do.
+    if (s.core.promptEscaped) return false;
     if (answer.empty()) return onEnter;
     if (answer == "Y" || answer == "YES") return true;
     if (answer == "N" || answer == "NO") return false;

@@ -30,16 +30,19 @@ void StatusBox(Station& s, std::string_view text, int colour);
 void PromptLine(Station& s, std::string_view text, int colour);
 // " " + prompt + " ? _" on the bottom row in a yellow frame; waits at most
 // 30 s for one key (from the pointing device too while it is on) and
-// returns it upper-cased ("" after 30 s or on Enter).
+// returns it upper-cased ("" after 30 s, on Enter or on Esc).
 // The answer is kept in s.core.cmdKey; the bottom row is blanked afterwards.
 std::string MenuPrompt(Station& s, std::string_view prompt);
+// The key Esc, which cancels every prompt.
+inline constexpr std::string_view kEscapeKey = "\x1b";
 // A typed answer: the prompt on the prompt line in a yellow frame, then the
 // keys typed until Enter (Backspace takes the last one back). Returns the text
-// without the Enter. Waits as long as it takes.
+// without the Enter. Waits as long as it takes. Esc cancels: the answer is
+// empty and s.core.promptEscaped is set (it is cleared by the next prompt).
 std::string InputPrompt(Station& s, std::string_view prompt);
 // A yes/no question on the prompt line: Y, YES, N or NO (any case) answer
-// it, Enter takes `onEnter`, and any other text is refused and the question
-// asked again. When the run ends while it waits, the answer is `onEnter`.
+// it, Enter takes `onEnter`, Esc is a no, and any other text is refused and
+// the question asked again. When the run ends while it waits, the answer is `onEnter`.
 bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter);
 // Waits for any key and returns it.
 std::string WaitAnyKey(Station& s);

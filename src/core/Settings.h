@@ -36,6 +36,12 @@ struct ConfigProblem {
 // The map list the station ships, used when none is configured.
 inline constexpr std::string_view kDefaultMapListName = "MAPLIST.TRK";
 
+// The default paths of a new user: the old one (with the old forms), and
+// today's for a fixed station and for a mobile one (RELAY and WIDE retired).
+inline constexpr std::string_view kOldDefaultPath = " VIA RELAY";
+inline constexpr std::string_view kFixedStationPath = " VIA WIDE2-1";
+inline constexpr std::string_view kMobileStationPath = " VIA WIDE1-1,WIDE2-1";
+
 struct Settings {
   // --- The configuration file ---------------------------------------------
   std::string configExt = "VLK";               // three characters, blank-padded
@@ -45,7 +51,7 @@ struct Settings {
   // The file text as last read or saved (time stamps masked), to tell at the
   // quit whether the settings changed since; empty when no file was read.
   std::string savedConfigText;
-  std::string ownCall;          // the own callsign, 9 characters (Posits[0] columns 1-9)
+  std::string ownCall;          // the own callsign, 9 characters (Posits[0].record columns 1-9)
   // Lines after the fixed part whose names this program does not know (a
   // newer program's items): kept as read and written back on the next save.
   std::vector<std::string> unknownConfigLines;
@@ -90,6 +96,9 @@ struct Settings {
   int xmtEnabled = -1;
   int uplinksEnabled = -1;
   std::string unprotoPath = " VIA RELAY";  // the default path, leading blank
+  // The path of a new user, who has neither saved nor typed one: today's
+  // fixed station's, until a GPS makes the station a mobile one.
+  bool newUserPath = false;
   std::string tncPath = " VIA RELAY";      // the path the TNC holds now
   std::vector<std::string> pathNames =
       std::vector<std::string>(kPathNameCount, "*" + std::string(kPathNameWidth - 1, ' '));

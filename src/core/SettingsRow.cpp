@@ -43,7 +43,7 @@ void StatusLine(Station& s) {
   f.otherFilterOff = c.otherFilter == 0;
   f.gridInTo = c.gridInToFilter != 0;
   f.fade = c.fadeOn != 0;
-  f.statusText = Mid(s.tables.Beacons[0], BeaconLayout::text.column);
+  f.statusText = Mid(s.tables.Beacons[0].record, BeaconLayout::text.column);
   const int row = s.core.textRows - 1;
   s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
   const double rh = s.core.RowHeight();

@@ -6,7 +6,8 @@ Station::Station()
     : clock(&manualClock),
       speaker(&recordingSpeaker, &cfg.soundOff),
       waiter(&jumpWaiter),
-      shell(&recordingShell) {}
+      shell(&recordingShell),
+      processes(&recordingProcesses) {}
 
 void Station::Sleep(double seconds) {
   if (seconds < 0) seconds = 0;

@@ -20,6 +20,7 @@
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
 #include "platform/Serial.h"
+#include "platform/Processes.h"
 #include "platform/Shell.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
@@ -47,6 +48,7 @@ struct Station {
   MutedSpeaker speaker;               // sounds on `recordingSpeaker` unless replaced; silent while sound is off
   Waiter* waiter = nullptr;           // points at `jumpWaiter` unless replaced
   Shell* shell = nullptr;             // points at `recordingShell` unless replaced
+  ProcessRunner* processes = nullptr; // points at `recordingProcesses` unless replaced
   StationLink radio{LinkKind::Radio};       // channel 1: the TNC, whatever kind it is
   StationLink feed{LinkKind::Feed};         // the network feed
   std::unique_ptr<SerialPort> pointerPort;  // channel 2, null when closed
@@ -55,6 +57,7 @@ struct Station {
   ManualClock manualClock;
   RecordingSpeaker recordingSpeaker;
   RecordingShell recordingShell;
+  RecordingProcessRunner recordingProcesses;
   JumpWaiter jumpWaiter{manualClock};
 
   // --- Station state, one block per subsystem ----------------------------

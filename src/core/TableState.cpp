@@ -51,19 +51,12 @@ void SizeTables(StationTables& t, int stations) {
 
   const std::string positBlank(kPositWidth, ' ');
   const std::string beaconBlank(kBeaconWidth, ' ');
-  const std::string headerBlank(kHeaderWidth, ' ');
-  if (t.Posits.empty()) t.Posits.assign(1, positBlank);
-  if (t.Beacons.empty()) t.Beacons.assign(1, beaconBlank);
+  if (t.Posits.empty()) t.Posits.resize(1);
+  if (t.Beacons.empty()) t.Beacons.resize(1);
 
   const int posits = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
   const int droppedPosits = std::max(0, posits - (t.maxPosits - 1));
-  t.positMark.resize(t.Posits.size(), 0);
-  t.objNext.resize(t.Posits.size());
-  t.objPeriod.resize(t.Posits.size(), 0);
-  t.positCount = Refit(t.Posits, posits, t.maxPosits - 1, t.positSlots, positBlank);
-  Refit(t.positMark, posits, t.maxPosits - 1, t.positSlots, 0);
-  Refit(t.objNext, posits, t.maxPosits - 1, t.positSlots, MonoTime{});
-  Refit(t.objPeriod, posits, t.maxPosits - 1, t.positSlots, 0.0);
+  t.positCount = Refit(t.Posits, posits, t.maxPosits - 1, t.positSlots, PositEntry{});
   // Indices that name a dropped station name nothing; the others follow it.
   for (int* shared : {&t.curPosit, &t.alarmPosit, &t.trackPosit, &t.pendingFixStation}) {
     if (*shared < 1) continue;
@@ -72,15 +65,7 @@ void SizeTables(StationTables& t, int stations) {
 
   const int beacons = std::clamp(t.beaconCount, 0, static_cast<int>(t.Beacons.size()) - 1);
   const int droppedBeacons = std::max(0, beacons - (t.maxBeacons - 1));
-  t.Headers.resize(t.Beacons.size(), headerBlank);
-  t.beaconCount = Refit(t.Beacons, beacons, t.maxBeacons - 1, t.beaconSlots, beaconBlank);
-  Refit(t.Headers, beacons, t.maxBeacons - 1, t.beaconSlots, headerBlank);
-  for (auto& slot : t.HeardLog) {
-    const std::int16_t hour = slot.empty() ? 0 : slot[0];
-    slot.resize(std::max<std::size_t>(slot.size(), static_cast<std::size_t>(beacons + 1)), 0);
-    Refit(slot, beacons, t.maxBeacons - 1, t.heardColumns, std::int16_t{0});
-    slot[0] = hour;
-  }
+  t.beaconCount = Refit(t.Beacons, beacons, t.maxBeacons - 1, t.beaconSlots, BeaconEntry{});
   if (t.curBeacon >= 1) t.curBeacon = t.curBeacon <= droppedBeacons ? -1 : t.curBeacon - droppedBeacons;
   t.beaconPageStart = std::clamp(t.beaconPageStart - droppedBeacons, 0, t.beaconCount);
 
@@ -128,7 +113,7 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
   return Pad(r, kHeaderWidth);
 }
 
-std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0], 9)); }
+std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0].record, 9)); }
 
 bool IsOwnCallsign(std::string_view call) {
   const std::size_t dash = call.find('-');
@@ -158,8 +143,8 @@ bool IsOwnCallsign(std::string_view call) {
 
 void CountHeard(StationTables& t, int index) {
   if (index < 1 || index >= t.heardColumns || t.hourSlot < 0 || t.hourSlot >= kHourSlots) return;
-  if (static_cast<std::size_t>(index) >= t.HeardLog[static_cast<std::size_t>(t.hourSlot)].size()) return;
-  auto& count = t.HeardLog[static_cast<std::size_t>(t.hourSlot)][static_cast<std::size_t>(index)];
+  if (static_cast<std::size_t>(index) >= t.Beacons.size()) return;
+  auto& count = t.Beacons[static_cast<std::size_t>(index)].heard[static_cast<std::size_t>(t.hourSlot)];
   if (count < kHeardCap) ++count;
 }
 

@@ -1,8 +1,9 @@
-// The station tables: everything the station knows about other stations, in
-// fixed-width text records that the lists, the map, the backup files and the
-// packet decoders all read by column. The tables are sized once, never grow,
-// and stay full by dropping their oldest entry. The shared indices
-// (`curPosit`, `curBeacon`, ...) are how routines hand a station to each other.
+// The station tables: everything the station knows about other stations. Each
+// station is one entry holding all that is kept of it (its position record,
+// its marks and transmit schedule; its beacon, header and heard counts), in a
+// deque, so the oldest entry leaving a full table moves nothing else. The
+// tables are sized once, never grow, and stay full by dropping their oldest
+// entry.
 #pragma once
 
 #include <array>
@@ -103,6 +104,32 @@ std::string Call10(std::string_view call);
 // A HeaderRecord: the path mark + the raw header + 30 blanks, cut (or padded) to 80.
 std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
 
+// --- Entries ----------------------------------------------------------------
+
+// A station or object with a position: one entry of Posits.
+struct PositEntry {
+  std::string record = std::string(kPositWidth, ' ');  // the PositRecord, 80 columns
+  int mark = 0;           // -1 "#Mark"
+  MonoTime objNext;       // when an own object is next due
+  double objPeriod = 0;   // an own object's interval (s)
+  bool operator==(const PositEntry&) const = default;
+};
+
+// A heard station: one entry of Beacons.
+struct BeaconEntry {
+  std::string record = std::string(kBeaconWidth, ' ');  // the BeaconRecord, 150 columns
+  std::string header = std::string(kHeaderWidth, ' ');  // the HeaderRecord, 80 columns
+  // Packets heard in each hour slot (capped at kHeardCap); the hour each
+  // slot stands for is StationTables::slotHours.
+  std::array<std::int16_t, kHourSlots> heard{};
+  bool operator==(const BeaconEntry&) const = default;
+};
+
+// Index 0 is the own station. Deques, so the oldest entry (index 1) leaves
+// a full table without moving the others.
+using PositTable = std::deque<PositEntry>;
+using BeaconTable = std::deque<BeaconEntry>;
+
 // --- State ------------------------------------------------------------------
 
 struct StationTables {
@@ -124,32 +151,28 @@ struct StationTables {
   int trackSaveAt = 198;
   int heardColumns = kDefaultStations + 2;
 
-  RecordList Posits;
-  RecordList Beacons;
-  RecordList Headers;
+  PositTable Posits;
+  BeaconTable Beacons;
   // A deque, so the scroll of a full log (the oldest line out, the newest in)
   // costs the same at 10,000 lines as at 80.
   std::deque<std::string> AllLog;
-  std::vector<std::string> TrackHistory;
-  // [hour slot][beacon index]; [slot][0] holds the hour the slot stands for.
-  std::array<std::vector<std::int16_t>, kHourSlots> HeardLog{};
+  // A deque as well: when the history cannot be saved, its oldest move
+  // leaves on every new one, which must not move the thousands after it.
+  std::deque<std::string> TrackHistory;
+  // The hour each heard-log slot stands for; the counts are in the entries.
+  std::array<std::int16_t, kHourSlots> slotHours{};
 
   // Call10 -> index, so a packet finds its station without a scan. Kept by
   // the table operations; whoever rewrites records or counts in bulk (a
-  // reload, a sort) calls MarkStale.
-  CallIndex positIndex;
-  CallIndex beaconIndex;
+  // reload, a sort) calls MarkStale. A look-up may rebuild them.
+  mutable CallIndex positIndex;
+  mutable CallIndex beaconIndex;
 
   int positCount = 0;
   int beaconCount = 0;
   int allCount = 0;
   int trackCount = 0;
   int hourSlot = 0;
-
-  // Parallel to Posits, moved with the records on delete.
-  std::vector<int> positMark;     // -1 "#Mark"
-  std::vector<MonoTime> objNext;  // when the object is next due
-  std::vector<double> objPeriod;  // object interval (s)
 
   // Shared indices; -1 none.
   int curPosit = -1;

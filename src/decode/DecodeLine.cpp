@@ -1,6 +1,8 @@
 #include "decode/DecodeLine.h"
 
 #include "core/Basic.h"
+#include "core/LineBuffer.h"
+#include "decode/GridSquare.h"
 #include "decode/Header.h"
 #include "decode/Report.h"
 #include "decode/ReportForms.h"
@@ -9,7 +11,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kMaxLineLength = 128;
 constexpr char kCompressedMark = 28;
 constexpr char kNavBlockMark = 2;
 // Third-party packets inside third-party packets are unwrapped this deep.
@@ -36,7 +37,7 @@ struct Work {
 // Only the header counts: a "*" in the text (an object, a comment) says
 // nothing about the path.
 int FirstHeaderStar(std::string_view line) {
-  const int colon = Instr(7, line, ":");
+  const int colon = Instr(HeaderColonFrom(SourceEnd(line) - 1), line, ":");
   return Instr(colon > 0 ? Left(line, colon) : std::string(line), "*");
 }
 
@@ -45,6 +46,7 @@ bool IsProtocolForm(std::string_view info) {
   const char type = info[0];
   if (std::string_view("!=@/`';):>}").find(type) != std::string_view::npos) return true;
   if (type == 28 || type == 29) return true;
+  if (type == '[' && IsBracketedLocator(info)) return true;
   if (Left(info, 2) == "T#") return true;
   if (type == '_' && info.size() >= 9) {
     for (std::size_t i = 1; i <= 8; ++i) {
@@ -59,7 +61,7 @@ enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
 
 LineKind ClassifyLine(const DecodeContext& ctx, std::string_view line) {
   if (Left(line, 7) == "*** CON") return LineKind::Terminal;
-  if (static_cast<int>(line.size()) > kMaxLineLength) return LineKind::TooLong;
+  if (line.size() > kMaxLineChars) return LineKind::TooLong;
   if (ctx.fixAwaitsCourse && Mid(line, 4, 4) == "VTG,") return LineKind::NmeaContinuation;
   return LineKind::Packet;
 }
@@ -74,8 +76,8 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
   const std::string& line = w.line;
   w.compressed = false;
   w.hdrEnd = 0;
-  w.srcLen = Instr(4, line, ">") - 1;
-  if (w.srcLen < 3 || w.srcLen > 9) return Dropped{DropReason::NoSource};
+  w.srcLen = SourceEnd(line) - 1;
+  if (w.srcLen < 1 || w.srcLen > 9) return Dropped{DropReason::NoSource};
   const int star = FirstHeaderStar(line);
   std::string source = Left(line, w.srcLen);
   if (star == w.srcLen) source = Left(source, w.srcLen - 1);
@@ -84,9 +86,10 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
 
   if (!ctx.ownCall.empty() && w.call10 == ctx.ownKey && ctx.ownFramesEcho) return OwnEcho{};
 
-  w.hdrEnd = Instr(7, line, ":");
+  const int colonFrom = HeaderColonFrom(w.srcLen);
+  w.hdrEnd = Instr(colonFrom, line, ":");
   const int infoLength = static_cast<int>(line.size()) - w.hdrEnd;
-  if (!(w.hdrEnd >= 7 && (infoLength >= 3 || f.gridInTo))) return Dropped{DropReason::BadHeader};
+  if (!(w.hdrEnd >= colonFrom && (infoLength >= 3 || f.gridInTo))) return Dropped{DropReason::BadHeader};
   // A stray character in a call (a comma, a blank) would be read back as
   // another call from the heard log: such a header is bad.
   PacketHeader header = ParseHeader(line, f.aeaHops);
@@ -112,7 +115,9 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
     frame.addressedText = Left(w.call10, 9) + Left(info, 67);
   }
   const std::string toPrefix = Left(destination, 2);
-  frame.idDestination = toPrefix == "ID";
+  // An identification says nothing new of a known station; a report of the
+  // protocol's forms sent to that destination still is one.
+  frame.idDestination = toPrefix == "ID" && !IsProtocolForm(info);
   frame.header = std::move(header);
   p.frame = std::move(frame);
 
@@ -135,44 +140,58 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
   return std::nullopt;
 }
 
-// Objects and items of the newer layouts (";NAME_____*stamp", ")NAME!") and
-// messages with a leading ":" are read in the station's own object and
-// message layouts, which the relabelling and the message code read.
-// FIXME: the object layouts should reach the report as values, not as the
-// older layout's text.
-void ToStationLayouts(Work& w, std::string_view destination, const DecodeContext& ctx) {
-  std::string& line = w.line;
-  const std::string info = Mid(line, w.hdrEnd + 1);
-  const char type = Col(info, 1);
-  if (type == ':' && Col(info, 11) == ':') {
-    line = Left(line, w.hdrEnd) + Mid(info, 2);
-    return;
-  }
-  if (type != ';' && type != ')') return;
-  const DecodedReport report = DecodeReportForm(destination, info);
-  if (report.form != ReportForm::Object) return;
-  const PositRecord& p = report.position;
-  std::string stamp;
-  if (p.packetTime == "******") stamp = Left(ctx.stampNow, 6) + "z";
-  else if (p.packetZone == 'h') stamp = Left(ctx.stampNow, 2) + Left(p.packetTime, 4) + "z";
-  else stamp = p.packetTime + p.packetZone;
-  line = Left(line, w.hdrEnd) + Pad(report.objectName, 9) + (report.killed ? "_" : "*") + stamp + p.latText +
-         p.symbolTable + p.lonText + p.symbolCode + p.courseText + p.comment;
+// An object's report filed under the object's name (9 characters): the line
+// becomes that report, with the originator's call in the last columns of its
+// record. `report` starts with the object's mark ("*" live, "-" killed).
+void FileUnderObject(Work& w, std::string_view name9, std::string report) {
+  const std::string sender = w.call10;
+  w.call10 = Pad(name9, 9) + " ";
+  const std::string headerPart = Mid(w.line, w.srcLen + 1, w.hdrEnd - w.srcLen);
+  report += std::string(80, ' ');
+  SetMid(report, 60, "<" + Right(RTrim(sender), 3));
+  w.line = w.call10 + headerPart + report;
+  w.hdrEnd = static_cast<int>(w.call10.size() + headerPart.size());
 }
 
-// An object drawn from the primary symbol table becomes a report of the
-// object's name; the originator's call goes into the last columns of its record.
+// The report of an object or item of today's layouts (";NAME_____*stamp",
+// ")NAME!"), from its values: mark, stamp (an item's, which has none, and an
+// "h" stamp's become the station's day and time), position, symbol, comment.
+std::string TodaysObjectReport(const DecodedReport& object, std::string_view stampNow) {
+  const PositRecord& p = object.position;
+  std::string stamp;
+  if (p.packetTime == "******") stamp = Left(stampNow, 6) + "z";
+  else if (p.packetZone == 'h') stamp = Left(stampNow, 2) + Left(p.packetTime, 4) + "z";
+  else stamp = p.packetTime + p.packetZone;
+  return (object.killed ? "-" : "*") + stamp + p.latText + p.symbolTable + p.lonText + p.symbolCode + p.courseText +
+         p.comment;
+}
+
+// An object of the specified layout ("NAME_____*stamp..." after the header)
+// is filed under its name when drawn from the primary table; one on the
+// alternate table stays the sender's text.
 void RelabelObject(Work& w) {
-  std::string& line = w.line;
-  const std::string info = Mid(line, w.hdrEnd + 1);
-  // An object drawn from the alternate symbol table is not relabelled.
+  const std::string info = Mid(w.line, w.hdrEnd + 1);
   if (Col(info, 26) != '/') return;
-  const std::string sender = w.call10;
-  w.call10 = Pad(Mid(info, 1, 9), 9) + " ";
-  const std::string headerPart = Mid(line, w.srcLen + 1, w.hdrEnd - w.srcLen);
-  line = w.call10 + headerPart + Mid(line, w.hdrEnd + 10) + std::string(80, ' ');
-  w.hdrEnd = static_cast<int>(w.call10.size() + headerPart.size());
-  SetMid(line, w.hdrEnd + 60, "<" + Right(RTrim(sender), 3));
+  FileUnderObject(w, Mid(info, 1, 9), Mid(w.line, w.hdrEnd + 10));
+}
+
+// The report the line holds now, read for its position and text.
+Report ReadReport(const Work& w, const DecodeContext& ctx, const Frame& frame) {
+  ReportSource source;
+  source.line = w.line;
+  source.headerEnd = w.hdrEnd;
+  source.sourceLength = w.srcLen;
+  source.call10 = w.call10;
+  source.destination = frame.header.destination;
+  source.skipPath = frame.pathTooLong;
+  Report report = DecodeReport(source, ctx);
+  if (w.compressed) {
+    // The written-out report has the symbol after its stamp, latitude, table and longitude.
+    report.stationSymbol = true;
+    report.symbolInText = ctx.ownStamp.size() + 8 + 1 + 9;
+    if (report.position) report.position->symbolInRecord = 10 + ctx.rxStamp.size() + report.symbolInText;
+  }
+  return report;
 }
 
 void HandlePacket(Work& w, const DecodeContext& ctx, Packet& p, int depth);
@@ -213,7 +232,20 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
     HandlePacket(w, ctx, p, depth + 1);
     return;
   }
-  ToStationLayouts(w, destination, ctx);
+  const std::string info = Mid(line, w.hdrEnd + 1);
+  if (Col(info, 1) == ';' || Col(info, 1) == ')') {
+    const DecodedReport today = DecodeReportForm(destination, info);
+    if (today.form == ReportForm::Object) {
+      p.object = true;
+      p.killed = today.killed;
+      FileUnderObject(w, today.objectName, TodaysObjectReport(today, ctx.stampNow));
+      p.subject = w.call10;
+      p.body = ReadReport(w, ctx, frame);
+      return;
+    }
+  }
+  // Today's message form (":ADDRESSEE:text") is the older one after a ":".
+  if (Col(info, 1) == ':' && Col(info, 11) == ':') line = Left(line, w.hdrEnd) + Mid(info, 2);
   PacketKind kind = ClassifyPacket(line, w.hdrEnd);
 
   const char u = Col(line, w.hdrEnd + 10);
@@ -239,21 +271,7 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
     p.body = NmeaSentence{line, w.hdrEnd};
     return;
   }
-  ReportSource source;
-  source.line = line;
-  source.headerEnd = w.hdrEnd;
-  source.sourceLength = w.srcLen;
-  source.call10 = w.call10;
-  source.destination = destination;
-  source.skipPath = frame.pathTooLong;
-  Report report = DecodeReport(source, ctx);
-  if (w.compressed) {
-    // The written-out report has the symbol after its stamp, latitude, table and longitude.
-    report.stationSymbol = true;
-    report.symbolInText = ctx.ownStamp.size() + 8 + 1 + 9;
-    if (report.position) report.position->symbolInRecord = 10 + ctx.rxStamp.size() + report.symbolInText;
-  }
-  p.body = std::move(report);
+  p.body = ReadReport(w, ctx, frame);
 }
 
 // The packet after its header was accepted.

@@ -1,10 +1,10 @@
 #include "decode/GridSquare.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "decode/Report.h"
 
 namespace velk {
@@ -32,12 +32,22 @@ double InsideCell(double spread, double size, double margin) {
 
 }  // namespace
 
-GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10, GridPlace place) {
-  return ReadGridSquare(line, q, call10, place == GridPlace::BySetting && s.cfg.gridInToFilter != 0);
+bool IsBracketedLocator(std::string_view info) {
+  std::size_t length = 0;
+  if (info.size() >= 8 && info[7] == ']') length = 6;
+  else if (info.size() >= 6 && info[5] == ']') length = 4;
+  if (info.empty() || info[0] != '[' || length == 0) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(info[i + 1])));
+    const bool valid = i < 2 ? (c >= 'A' && c <= 'R') : i < 4 ? (c >= '0' && c <= '9') : (c >= 'A' && c <= 'X');
+    if (!valid) return false;
+  }
+  return true;
 }
 
-GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination) {
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, GridPlace place) {
   GridResult out;
+  const bool destination = place == GridPlace::DestinationToo;
   const std::string t = Upper(Mid(line, q + 1, 8));
   double lon = 1480 - 20.0 * Asc(t, 2);
   double lat = 10.0 * Asc(t, 3) - 740;

@@ -11,8 +11,6 @@
 
 namespace velk {
 
-struct Station;
-
 inline constexpr int kGridKindSix = 8;     // a 6-character locator
 inline constexpr int kGridKindFour = 128;  // a 4-character locator
 
@@ -25,17 +23,18 @@ struct GridResult {
   std::string comment;
 };
 
-// Where the locator is read: as the GdSq-in-TO setting says (the destination
-// field when it is on), or from the information field whatever the setting.
-enum class GridPlace { BySetting, InfoField };
+// Where the locator may stand: only in brackets in the information field, or
+// also in the destination field (the GdSq-in-TO setting on), where it is
+// read whole without its closing bracket.
+enum class GridPlace { InfoField, DestinationToo };
 
+// A bracketed locator at the start of an information field ("[IO91SX]text",
+// "[IO91]text"): a locator beacon, a form of the protocol whatever the
+// destination.
+bool IsBracketedLocator(std::string_view info);
 // Reads the locator in the 8 characters of `line` after column q (the header
 // ":" or the column before the destination's ">"). A meteor-scatter report
 // can move q on by 2; the caller reads the locator text from the moved q.
-GridResult parseGdSq(Station& s, std::string_view line, int& q, std::string_view call10,
-                     GridPlace place = GridPlace::BySetting);
-// The same read without the station: `destination` says whether the locator
-// may stand in the destination field (the GdSq-in-TO setting).
-GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, bool destination);
+GridResult ReadGridSquare(std::string_view line, int& q, std::string_view call10, GridPlace place);
 
 }  // namespace velk

@@ -1,10 +1,14 @@
 #include "decode/Header.h"
 
+#include <algorithm>
+
 #include "core/Basic.h"
 
 namespace velk {
 
 namespace {
+
+constexpr std::size_t kMaxTraceElement = 36;
 
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
@@ -44,18 +48,37 @@ std::string_view WithoutFrameNote(std::string_view hops) {
   return hops;
 }
 
+// What the network writes after its "qA?" marker: the gateway, then the
+// servers the line went through (names longer than a call, hex addresses).
+// Not calls, but still one element each: letters, digits and dashes.
+bool WellFormedTraceElement(std::string_view element) {
+  if (!element.empty() && element.back() == '*') element.remove_suffix(1);
+  if (element.empty() || element.size() > kMaxTraceElement) return false;
+  for (char c : element) {
+    if (!IsCallCharacter(c) && c != '-') return false;
+  }
+  return true;
+}
+
 bool AllWellFormed(std::string_view hops, char separator) {
   std::size_t start = 0;
+  bool afterMarker = false;
   while (true) {
     const std::size_t end = hops.find(separator, start);
-    const std::string_view element = hops.substr(start, end == std::string_view::npos ? end : end - start);
-    if (!WellFormedCall(element, true)) return false;
+    std::string_view element = hops.substr(start, end == std::string_view::npos ? end : end - start);
+    if (afterMarker ? !WellFormedTraceElement(element) : !WellFormedCall(element, true)) return false;
+    if (!element.empty() && element.back() == '*') element.remove_suffix(1);
+    if (element.size() == 3 && element.substr(0, 2) == "qA") afterMarker = true;
     if (end == std::string_view::npos) return true;
     start = end + 1;
   }
 }
 
 }  // namespace
+
+int SourceEnd(std::string_view line) { return Instr(2, line, ">"); }
+
+int HeaderColonFrom(int sourceLength) { return std::min(7, sourceLength + 3); }
 
 bool WellFormedCall(std::string_view call, bool starAllowed) {
   if (starAllowed && !call.empty() && call.back() == '*') call.remove_suffix(1);
@@ -76,13 +99,14 @@ bool WellFormedCall(std::string_view call, bool starAllowed) {
 
 PacketHeader ParseHeader(std::string_view line, bool aeaHops) {
   PacketHeader h;
-  const int gt = Instr(4, line, ">");
+  const int gt = SourceEnd(line);
   h.sourceLength = gt - 1;
-  if (h.sourceLength < 3 || h.sourceLength > 9) return h;
+  if (h.sourceLength < 1 || h.sourceLength > 9) return h;
   h.source = Left(line, h.sourceLength);
   if (!h.source.empty() && h.source.back() == '*') h.source.pop_back();
-  h.headerEnd = Instr(7, line, ":");
-  if (h.headerEnd < 7) {
+  const int from = HeaderColonFrom(h.sourceLength);
+  h.headerEnd = Instr(from, line, ":");
+  if (h.headerEnd < from) {
     h.headerEnd = 0;
     return h;
   }

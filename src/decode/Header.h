@@ -10,7 +10,7 @@
 namespace velk {
 
 struct PacketHeader {
-  bool valid = false;             // a source of 3 to 9 characters and a ":" after it
+  bool valid = false;             // a source of 1 to 9 characters and a ":" after it
   std::string source;             // as written, without a "*" right after it
   std::string destination;        // the last hop in the AEA notation
   std::vector<std::string> path;  // the digipeater elements, "*" kept
@@ -21,9 +21,18 @@ struct PacketHeader {
   bool wellFormed = false;
 };
 
+// The column of the ">" that ends the source (a call of 1 to 9 characters),
+// 0 none.
+int SourceEnd(std::string_view line);
+// Where the search for the ":" that ends the header starts: column 7, or
+// right after the shortest destination behind a source shorter than 4.
+int HeaderColonFrom(int sourceLength);
+
 // A call of a header: 1 to 9 letters or digits, optionally "-" and an SSID
 // of 1 or 2 letters or digits; `starAllowed`: a "*" may end it (a path
-// element that was used). Network markers (qAR, TCPIP*) are calls too.
+// element that was used). Network markers (qAR, TCPIP*) are calls too; the
+// elements after a "qA?" marker are the network's trace (server names, hex
+// addresses) and are read as such by ParseHeader.
 bool WellFormedCall(std::string_view call, bool starAllowed);
 
 // Splits a monitored line. `aeaHops`: the path is written "SRC>DIGI>DEST"

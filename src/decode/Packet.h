@@ -13,16 +13,17 @@
 
 namespace velk {
 
-// The operator's settings that change how a line is read.
+// The operator's settings that change how a line is read (the station's
+// defaults to start with).
 struct DecodeFilters {
   bool directOnly = false;    // only stations heard direct
   bool gateFilter = false;    // drop packets that came through a gateway
-  bool gridInTo = false;      // a grid square may stand in the destination field
+  bool gridInTo = true;       // a grid square may stand in the destination field
   bool aeaHops = false;       // the TNC writes headers "SRC>DIGI>DEST"
   bool ignoreMode = false;    // only special packets and acknowledgements
   bool altNetMode = false;    // only the alternate network ("AL...")
   bool acceptAll = true;      // every destination is taken (the other-destination filter off)
-  bool hopFilter = false;     // a position over two or more digipeaters is not used
+  bool hopFilter = true;      // a position over two or more digipeaters is not used
   bool navReceiver = false;   // a navigation receiver feeds its blocks through the TNC
 };
 

@@ -108,7 +108,7 @@ bool DecodeStatusLocator(const ReportSource& in, const DecodeContext& ctx, Repor
   }
   const std::string bracketed = "[" + locator + "]";
   int q = 0;
-  const GridResult grid = ReadGridSquare(bracketed, q, in.call10, false);
+  const GridResult grid = ReadGridSquare(bracketed, q, in.call10, GridPlace::InfoField);
   if (grid.posText.empty()) return false;
   const std::string call10(in.call10);
   PositRecord record = ReadPositRecord(Pad(call10 + ctx.rxStamp + Pad(bracketed, 8) + Mid(grid.posText, 2), kPositWidth));
@@ -127,8 +127,11 @@ PositionPost NewerPosition(const ReportSource& in, const DecodeContext& ctx, con
   record.call10 = std::string(in.call10);
   record.rxStamp = ctx.rxStamp;
   const bool stamped = record.packetTime != "******";
+  // As in the specified time-stamped form, the text compared with the
+  // station's starts after the course and speed.
+  const bool courseSpeed = record.courseText.size() == 7 && record.courseText[3] == '/';
   PositionPost post = Post(WritePositRecord(record), stamped ? Mid(infoText, 1, 7) + "/" : "",
-                           record.courseText + record.comment);
+                           stamped && courseSpeed ? record.comment : record.courseText + record.comment);
   post.emergency = report.emergency;
   return post;
 }
@@ -157,11 +160,17 @@ SpecifiedPosition LocateSpecifiedPosition(std::string_view line, int headerEnd) 
     p.base = bang - 8;
     p.bang = bang;
   }
-  p.valid = OneOf(Col(line, p.base + 8), "/z!") && OneOf(Col(line, p.base + 17), "/\\") &&
+  // The table place holds "/", "\\" or an overlay (a letter or digit,
+  // drawn with the alternate table).
+  const char table = Col(line, p.base + 17);
+  const bool overlay = (table >= 'A' && table <= 'Z') || (table >= '0' && table <= '9');
+  p.valid = OneOf(Col(line, p.base + 8), "/z!") && (OneOf(table, "/\\") || overlay) &&
             OneOf(Upper(std::string(1, Col(line, p.base + 26)))[0], "WE");
   // A position that is not one (beyond the poles, 60 minutes, a letter for a
-  // digit) keeps its text and makes no record.
-  p.bad = p.valid && (!ReadLatitudeText(Mid(line, p.base + 9, 8)) || !ReadLongitudeText(Mid(line, p.base + 18, 9)));
+  // digit, the 0/0 of a GPS without a fix) keeps its text and makes no record.
+  const std::optional<double> lat = ReadLatitudeText(Mid(line, p.base + 9, 8));
+  const std::optional<double> lon = ReadLongitudeText(Mid(line, p.base + 18, 9));
+  p.bad = p.valid && (!lat || !lon || (*lat == 0 && *lon == 0));
   return p;
 }
 
@@ -182,6 +191,14 @@ std::optional<PositionPost> SpecifiedPositionPost(const ReportSource& in, const 
     stampText = Mid(infoText, 1, 7) + "/";
   }
   std::string record = Pad(std::string(in.call10) + ctx.rxStamp + p.type + Mid(line, headerEnd + 2), kPositWidth);
+  if (Col(record, 34) != '/') SetMid(record, 34, "\\");
+  // A precision extension in the comment is read, not shown; the record's
+  // minutes keep their two decimals.
+  const std::string shown = Mid(record, 45);
+  std::string comment = shown;
+  PositRecord extra;
+  ApplyDao(extra, comment);
+  if (comment != shown) SetMid(record, 45, Pad(comment, kPositWidth - 44));
   // Course and speed take info[28..34]; the comment follows directly.
   // Only the time-stamped form is tested: in the untimed form that
   // column is the comment's eleventh character, and a "/" there would
@@ -205,7 +222,7 @@ std::optional<PositionPost> GridReportPost(const ReportSource& in, const DecodeC
     start = in.sourceLength;
   }
   if (commentOffset == 0) return std::nullopt;
-  GridResult grid = ReadGridSquare(line, start, in.call10, !bracketed && ctx.filters.gridInTo);
+  GridResult grid = ReadGridSquare(line, start, in.call10, !bracketed && ctx.filters.gridInTo ? GridPlace::DestinationToo : GridPlace::InfoField);
   if (grid.posText.empty()) return std::nullopt;
   std::string record =
       Pad(std::string(in.call10) + ctx.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
@@ -273,6 +290,10 @@ std::string ExpandCompressedReport(std::string_view header, std::string_view inf
   const int course = B[5] + 100 * (B[4] / 8) + 64 * ((B[4] % 8) / 4);
   int speed = B[6] + 64 * (B[4] % 2);
   if ((B[4] % 4) / 2 == 1) speed *= 10;
+  // Each course and speed byte carries six bits (64..127); one beyond that,
+  // or a course past the circle, is no reading: the report goes without.
+  bool courseRead = course <= 360;
+  for (int i = 4; i <= 6; ++i) courseRead = courseRead && Code(Col(info, i + 1)) >= 64 && Code(Col(info, i + 1)) <= 127;
   const double lat = (10.0 * latTens + latUnits + (latMinutes + latHundredths / 100.0) / 60) * latSign;
   const double lon =
       (100.0 * lonHundreds + 10.0 * lonTens + lonUnits + (lonMinutes + lonHundredths / 100.0) / 60) * lonSign;
@@ -280,8 +301,9 @@ std::string ExpandCompressedReport(std::string_view header, std::string_view inf
   const LatLonTexts texts = LatLonText(lat, lon);
   std::string comment = Mid(info, 8) + std::string(21, ' ');
   if (fresh == 0) SetMid(comment, 11, " (old fix)");
-  return std::string(header) + std::string(ownStamp) + texts.latText + "/" + texts.lonText + "." + Digits(course, 3) +
-         "/" + Digits(speed, 3) + "/VELKc " + comment;
+  const std::string courseSpeed = courseRead ? Digits(course, 3) + "/" + Digits(speed, 3) : "";
+  return std::string(header) + std::string(ownStamp) + texts.latText + "/" + texts.lonText + "." + courseSpeed +
+         "/VELKc " + comment;
 }
 
 }  // namespace velk

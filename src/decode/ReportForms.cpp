@@ -49,6 +49,26 @@ std::string BlankDigits(std::string text, int count) {
   return text;
 }
 
+// The position text of a point whose bytes carry more than hundredths of a
+// minute (compressed positions): the minutes rounded to the hundredth, a
+// carry into the degree when they round up to 60.
+std::string RoundedCoordinate(double v, int degreeDigits, char positive, char negative) {
+  const long total = std::lround(std::fabs(v) * 6000);
+  const std::string degrees = std::to_string(total / 6000);
+  const std::string minutes = std::to_string(total / 100 % 60);
+  const std::string hundredths = std::to_string(total % 100);
+  return Right(std::string(static_cast<std::size_t>(degreeDigits), '0') + degrees, degreeDigits) +
+         Right("0" + minutes, 2) + "." + Right("0" + hundredths, 2) + (v < 0 ? negative : positive);
+}
+
+// A point a station can be at: within the poles and the date line, and not
+// the 0/0 that a GPS without a fix sends.
+bool PlaceablePoint(double lat, double lon) {
+  if (!std::isfinite(lat) || !std::isfinite(lon)) return false;
+  if (std::fabs(lat) > 90 || std::fabs(lon) > 180) return false;
+  return !(lat == 0 && lon == 0);
+}
+
 std::string TailAfter(std::string_view text, std::size_t at) {
   return at < text.size() ? std::string(text.substr(at)) : std::string();
 }
@@ -112,14 +132,13 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
   for (std::size_t i = 5; i <= 8; ++i) lonValue = lonValue * 91 + (Byte(body[i]) - 33);
   const double lat = 90 - latValue / 380926;
   const double lonEast = -180 + lonValue / 190463;
-  if (std::fabs(lat) > 90 || std::fabs(lonEast) > 180) return std::nullopt;
+  if (!PlaceablePoint(lat, lonEast)) return std::nullopt;
 
   PositRecord r;
   r.lat = lat;
   r.lon = -lonEast;
-  const LatLonTexts texts = LatLonText(r.lat, r.lon);
-  r.latText = texts.latText;
-  r.lonText = texts.lonText;
+  r.latText = RoundedCoordinate(r.lat, 2, 'N', 'S');
+  r.lonText = RoundedCoordinate(r.lon, 3, 'W', 'E');
   r.symbolTable = table == '/' ? '/' : '\\';
   r.symbolCode = code;
   r.comment = TailAfter(body, 13);
@@ -154,7 +173,9 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
 
 std::optional<PositRecord> DecodePositionBody(std::string_view body) {
   if (!body.empty() && !IsDigit(body[0]) && body[0] != ' ') return DecodeCompressedBody(body);
-  if (body.size() < 19) return std::nullopt;
+  // A report that ends at the longitude has no symbol code: the station is
+  // placed without one, as the specified forms always placed it.
+  if (body.size() < 18) return std::nullopt;
   PositRecord r;
   r.latText = std::string(body.substr(0, 8));
   r.lonText = std::string(body.substr(9, 9));
@@ -162,11 +183,12 @@ std::optional<PositRecord> DecodePositionBody(std::string_view body) {
   const std::optional<double> lon = ReadLongitudeText(r.lonText);
   r.symbolTable = UncompressedTable(body[8]);
   if (!lat || !lon || r.symbolTable == 0) return std::nullopt;
-  r.symbolCode = body[18];
+  r.symbolCode = body.size() > 18 ? body[18] : ' ';
   r.lat = *lat;
   r.lon = *lon;
   std::string tail = TailAfter(body, 19);
   ApplyDao(r, tail);
+  if (!PlaceablePoint(r.lat, r.lon)) return std::nullopt;
   SetTail(r, tail);
   return r;
 }
@@ -231,9 +253,12 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   if (speed >= 800) speed -= 800;
   if (course >= 400) course -= 400;
   if (speed < 0 || course < 0) return std::nullopt;
-  r.course = course;
-  r.speed = speed;
-  r.courseText = Digits3(course) + "/" + Digits3(speed);
+  // A course past the circle is no reading of course and speed at all.
+  if (course <= 360) {
+    r.course = course;
+    r.speed = speed;
+    r.courseText = Digits3(course) + "/" + Digits3(speed);
+  }
 
   std::string rest = TailAfter(info, 9);
   const std::size_t brace = rest.find('}');
@@ -245,6 +270,7 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
     rest.erase(brace - 3, 4);
   }
   ApplyDao(r, rest);
+  if (!PlaceablePoint(r.lat, r.lon)) return std::nullopt;
   r.comment = MicEMessage(bits, custom, emergency) + " " + rest;
   return r;
 }
@@ -265,33 +291,41 @@ DecodedReport DecodeReportForm(std::string_view destination, std::string_view in
     out.position.packetZone = stamp.empty() ? '/' : stamp[6];
   };
   const std::string_view body = info.substr(1);
-  const bool compressed = !body.empty() && !IsDigit(body[0]) && body[0] != ' ';
-  if (type == '=' || (type == '!' && compressed)) {
+  if (type == '=' || type == '!') {
+    // "!" at the start of the field; one further on in a beacon text is the
+    // older decoder's.
     take(DecodePositionBody(body), '!', "");
   } else if ((type == '@' || type == '/') && info.size() >= 8) {
     const std::string_view stamp = info.substr(1, 7);
     const std::string_view timedBody = info.substr(8);
     bool stampDigits = stamp[6] == 'z' || stamp[6] == '/' || stamp[6] == 'h';
     for (std::size_t i = 0; i < 6; ++i) stampDigits = stampDigits && IsDigit(stamp[i]);
-    const bool newer = stampDigits && (stamp[6] == 'h' || (!timedBody.empty() && !IsDigit(timedBody[0]) && timedBody[0] != ' '));
-    if (newer) take(DecodePositionBody(timedBody), type, stamp);
+    if (stampDigits) take(DecodePositionBody(timedBody), type, stamp);
   } else if (type == '`' || type == '\'' || Byte(type) == 28 || Byte(type) == 29) {
     // Character 28 is also the older compressed form of this station's own kind.
     if (Byte(type) == 28 && (info.size() == 7 || Col(info, 8) == '*')) return out;
     take(DecodeMicE(destination, info, out.emergency), '!', "");
-  } else if (type == ';' && info.size() >= 18 && (info[10] == '*' || info[10] == '_')) {
+  } else if (type == ';') {
+    if (info.size() < 18 || (info[10] != '*' && info[10] != '_')) {
+      out.form = ReportForm::Invalid;
+      return out;
+    }
     take(DecodePositionBody(info.substr(18)), '*', info.substr(11, 7));
     if (out.form == ReportForm::Position) out.form = ReportForm::Object;
     out.objectName = Pad(info.substr(1, 9), 9);
     out.killed = info[10] == '_';
   } else if (type == ')') {
+    // An item's name is 3 to 9 characters: a longer one makes the report
+    // text only, and its position is nobody's (not the sender's either).
     const std::size_t end = info.find_first_of("!_", 1);
-    if (end != std::string_view::npos && end >= 4 && end <= 10) {
-      take(DecodePositionBody(info.substr(end + 1)), '*', "");
-      if (out.form == ReportForm::Position) out.form = ReportForm::Object;
-      out.objectName = Pad(info.substr(1, end - 1), 9);
-      out.killed = info[end] == '_';
+    if (end == std::string_view::npos || end < 4 || end > 10) {
+      out.form = ReportForm::Invalid;
+      return out;
     }
+    take(DecodePositionBody(info.substr(end + 1)), '*', "");
+    if (out.form == ReportForm::Position) out.form = ReportForm::Object;
+    out.objectName = Pad(info.substr(1, end - 1), 9);
+    out.killed = info[end] == '_';
   }
   return out;
 }

@@ -21,6 +21,8 @@ void ShowStationLine(Station& s, std::string_view record, StationLineKind kind) 
   const std::string_view label = beacon ? " Bcn" : " Pos";
   const int colour = beacon ? kBeaconColour : kPositColour;
   const ScreenMode mode = s.core.screenMode;
+  // The screen saver's screen stays blank; the packets go on into the tables.
+  if (mode == ScreenMode::ScreenSaver) return;
   if ((beacon && mode == ScreenMode::LatestBeacons) || (!beacon && mode == ScreenMode::Positions)) {
     const int index = beacon ? s.tables.curBeacon : s.tables.curPosit;
     const int first = beacon ? s.tables.beaconPageStart : s.lists.positPageStart;

@@ -11,7 +11,7 @@ namespace velk {
 struct Station;
 
 enum class StationLineKind { Beacon, Position };
-// `record` is Beacons[curBeacon] (Beacon) or the position record of curPosit (Position).
+// `record` is Beacons[curBeacon].record (Beacon) or the position record of curPosit (Position).
 void ShowStationLine(Station& s, std::string_view record, StationLineKind kind);
 
 }  // namespace velk

@@ -132,15 +132,15 @@ struct Reader {
     if (!Room(t.beaconCount, t.maxBeacons - 1)) return;
     ++t.beaconCount;
     const int i = t.beaconCount;
-    t.Beacons[At(i)] = Pad(rest, kBeaconWidth);
+    t.Beacons[At(i)].record = Pad(rest, kBeaconWidth);
     // The file's first l line is the saving station's own beacon.
-    if (i == 1 && Left(t.Beacons[1], 9) == Left(t.Beacons[0], 9)) {
+    if (i == 1 && Left(t.Beacons[1].record, 9) == Left(t.Beacons[0].record, 9)) {
       t.beaconCount = 0;
-      t.Beacons[1] = std::string(kBeaconWidth, ' ');
+      t.Beacons[1].record = std::string(kBeaconWidth, ' ');
       return;
     }
-    t.Headers[At(i)] = std::string(kHeaderWidth, ' ');
-    for (auto& slot : t.HeardLog) slot[At(i)] = 0;
+    t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
+    t.Beacons[At(i)].heard = {};
   }
 
   void Posit(std::string_view rest) {
@@ -151,10 +151,10 @@ struct Reader {
     std::string record = Pad(rest, kPositWidth);
     // Uplinking does not resume after a reload.
     if (record[17] == '+') record[17] = '*';
-    t.Posits[At(i)] = record;
-    t.positMark[At(i)] = 0;
-    t.objNext[At(i)] = MonoTime{};
-    t.objPeriod[At(i)] = 8;
+    t.Posits[At(i)].record = record;
+    t.Posits[At(i)].mark = 0;
+    t.Posits[At(i)].objNext = MonoTime{};
+    t.Posits[At(i)].objPeriod = 8;
   }
 
   void Log(std::string_view rest) { logLines.push_back(Pad(rest, kBeaconWidth)); }
@@ -261,7 +261,9 @@ struct Reader {
       if (!values.empty() && !numbers.empty() && numbers.back() != ' ') values.pop_back();
     }
     if (damaged) Damaged();
-    for (std::size_t n = 0; n < values.size(); ++n) t.HeardLog[n + 1][At(row)] = HeardValue(values[n]);
+    // The file's first row holds the hour each slot stands for, the others a station's counts.
+    auto& cells = row == 0 ? t.slotHours : t.Beacons[At(row)].heard;
+    for (std::size_t n = 0; n < values.size(); ++n) cells[n + 1] = HeardValue(values[n]);
     if (row == 0) t.hourSlot = std::min(static_cast<int>(values.size()), kReloadHourSlots);
   }
 
@@ -293,7 +295,7 @@ struct Reader {
 void EmptyTables(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  for (int i = 1; i <= t.beaconCount; ++i) t.Headers[At(i)] = std::string(kHeaderWidth, ' ');
+  for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
   t.beaconCount = 0;
   t.positCount = 0;
   t.allCount = 0;
@@ -301,7 +303,8 @@ void EmptyTables(Station& s) {
   t.hourSlot = 0;
   t.mailIdx = 0;
   // Counts of the stations just dropped must not be read as the new ones'.
-  for (auto& slot : t.HeardLog) std::fill(slot.begin(), slot.end(), std::int16_t{0});
+  t.slotHours = {};
+  for (BeaconEntry& e : t.Beacons) e.heard = {};
   // The indices pointed into the tables that were just emptied.
   t.trackPosit = -1;
   t.alarmPosit = -1;
@@ -386,7 +389,7 @@ std::string BackupText(const Station& s) {
   Put(out, 'c',
       PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
   const int beacons = Bounded(t.beaconCount, 0, std::min(t.beaconSlots, t.heardColumns) - 1);
-  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)]));
+  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)].record));
   for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) {
     Put(out, 's', m.outMsg[At(i)]);
     // The line's outcome follows it; a reader that does not know the kind
@@ -398,7 +401,7 @@ std::string BackupText(const Station& s) {
     }
   }
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
-  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)]));
+  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)].record));
   for (int i = 1; i <= Bounded(t.allCount, 0, t.allLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
   // The ring oldest first: the line after the newest comes first.
   const int newest = Bounded(t.mailIdx, 0, kMailRingTop);
@@ -409,11 +412,12 @@ std::string BackupText(const Station& s) {
   const int slots = Bounded(t.hourSlot, 0, kHourSlots - 1);
   auto heardRow = [&](int row) {
     PrintLine counts;
-    for (int slot = 1; slot <= slots; ++slot) counts.Whole(t.HeardLog[At(slot)][At(row)]);
+    const auto& cells = row == 0 ? t.slotHours : t.Beacons[At(row)].heard;
+    for (int slot = 1; slot <= slots; ++slot) counts.Whole(cells[At(slot)]);
     return counts.Line() + ", 999";
   };
   Put(out, 'h', std::string(kHoursLabel) + "," + heardRow(0));
-  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)], 10) + "," + heardRow(i));
+  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)].record, 10) + "," + heardRow(i));
   return out;
 }
 
@@ -643,6 +647,12 @@ std::string AskLine(Station& s, std::string_view prompt) {
   for (;;) {
     const std::string key = ReadKeyWithin(s, kAnswerTimeoutSeconds);
     if (key.empty() || key == "\r") break;
+    // Esc cancels what was typed: the empty answer (the offered name, or
+    // no file at all where nothing is offered).
+    if (key == kEscapeKey) {
+      answer.clear();
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {

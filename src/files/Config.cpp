@@ -34,7 +34,14 @@ constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
-constexpr std::string_view kDefaultPath = " VIA RELAY";
+// The first run's link question and the kinds of link it takes.
+// Short, so a long link name has room on the prompt line.
+constexpr std::string_view kPortPrompt = "Your TNC link (one of those above) [1]? ";
+constexpr std::string_view kLinkKindNotes[] = {
+    " The link to your radio: COM port 1 to 4, a serial device (/dev/ttyUSB0), a TNC",
+    " behind a TCP bridge (tcp:HOST:PORT), a KISS TNC (kiss:/dev/ttyUSB0, or",
+    " kiss-tcp:HOST:8001 for a software TNC), a network feed (net:HOST:14580), None.",
+};
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).
 constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
@@ -59,8 +66,8 @@ std::string OneLine(std::string_view text) {
 template <class V>
 void ConfigLayout(Station& s, V& v) {
   Settings& c = s.cfg;
-  v.Begin(1, Style::Printed), v.Record(s.tables.Posits[0], kPositWidth), v.End();
-  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0], kBeaconWidth), v.End();
+  v.Begin(1, Style::Printed), v.Record(s.tables.Posits[0].record, kPositWidth), v.End();
+  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0].record, kBeaconWidth), v.End();
   v.Begin(3, Style::Printed), v.Text(c.mapListName), v.End();
   v.Begin(4, Style::Data), v.Text(c.tncPortName), v.Text(c.linkKind), v.End();
   v.Begin(5, Style::Data), v.Flag(c.aeaTnc), v.Flag(c.beaconInMinutes), v.End();
@@ -402,8 +409,8 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   }
   const int read = r.LinesRead();
   if (read >= 1) {
-    SetField(s.tables.Posits[0], PositLayout::rxTime, s.tables.stampNow);
-    s.cfg.ownCall = Pad(Mid(s.tables.Posits[0], 1, 9), 9);
+    SetField(s.tables.Posits[0].record, PositLayout::rxTime, s.tables.stampNow);
+    s.cfg.ownCall = Pad(Mid(s.tables.Posits[0].record, 1, 9), 9);
   }
   // Places outside the globe (a damaged line) are no places: they keep their
   // defaults, and the problem is reported when nothing else was.
@@ -532,7 +539,7 @@ void AskOwnPlace(Station& s) {
     if (answer.empty() || s.core.quit || s.waiter->QuitRequested()) return;
     if (const std::optional<OwnPlace> place = ParseOwnPlace(answer)) {
       const std::string text = PlaceText(place->lat, place->lonWest);
-      s.tables.Posits[0] = Pad(Left(s.tables.Posits[0], 25) + text + Mid(s.tables.Posits[0], 44), kPositWidth);
+      s.tables.Posits[0].record = Pad(Left(s.tables.Posits[0].record, 25) + text + Mid(s.tables.Posits[0].record, 44), kPositWidth);
       s.cfg.ownLat = Single(place->lat);
       s.cfg.ownLon = Single(place->lonWest);
       s.cfg.mapCentreLat = s.map.mapCentreLat = s.cfg.ownLat;
@@ -571,7 +578,7 @@ void AskSymbolAndComment(Station& s) {
   }
   std::string comment = RTrim(LTrim(InputPrompt(s, "Your position comment (" + std::string(kDefaultComment) + ")? ")));
   if (comment.empty()) comment = std::string(kDefaultComment);
-  std::string& own = s.tables.Posits[0];
+  std::string& own = s.tables.Posits[0].record;
   own = Pad(own, kPositWidth);
   own[static_cast<std::size_t>(PositLayout::symTable.column - 1)] = symbol[0];
   own[static_cast<std::size_t>(PositLayout::symCode.column - 1)] = symbol[1];
@@ -581,8 +588,8 @@ void AskSymbolAndComment(Station& s) {
 void AskOwnCallsign(Station& s) {
   const std::string call = AskCallsign(s);
   s.cfg.ownCall = call;
-  s.tables.Posits[0] = Pad(call + Mid(s.tables.Posits[0], 10), kPositWidth);
-  s.tables.Beacons[0] = Pad(call + Mid(s.tables.Beacons[0], 10), kBeaconWidth);
+  s.tables.Posits[0].record = Pad(call + Mid(s.tables.Posits[0].record, 10), kPositWidth);
+  s.tables.Beacons[0].record = Pad(call + Mid(s.tables.Beacons[0].record, 10), kBeaconWidth);
 }
 
 namespace {
@@ -605,10 +612,22 @@ void NewUserSetup(Station& s) {
 
   c.tncBaud = "9600";
   c.linkKind = "TNC";
-  c.unprotoPath = std::string(kDefaultPath);
+  // RELAY and WIDE were retired: with today's forms a new user starts with
+  // the fixed station's path of today, the mobile one once a GPS is attached.
+  const bool mobile = c.ownGps1 != 0 || c.ownGps2 != 0;
+  c.unprotoPath = std::string(!c.todaysForms ? kOldDefaultPath : mobile ? kMobileStationPath : kFixedStationPath);
+  c.newUserPath = c.todaysForms;
 
+  // Every kind of link the question takes, above it: the prompt line has
+  // room for their names only.
+  const int rows = s.core.textRows;
+  for (int i = 0; i < static_cast<int>(std::size(kLinkKindNotes)); ++i) {
+    s.screen.Print(rows - 4 + i, 1, Pad(kLinkKindNotes[i], 80), kTextColour, 0);
+  }
+  std::string portPrompt(kPortPrompt);
   for (;;) {
-    const std::string port = AnswerOr(s, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");
+    const std::string port = AnswerOr(s, portPrompt, "1");
+    portPrompt = "Not a link. " + std::string(kPortPrompt);
     // A link of today by name (a KISS TNC, a TCP bridge, a network feed):
     // kept as the TNC_LINK setting, which never holds a feed's passcode.
     // Asked before the N of None, which a feed's "net:" also starts with.
@@ -663,9 +682,9 @@ void NewUserSetup(Station& s) {
   // The stamps follow the clock setting just chosen.
   MakeStamps(s);
   const std::string head = call + " " + s.tables.rxStamp + s.tables.ownStamp;
-  s.tables.Posits[0] = Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment),
+  s.tables.Posits[0].record = Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment),
                            kPositWidth);
-  s.tables.Beacons[0] =
+  s.tables.Beacons[0].record =
       Pad(head + "VELK " + std::string(kVersionText) + " on line.", kBeaconWidth);
 
   c.mapCentreLat = 0;
@@ -706,6 +725,12 @@ ConfigProblem SaveConfig(Station& s) {
   for (;;) {
     const std::string answer =
         InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (" + shownExt + ")");
+    // Esc cancels the save: nothing is written.
+    if (s.core.promptEscaped) {
+      s.screen.Print(rows - 2, 1, Pad(" Settings not saved.", 80), kTextColour, 0);
+      s.screen.Print(rows - 3, 1, std::string(80, ' '), kTextColour, 0);
+      return {};
+    }
     ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
     if (ext) break;
     PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);

@@ -1,5 +1,7 @@
 #include "files/Home.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -131,8 +133,71 @@ ShippedData FindShippedData() {
   return FindShippedData(env ? env : "", ec ? fs::path() : self);
 }
 
+namespace {
+
+// Whether one folder is the other or lies inside it.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  const fs::path a = inner.lexically_normal(), b = outer.lexically_normal();
+  auto ai = a.begin();
+  for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+    if (bi->empty()) continue;  // a trailing separator
+    if (ai == a.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+
+fs::path Canonical(const fs::path& p) {
+  std::error_code ec;
+  const fs::path c = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+}  // namespace
+
+HomeChoice ChooseStationHome(const std::string& chosen, const std::string& userHome, bool demo,
+                             const fs::path& dataDir) {
+  HomeChoice r;
+  const fs::path base = fs::path(userHome.empty() ? "." : userHome) / ".local/share";
+  if (!chosen.empty()) {
+    r.dir = chosen;
+  } else if (demo) {
+    r.dir = base / "velk-demo";
+  } else {
+    r.dir = base / "velk-station";
+    const fs::path old = base / "velk";
+    std::error_code ec;
+    if (!fs::exists(r.dir, ec) && fs::exists(old / "CFIGTK.VLK", ec)) {
+      if (!IsDataFolder(old)) {
+        r.dir = old;  // a station of an older version: it stays where it is
+      } else {
+        r.notice = "the station directory is now " + r.dir.string() + "; the settings in " + old.string() +
+                   " (the installed data folder) are not used. To keep them, quit and move them: mkdir " +
+                   r.dir.string() + " && mv " + (old / "CFIGTK.VLK").string() + " " + (old / "BAKS").string() + " " +
+                   r.dir.string() + "/";
+      }
+    }
+  }
+  if (!dataDir.empty()) {
+    const fs::path home = Canonical(r.dir), data = Canonical(dataDir);
+    if (Within(home, data) || Within(data, home)) {
+      r.error = "the station directory " + r.dir.string() + " and the folder of the shipped files " +
+                dataDir.string() + " must not be one in the other; choose another with --home";
+    }
+  }
+  return r;
+}
+
 std::vector<fs::path> ShippedDataDirs() { return FindShippedData().HomeSources(); }
 
 fs::path DemoCapturePath() { return FindShippedData().DemoCapture(); }
+
+std::filesystem::path ProgramBesideThisOne(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) return {};
+  const std::filesystem::path program = self.parent_path() / name;
+  if (!std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0) return {};
+  return program;
+}
 
 }  // namespace velk

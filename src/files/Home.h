@@ -51,9 +51,28 @@ ShippedData FindShippedData(const std::string& velkData, const std::filesystem::
 // The same for this process: $VELK_DATA and /proc/self/exe.
 ShippedData FindShippedData();
 
+// Where the station directory is: `chosen` (--home or $VELK_HOME) when
+// given, else `userHome`/.local/share/velk-station (velk-demo for the demo),
+// never the data folder nor a folder inside it or around it: an install to
+// ~/.local puts the data in ~/.local/share/velk, and removing a station
+// directory must never take the program's files with it. A station of an
+// older version in ~/.local/share/velk (then the default) that is no data
+// folder is used on; one that has become the data folder is named in
+// `notice`, with how to move it.
+struct HomeChoice {
+  std::filesystem::path dir;
+  std::string error;   // the directory cannot be used (it clashes with the data)
+  std::string notice;  // for the operator's error output, "" none
+};
+HomeChoice ChooseStationHome(const std::string& chosen, const std::string& userHome, bool demo,
+                             const std::filesystem::path& dataDir);
+
 // For callers that need no message: the folders that fill a station
 // directory (none when the data was not found), and the demo traffic.
 std::vector<std::filesystem::path> ShippedDataDirs();
+// A program installed or built beside this one (the map generator); empty
+// when there is none.
+std::filesystem::path ProgramBesideThisOne(const std::string& name);
 std::filesystem::path DemoCapturePath();
 
 }  // namespace velk

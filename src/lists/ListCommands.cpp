@@ -75,17 +75,18 @@ void RedrawKeepingCursor(Station& s) {
 }
 
 // The last entry 0..count whose first characters equal the prefix, -1 none.
-int LastWithPrefix(const RecordList& table, int count, const std::string& prefix) {
+template <typename Table>
+int LastWithPrefix(const Table& table, int count, const std::string& prefix) {
   int found = -1;
   for (int i = 0; i <= count && i < static_cast<int>(table.size()); ++i) {
-    if (Upper(Left(table[static_cast<std::size_t>(i)], static_cast<int>(prefix.size()))) == prefix) found = i;
+    if (Upper(Left(table[static_cast<std::size_t>(i)].record, static_cast<int>(prefix.size()))) == prefix) found = i;
   }
   return found;
 }
 
 void FindGridSquare(Station& s, const std::string& answer) {
   int q = 0;
-  const GridResult grid = parseGdSq(s, answer, q, Call10("ABCD"), GridPlace::InfoField);
+  const GridResult grid = ReadGridSquare(answer, q, Call10("ABCD"), GridPlace::InfoField);
   if (grid.posText.empty()) {
     PromptLine(s, "STATION " + answer + " NOT FOUND!", 12);
     s.speaker.Bell();
@@ -127,7 +128,7 @@ void PositsHookedMenu(Station& s) {
     t.curPosit = i;
     KillObject(s);
   } else if (key == "#") {
-    t.positMark[u] = t.positMark[u] != 0 ? 0 : -1;
+    t.Posits[u].mark = t.Posits[u].mark != 0 ? 0 : -1;
   } else if (key == "U") {
     t.curPosit = i;
     UplinkToggle(s);
@@ -158,16 +159,16 @@ void BeaconHookedMenu(Station& s) {
   const int b = CursorEntry(s);
   if (!ValidBeacon(t, b)) return;
   t.curBeacon = b;
-  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)];
+  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)].record;
   const std::string call10 = Left(beacon, 10);
-  FindPosit(s, call10);
-  const int posit = t.curPosit;
+  const int posit = FindPosit(t, call10).value_or(-1);
+  t.curPosit = posit;
   if (posit >= 0) ShowHooked(s, posit);
   const std::string key = MenuPrompt(s, kBeaconMenu);
   if (key == "D") {
     if (b > 0) {
       t.curBeacon = b;
-      DeleteBeacon(s);
+      DeleteBeacon(s, b);
       RedrawKeepingCursor(s);
     }
   } else if (key == "H" || key == ExtendedKey(scan::Home)) {
@@ -179,8 +180,8 @@ void BeaconHookedMenu(Station& s) {
     if (posit >= 0) {
       CentreOn(s, posit);
     } else {
-      AddPosit(s, call10);
-      const int added = t.curPosit;
+      const int added = AddPosit(s, call10);
+      t.curPosit = added;
       SelectAndDraw(s);
       s.core.hookedLine = added;
       ShowHooked(s, added);
@@ -203,7 +204,7 @@ void ListEnter(Station& s) {
   if (!MapShown(s)) return;
   const double near = s.map.viewRange * kNearDegreesPerRange;
   for (int i = t.positCount; i >= 0; --i) {
-    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)].record);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     if (i != s.core.hookedLine) {
       s.core.hookedLine = i;
@@ -256,12 +257,13 @@ namespace {
 // The order of entries 0..last by their receive time (columns 11-16),
 // oldest first, entry 0 staying first; entries of the same time keep their
 // order. order[k] is the entry that goes to place k.
-std::vector<int> OrderByReceiveTime(const RecordList& records, int last) {
+template <typename Table>
+std::vector<int> OrderByReceiveTime(const Table& records, int last) {
   last = std::clamp(last, 0, static_cast<int>(records.size()) - 1);
   std::vector<int> order(static_cast<std::size_t>(last) + 1);
   for (int k = 0; k <= last; ++k) order[static_cast<std::size_t>(k)] = k;
   std::vector<std::string> times(order.size());
-  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)], 11, 6);
+  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)].record, 11, 6);
   std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
     return times[static_cast<std::size_t>(a)] < times[static_cast<std::size_t>(b)];
   });
@@ -285,19 +287,14 @@ void OrderLists(Station& s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
-  const int slots = std::min(t.hourSlot, kHourSlots - 1);
   const int beacons = std::min(t.beaconCount, t.heardColumns - 1);
+  // Each entry's header and heard counts move with it.
   const std::vector<int> beaconOrder = OrderByReceiveTime(t.Beacons, beacons);
   Permute(t.Beacons, beaconOrder);
-  Permute(t.Headers, beaconOrder);
-  for (int slot = 0; slot <= slots; ++slot) Permute(t.HeardLog[static_cast<std::size_t>(slot)], beaconOrder);
   t.beaconIndex.MarkStale();
   s.screen.Print(2, 1, "Now ordering POSITS list with latest last...", 15, 0);
   const std::vector<int> positOrder = OrderByReceiveTime(t.Posits, t.positCount);
   Permute(t.Posits, positOrder);
-  Permute(t.positMark, positOrder);
-  Permute(t.objNext, positOrder);
-  Permute(t.objPeriod, positOrder);
   t.positIndex.MarkStale();
   // Every index that names a station follows it, so a pending radio-GPS fix
   // or the hook still lands on the station it was meant for.
@@ -332,7 +329,7 @@ void FindStation(Station& s) {
       s.core.hookedLine = p;
       CentreOn(s, p);
     } else {
-      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)], 9), 41), 15, 0);
+      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record, 9), 41), 15, 0);
       ShowBeaconLines(s, b);
     }
     return;
@@ -369,7 +366,7 @@ void QueryCommand(Station& s) {
 void GoToStation(Station& s, int posit) {
   if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) return;
   s.tables.curPosit = posit;
-  const DecodedPosit p = DecodePosit(s.tables.Posits[posit]);
+  const DecodedPosit p = DecodePosit(s.tables.Posits[posit].record);
   if (p.lat != 0 && p.lon != 0) {
     s.map.cursorLat = p.lat;
     s.map.cursorLon = p.lon;

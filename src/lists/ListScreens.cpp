@@ -73,7 +73,8 @@ std::string HeardCount(int count) {
 
 int HeardAt(const StationTables& t, int slot, int index) {
   if (slot < 0 || slot >= kHourSlots || index < 0 || index >= t.heardColumns) return 0;
-  return t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
+  if (index == 0) return t.slotHours[static_cast<std::size_t>(slot)];
+  return t.Beacons[static_cast<std::size_t>(index)].heard[static_cast<std::size_t>(slot)];
 }
 
 void PositionsTitle(Station& s, ScreenMode mode) {
@@ -129,7 +130,7 @@ void OnlyFrom(Station& s, std::string_view record) {
   const double rh = Rh(s);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
-                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)], 9)
+                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 9)
                                 : Left(record, 9);
   // The box replaces the ALL title, so its text goes too.
   TitleText(s, 2, 1, std::string(80, ' '), 10);
@@ -206,8 +207,8 @@ void ShowAll(Station& s) {
   ClampCounts(t);
   const int hooked = s.core.hookedLine;
   if (hooked >= 0 && hooked <= t.positCount) {
-    const std::string& record = t.Posits[static_cast<std::size_t>(hooked)];
-    FindBeacon(s, Left(record, 10));
+    const std::string& record = t.Posits[static_cast<std::size_t>(hooked)].record;
+    t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
     ShowAllOnlyFrom(s, record);
     return;
   }
@@ -247,7 +248,7 @@ void ShowLatest(Station& s) {
   BeginPage(s, start, t.beaconCount);
   int row = kFirstListRow;
   for (int i = start; i <= s.lists.pageEnd && row <= kLastListRow; ++i) {
-    const std::string& record = t.Beacons[static_cast<std::size_t>(i)];
+    const std::string& record = t.Beacons[static_cast<std::size_t>(i)].record;
     if (full) {
       const std::string line = RTrim(record);
       Line(s, row, line);
@@ -265,7 +266,7 @@ void ShowLatest(Station& s) {
 char PositsMark(const Station& s, int index) {
   const StationTables& t = s.tables;
   char mark = ' ';
-  if (index >= 0 && index < t.positSlots && t.positMark[static_cast<std::size_t>(index)] != 0) mark = '#';
+  if (index >= 0 && index < t.positSlots && t.Posits[static_cast<std::size_t>(index)].mark != 0) mark = '#';
   if (index == t.alarmPosit) mark = 'A';
   if (index == t.trackPosit) mark = 'T';
   return mark;
@@ -287,7 +288,7 @@ std::string HeardOnText(const Station& s, std::string_view record) {
 
 std::string PositsListLine(const Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
-  const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)];
+  const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
   std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
   if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record);
   return line;
@@ -326,7 +327,7 @@ void ShowHeard(Station& s) {
   Line(s, 4, hours);
   // Entry i sits on row i - start + 6; on the first page the own entry's row stays empty.
   for (int i = std::max(start, 1); i <= s.lists.pageEnd; ++i) {
-    std::string line = Pad(Left(t.Beacons[static_cast<std::size_t>(i)], 10), 10);
+    std::string line = Pad(Left(t.Beacons[static_cast<std::size_t>(i)].record, 10), 10);
     for (int slot = newest; slot >= oldest; --slot) line += HeardCount(HeardAt(t, slot, i));
     Line(s, i - start + 6, line);
   }
@@ -348,7 +349,7 @@ void ShowDigis(Station& s) {
   BeginPage(s, start, t.beaconCount);
   int row = kFirstListRow;
   for (int i = start; i <= s.lists.pageEnd; ++i, ++row) {
-    const std::string& header = t.Headers[static_cast<std::size_t>(i)];
+    const std::string& header = t.Beacons[static_cast<std::size_t>(i)].header;
     const int gt = Instr(header, ">");
     if (gt == 0) continue;
     Line(s, row, Pad(Left(header, gt - 1), 10) + RTrim(Mid(header, gt, 49)));
@@ -373,7 +374,7 @@ void ShowJustList(Station& s) {
   s.lists.pageEnd = t.positCount;
   int row = kFirstListRow;
   for (int i = 0; i <= t.positCount && row <= kLastListRow; ++i) {
-    if (!SymbolShown(Col(t.Posits[static_cast<std::size_t>(i)], 44), filter)) continue;
+    if (!SymbolShown(Col(t.Posits[static_cast<std::size_t>(i)].record, 44), filter)) continue;
     Line(s, row++, PositsListLine(s, i));
   }
   PromptLine(s, " Just the selected station or object types are shown...", 14);
@@ -414,7 +415,7 @@ void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != ScreenMode::Positions) {
-    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)], StationLineKind::Position);
+    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)].record, StationLineKind::Position);
     return;
   }
   // Only a line of the page on screen is rewritten; the title and the foot
@@ -439,7 +440,7 @@ void RewriteStationRow(Station& s, int index) {
   if (s.core.screenMode == ScreenMode::Positions) return RewritePositsLine(s, index);
   const int before = s.tables.curPosit;
   s.tables.curPosit = index;
-  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)], StationLineKind::Position);
+  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)].record, StationLineKind::Position);
   s.tables.curPosit = before;
 }
 

@@ -43,9 +43,9 @@ void RedrawList(Station& s);
 // antenna page then takes the key).
 bool PageKey(Station& s, const std::string& key);
 
-// The POSITIONS line of Posits[index]: call, mark character, columns 11-80.
+// The POSITIONS line of Posits[index].record: call, mark character, columns 11-80.
 std::string PositsListLine(const Station& s, int index);
-// The mark of Posits[index] in the list: " ", "#" marked, "A" alarm, "T" tracked.
+// The mark of Posits[index].record in the list: " ", "#" marked, "A" alarm, "T" tracked.
 char PositsMark(const Station& s, int index);
 // A posted position: its POSITIONS line when the list shows it, otherwise
 // the prompt line (as every posted station line).
@@ -84,10 +84,10 @@ void FindStation(Station& s);
 // one, handed to the transmit service to be sent twice.
 void QueryCommand(Station& s);
 
-// Rewrites the positions-list row of Posits[index], or shows the record on
+// Rewrites the positions-list row of Posits[index].record, or shows the record on
 // the prompt line when another screen is up.
 void RewriteStationRow(Station& s, int index);
-// Centres the cursor (and, but for the G key, the map) on Posits[posit].
+// Centres the cursor (and, but for the G key, the map) on Posits[posit].record.
 void GoToStation(Station& s, int posit);
 
 }  // namespace velk

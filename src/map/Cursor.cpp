@@ -149,7 +149,7 @@ void FitAll(Station& s) {
   std::vector<GeoPoint> positions;
   const StationTables& t = s.tables;
   for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
-    const DecodedPosit d = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    const DecodedPosit d = DecodePosit(t.Posits[static_cast<std::size_t>(i)].record);
     positions.push_back({d.lat, d.lon});
   }
   FitAllOver(s.map, positions);

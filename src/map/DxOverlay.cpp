@@ -7,6 +7,7 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "core/Station.h"
+#include "map/LabelPlacer.h"
 #include "map/Projection.h"
 
 namespace velk {
@@ -31,16 +32,11 @@ void DxOverlay(Station& s) {
     const double x = Xval(s, lon);
     const double y = Yval(s, lat);
     if (!(y > rh && y < 349 * vf && x > 8 && x < 616)) continue;
-    const long row = Cint(y / rh);
-    const long column = Cint(x / 8 + 3);
-    std::string shown = RTrim(name);
-    const long room = Cint((616 - x) / 8);
-    if (room <= 0) continue;
-    if (static_cast<long>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
-    if (row < 1 || row > s.core.textRows || column < 1 || column > 80) continue;
-    s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, s.map.foreground,
-                   s.map.background);
+    // Beside its point, where no other label or readout is; an area with
+    // no free spot is left out and counted.
+    PlaceDxLabel(s, x, y, name);
   }
+  ShowLeftOutCount(s);
 }
 
 }  // namespace velk

@@ -63,8 +63,8 @@ void ShowBeaconLines(Station& s, int b) {
     s.screen.Print(rows - 1, 1, std::string(80, ' '), 15, 0);
     return;
   }
-  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)], 18), 74), 80), 15, 0);
-  const std::string& header = t.Headers[static_cast<std::size_t>(b)];
+  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)].record, 18), 74), 80), 15, 0);
+  const std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
   const int gt = Instr(header, ">");
   if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
   s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
@@ -73,7 +73,7 @@ void ShowBeaconLines(Station& s, int b) {
   if (b >= 1 && b < t.heardColumns) {
     const int oldest = std::max(t.hourSlot - (kHeardSlotsHooked - 1), 1);
     for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
-      heard += HeardCount(t.HeardLog[static_cast<std::size_t>(slot)][static_cast<std::size_t>(b)]);
+      heard += HeardCount(t.Beacons[static_cast<std::size_t>(b)].heard[static_cast<std::size_t>(slot)]);
   }
   s.screen.Print(rows - 3, 42, heard, 15, 0);
 }
@@ -82,7 +82,7 @@ void ShowHooked(Station& s, int i) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (!ValidPosit(t, i)) return;
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   const DecodedPosit p = DecodePosit(record);
   if (p.lat != 0 || p.lon != 0) {
     s.map.cursorLat = p.lat;
@@ -100,7 +100,7 @@ void ShowHooked(Station& s, int i) {
   HookCircle(s, colour);
   s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), 15, 0);
   s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), 15, 0);
-  FindBeacon(s, Left(record, 10));
+  t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
   ShowBeaconLines(s, t.curBeacon);
   if (hooked) {
     FramedRow(s, rows, 1, kHookedCmds, 14);

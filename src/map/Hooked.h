@@ -9,10 +9,10 @@ namespace velk {
 
 struct Station;
 
-// The information lines of Posits[posit] at the bottom of the screen, with
+// The information lines of Posits[posit].record at the bottom of the screen, with
 // the map cursor moved to it and the hook circle around it.
 void ShowHooked(Station& s, int posit);
-// The beacon information of Beacons[b]: its text on the prompt row, its path
+// The beacon information of Beacons[b].record: its text on the prompt row, its path
 // and hourly counts on the row of the hook label.
 void ShowBeaconLines(Station& s, int b);
 // A row of text framed in a colour.

@@ -8,6 +8,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
+#include "map/LabelPlacer.h"
 #include "map/MapList.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
@@ -166,6 +167,7 @@ void DrawMapLines(Station& s) {
     s.core.screenMode = ScreenMode::Map;
     s.core.mapPageValid = true;
     s.sat.satLabels = true;  // the satellites over a fresh map are named again
+    ResetLabelCells(s);
   }
   MapPageScope page(s);
   const int slotIndex = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
@@ -213,7 +215,22 @@ void DrawMapLabels(Station& s) {
       y = p.y;
       if (y < 238 * s.core.vertFactor) continue;
     }
-    if (label.maxRange >= v.viewRange) WriteLabel(s, x, y, label.name, 0);
+    if (label.maxRange < v.viewRange) continue;
+    // A name whose cells another label or a readout holds is left out.
+    const bool symbol = label.name.starts_with('$');
+    const std::size_t length = symbol ? std::max<std::size_t>(label.name.size(), 3) - 3 : label.name.size();
+    const std::optional<LabelCells> at = PlaceLabel(s, x, y, length, 0);
+    LabelGrid& taken = v.plot.labelCells;
+    if (at && taken.rows == s.core.textRows && !CellsFree(taken, {at->row, at->column, at->length})) continue;
+    WriteLabel(s, x, y, label.name, 0);
+    if (!at) continue;
+    if (taken.rows == s.core.textRows) TakeCells(taken, {at->row, at->column, at->length}, LabelGrid::Label);
+    // A place name ends a little left of its point; a dot marks the point
+    // itself (a symbol label draws its symbol there instead).
+    if (!symbol) {
+      s.screen.FillBox(ToPixel(x) - 1, ToPixel(y) - 1, ToPixel(x) + 1, ToPixel(y) + 1, v.foreground);
+      if (taken.rows == s.core.textRows) TakeMarkCells(s, x, y, 1);
+    }
   }
 }
 

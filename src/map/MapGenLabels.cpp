@@ -2,6 +2,7 @@
 #include "map/MapGenLabels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -21,13 +22,13 @@ bool Inside(const GeoBox& b, double lon, double lat) {
   return lat >= b.south && lat <= b.north && lon >= b.west && lon <= b.east;
 }
 
-// Printable ASCII with single blanks; commas and quotes would split the
-// record and "$" at the start would draw a symbol.
+// Printable characters of the code page with single blanks; commas and
+// quotes would split the record and "$" at the start would draw a symbol.
 std::string CleanName(std::string_view name) {
   std::string out;
   for (char ch : name) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 32 || c > 126) continue;
+    if (c < 32 || c == 127 || c == 255) continue;
     const char kept = (ch == ',' || ch == '"') ? ' ' : ch;
     if (kept == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += kept;
@@ -132,14 +133,19 @@ std::string ShortLabelName(std::string_view raw) {
     }
   }
   if (!best.empty()) return best;
-  // One word too long by itself: up to a hyphen when that part fits, else
-  // cut, with a point to show it.
+  // One word too long by itself: the part before a hyphen when it fits and
+  // is a name of its own ("Stratford" of "Stratford-upon-Avon", not the "'s"
+  // of "'s-Hertogenbosch"). A word is never cut: such a name has no label.
   const std::string& first = words[0];
   const std::size_t hyphen = first.find('-');
-  if (hyphen != std::string::npos && hyphen > 0 && static_cast<int>(hyphen) <= kLabelNameLength) {
-    return first.substr(0, hyphen);
+  if (hyphen != std::string::npos && static_cast<int>(hyphen) <= kLabelNameLength) {
+    const std::string part = first.substr(0, hyphen);
+    const auto letters = std::count_if(part.begin(), part.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 128;
+    });
+    if (letters >= 3) return part;
   }
-  return first.substr(0, kLabelNameLength - 1) + ".";
+  return "";
 }
 
 double LabelMaxRange(double pop) {

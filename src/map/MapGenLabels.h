@@ -14,16 +14,18 @@
 namespace velk {
 
 struct City {
-  std::string name;  // ASCII form
+  std::string name;  // in code page 437 bytes
   double lat = 0;    // north positive
   double lon = 0;    // EAST positive, as the source has it
   double pop = 0;
 };
 
-// The name in at most 12 characters: whole when it fits, else with words
-// turned into their usual short forms ("Saint" "St.") or initials ("Salt
-// Lake C."), or with the last words left off; a single word that is too
-// long alone is cut and ends in a point. Empty when nothing printable is left.
+// The name in at most 12 characters (code page bytes): whole when it fits,
+// else with words turned into their usual short forms ("Saint" "St.") or
+// initials ("Salt Lake C."), or with the last words left off. A word is
+// never cut: a single word too long alone keeps only the part before a
+// hyphen that is a name of its own, else the name is empty (no label), as
+// it is when nothing printable is left.
 std::string ShortLabelName(std::string_view name);
 
 // Power of two from 1 to 8192 that grows with the population: the largest

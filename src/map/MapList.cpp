@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
@@ -11,6 +12,7 @@
 #include "map/Hooked.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
+#include "map/OwnAreaMaps.h"
 #include "core/MapFile.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
@@ -54,6 +56,46 @@ void BottomNotice(Station& s, const std::string& text, int colour) {
   s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), colour);
 }
 
+// A problem with the map files, said once on the error output (for whoever
+// started the station) and kept for the top row of the next map drawn.
+void ReportMapProblem(Station& s, const std::string& text) {
+  MapView& v = s.map;
+  v.mapNotice = text;
+  v.mapNoticeShown = false;
+  if (std::find(v.reportedMapFiles.begin(), v.reportedMapFiles.end(), text) != v.reportedMapFiles.end()) return;
+  v.reportedMapFiles.push_back(text);
+  std::fprintf(stderr, "velk: %s\n", text.c_str());
+}
+
+// Long enough to count as "until a key": a key ends the hold at once.
+constexpr double kMapNoticeSeconds = 24 * 3600.0;
+
+// The top-row notice over a freshly drawn map: the file that should have been
+// drawn and is missing, else the last map problem. It stays until a key: the
+// status box and the time readouts leave the row alone while it is held.
+void ShowMapNotice(Station& s) {
+  MapView& v = s.map;
+  std::string text;
+  if (!v.missingMapFile.empty() && v.lockedSlot < 0) {
+    text = "Missing " + Mid(v.missingMapFile, 6);
+    if (std::find(v.reportedMapFiles.begin(), v.reportedMapFiles.end(), text) == v.reportedMapFiles.end()) {
+      v.reportedMapFiles.push_back(text);
+      std::fprintf(stderr, "velk: map file %s is missing; a wider map is drawn\n", v.missingMapFile.c_str());
+    }
+  } else if (!v.mapNotice.empty()) {
+    if (v.mapNoticeShown && !NoticeHeld(s, 1)) v.mapNotice.clear();  // a key has been pressed
+    else text = v.mapNotice;
+  }
+  if (text.empty()) {
+    if (v.mapNoticeShown && s.core.noticeRow == 1) ReleaseNotice(s);
+    v.mapNoticeShown = false;
+    return;
+  }
+  MapPageScope page(s);
+  ShowErrorText(s, "  " + text + " ", kMapNoticeSeconds);
+  v.mapNoticeShown = true;
+}
+
 int SlotHolding(const MapView& v, const std::string& name) {
   if (RTrim(name).empty()) return -1;
   for (int k = 0; k < kMapSlots; ++k)
@@ -75,6 +117,7 @@ void ReadMapList(Station& s) {
       EndRun(s, "Can't run without " + fileName + " file!");
       return;
     }
+    const std::string said = fileName + " missing: using " + std::string(kFallbackMapList);
     TextScreenPage(s);
     s.screen.Cls();
     ShowCentred(s, s.core.textRows / 2, 30, "FILE NOT FOUND");
@@ -82,6 +125,8 @@ void ReadMapList(Station& s) {
     s.Sleep(2);
     v.mapListName = std::string(kFallbackMapList);
     ReadMapList(s);
+    // Said again over the map, until a key, in case the screen above went by.
+    ReportMapProblem(s, said);
     return;
   }
   const std::optional<std::string> text = s.dir.ReadFile(fileName);
@@ -100,6 +145,8 @@ void ReadMapList(Station& s) {
     v.maps.push_back(e);
   }
   v.mapCount = static_cast<int>(v.maps.size()) - 1;
+  // The maps made of the operator's own area follow the list's own.
+  AppendOwnAreaMaps(s);
   v.hotViews[1] = v.listDefault;
 
   if (v.mapCount + 1 >= kMapListWarnEntries + 1) {
@@ -166,7 +213,7 @@ void Rehook(Station& s, bool pageCleared) {
   if (pageCleared) s.lists.hookCircleDrawn = false;
   const int hooked = s.core.hookedLine;
   if (hooked <= t.positCount && hooked < static_cast<int>(t.Posits.size())) {
-    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)]);
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)].record);
     if ((p.lat != 0 || p.lon != 0) && !OffMap(s, p.lat, p.lon)) {
       ShowHooked(s, hooked);
       return;
@@ -174,7 +221,7 @@ void Rehook(Station& s, bool pageCleared) {
   }
   const double near = s.map.viewRange * 0.0008;
   for (int i = t.positCount; i >= 0; --i) {
-    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)]);
+    const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(i)].record);
     if (std::fabs(p.lat - s.map.cursorLat) >= near || std::fabs(p.lon - s.map.cursorLon) >= near) continue;
     s.core.hookedLine = i;
     ShowHooked(s, i);
@@ -204,12 +251,9 @@ void DrawSelected(Station& s) {
   if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
   const bool pageCleared = v.drawMode == 0;
   DrawMapLines(s);
-  if (!v.missingMapFile.empty() && v.lockedSlot < 0) {
-    // The map drawn is a wider one than the view asked for; the operator is
-    // told which file should have been there.
-    MapPageScope page(s);
-    s.screen.Print(1, 54, Pad("  Missing " + Mid(v.missingMapFile, 6), 26), 14, 4);
-  }
+  // The map drawn may be a wider one than the view asked for (the operator
+  // is told which file should have been there), or a damaged one.
+  ShowMapNotice(s);
   v.cursorLat = v.mapCentreLat;
   v.cursorLon = v.mapCentreLon;
   DrawCursor(s);
@@ -287,6 +331,11 @@ bool LoadMap(Station& s, int entry) {
   v.missingMapFile.clear();
   const int k = ChooseSlot(s);
   MapFileDecode decoded = DecodeMapFile(*text, s.core.vertFactor);
+  const MapFileVerdict verdict = JudgeMapFile(*text, decoded);
+  if (verdict.damage != MapDamage::None) {
+    const bool none = decoded.map.points.empty() && decoded.map.labels.empty();
+    ReportMapProblem(s, RTrim(e.name) + " damaged: " + verdict.reason + (none ? ", not drawn" : ""));
+  }
   MapSlot& slot = v.slots[static_cast<std::size_t>(k)];
   FillSlot(slot, e.name, std::move(decoded.map));
   v.everLoaded = true;

@@ -9,6 +9,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "map/LabelPlacer.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
@@ -54,20 +55,10 @@ bool Within(double v) { return std::fabs(v) <= kLimit; }
 
 void Trace(Station& s, std::string_view text) { s.core.traceText.assign(text); }
 
-// The label rules: row and column from the point, only inside the map rows
-// and away from the edges, cut so it ends before pixel 616.
+// The call goes beside the symbol, where no other label, symbol or readout
+// is (map/LabelPlacer).
 void WriteCallLabel(Station& s, double x, double y, std::string_view text, int colour) {
-  const double rh = s.core.RowHeight();
-  if (!(rh < y && y < rh * (s.core.textRows - 1))) return;
-  if (!(8 < x && x < 616)) return;
-  std::string shown = RTrim(text);
-  const long room = Cint((616 - x) / 8);
-  if (room <= 0) return;
-  if (static_cast<long>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
-  const long row = Cint((y + 1) / rh);
-  const long column = Cint(x / 8 + 3);
-  if (row < 1 || column < 1 || column > 80) return;
-  s.screen.Print(static_cast<int>(row), static_cast<int>(column), shown, colour, s.map.background);
+  PlaceCallLabel(s, x, y, text, colour);
 }
 
 bool LabelAllowed(const Station& s, char symbol, std::string_view record, bool alwaysShow) {
@@ -362,6 +353,7 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool 
   if (symbol == '@' && pt.colour != 8) DrawStormRadii(s, record, pt);
 
   if (!plot.dfPass && Within(pt.course) && Within(pt.speed) && Within(pt.x) && Within(pt.y)) {
+    TakeSymbolCells(s, pt.x, pt.y);
     DrawSymbol(s, plot.replayDots ? '/' : symbol, pt.course, pt.speed, pt.x, pt.y, pt.colour, pt.width);
   }
   plot.lastX = pt.x;
@@ -385,12 +377,14 @@ void PlotAllStations(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int saved = t.curPosit;
+  BeginCallLabels(s);
   for (int i = 0; i <= t.positCount; ++i) {
     t.curPosit = i;
     double highlight = 0;
-    PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)], t.positMark[static_cast<std::size_t>(i)],
+    PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)].record, t.Posits[static_cast<std::size_t>(i)].mark,
             ActiveJustFilter(s), 0, PlotMode::Normal);
   }
+  FinishCallLabels(s);
   t.curPosit = saved;
 }
 
@@ -404,7 +398,7 @@ bool OffMap(const Station& s, double lat, double lon) {
 void OffScreenCheck(Station& s) {
   const int i = s.core.hookedLine;
   if (i < 0 || i >= s.tables.positSlots) return;
-  const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)]);
+  const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)].record);
   if (!OffMap(s, pos.lat, pos.lon)) return;
   const int rows = s.core.textRows;
   const double rh = s.core.RowHeight();
@@ -430,7 +424,7 @@ void EraseStationOnMap(Station& s, int index) {
   MapPageScope page(s);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  PlotStation(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
+  PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
           PlotMode::Previous);
 }
 
@@ -438,7 +432,7 @@ void RedrawStationOnMap(Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return;
   const auto i = static_cast<std::size_t>(index);
   if (s.tables.trackPosit == index) {
-    const DecodedPosit pos = DecodePosit(s.tables.Posits[i]);
+    const DecodedPosit pos = DecodePosit(s.tables.Posits[i].record);
     if ((pos.lat != 0 || pos.lon != 0) && OffMap(s, pos.lat, pos.lon)) {
       // The tracked station left the view: centre on it and draw it all anew.
       s.map.mapCentreLat = pos.lat;
@@ -449,7 +443,7 @@ void RedrawStationOnMap(Station& s, int index) {
   }
   MapPageScope page(s);
   double highlight = 0;
-  PlotStation(s, highlight, s.tables.Posits[i], s.tables.positMark[i], ActiveJustFilter(s), 0,
+  PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
           PlotMode::Normal);
 }
 
@@ -465,12 +459,12 @@ void DfDiscPlot(Station& s) {
   // stronger ones stay visible on top of them.
   for (int strength = 0; strength <= 9; ++strength) {
     for (int i = 0; i <= last; ++i) {
-      const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+      const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
       const std::string code = PhgCode(record, Col(record, 44)).code;
       if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
       t.curPosit = i;
       double highlight = 0;
-      PlotStation(s, highlight, record, t.positMark[static_cast<std::size_t>(i)], ActiveJustFilter(s), strength,
+      PlotStation(s, highlight, record, t.Posits[static_cast<std::size_t>(i)].mark, ActiveJustFilter(s), strength,
               PlotMode::Normal);
     }
   }

@@ -58,9 +58,9 @@ bool OffMap(const Station& s, double lat, double lon);
 // from the last to 0 and from below 0 to the last, then checks it is on the map.
 void StepHookedStation(Station& s, int step);
 
-// Erases the symbol of Posits[index] at its stored position (map on screen).
+// Erases the symbol of Posits[index].record at its stored position (map on screen).
 void EraseStationOnMap(Station& s, int index);
-// Draws Posits[index] at its position, re-centring the view first when it is
+// Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
 void RedrawStationOnMap(Station& s, int index);
 

@@ -36,13 +36,20 @@ class SerialPort {
   virtual LinkState State() const { return LinkState::Up; }
   // Called now and then by the loop: a dropped link tries to come back.
   virtual void Service(double /*wallSeconds*/) {}
+  // How many times the link has come up since the port was made. A bridge
+  // that drops the station and takes it back at once shows as a new number
+  // though the link never looked down: whatever is set up per connection
+  // (a TNC's init, a login) is sent again.
+  virtual unsigned long Connections() const { return 1; }
   // Wall time (base clock) at which a simulated device has its next bytes
   // ready on its own; waiters sleep no longer than that. Real links: never.
   virtual double NextEventWall() const { return 1e300; }
   virtual std::string Describe() const = 0;
-  // Received bytes dropped because the station had not read them and the
-  // bounded buffer was full, since the last call; resets the count.
-  virtual std::size_t TakeDroppedBytes() { return 0; }
+  // Received lines dropped whole since the last call (a link that had to let
+  // lines go or one that brought lines too long to take); resets the count.
+  // A byte link never drops: what the station has not read waits in the
+  // system, so the sender is held back instead.
+  virtual std::size_t TakeDroppedLines() { return 0; }
   // Texts the link has for the operator's status box (a server's comment
   // lines, counts of rejected frames, the set-up it sent), oldest first.
   virtual std::vector<std::string> TakeNotices() { return {}; }
@@ -52,6 +59,10 @@ class SerialPort {
   virtual void SetWireLog(std::function<void(std::string_view)> /*log*/) {}
   // False for a link that only receives (a network feed without a passcode).
   virtual bool CanTransmit() const { return true; }
+  // True while the link is up but waits for its far side to answer the set-up
+  // it sent (a feed whose server has not answered the login yet): the station
+  // takes it for still connecting, while its bytes go on being read.
+  virtual bool AwaitingAnswer() const { return false; }
   // Why the link is not up, in a few words ("no such device", "permission
   // denied", "connection refused"); kept while it retries, "" once it is up
   // or when nothing has failed yet.
@@ -71,11 +82,16 @@ class MemorySerial : public SerialPort {
   void Feed(std::string_view bytes) { rx_.append(bytes); }
   const std::string& Written() const { return tx_; }
   void ClearWritten() { tx_.clear(); }
-  void SetUp(bool up) { up_ = up; }
+  void SetUp(bool up) {
+    if (up && !up_) ++connections_;
+    up_ = up;
+  }
+  unsigned long Connections() const override { return connections_; }
 
  private:
   std::string rx_, tx_;
   bool up_ = true;
+  unsigned long connections_ = 1;
 };
 
 // Opens a port from its name: "COMn:" (mapped through comDevices),
@@ -144,10 +160,11 @@ std::unique_ptr<SerialPort> OpenSerialLink(const SerialSpec& spec);
 std::string LinkFaultReason(int errorNumber);
 // Seconds between attempts to bring a dropped link back.
 inline constexpr double kSerialRetrySeconds = 3;
-// The most a port holds unread. The link is read whatever the station is
-// doing, so a peer never blocks on it; while a prompt keeps the station from
-// reading, bytes past this are dropped and counted (TakeDroppedBytes).
-inline constexpr std::size_t kSerialBufferBytes = 1024 * 1024;
+// The most a port holds unread. A port reads from the system only while it
+// holds less, so a station busy decoding (or kept from reading) leaves the
+// rest in the system's buffers: a TCP peer or a serial line is held back
+// there, and nothing is dropped or cut.
+inline constexpr std::size_t kSerialBufferBytes = 64 * 1024;
 
 // One end of a byte stream on a descriptor (an accepted TCP connection), for
 // programs and tests that play the far side of a link.

@@ -76,13 +76,9 @@ class LinkPort : public SerialPort {
   int PollFd() const override { return state_ == LinkState::Up ? fd_ : -1; }
   LinkState State() const override { return state_; }
   void Service(double wallSeconds) override;
+  unsigned long Connections() const override { return connections_; }
   std::string Describe() const override;
   std::string DownReason() const override;
-  std::size_t TakeDroppedBytes() override {
-    const std::size_t dropped = dropped_;
-    dropped_ = 0;
-    return dropped;
-  }
 
  private:
   void Open();
@@ -93,11 +89,16 @@ class LinkPort : public SerialPort {
   void Drop(int errorNumber);
   void Pull();
   void FinishConnect(double wallSeconds);
+  void CameUp() {
+    state_ = LinkState::Up;
+    ++connections_;
+  }
   bool WaitWritable(std::chrono::steady_clock::time_point deadline);
 
   SerialSpec spec_;
   int fd_ = -1;
   LinkState state_ = LinkState::Down;
+  unsigned long connections_ = 0;  // times the link came up
   bool connecting_ = false;       // TCP connect under way
   double connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
   double lastAttemptWall_ = -std::numeric_limits<double>::infinity();
@@ -113,7 +114,6 @@ class LinkPort : public SerialPort {
   std::vector<Address> addresses_;  // of the bridge, from the last lookup
   std::size_t nextAddress_ = 0;
   std::string buffer_;
-  std::size_t dropped_ = 0;        // bytes that found the buffer full
   unsigned long long received_ = 0;  // bytes read since the port was made
   unsigned long long receivedSeen_ = 0;  // received_ at the last silence check
   double lastHeardWall_ = std::numeric_limits<double>::quiet_NaN();
@@ -159,7 +159,7 @@ bool LinkPort::OpenDevice() {
     return false;
   }
   ::tcflush(fd_, TCIFLUSH);
-  state_ = LinkState::Up;
+  CameUp();
   return true;
 }
 
@@ -215,7 +215,7 @@ bool LinkPort::ConnectFrom(std::size_t first) {
     ::setsockopt(fd_, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
     ::setsockopt(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
-      state_ = LinkState::Up;
+      CameUp();
       return true;
     }
     if (errno == EINPROGRESS) {
@@ -248,14 +248,14 @@ void LinkPort::Pull() {
   if (state_ != LinkState::Up) return;
   char chunk[4096];
   for (;;) {
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    // Only as much as the buffer has room for: the rest stays in the system,
+    // which holds the sender back until the station has read what it has.
+    const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
+    if (room == 0) return;
+    const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, room));
     if (n > 0) {
-      // The link is always drained, so the peer never blocks; what does not
-      // fit is dropped and counted for the operator.
       const std::size_t got = static_cast<std::size_t>(n);
-      const std::size_t room = kSerialBufferBytes - std::min(kSerialBufferBytes, buffer_.size());
-      buffer_.append(chunk, std::min(got, room));
-      dropped_ += got - std::min(got, room);
+      buffer_.append(chunk, got);
       received_ += got;
       continue;
     }
@@ -331,7 +331,7 @@ void LinkPort::FinishConnect(double wallSeconds) {
     }
     connecting_ = false;
     connectStartWall_ = std::numeric_limits<double>::quiet_NaN();
-    state_ = LinkState::Up;
+    CameUp();
     lastErrno_ = 0;
     reasonErrno_ = 0;
     return;

@@ -35,7 +35,8 @@ std::string OneKey(Station& s, std::string_view question) {
   PromptLine(s, question, kPromptColour);
   std::string key = WaitAnyKey(s);
   PromptLine(s, "", kNoFrame);
-  if (key == "\r") key.clear();
+  // Esc, like Enter, takes the default.
+  if (key == "\r" || key == kEscapeKey) key.clear();
   return Upper(key);
 }
 

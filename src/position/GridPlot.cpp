@@ -64,8 +64,8 @@ std::string GridSqPlot(Station& s) {
 
 void OwnGridBeacon(Station& s) {
   StationTables& t = s.tables;
-  std::string& beacon = t.Beacons[0];
-  std::string& posit = t.Posits[0];
+  std::string& beacon = t.Beacons[0].record;
+  std::string& posit = t.Posits[0].record;
   if (s.cfg.gridMode != 0) {
     const std::string field = "@" + GridSqPlot(s) + "]";
     SetMid(beacon, 18, field);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
@@ -40,6 +41,27 @@ int Y(const Station& s, int rows) { return static_cast<int>(s.core.RowHeight() *
 // The column-1 text of a field, cut or padded to its width so that a field
 // that ends the line early never shifts the columns after it in the record.
 std::string FieldAt(std::string_view line, int pos, int width) { return Pad(Mid(line, pos, width), width); }
+
+// A coordinate field ("DDMM.mmmm", "DDDMM.mmmm") in the record's width
+// ("DDMM.mm"): receivers give more decimals than the record keeps, and the
+// hundredths are rounded from them (59.996 minutes carry into the degree).
+// A field of another shape is taken as it stands.
+std::string CoordinateFieldAt(std::string_view line, int pos, int width) {
+  const int end = Instr(pos, line, ",");
+  const std::string field = Mid(line, pos, end > 0 ? end - pos : static_cast<int>(line.size()));
+  const std::size_t point = field.find('.');
+  const std::size_t degreeDigits = static_cast<std::size_t>(width) - 5;
+  bool digits = point == degreeDigits + 2 && field.size() > point + 2;
+  for (std::size_t i = 0; digits && i < field.size(); ++i) digits = i == point || (field[i] >= '0' && field[i] <= '9');
+  if (!digits || field.size() == point + 3) return FieldAt(line, pos, width);
+  const double degrees = Val(field.substr(0, degreeDigits));
+  const double minutes = std::strtod(field.substr(degreeDigits).c_str(), nullptr);
+  const long total = std::lround((degrees * 60 + minutes) * 100);
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*ld%02ld.%02ld", static_cast<int>(degreeDigits), total / 6000, total / 100 % 60,
+                total % 100);
+  return Pad(Left(text, width), width);
+}
 
 // A number as the "/A=" field writes it: the print form without its sign
 // position, zero-padded on the left to six characters.
@@ -140,7 +162,7 @@ void AltitudeSentence(Station& s, std::string_view line, int c, int pos) {
   if (std::toupper(static_cast<unsigned char>(Col(line, at.pos))) == 'M') a *= kFeetPerMetre;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   record = Pad(record, kPositWidth);
   SetMid(record, 70, AltitudeField(a));
 }
@@ -232,11 +254,11 @@ std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at) {
 
 std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at) {
   NextField(s, line, at);
-  std::string latlon = FieldAt(line, at.pos, kLatWidth);
+  std::string latlon = CoordinateFieldAt(line, at.pos, kLatWidth);
   NextField(s, line, at);
   latlon += FieldAt(line, at.pos, 1) + "/";
   NextField(s, line, at);
-  latlon += FieldAt(line, at.pos, kLonWidth);
+  latlon += CoordinateFieldAt(line, at.pos, kLonWidth);
   NextField(s, line, at);
   latlon += FieldAt(line, at.pos, 1);
   if (at.err && s.tables.curPosit == 0) {
@@ -250,7 +272,7 @@ char NmeaSymbol(Station& s) {
   StationTables& t = s.tables;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   if (i == 0) return Col(record, 44);
   const std::string call = Left(record, 10);
   int n = 0;
@@ -265,12 +287,9 @@ char NmeaSymbol(Station& s) {
   // A station that names its own symbol in braces in its text keeps it.
   // Its text is found through the call index, not by reading every text:
   // this runs for every GPS sentence heard.
-  const int current = t.curBeacon;
-  FindBeacon(s, call);
-  const int b = t.curBeacon;
-  t.curBeacon = current;
+  const int b = FindBeacon(t, call).value_or(-1);
   if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
-    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)];
+    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
     if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
   }
   return symbol;
@@ -288,7 +307,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
 
   // A station gets an entry only with a fix: a sentence without one, or a
   // rejected one, leaves no empty position behind.
-  FindPosit(s, call10);
+  t.curPosit = FindPosit(t, call10).value_or(-1);
   const bool own = t.curPosit == 0;
 
   char symbol = NmeaSymbol(s);
@@ -404,7 +423,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
   if (x.got && !x.err) {
     if (t.curPosit == -1) {
       const std::string label = s.tnc.statusLabel;
-      AddPosit(s, call10);
+      t.curPosit = AddPosit(s, call10);
       s.tnc.statusLabel = label;
       symbol = NmeaSymbol(s);
     }
@@ -425,6 +444,12 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
     // FIXME: the new-user prompt to move the cursor to the own location is
     // cancelled here once the map keeps that prompt.
     StatusBox(s, " Got good " + type + " fix...", kGoodFixColour);
+    // A new user's station is a mobile one once its GPS gives a fix: the
+    // fixed station's path of today becomes the mobile one (a path the
+    // operator chose or saved is kept).
+    if (own && s.cfg.newUserPath && s.cfg.unprotoPath == kFixedStationPath) {
+      s.cfg.unprotoPath = std::string(kMobileStationPath);
+    }
   }
   if (s.core.screenMode == ScreenMode::View) ViewFrame(s, kViewNmeaColour, ViewFrameWidth::Row);
   s.core.traceText = "Finished NMEA";
@@ -472,7 +497,7 @@ void PostPendingFix(Station& s) {
   t.curPosit = station;
   t.newPosit = s.tnc.pendingFixRec;
   UpdatePosit(s);
-  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)], StationLineKind::Position);
+  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)].record, StationLineKind::Position);
 }
 
 bool OpenNmeaLog(Station& s) {

@@ -244,6 +244,9 @@ void LoadOwnFileFirst(Station& s) {
   if (!s.dir.Exists(kOwnFile)) {
     sat.elementsState = -1;
     sat.ownFileSets = 0;
+    // The built-in set is decades old: nothing is drawn from it, only from
+    // element sets the operator loads.
+    sat.satsLoaded = 0;
     PromptLine(s, "VLK.ORB not found: no element sets yet. Load them with F K, option 2 or 4.",
                kNoticeColour);
     s.core.lastError = err::FileNotFound;
@@ -379,7 +382,8 @@ double TrackerUtcSeconds(const Station& s) {
 void SatellitePass(Station& s) {
   SatelliteState& sat = s.sat;
   if (sat.satsLoaded < 1) {
-    s.speaker.Bell();
+    // Once as the page is drawn, not on every pass.
+    if (sat.satLabels) s.speaker.Bell();
     s.screen.Print(22, 30, "NO SATELLITES LOADED", kTextColour, 0);
   }
   const std::string date = s.clock.DateText();
@@ -429,7 +433,7 @@ void AzElDisplay(Station& s, bool labels) {
   // The sky, then the horizon: the surveyed one when it belongs to this
   // place, else a made-up skyline.
   fb.FillBox(0, 5, 634, y0, 3);
-  const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+  const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
   const bool ownHorizon = c.horizonCount > 3 && Int(own.lat) == Int(s.map.mapCentreLat) &&
                           Int(own.lon) == Int(s.map.mapCentreLon);
   if (ownHorizon) {

@@ -40,7 +40,10 @@ void AppendTrack(Station& s, const std::string& record) {
   if (t.trackCount >= t.trackSaveAt) {
     const int drop = t.trackCount - t.trackSaveAt + 1;
     const int kept = std::min(t.trackCount, t.trackSlots - 1);
-    std::move(t.TrackHistory.begin() + 1 + drop, t.TrackHistory.begin() + kept + 1, t.TrackHistory.begin() + 1);
+    // Moves 1..drop leave and as many blank slots come in after the kept ones.
+    const auto first = t.TrackHistory.begin() + 1;
+    t.TrackHistory.erase(first, first + drop);
+    t.TrackHistory.insert(t.TrackHistory.begin() + 1 + (kept - drop), static_cast<std::size_t>(drop), std::string());
     t.trackCount -= drop;
   }
   if (t.trackCount < 0) t.trackCount = 0;
@@ -53,7 +56,7 @@ void AppendTrack(Station& s, const std::string& record) {
 double PositionFilter(Station& s, std::string_view newRecord) {
   StationTables& t = s.tables;
   if (t.curPosit < 0 || t.curPosit >= t.positSlots) return kMoved;
-  const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)];
+  const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)].record;
   double result = t.finePosFilter != 0 ? kFineThreshold : kCoarseThreshold;
   const char symbol = Col(newRecord, 44);
   if (t.finePosFilter != 0 && (symbol == '_' || symbol == 'W' || symbol == '\\')) result = kMoved;
@@ -82,7 +85,7 @@ void UpdatePosit(Station& s) {
   const double result = PositionFilter(s, record);
   if (MapShown(s)) Call(s.handlers.eraseStation, s, i);
 
-  std::string& stored = t.Posits[static_cast<std::size_t>(i)];
+  std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
   const char storedType = Col(stored, 18);
   // In MASTER and SLAVE mode received reports never overwrite own uplinked objects.
   if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) {
@@ -100,23 +103,23 @@ void HourTick(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   ++t.hourSlot;
-  auto& log = t.HeardLog;
-  log[static_cast<std::size_t>(t.hourSlot)][0] = static_cast<std::int16_t>(Val(Mid(t.stampNow, 3, 2)));
+  t.slotHours[static_cast<std::size_t>(t.hourSlot)] = static_cast<std::int16_t>(Val(Mid(t.stampNow, 3, 2)));
   if (t.hourSlot > kHourSlotTop) {
     // Slot 25 is never written, so slot 24 comes out empty and the current
     // hour lands in slot 23 with its counts at 0.
-    const int lastBeacon = std::min(t.beaconCount, t.heardColumns - 1);
     for (int c = 1; c <= kHourSlots - 2; ++c) {
-      for (int e = 0; e <= lastBeacon; ++e) {
-        log[static_cast<std::size_t>(c)][static_cast<std::size_t>(e)] =
-            log[static_cast<std::size_t>(c + 1)][static_cast<std::size_t>(e)];
-      }
+      t.slotHours[static_cast<std::size_t>(c)] = t.slotHours[static_cast<std::size_t>(c + 1)];
+    }
+    const int lastBeacon = std::min({t.beaconCount, t.heardColumns - 1, static_cast<int>(t.Beacons.size()) - 1});
+    for (int e = 0; e <= lastBeacon; ++e) {
+      auto& heard = t.Beacons[static_cast<std::size_t>(e)].heard;
+      std::copy(heard.begin() + 2, heard.end(), heard.begin() + 1);
     }
     --t.hourSlot;
   }
 
   if (t.beamSetTime && s.Mono() - *t.beamSetTime > kBeamLifeSeconds) {
-    SetMid(t.Posits[0], 45, kBeamCanceledText);
+    SetMid(t.Posits[0].record, 45, kBeamCanceledText);
     t.beamSetTime.reset();
   }
 

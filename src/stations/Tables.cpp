@@ -27,23 +27,37 @@ void StopAlarm(Station& s) {
 
 }  // namespace
 
-void FindPosit(Station& s, std::string_view call10) {
-  StationTables& t = s.tables;
-  const int last = std::min(t.positCount, t.positSlots - 1);
-  t.curPosit = CallMatches(t.Posits[0], call10) ? 0 : t.positIndex.Find(t.Posits, last, call10);
+namespace {
+
+// The entry's key text for the call index.
+std::string_view KeyText(const PositEntry& e) { return e.record; }
+std::string_view KeyText(const BeaconEntry& e) { return e.record; }
+
+template <typename Table>
+std::optional<int> FindIn(const Table& table, int count, CallIndex& index, std::string_view call10) {
+  if (CallMatches(KeyText(table[0]), call10)) return 0;
+  const int last = std::min(count, static_cast<int>(table.size()) - 1);
+  const int found =
+      index.Find(last, call10, [&table](int i) { return KeyText(table[static_cast<std::size_t>(i)]); });
+  if (found < 0) return std::nullopt;
+  return found;
 }
 
-void FindBeacon(Station& s, std::string_view call10) {
-  StationTables& t = s.tables;
-  const int last = std::min(t.beaconCount, t.beaconSlots - 1);
-  t.curBeacon = CallMatches(t.Beacons[0], call10) ? 0 : t.beaconIndex.Find(t.Beacons, last, call10);
+}  // namespace
+
+std::optional<int> FindPosit(const StationTables& t, std::string_view call10) {
+  return FindIn(t.Posits, std::min(t.positCount, t.positSlots - 1), t.positIndex, call10);
+}
+
+std::optional<int> FindBeacon(const StationTables& t, std::string_view call10) {
+  return FindIn(t.Beacons, std::min(t.beaconCount, t.beaconSlots - 1), t.beaconIndex, call10);
 }
 
 namespace {
 bool RemovePosit(Station& s, int index);
 }  // namespace
 
-void AddPosit(Station& s, std::string_view call10) {
+int AddPosit(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
   s.tnc.statusLabel = "Add:";
@@ -52,42 +66,34 @@ void AddPosit(Station& s, std::string_view call10) {
     t.positCount = t.maxPosits;
     RemovePosit(s, 1);  // the oldest entry makes room, whatever it is
   }
-  t.curPosit = t.positCount;
-  const auto i = static_cast<std::size_t>(t.curPosit);
-  t.Posits[i] = NewPositRecord(call10, t.rxStamp);
-  t.positIndex.Added(call10, t.curPosit);
-  t.objNext[i] = MonoTime{};
-  t.objPeriod[i] = 8;
-  t.positMark[i] = 0;
+  const int index = t.positCount;
+  PositEntry& e = t.Posits[static_cast<std::size_t>(index)];
+  e = PositEntry{};
+  e.record = NewPositRecord(call10, t.rxStamp);
+  e.objPeriod = 8;
+  t.positIndex.Added(call10, index);
+  return index;
 }
 
 namespace {
 
-// Records from+1..to move down by one, `to` gets `blank`; the rest stay put.
-void RemoveAndRefill(RecordList& table, std::ptrdiff_t from, std::ptrdiff_t to, std::string blank) {
+// Entry `from` leaves and a blank one comes in at `to`: the deque moves
+// whichever side of `from` is shorter, so a full table's oldest entry
+// (from = 1) leaves without moving the thousands after it.
+template <typename Table>
+void RemoveAndRefill(Table& table, std::ptrdiff_t from, std::ptrdiff_t to) {
   table.erase(table.begin() + from);
-  table.insert(table.begin() + to, std::move(blank));
+  table.insert(table.begin() + to, typename Table::value_type{});
 }
 
-// Takes record `index` out of the table, moving everything after it up.
+// Takes entry `index` out of the table, moving everything after it up.
 bool RemovePosit(Station& s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
-  t.positIndex.Removed(Left(t.Posits[static_cast<std::size_t>(index)], 10), index);
+  t.positIndex.Removed(Left(t.Posits[static_cast<std::size_t>(index)].record, 10), index);
   --t.positCount;
-  // Moved, not copied: at thousands of stations this runs on every eviction.
-  const auto from = static_cast<std::ptrdiff_t>(index);
-  const auto to = static_cast<std::ptrdiff_t>(t.positCount) + 1;
-  RemoveAndRefill(t.Posits, from, to, std::string(kPositWidth, ' '));
-  std::move(t.objPeriod.begin() + from + 1, t.objPeriod.begin() + to + 1, t.objPeriod.begin() + from);
-  std::move(t.objNext.begin() + from + 1, t.objNext.begin() + to + 1, t.objNext.begin() + from);
-  std::move(t.positMark.begin() + from + 1, t.positMark.begin() + to + 1, t.positMark.begin() + from);
-  // The vacated last row reads as empty, not as a copy of the one before.
-  const auto vacated = static_cast<std::size_t>(t.positCount + 1);
-  t.objPeriod[vacated] = 0;
-  t.objNext[vacated] = MonoTime{};
-  t.positMark[vacated] = 0;
+  RemoveAndRefill(t.Posits, index, t.positCount + 1);
 
   auto fix = [index](int& shared) {
     if (shared == index) shared = -1;
@@ -118,7 +124,7 @@ bool DeletePosit(Station& s, int index) {
   if (index < 1 || index > t.positCount) return false;
   // A deleted own object would stay on every other station's screen; only
   // a kill takes it off the air, wherever it stands in the table.
-  if (Col(t.Posits[static_cast<std::size_t>(index)], 18) == '+') {
+  if (Col(t.Posits[static_cast<std::size_t>(index)].record, 18) == '+') {
     PromptLine(s, kOwnObjectDeleteText, kRedBox);
     s.speaker.Bell();
     s.Sleep(3);
@@ -127,62 +133,33 @@ bool DeletePosit(Station& s, int index) {
   return RemovePosit(s, index);
 }
 
-namespace {
-
-// Moves Beacons, Headers and the heard counts of entries from+1..to+1 down by one.
-void ShiftBeaconsDown(StationTables& t, int from, int to) {
-  if (to < from) return;
-  const auto a = static_cast<std::ptrdiff_t>(from);
-  const auto b = static_cast<std::ptrdiff_t>(to) + 1;
-  // The record at `from` leaves and a blank one comes in at `to` + 1: the
-  // deque moves whichever side is shorter, so a full table's oldest record
-  // (from = 1) leaves without moving the thousands after it.
-  RemoveAndRefill(t.Beacons, a, b, std::string(kBeaconWidth, ' '));
-  RemoveAndRefill(t.Headers, a, b, std::string(kHeaderWidth, ' '));
-  const auto counted = std::min<std::ptrdiff_t>(b, t.heardColumns - 1);
-  if (counted <= a) return;
-  for (int slot = 1; slot <= std::min(t.hourSlot, kHourSlots - 1); ++slot) {
-    auto& row = t.HeardLog[static_cast<std::size_t>(slot)];
-    std::move(row.begin() + a + 1, row.begin() + counted + 1, row.begin() + a);
-  }
-}
-
-}  // namespace
-
-void AddBeacon(Station& s, std::string_view call10) {
+int AddBeacon(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
   s.tnc.statusLabel = "Add:";
   ++t.beaconCount;
   if (t.beaconCount >= t.maxBeacons) {
     t.beaconCount = t.maxBeacons - 1;
-    t.beaconIndex.Removed(Left(t.Beacons[1], 10), 1);
-    ShiftBeaconsDown(t, 1, t.maxBeacons - 1);
+    t.beaconIndex.Removed(Left(t.Beacons[1].record, 10), 1);
+    RemoveAndRefill(t.Beacons, 1, t.maxBeacons);
   }
-  t.curBeacon = t.beaconCount;
-  const auto i = static_cast<std::size_t>(t.curBeacon);
-  t.Beacons[i] = NewBeaconRecord(call10, t.rxStamp, "NEW");
-  t.beaconIndex.Added(call10, t.curBeacon);
-  t.Headers[i] = std::string(kHeaderWidth, ' ');
-  // The new station starts with no packets counted in any hour; the row may
-  // still hold the counts of a station that was deleted or shifted away.
-  if (i < static_cast<std::size_t>(t.heardColumns)) {
-    for (std::size_t slot = 1; slot < kHourSlots; ++slot) t.HeardLog[slot][i] = 0;
-  }
+  const int index = t.beaconCount;
+  // The new station starts with a blank header and no packets counted in any hour.
+  BeaconEntry& e = t.Beacons[static_cast<std::size_t>(index)];
+  e = BeaconEntry{};
+  e.record = NewBeaconRecord(call10, t.rxStamp, "NEW");
+  t.beaconIndex.Added(call10, index);
+  return index;
 }
 
-void DeleteBeacon(Station& s) {
+void DeleteBeacon(Station& s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  const int c = t.curBeacon;
-  if (c < 1 || c > t.beaconCount) return;
-  t.beaconIndex.Removed(Left(t.Beacons[static_cast<std::size_t>(c)], 10), c);
+  if (index < 1 || index > t.beaconCount) return;
+  t.beaconIndex.Removed(Left(t.Beacons[static_cast<std::size_t>(index)].record, 10), index);
   --t.beaconCount;
   if (t.beaconPageStart > t.beaconCount) t.beaconPageStart = t.beaconCount;
-  ShiftBeaconsDown(t, c, t.beaconCount);
-  const auto vacated = static_cast<std::size_t>(t.beaconCount + 1);
-  t.Beacons[vacated] = std::string(kBeaconWidth, ' ');
-  t.Headers[vacated] = std::string(kHeaderWidth, ' ');
+  RemoveAndRefill(t.Beacons, index, t.beaconCount + 1);
 }
 
 void AppendAll(Station& s, std::string_view line) {
@@ -208,18 +185,18 @@ void AppendAll(Station& s, std::string_view line) {
 
 void ClearAll(Station& s) {
   StationTables& t = s.tables;
+  // The own entry keeps its counts of slot 0 and past the first slot as before.
   for (int i = 1; i < t.beaconSlots; ++i) {
-    t.Beacons[static_cast<std::size_t>(i)] = std::string(kBeaconWidth, ' ');
-    t.Headers[static_cast<std::size_t>(i)] = std::string(kHeaderWidth, ' ');
-  }
-  for (std::size_t slot = 1; slot < kHourSlots; ++slot) {
-    std::fill(t.HeardLog[slot].begin() + 1, t.HeardLog[slot].end(), std::int16_t{0});
+    BeaconEntry& e = t.Beacons[static_cast<std::size_t>(i)];
+    const std::int16_t slot0 = e.heard[0];
+    e = BeaconEntry{};
+    e.heard[0] = slot0;
   }
   t.beaconCount = 0;
   for (int i = 1; i < t.positSlots; ++i) {
-    const auto a = static_cast<std::size_t>(i);
-    t.Posits[a] = std::string(kPositWidth, ' ');
-    t.positMark[a] = 0;
+    PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
+    e.record = std::string(kPositWidth, ' ');
+    e.mark = 0;
   }
   t.positCount = 0;
   for (int i = 1; i <= kMailRingTop; ++i) t.mailRing[static_cast<std::size_t>(i)] = std::string(80, ' ');

@@ -3,6 +3,7 @@
 // layouts are in core/TableState.h.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/TableState.h"
@@ -13,18 +14,18 @@ struct Station;
 
 // --- Operations -------------------------------------------------------------
 
-// curPosit = first index 0..positCount whose columns 1-10 equal call10, else -1.
-void FindPosit(Station& s, std::string_view call10);
-// curBeacon = first index 0..beaconCount whose columns 1-10 equal call10, else -1.
-void FindBeacon(Station& s, std::string_view call10);
-// Appends a new PositRecord (dropping entry 1 when full); curPosit = its index.
-void AddPosit(Station& s, std::string_view call10);
-// Removes record i; false when refused (a live own object: it must be killed first).
+// The first index 0..positCount whose call (columns 1-10) is call10.
+std::optional<int> FindPosit(const StationTables& t, std::string_view call10);
+// The first index 0..beaconCount whose call (columns 1-10) is call10.
+std::optional<int> FindBeacon(const StationTables& t, std::string_view call10);
+// Appends a new position entry (dropping entry 1 when full); returns its index.
+int AddPosit(Station& s, std::string_view call10);
+// Removes entry i; false when refused (a live own object: it must be killed first).
 bool DeletePosit(Station& s, int index);
-// Appends a "NEW" BeaconRecord and a blank HeaderRecord; curBeacon = its index.
-void AddBeacon(Station& s, std::string_view call10);
-// Removes Beacons[curBeacon] with its Headers and HeardLog counts.
-void DeleteBeacon(Station& s);
+// Appends a "NEW" beacon entry with a blank header and no counts; returns its index.
+int AddBeacon(Station& s, std::string_view call10);
+// Removes beacon entry `index` with its header and heard counts.
+void DeleteBeacon(Station& s, int index);
 // Appends a 150-character line to AllLog, scrolling when full.
 void AppendAll(Station& s, std::string_view line);
 

@@ -275,7 +275,7 @@ double HexIeee(std::string_view hex) {
 void LoadTelemetryDefinitions(Station& s) {
   TelemetryState& t = s.telemetry;
   const StationTables& tb = s.tables;
-  const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1], 5) == kSpartanCall;
+  const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1].record, 5) == kSpartanCall;
   const DefinitionTexts& d = spartan ? kSpartanDefinitions : kDefaultDefinitions;
   std::string parm(d.parm);
   std::string unit(d.unit);
@@ -395,8 +395,8 @@ std::optional<std::string> SpreFix(Station& s, std::string_view info, std::strin
                                texts.lonText + "S Spartan SPRE" + altitudeText,
                            kPositWidth);
   s.tnc.statusLabel = "Pos:";
-  FindPosit(s, call10);
-  if (s.tables.curPosit == -1) AddPosit(s, call10);
+  s.tables.curPosit = FindPosit(s.tables, call10).value_or(-1);
+  if (s.tables.curPosit == -1) s.tables.curPosit = AddPosit(s, call10);
   return record;
 }
 

@@ -25,7 +25,7 @@ void TelemetryPage(Station& s, int clearFlag);
 std::optional<std::string> SpreFix(Station& s, std::string_view info, std::string_view call10);
 
 // Builds the definition set of the page into s.telemetry: the defaults (the
-// experiment's set when Beacons[1] is XZ9QQ), then every definition message
+// experiment's set when Beacons[1].record is XZ9QQ), then every definition message
 // of the traffic monitor and of the own outgoing lines.
 void LoadTelemetryDefinitions(Station& s);
 

@@ -5,6 +5,11 @@ namespace velk {
 namespace {
 // Notices kept for the status box before the oldest are let go.
 constexpr std::size_t kMaxNotices = 32;
+// The wire is read only while the lines made for the station are fewer than
+// this, so a burst waits in the wire's system buffers, not in memory here.
+constexpr std::size_t kReadBelowBytes = kSerialBufferBytes;
+// Lines past this are dropped whole; reading stops well before it is reached.
+constexpr std::size_t kMaxOutputBytes = 4 * kSerialBufferBytes;
 }  // namespace
 
 EmulatedLink::EmulatedLink(std::unique_ptr<SerialPort> wire, Clock* clock)
@@ -12,9 +17,13 @@ EmulatedLink::EmulatedLink(std::unique_ptr<SerialPort> wire, Clock* clock)
 
 void EmulatedLink::Pump() {
   const bool up = wire_->State() == LinkState::Up;
-  if (up && !wasUp_) OnUp();
-  wasUp_ = up;
-  if (up && wire_->BytesWaiting() > 0) Absorb(wire_->ReadAll());
+  // Every new connection gets the set-up, also one that came between two
+  // looks without the wire ever seeming down.
+  if (up && wire_->Connections() != setUpConnection_) {
+    setUpConnection_ = wire_->Connections();
+    OnUp();
+  }
+  if (up && tnc_.OutputSize() < kReadBelowBytes && wire_->BytesWaiting() > 0) Absorb(wire_->ReadAll());
   tnc_.Tick();
   if (notices_.size() > kMaxNotices) notices_.erase(notices_.begin(), notices_.end() - kMaxNotices);
 }
@@ -41,15 +50,15 @@ void EmulatedLink::Service(double wallSeconds) {
 }
 
 void EmulatedLink::Deliver(std::string_view line) {
-  if (tnc_.OutputSize() + line.size() > kSerialBufferBytes) {
-    dropped_ += line.size() + 1;
+  if (tnc_.OutputSize() + line.size() > kMaxOutputBytes) {
+    ++dropped_;
     return;
   }
   tnc_.OutputLine(line);
 }
 
-std::size_t EmulatedLink::TakeDroppedBytes() {
-  const std::size_t dropped = dropped_ + wire_->TakeDroppedBytes();
+std::size_t EmulatedLink::TakeDroppedLines() {
+  const std::size_t dropped = dropped_ + wire_->TakeDroppedLines();
   dropped_ = 0;
   return dropped;
 }

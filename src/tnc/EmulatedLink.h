@@ -34,8 +34,9 @@ class EmulatedLink : public SerialPort {
   LinkState State() const override { return wire_->State(); }
   std::string DownReason() const override { return wire_->DownReason(); }
   void Service(double wallSeconds) override;
+  unsigned long Connections() const override { return wire_->Connections(); }
   double NextEventWall() const override { return tnc_.NextBeaconWall(); }
-  std::size_t TakeDroppedBytes() override;
+  std::size_t TakeDroppedLines() override;
   std::vector<std::string> TakeNotices() override;
   void SetWireLog(std::function<void(std::string_view)> log) override { wireLog_ = std::move(log); }
 
@@ -51,9 +52,11 @@ class EmulatedLink : public SerialPort {
   // One frame of the station's; false when it was not written.
   virtual bool SendFrame(const TncTransmit& frame) = 0;
 
-  // A monitored line for the station; dropped and counted when the station
-  // has not read the bounded buffer for a long time.
+  // A monitored line for the station; dropped whole and counted when the
+  // station has not read the bounded buffer for a long time.
   void Deliver(std::string_view line);
+  // Lines the link itself had to drop (too long to take).
+  void CountDropped(std::size_t lines) { dropped_ += lines; }
   void Notice(std::string text) { notices_.push_back(std::move(text)); }
   void LogWire(std::string_view text) {
     if (wireLog_) wireLog_(text);
@@ -66,8 +69,8 @@ class EmulatedLink : public SerialPort {
 
   std::unique_ptr<SerialPort> wire_;
   TncEmulator tnc_;
-  bool wasUp_ = false;
-  std::size_t dropped_ = 0;
+  unsigned long setUpConnection_ = 0;  // the wire's connection the set-up went out on
+  std::size_t dropped_ = 0;  // lines
   std::vector<std::string> notices_;
   std::function<void(std::string_view)> wireLog_;
 };

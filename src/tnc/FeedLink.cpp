@@ -8,8 +8,6 @@ namespace velk {
 
 namespace {
 
-constexpr std::size_t kMaxFeedLine = 512;  // a server line is far shorter; longer is cut
-
 std::string Degrees(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -68,12 +66,6 @@ FeedLink::FeedLink(std::unique_ptr<SerialPort> wire, Clock* clock, std::string p
       identity_(std::move(identity)),
       version_(std::move(version)) {}
 
-LinkState FeedLink::State() const {
-  const LinkState wire = Wire().State();
-  if (wire != LinkState::Up) return wire;
-  return answered_ ? LinkState::Up : LinkState::Down;
-}
-
 void FeedLink::OnUp() {
   lines_.Clear();
   answered_ = false;
@@ -96,7 +88,6 @@ void FeedLink::Absorb(std::string_view bytes) {
   lines_.Append(bytes);
   while (std::optional<std::string> line = lines_.TakeLine()) {
     if (line->empty()) continue;
-    if (line->size() > kMaxFeedLine) line->resize(kMaxFeedLine);
     if ((*line)[0] == '#') {
       if (const std::optional<LoginReply> reply = ParseLoginReply(*line)) {
         answered_ = true;
@@ -110,8 +101,9 @@ void FeedLink::Absorb(std::string_view bytes) {
     }
     Deliver(*line);
   }
-  // A line that never ends is not held for ever.
-  if (lines_.Size() > kMaxFeedLine * 4) lines_.Clear();
+  // A line too long to take (one that never ends among them) is dropped
+  // whole by the line buffer; the station hears of it as lines dropped.
+  CountDropped(lines_.TakeDroppedLines());
 }
 
 bool FeedLink::Write(std::string_view bytes) {
@@ -128,7 +120,7 @@ bool FeedLink::Write(std::string_view bytes) {
     const std::string_view line = bytes.substr(0, end);
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (line.empty()) continue;
-    bool clean = line.size() <= kMaxFeedLine && line[0] != '#';
+    bool clean = line.size() <= kMaxLineChars && line[0] != '#';
     for (char c : line) clean = clean && static_cast<unsigned char>(c) >= 32;
     const bool sent = clean && WriteWire(std::string(line) + "\r\n");
     LogWire(std::string(sent ? "[feed] " : "[feed not sent] ") + std::string(line));

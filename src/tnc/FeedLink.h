@@ -52,8 +52,8 @@ class FeedLink : public EmulatedLink {
            std::function<FeedIdentity()> identity, std::string version);
 
   std::string Describe() const override { return "network feed " + Wire().Describe(); }
-  // Down until the server has answered the login of this connection.
-  LinkState State() const override;
+  // Until the server has answered the login of this connection.
+  bool AwaitingAnswer() const override { return Wire().State() == LinkState::Up && !answered_; }
   bool CanTransmit() const override { return Wire().State() == LinkState::Up && answered_ && verified_; }
   // Whole server lines, each ended by a line end; a line with control
   // characters inside, or any line without a verified login, is not sent.

@@ -111,7 +111,7 @@ void ServiceLink(Station& s, StationLink& link) {
     return;
   }
   link.port->Service(s.clock.Wall());
-  const LinkState state = link.port->State();
+  const LinkState state = link.State();
   const LinkState before = link.shownState;
   link.shownState = state;
 
@@ -121,10 +121,15 @@ void ServiceLink(Station& s, StationLink& link) {
     link.notices.push_back({LinkNoticeText(text), kNoticeColour});
   }
   link.noticeColour = kNoticeColour;
-  if (const std::size_t dropped = link.port->TakeDroppedBytes(); dropped > 0) {
-    link.droppedBytes += dropped;
-    link.notice = " Input full:" + std::to_string(link.droppedBytes) + " lost";
+  if (const std::size_t dropped = link.port->TakeDroppedLines() + link.rxBuffer.TakeDroppedLines(); dropped > 0) {
+    link.droppedLines += dropped;
+    link.notice = " " + std::to_string(link.droppedLines) + " lines dropped";
     link.noticeColour = kLostColour;
+    if (s.tnc.logFile) {
+      std::fprintf(s.tnc.logFile, "[dropped] %zu received line%s (too long, or more than the link could hold), %llu in all\n",
+                   dropped, dropped == 1 ? "" : "s", link.droppedLines);
+      std::fflush(s.tnc.logFile);
+    }
   }
   if (state == LinkState::Down) {
     // The link went away under us (an adapter pulled, a bridge restarted),
@@ -145,10 +150,14 @@ void ServiceLink(Station& s, StationLink& link) {
       PromptLine(s, reason == "permission denied" ? std::string(kNoPermissionLine) : Left(text, 80), kLostColour);
       HoldNotice(s, s.core.textRows - 1, kReasonNoticeSeconds);
     }
-  } else if (state == LinkState::Up && !link.setupSent) {
+  } else if (state == LinkState::Up && (!link.setupSent || link.port->Connections() != link.setUpConnection)) {
+    // Set up on every new connection: a bridge that drops the station and
+    // takes it back at once has a TNC (or a far side) that lost the set-up
+    // though the link was never seen down.
+    const bool back = link.wasUp && (before == LinkState::Down || link.setupSent);
     if (link.kind == LinkKind::Radio) InitTnc(s);
     link.setupSent = true;
-    const bool back = link.wasUp && before == LinkState::Down;
+    link.setUpConnection = link.port->Connections();
     // First in the queue: shown on this pass unless the other link has news.
     if (link.kind == LinkKind::Radio) {
       link.notices.push_front({back ? " TNC link back" : " TNC set up", kBackColour});
@@ -230,7 +239,7 @@ void ShowTncLinkNotice(Station& s) {
 
 std::string LinkStateWord(const StationLink& link) {
   if (!link.port) return "off";
-  switch (link.port->State()) {
+  switch (link.State()) {
     case LinkState::Closed:
       return "off";
     case LinkState::Down:

@@ -109,6 +109,7 @@ void OpenPorts(Station& s) {
     if (s.radio.Up()) {
       InitTnc(s);
       s.radio.setupSent = true;
+      s.radio.setUpConnection = s.radio.port->Connections();
       s.radio.wasUp = true;
     }
   }

@@ -153,14 +153,14 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
 void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
 
 std::string BuildUnprotoCmd(Station& s) {
-  std::string cmd = "UN VELK";
+  std::string cmd = s.cfg.todaysForms ? "UN " + std::string(kTodaysDestination) : "UN VELK";
   if (s.cfg.ignoreMode != 0) cmd = "UN SPCL";
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
   if (s.cfg.gridMode != 0) cmd = "UN QTH";
   if (s.cfg.spaceMode != 0) {
     // In space mode the destination is the own grid square (the map centre's
     // while the own position is not set).
-    const DecodedPosit own = DecodePosit(s.tables.Posits[0]);
+    const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
     const bool placed = own.lat != 0 || own.lon != 0;
     cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
   }
@@ -205,10 +205,10 @@ void TerminalSetup(Station& s, std::string_view notice) {
   s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
 }
 
-void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
+bool Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   (void)trigger;  // the notice tells the two callers apart
   s.core.traceText = "TNCcomms";
-  if (s.cfg.tncPortOn == 0 || !s.radio.port) return;
+  if (s.cfg.tncPortOn == 0 || !s.radio.port) return false;
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
@@ -264,6 +264,13 @@ void Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   PromptLine(s, kResumeNotice, kStatusColour);
   // The first lines heard after the return would write over it at once.
   HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
+  return true;
+}
+
+void ShowResumeNotice(Station& s) {
+  ReleaseNotice(s);
+  PromptLine(s, kResumeNotice, kStatusColour);
+  HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 
 bool ConfirmQuit(Station& s, std::string_view note) {
@@ -300,7 +307,7 @@ void RestoreTnc(Station& s) {
   // that never had its own position set leaves the TNC's beacon alone, as it
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
   // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
   // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();

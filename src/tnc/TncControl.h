@@ -38,9 +38,12 @@ void SendTncLine(Station& s, std::string_view text, double pauseSeconds = kLineP
 // keeping the monitored frames among it for the decoder.
 void DiscardTncInput(Station& s);
 
-// The destination command for the current modes: "UN VELK", "UN SPCL"
-// (ignore mode), "UN ALTNET", "UN QTH" (grid mode), "UN " + own grid square
-// (space mode); later rules win. Also kept in s.tnc.unprotoCmd.
+// The destination command for the current modes: "UN VELK" ("UN APZVLK"
+// with today's forms on: the destination names the software, from the
+// experimental block), "UN SPCL" (ignore mode), "UN ALTNET", "UN QTH" (grid
+// mode), "UN " + own grid square (space mode); later rules win. Also kept
+// in s.tnc.unprotoCmd.
+inline constexpr std::string_view kTodaysDestination = "APZVLK";
 std::string BuildUnprotoCmd(Station& s);
 
 // Sends the whole initialisation: command mode, the init file, the unproto
@@ -50,7 +53,11 @@ void InitTnc(Station& s);
 // The operator's direct terminal with the TNC (OPERATIONS "COMM", or a
 // connect notice "*** CON..." from the decoder): bytes from the TNC go to the
 // screen, keys go to the TNC, until Esc, Alt-X or 240 s without a key.
-void Terminal(Station& s, std::string_view trigger, std::string_view notice);
+// True when the terminal ran (a TNC port is open); the screen is left blank
+// with the resume notice for the caller to draw its own screen under it.
+bool Terminal(Station& s, std::string_view trigger, std::string_view notice);
+// The notice that the station goes on, held on the prompt line for a while.
+void ShowResumeNotice(Station& s);
 // Puts the TNC into the operator's terminal settings and draws the terminal screen.
 void TerminalSetup(Station& s, std::string_view notice);
 

@@ -28,12 +28,14 @@ class LoggedSerial : public SerialPort {
   LinkState State() const override { return inner_->State(); }
   std::string DownReason() const override { return inner_->DownReason(); }
   void Service(double wallSeconds) override { inner_->Service(wallSeconds); }
+  unsigned long Connections() const override { return inner_->Connections(); }
   double NextEventWall() const override { return inner_->NextEventWall(); }
   std::string Describe() const override { return inner_->Describe(); }
-  std::size_t TakeDroppedBytes() override { return inner_->TakeDroppedBytes(); }
+  std::size_t TakeDroppedLines() override { return inner_->TakeDroppedLines(); }
   std::vector<std::string> TakeNotices() override { return inner_->TakeNotices(); }
   void SetWireLog(std::function<void(std::string_view)> log) override { inner_->SetWireLog(std::move(log)); }
   bool CanTransmit() const override { return inner_->CanTransmit(); }
+  bool AwaitingAnswer() const override { return inner_->AwaitingAnswer(); }
   SerialPort& Inner() { return *inner_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "core/Station.h"
 #include "stations/Tables.h"
 #include "core/MessageState.h"
+#include "traffic/Messages.h"
 
 namespace velk {
 
@@ -31,11 +32,12 @@ void Row(Station& s, int row, std::string_view text, int colour = kTextColour) {
   if (row >= 1 && row <= s.core.textRows) s.screen.Print(row, 1, text, colour, 0);
 }
 
-// A message line as shown: without the "{" + digit of its number.
+// A message line as shown: without the "{" + digit of its number, or the
+// ID of today's forms ("{AB12", "{MM}AA").
 std::string WithoutNumber(std::string_view line) {
   const int n = static_cast<int>(line.size());
   if (n >= 2 && line[static_cast<std::size_t>(n - 2)] == '{') return std::string(line.substr(0, line.size() - 2));
-  return std::string(line);
+  return WithoutMessageId(line);
 }
 
 // An own line always ends in its number, even where the "*ACK* " mark has

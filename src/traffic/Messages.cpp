@@ -26,6 +26,7 @@ constexpr int kFullColour = 12;
 constexpr int kTextColour = 15;
 constexpr int kViewMailColour = 5;
 constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
+constexpr std::size_t kRecentIds = 64;        // numbered messages remembered against retries
 
 // Lines acknowledged before the outcome was kept beside the text carry this
 // mark over their first letters (backups of older versions still hold them).
@@ -94,6 +95,7 @@ ReceivedId ReadReceivedId(std::string_view line) {
 // a hint (the default Enter takes) stands right of it while the operator types.
 std::string ReadField(Station& s, int row, int column, int maxLength, std::string_view hint = {}) {
   std::string answer;
+  s.core.promptEscaped = false;
   if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour, 0);
   auto show = [&](bool cursor) {
     s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour, 0);
@@ -104,6 +106,12 @@ std::string ReadField(Station& s, int row, int column, int maxLength, std::strin
     if (s.core.quit || s.waiter->QuitRequested()) break;
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels the entry: the field comes back empty and says so.
+    if (key == kEscapeKey) {
+      answer.clear();
+      s.core.promptEscaped = true;
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
@@ -139,7 +147,7 @@ std::string DefaultAddressee(Station& s) {
   std::string addressee;
   const int hooked = s.core.hookedLine;
   if (hooked > 0 && hooked <= s.tables.positCount && hooked < static_cast<int>(s.tables.Posits.size())) {
-    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)], kAddresseeWidth);
+    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)].record, kAddresseeWidth);
     s.core.hookedLine = -1;
   } else {
     if (t.outCount - 1 >= 1) addressee = Mid(t.outMsg[static_cast<std::size_t>(t.outCount - 1)], 4, kAddresseeWidth);
@@ -182,6 +190,10 @@ void EnterMessage(Station& s) {
   FrameEntry(s, firstRow, row);
   const std::string shownDefault = RTrim(addressee);
   std::string answer = ReadField(s, row, 4, 20, shownDefault.empty() ? "" : "(Enter: " + shownDefault + ")");
+  if (s.core.promptEscaped) {
+    CancelEntry(s);
+    return;
+  }
   if (!answer.empty() && answer[0] == ' ') answer.erase(0, 1);
   std::string route = "To ";
   const int slash = Instr(answer, "/");
@@ -302,6 +314,11 @@ void KillOldest(Station& s) {
   --t.inCount;
 }
 
+std::string WithoutMessageId(std::string_view text) {
+  const ReceivedId id = ReadReceivedId(text);
+  return std::string(text.substr(0, text.size() - id.length));
+}
+
 std::string ReceivedAddressee(std::string_view line, int colon) {
   const int blank = Instr(colon + 3, line, " ");
   if (blank > 2 && blank <= colon + 9) return Upper(Mid(line, colon + 1, blank - colon - 1));
@@ -345,10 +362,12 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  // The ack goes back the way the message came (a copy on the other link
-  // was dropped as a duplicate, so this is the once).
+  // Today a message without an ID asks for no answer: none is sent. The
+  // ack goes back the way the message came (a copy on the other link was
+  // dropped as a duplicate, so this is the once).
+  const bool answerDue = !id.id.empty() || !s.cfg.todaysForms;
   const Route back = s.links.lineVia == LinkKind::Feed ? Route::Network : Route::Radio;
-  if (s.tables.stationMode != -1) SendLine(s, OnAirMessage(s, from + answer), back);
+  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s, from + answer), back);
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
@@ -358,13 +377,22 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
   const std::string digit = received.answer;
   std::string answer = ":ack" + digit;
 
+  // A repeat is the same text again, or a numbered message whose sender and
+  // ID were seen (a retry may carry another reply-ack, and its line may have
+  // been killed meanwhile): acknowledged again, but not shown or sounded.
+  const std::string idKey = received.id.empty() ? "" : Left(m, kAddresseeWidth) + "{" + received.id;
   int repeat = 0;
   for (int i = 1; i <= t.inCount; ++i) {
-    if (t.inMsg[static_cast<std::size_t>(i)] == m) repeat = i;
+    const std::string& stored = t.inMsg[static_cast<std::size_t>(i)];
+    const ReceivedId storedId = ReadReceivedId(stored);
+    const bool sameId = !idKey.empty() && Left(stored, kAddresseeWidth) + "{" + storedId.id == idKey;
+    if (stored == m || sameId) repeat = i;
   }
-  if (repeat > 0) {
-    int& count = t.msgs.inDup[static_cast<std::size_t>(repeat)];
-    ++count;
+  std::vector<std::string>& recent = t.msgs.recentIds;
+  const bool seenBefore = !idKey.empty() && std::find(recent.begin(), recent.end(), idKey) != recent.end();
+  if (repeat > 0 || seenBefore) {
+    int count = 1;
+    if (repeat > 0) count = ++t.msgs.inDup[static_cast<std::size_t>(repeat)];
     s.tnc.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
     return answer;
   }
@@ -376,11 +404,12 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
     const std::size_t i = static_cast<std::size_t>(t.inCount);
     t.inMsg[i] = std::string(m);
     t.msgs.inDup[i] = 0;
+    if (!idKey.empty()) {
+      recent.push_back(idKey);
+      if (recent.size() > kRecentIds) recent.erase(recent.begin());
+    }
     ShowMessages(s);
-    std::string text = Mid(m, 11);
-    const ReceivedId id = ReadReceivedId(text);
-    if (id.length > 0) text = Left(text, static_cast<int>(text.size() - id.length));
-    AppendAll(s, Left(m, kAddresseeWidth) + " " + text);
+    AppendAll(s, Left(m, kAddresseeWidth) + " " + WithoutMessageId(Mid(m, 11)));
   }
   s.speaker.Tone(1000, 3);
   return answer;

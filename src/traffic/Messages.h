@@ -43,6 +43,10 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
 // Traffic between two other stations, for the traffic monitor.
 void StoreMail(Station& s, std::string_view line, int colon, std::string_view sender, std::string_view addressee);
 
+// A received message text as shown: without its "{" + ID (also the
+// "{MM}AA" form) at the end.
+std::string WithoutMessageId(std::string_view text);
+
 // The addressee of a received message: the information field up to its
 // first blank, or its 9 characters, upper-cased.
 std::string ReceivedAddressee(std::string_view line, int colon);

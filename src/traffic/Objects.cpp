@@ -32,7 +32,7 @@ bool IsOwnObjectMark(char type) { return type == kUplinking || type == kKilling;
 // from the air, so it is lifted for the operator's own change.
 void PostEdit(Station& s, int i, const std::string& record) {
   StationTables& t = s.tables;
-  std::string& stored = t.Posits[static_cast<std::size_t>(i)];
+  std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
   const char storedType = Col(stored, 18);
   const bool lifted = t.stationMode != 0 && IsOwnObjectMark(storedType);
   if (lifted) SetMid(stored, 18, " ");
@@ -50,7 +50,7 @@ bool RefuseSecondObject(Station& s, int self) {
   const StationTables& t = s.tables;
   for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
     if (i == self) continue;
-    const char type = Col(t.Posits[static_cast<std::size_t>(i)], 18);
+    const char type = Col(t.Posits[static_cast<std::size_t>(i)].record, 18);
     if (!IsOwnObjectMark(type)) continue;
     MenuPrompt(s, type == kUplinking ? kAlreadyUplinking : kStillKilled);
     return true;
@@ -60,8 +60,8 @@ bool RefuseSecondObject(Station& s, int self) {
 
 // The transmissions of record i restart short, from now.
 void StartTransmitting(Station& s, int i, double period) {
-  s.tables.objPeriod[static_cast<std::size_t>(i)] = period;
-  s.tables.objNext[static_cast<std::size_t>(i)] = s.Mono();
+  s.tables.Posits[static_cast<std::size_t>(i)].objPeriod = period;
+  s.tables.Posits[static_cast<std::size_t>(i)].objNext = s.Mono();
 }
 
 }  // namespace
@@ -85,12 +85,9 @@ void AddObject(Station& s) {
   // An entry of the same name (a stale report of it, or an earlier own
   // object) is taken over, so the name is never in the table twice.
   const std::string call10 = Left(record, 10);
-  FindPosit(s, call10);
-  int i = t.curPosit;
-  if (i < 1) {
-    AddPosit(s, call10);
-    i = t.curPosit;
-  }
+  int i = FindPosit(t, call10).value_or(-1);
+  if (i < 1) i = AddPosit(s, call10);
+  t.curPosit = i;
   if (!IsEntry(t, i)) return;
   PostEdit(s, i, record);
   StartTransmitting(s, i, kNewObjectPeriod);
@@ -104,7 +101,7 @@ void MoveStation(Station& s) {
   const int i = t.curPosit;
   if (!IsEntry(t, i)) return;
   if (i > 0 && RefuseSecondObject(s, i)) return;
-  std::string record = t.Posits[static_cast<std::size_t>(i)];
+  std::string record = t.Posits[static_cast<std::size_t>(i)].record;
   // The cursor gives latitude and longitude; the station keeps its symbol table.
   const std::string& cursor = s.map.cursorText;
   SetMid(record, 26, Left(cursor, 8));
@@ -116,7 +113,7 @@ void MoveStation(Station& s) {
   StartTransmitting(s, i, kNewObjectPeriod);
   if (i == 0) {
     RestartPosit(s);
-    const DecodedPosit own = DecodePosit(t.Posits[0]);
+    const DecodedPosit own = DecodePosit(t.Posits[0].record);
     s.cfg.ownLat = own.lat;
     s.cfg.ownLon = own.lon;
     // FIXME: the map's new-user hint box has no switch yet; it should be
@@ -132,7 +129,7 @@ void UplinkToggle(Station& s) {
   const int i = t.curPosit;
   // The own station is sent by the position transmitter, never as an object.
   if (i < 1 || !IsEntry(t, i)) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   if (Col(record, 18) != kUplinking) {
     if (RefuseSecondObject(s, i)) return;
     SetMid(record, 18, std::string(1, kUplinking));
@@ -147,7 +144,7 @@ void KillObject(Station& s) {
   ClampCounts(t);
   const int i = t.curPosit;
   if (i < 1 || !IsEntry(t, i)) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)];
+  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   if (Col(record, 18) != kUplinking) return;
   SetMid(record, 18, std::string(1, kKilling));
   StartTransmitting(s, i, kUplinkPeriod);

@@ -22,7 +22,7 @@ inline constexpr double kUplinkPeriod = 8;
 // INPUTS "AddOBJ": a new object at the map cursor, edited and then uplinked.
 // Refused while another own object is uplinking.
 void AddObject(Station& s);
-// Insert with a station hooked: Posits[curPosit] moves to the map cursor;
+// Insert with a station hooked: Posits[curPosit].record moves to the map cursor;
 // any station but the own one becomes an own object being uplinked.
 void MoveStation(Station& s);
 // U on a hooked station: starts its uplink ("+"), or stops it ("*").

@@ -110,6 +110,11 @@ std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
     const std::string key = ReadKeyWithin(s, 3600);
     if (key.empty()) continue;
     if (key == "\r") break;
+    // Esc cancels: an empty answer keeps what was there.
+    if (key == kEscapeKey) {
+      answer.clear();
+      break;
+    }
     if (key == "\b") {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
@@ -301,7 +306,7 @@ void MyPosition(Station& s) {
   StationTables& t = s.tables;
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
   if (!position) return;
-  std::string record = t.Posits[0];
+  std::string record = t.Posits[0].record;
   // The own symbol table stays: only the latitude and longitude are new.
   SetMid(record, 26, Left(*position, 8));
   SetMid(record, 35, Mid(*position, 10, 9));
@@ -313,7 +318,7 @@ void MyPosition(Station& s) {
   t.curPosit = 0;
   UpdatePosit(s);
   RestartPosit(s);
-  const DecodedPosit own = DecodePosit(t.Posits[0]);
+  const DecodedPosit own = DecodePosit(t.Posits[0].record);
   s.cfg.ownLat = own.lat;
   s.cfg.ownLon = own.lon;
 }

@@ -17,19 +17,19 @@ constexpr int kSendingColour = 14;
 constexpr int kLinkDownColour = 12;
 constexpr int kOwnerTagColumn = 77;  // "<" + the last three characters of a heard object's sender
 constexpr double kSendToneHz = 3000;
-constexpr int kBeaconTextWidth = 125;  // Beacons[0] columns 26-150
+constexpr int kBeaconTextWidth = 125;  // Beacons[0].record columns 26-150
 constexpr double kRestartBeaconSeconds = 8;
 
 // The own records are fixed-width; one written short by an older file still
 // reads and writes by column.
 std::string& OwnPosit(Station& s) {
-  std::string& rec = s.tables.Posits[0];
+  std::string& rec = s.tables.Posits[0].record;
   if (rec.size() < static_cast<std::size_t>(kPositWidth)) rec = Pad(rec, kPositWidth);
   return rec;
 }
 
 std::string& OwnBeacon(Station& s) {
-  std::string& rec = s.tables.Beacons[0];
+  std::string& rec = s.tables.Beacons[0].record;
   if (rec.size() < static_cast<std::size_t>(kBeaconWidth)) rec = Pad(rec, kBeaconWidth);
   return rec;
 }
@@ -77,7 +77,9 @@ bool SendLine(Station& s, const std::string& text, Route route) {
     StatusBox(s, s.feed.Down() ? LinkDownNotice(s.feed) : std::string(" Feed: transmit off"), kLinkDownColour);
     return false;
   }
-  StatusBox(s, toRadio ? " Sending to TNC " : " Sending to feed ", kSendingColour);
+  if (s.core.screenMode != ScreenMode::ScreenSaver) {
+    StatusBox(s, toRadio ? " Sending to TNC " : " Sending to feed ", kSendingColour);
+  }
   s.speaker.Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Mono();
   return true;
@@ -109,7 +111,7 @@ std::string BuildPosit(Station& s) {
 }
 
 std::string BuildBeacon(const Station& s) {
-  const std::string& rec = s.tables.Beacons[0];
+  const std::string& rec = s.tables.Beacons[0].record;
   if (s.cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
   return RTrim(Mid(rec, 18));
 }
@@ -241,6 +243,17 @@ std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool 
   return std::string(messaging ? "@" : "/") + UtcStamp(now, time, Col(oldPacket, 8)) + "z" + position;
 }
 
+std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket) {
+  if (Col(oldPacket, 1) == '[') return std::string(oldPacket);
+  const std::string time = Mid(oldPacket, 2, 6);
+  const char type = Col(oldPacket, 1);
+  const char zone = Col(oldPacket, 8);
+  if ((type == '@' || type == '/') && AllDigits(time) && time.size() == 6 && (zone == 'z' || zone == '/')) {
+    return ">" + UtcStamp(now, time, zone) + "z" + Mid(oldPacket, 9);
+  }
+  return ">" + std::string(oldPacket);
+}
+
 ClockTexts StationClockTexts(const Station& s) {
   return {s.clock.DateText(), s.clock.TimeText(), s.cfg.pcClockZulu != 0, s.cfg.timeZone};
 }
@@ -251,6 +264,11 @@ std::string OnAirMessage(const Station& s, std::string_view oldForm) {
 
 std::string OnAirObject(const Station& s, std::string_view record) {
   return s.cfg.todaysForms ? TodaysObject(StationClockTexts(s), record) : ObjectPacket(record);
+}
+
+std::string OnAirBeacon(const Station& s, std::string_view oldPacket) {
+  if (!s.cfg.todaysForms || s.cfg.gridMode != 0) return std::string(oldPacket);
+  return TodaysBeacon(StationClockTexts(s), oldPacket);
 }
 
 std::string OnAirPosit(const Station& s, std::string_view oldPacket) {

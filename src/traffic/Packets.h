@@ -32,10 +32,10 @@ inline constexpr std::string_view kNoCallNotice = " No callsign: unsent";
 // Whether the TNC link dropped and is not back yet (no link at all is not down).
 bool TncLinkDown(const Station& s);
 
-// The own position packet, cut from Posits[0]. A stationary station (and one
+// The own position packet, cut from Posits[0].record. A stationary station (and one
 // whose comment ends "(auto)") gets a fresh time stamp in its record first.
 std::string BuildPosit(Station& s);
-// The own beacon packet: Beacons[0] from column 18 (from column 26, without
+// The own beacon packet: Beacons[0].record from column 18 (from column 26, without
 // the time stamp, in space mode).
 std::string BuildBeacon(const Station& s);
 // The TNC's own beacon command for a position packet: "BT /" + the packet
@@ -90,10 +90,17 @@ std::string TodaysObject(const ClockTexts& now, std::string_view record);
 // "!" instead.
 std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool messaging);
 
+// The own beacon packet (BuildBeacon) as today's stations read it: a status
+// report, ">DDHHMMz" + text (the stamp in UTC) or ">" + text when it has no
+// stamp; a locator beacon ("[FN42ab]text") stays as it is. An "@DDHHMM/"
+// beacon would read as a broken compressed position today.
+std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket);
+
 // What goes on the air for each kind, by the setting.
 ClockTexts StationClockTexts(const Station& s);
 std::string OnAirMessage(const Station& s, std::string_view oldForm);
 std::string OnAirObject(const Station& s, std::string_view record);
 std::string OnAirPosit(const Station& s, std::string_view oldPacket);
+std::string OnAirBeacon(const Station& s, std::string_view oldPacket);
 
 }  // namespace velk

@@ -89,6 +89,7 @@ void EnterUnprotoPath(Station& s) {
   s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
   s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, 0);
   if (!answer.empty()) {
+    s.cfg.newUserPath = false;  // the operator's own choice from now on
     if (Upper(answer) == "NONE") {
       SendTnc(s, s.tnc.unprotoCmd + "\r");
     } else {

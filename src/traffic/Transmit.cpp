@@ -74,7 +74,7 @@ void SendBeacon(Station& s) {
 
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
-      SendLine(s, BuildBeacon(s));
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     } else {
       // Through command mode, so the TNC's own beacon and call are kept up
       // to date along the way.
@@ -105,7 +105,7 @@ void SendBeacon(Station& s) {
       c.tncPath = c.unprotoPath;
       SendTnc(s, "conv\r");
       Pause(s, 0.1);
-      SendLine(s, BuildBeacon(s));
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     }
   }
   if (!forced) {
@@ -123,7 +123,7 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  const bool ownPositionSet = Mid(s.tables.Posits[0], 26, 7) != kNoLatitude;
+  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
   if (ownPositionSet) SendLine(s, OnAirPosit(s, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
@@ -153,18 +153,18 @@ void SendObjects(Station& s) {
   if (s.cfg.uplinksEnabled == 0) return;
 
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    const char type = Col(tables.Posits[i], 18);
+    const char type = Col(tables.Posits[i].record, 18);
     if (type != '+' && type != '_') continue;
     // Only one own object is ever served: the first one found.
     t.objectActive = -1;
-    MonoTime& next = tables.objNext[i];
-    double& period = tables.objPeriod[i];
+    MonoTime& next = tables.Posits[i].objNext;
+    double& period = tables.Posits[i].objPeriod;
     if (next > now && next < t.objectNextAny) t.objectNextAny = next;
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Mono() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
-      SendLine(s, OnAirObject(s, tables.Posits[i]));
-      SetMid(tables.Posits[i], 11, Left(tables.rxStamp, 6));
+      SendLine(s, OnAirObject(s, tables.Posits[i].record));
+      SetMid(tables.Posits[i].record, 11, Left(tables.rxStamp, 6));
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
         next = s.Mono() + period;
@@ -233,10 +233,24 @@ void SendMessages(Station& s, std::string_view kind) {
         t.msgNextAny = t.msgNext[i];
       }
     }
-    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0], 10), Mid(line, 4));
+    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0].record, 10), Mid(line, 4));
     served.push_back(addressee);
   }
 }
+
+namespace {
+
+// A query goes out twice, so one lost frame does not lose it; this runs
+// whether or not periodic transmission is on.
+void SendQueryRepeat(Station& s) {
+  TrafficState& t = s.traffic;
+  if (t.queryRepeats <= 0) return;
+  SetPath(s, s.cfg.unprotoPath);
+  SendLine(s, t.queryPacket, Route::Radio);
+  --t.queryRepeats;
+}
+
+}  // namespace
 
 std::string TimeToGo(MonoTime dueTime, MonoTime now) {
   const double left = Int(dueTime - now);
@@ -253,6 +267,11 @@ void ShowTransmitStatus(Station& s) {
   if (NoticeHeld(s, 1)) return;
   TrafficState& t = s.traffic;
   const MonoTime now = s.Mono();
+  // The screen saver's screen stays blank; only the query below still goes.
+  if (s.core.screenMode == ScreenMode::ScreenSaver) {
+    SendQueryRepeat(s);
+    return;
+  }
   ShowModeIndicator(s);
 
   // A station whose links only receive (a feed alone, its login not
@@ -273,13 +292,7 @@ void ShowTransmitStatus(Station& s) {
     s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s, 1), kNoticeColour);
   }
 
-  // A query goes out twice, so one lost frame does not lose it; this runs
-  // whether or not periodic transmission is on.
-  if (t.queryRepeats > 0) {
-    SetPath(s, s.cfg.unprotoPath);
-    SendLine(s, t.queryPacket, Route::Radio);
-    --t.queryRepeats;
-  }
+  SendQueryRepeat(s);
 }
 
 void QueueQuery(Station& s, const std::string& packet) {
@@ -335,7 +348,7 @@ void XmtMenu(Station& s) {
     SendMessages(s, "U");
   } else if (key == "P") {
     if (s.cfg.spaceMode != 0) {
-      SendLine(s, RTrim(Mid(s.tables.Beacons[0], 26)));
+      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record, 26)));
     } else {
       SendPosit(s);
     }
@@ -387,7 +400,7 @@ void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colo
     areaLat = Val(Mid(line, colon + 7, 6));
     areaLon = -Val(Mid(line, colon + 14, 7));
     radiusMiles = Val(Mid(line, colon + 22, 4));
-    const DecodedPosit own = DecodePosit(tables.Posits[0]);
+    const DecodedPosit own = DecodePosit(tables.Posits[0].record);
     testLat = own.lat;
     testLon = own.lon;
     if (radiusMiles < 8) f = 0;  // a small area answers at once
@@ -403,7 +416,7 @@ void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colo
   t.beaconNext = now + spreadSeconds + 4;
   spreadSeconds += 8;
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    if (tables.objNext[i] > now + spreadSeconds) tables.objNext[i] = now + spreadSeconds + i;
+    if (tables.Posits[i].objNext > now + spreadSeconds) tables.Posits[i].objNext = now + spreadSeconds + i;
   }
   for (int i = 1; i <= LastOutLine(t); ++i) {
     if (t.msgNext[i] > now + spreadSeconds) t.msgNext[i] = now + spreadSeconds + 2 * i;

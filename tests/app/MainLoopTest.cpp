@@ -5,6 +5,7 @@
 
 #include "core/Basic.h"
 #include "app/RunStation.h"
+#include "app/TncInput.h"
 #include "core/Station.h"
 #include "platform/Clock.h"
 #include "platform/Waiter.h"
@@ -49,11 +50,11 @@ TEST(MainLoop, TheHourTickSeesANewHour) {
   s.manualClock.Set(Wall("06-01-2025 10:59:58"));
   Housekeeping(s);
   const int slot = s.tables.hourSlot;
-  const int hourBefore = s.tables.HeardLog[slot][0];
+  const int hourBefore = s.tables.slotHours[slot];
   s.manualClock.Advance(5);
   Housekeeping(s);
   EXPECT_EQ(hourBefore, 10);
-  EXPECT_EQ(s.tables.HeardLog[s.tables.hourSlot][0], 11);
+  EXPECT_EQ(s.tables.slotHours[s.tables.hourSlot], 11);
 }
 
 TEST(MainLoop, TheAlarmBeepsOnEveryPassUntilReleased) {
@@ -141,6 +142,30 @@ TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
   EXPECT_TRUE(s.keys.Empty());
 }
 
+// What is heard while the screen saver is on goes into the tables, never
+// onto its blank screen.
+TEST(MainLoop, TheScreenSaverShowsNothingHeard) {
+  Station s;
+  s.manualClock.Set(Wall("06-01-2025 12:00:00"));
+  s.tables.Posits[0].record = Pad("N0CALL", 80);
+  s.cfg.xmtEnabled = 0;  // what is heard, not what is sent
+  s.cfg.screenSaver = -1;
+  s.core.screenMode = ScreenMode::Map;
+  s.core.lastKeyTime = s.Mono() - 400;
+  Housekeeping(s);
+  ASSERT_TRUE(s.core.screenSaved);
+  for (const char* line : {"K0AAA>APRS,WIDE2-1:!3944.00N/10459.00W-one", "K0BBB>APRS,WIDE2-1:>status text"}) {
+    ProcessTncLine(s, line);
+  }
+  s.core.lastHousekeeping = s.Mono() - 10;
+  Housekeeping(s);
+  EXPECT_EQ(s.tables.beaconCount, 2);
+  for (int row = 1; row <= s.core.textRows; ++row) {
+    const std::string text = RTrim(s.screen.TextRow(row));
+    EXPECT_TRUE(text.empty() || text == "ScrnSaved...") << "row " << row << ": " << text;
+  }
+}
+
 TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
   struct Row {
     const char* name;
@@ -158,7 +183,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.manualClock.Set(Wall(r.captured));
     s.tables.rxStamp = "011200 ";
     AddPosit(s, Call10("N0GPS"));
-    std::string record = s.tables.Posits[1];
+    std::string record = s.tables.Posits[1].record;
     SetField(record, PositLayout::lat, "3946.50");
     s.tables.pendingFixStation = 1;
     s.tnc.pendingFixRec = record;
@@ -167,7 +192,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.manualClock.Advance(r.waitSeconds);
     s.core.lastHousekeeping = s.Mono();
     LoopTurn(s);
-    EXPECT_EQ(FieldText(s.tables.Posits[1], PositLayout::lat) == "3946.50", r.posted) << r.name;
+    EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::lat) == "3946.50", r.posted) << r.name;
     EXPECT_EQ(!s.core.pendingFixTime, r.posted) << r.name;
     if (!r.posted) continue;
     EXPECT_EQ(s.tables.pendingFixStation, -1) << r.name;

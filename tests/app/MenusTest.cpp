@@ -15,6 +15,46 @@ namespace {
 
 class Menus : public testing::KeyStation {};
 
+// A run that ends as soon as the station waits with no key left, so a prompt
+// that ignores a key never waits for ever.
+class OutOfKeysWaiter : public Waiter {
+ public:
+  void WaitUntil(MonoTime) override { ended = true; }
+  bool QuitRequested() const override { return ended; }
+  bool ended = false;
+};
+
+// Esc cancels every prompt: the menu, the option prompt of the element sets
+// (F K), a message's addressee, the extension of a settings save. The keys
+// typed after it are the main loop's, not the prompt's.
+TEST_F(Menus, EscCancelsEveryPrompt) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::vector<std::string> before;  // the keys that reach the prompt
+  };
+  const Case cases[] = {
+      {"a menu", "C", {}},
+      {"the element sets option (F K)", "F", {"K"}},
+      {"a message's addressee", "S", {}},
+      {"the settings extension", AltKey('S'), {"S"}},
+  };
+  for (const Case& c : cases) {
+    OutOfKeysWaiter ending;
+    s.waiter = &ending;
+    s.keys.Clear();
+    s.core.screenMode = ScreenMode::Map;
+    std::vector<std::string> keys = c.before;
+    keys.insert(keys.end(), {"\x1b", "2", "\r"});
+    Press(c.key, keys);
+    EXPECT_FALSE(ending.ended) << c.name << ": the prompt waited on after Esc";
+    EXPECT_EQ(s.keys.ReadKey(), "2") << c.name << ": a key after Esc went to the prompt";
+    EXPECT_EQ(s.traffic.outCount, 0) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(home_ / "CFIGTK.VLK")) << c.name;
+  }
+  s.waiter = &waiter;
+}
+
 TEST_F(Menus, ControlsItemsToggleTheirSetting) {
   struct Case {
     const char* name;

@@ -25,6 +25,7 @@ TEST(Prompts, MenuPromptAnswers) {
       {"Enter is an empty answer", "\r", "", 0},
       {"an extended key is kept as it is", ExtendedKey(59), ExtendedKey(59), 0},
       {"no key within 30 s", "", "", 30},
+      {"Esc leaves the menu", "\x1b", "", 0},
   };
   for (const Row& r : rows) {
     Station s;
@@ -93,6 +94,7 @@ TEST(Prompts, YesNoPromptTakesOnlyYesOrNo) {
       {"Enter takes the default", "\r", true, true, false},
       {"garbage, then n", "gcxsq\rn\r", true, false, true},
       {"yeah, then y", "yeah\ry\r", false, true, true},
+      {"Esc is a no, whatever Enter takes", "ye\x1b", true, false, false},
   };
   for (const Row& r : rows) {
     Station s;

@@ -36,18 +36,27 @@ TEST_F(DecodeLineTest, FiltersAndModesSetTheLabel) {
     std::string label;
     int beaconsAfter;  // entries in Beacons afterwards
   };
-  const std::string longLine = "N0CALL>VELK:" + std::string(116, 'x');
+  // The longest line taken: 510 characters before the line end.
+  const std::string longLine = "N0CALL>VELK:" + std::string(498, 'x');
   const std::vector<Row> rows = {
       {"plain text accepted", [](Station&) {}, "N0CALL>VELK:>status text", "New:", 1},
-      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "No>:", 0},
+      // Calls of 1 to 9 characters are valid.
+      {"source of 2 characters", [](Station&) {}, "AB>VELK:status text", "New:", 1},
+      {"source of 1 character", [](Station&) {}, "A>VELK:status text", "New:", 1},
+      {"empty source", [](Station&) {}, ">VELK:status text", "No>:", 0},
       {"source of 10 characters", [](Station&) {}, "ABCDEFGHIJ>VELK:status text", "No>:", 0},
       {"no greater-than", [](Station&) {}, "just some noise here", "No>:", 0},
       {"2 characters after the colon", [](Station&) {}, "N0CALL>VELK:ab", "Hdr?", 0},
       {"no colon", [](Station&) {}, "N0CALL>VELK,RELAY", "Hdr?", 0},
       {"short info with grid-in-destination", [](Station& t) { t.cfg.gridInToFilter = -1; },
        "N0CALL>VELK:ab", "New:", 1},
-      {"longer than 128", [](Station&) {}, longLine + "y", "Long", 0},
-      {"exactly 128", [](Station&) {}, longLine, "New:", 1},
+      {"longer than 510", [](Station&) {}, longLine + "y", "Long", 0},
+      {"exactly 510", [](Station&) {}, longLine, "New:", 1},
+      {"a frame of 256 bytes and 8 digipeaters",
+       [](Station&) {},
+       "N0CALL-15>APRS,WIDE1-1,WIDE2-2,K0ABC-10*,K0DEF-11*,K0GHI-12*,K0JKL-13*,K0MNO-14*,K0PQR-15*:>" +
+           std::string(255, 's'),
+       "New:", 1},
       {"direct only drops a digipeated packet", [](Station& t) { t.cfg.directOnly = -1; },
        "N0CALL>VELK,RELAY*:status text", "Via?", 0},
       {"direct only keeps a direct packet with a star in its text",
@@ -155,8 +164,8 @@ TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
       {"position over too many digipeaters is text only", "N0CALL>VELK,RELAY,DIGI2*:!4903.50N/07201.75W-far",
        kReport, [](DecodeContext& c) { c.filters.hopFilter = true; },
        [](const Packet& p) { return std::get<Report>(p.body).position ? "a position" : ""; }},
-      {"too long", "N0CALL>VELK:" + std::string(120, 'x'), kDropped, none, reason(DropReason::TooLong)},
-      {"no source", "AB>VELK:status text", kDropped, none, reason(DropReason::NoSource)},
+      {"too long", "N0CALL>VELK:" + std::string(499, 'x'), kDropped, none, reason(DropReason::TooLong)},
+      {"no source", ">VELK:status text", kDropped, none, reason(DropReason::NoSource)},
       {"digipeated while only direct ones are taken", "N0CALL>VELK,RELAY*:status", kDropped,
        [](DecodeContext& c) { c.filters.directOnly = true; }, reason(DropReason::NotDirect)},
       {"gateway", "N0CALL>VELK,GATE:status text", kDropped, [](DecodeContext& c) { c.filters.gateFilter = true; },
@@ -202,6 +211,12 @@ TEST(DecodeLine, EachKindOfLineIsAPacketValue) {
        }},
       {"killed object", "N0CALL>APRS:;LEADER   _092345z4903.50N/07201.75W>088/036", kReport, none,
        [](const Packet& p) { return p.object && p.killed && p.subject == "LEADER    " ? "" : "subject " + p.subject; }},
+      {"object named like a query is still an object", "N0CALL>APRS:;?WX? here*092345z4903.50N/07201.75W>088/036",
+       kReport, none,
+       [](const Packet& p) {
+         const Report& r = std::get<Report>(p.body);
+         return p.object && p.subject == "?WX? here " && r.position ? "" : "subject " + p.subject;
+       }},
       {"third party: the relay carries the packet of its source", "W0TP>APRS:}K1ZZZ>APRS,TCPIP,W0TP*:>inner", kReport,
        none,
        [](const Packet& p) {
@@ -303,7 +318,7 @@ TEST_F(DecodeLineTest, HeaderRecordMarksThePath) {
     PrepareDecodeStation(t);
     for (const std::string& line : row.lines) Feed(t, line);
     ASSERT_EQ(t.tables.beaconCount, 1) << row.name;
-    const std::string& header = t.tables.Headers[1];
+    const std::string& header = t.tables.Beacons[1].header;
     EXPECT_EQ(header[0], row.mark) << row.name;
     const std::string& last = row.lines.back();
     const std::string raw = last.substr(0, last.find(':') + 1);
@@ -314,32 +329,40 @@ TEST_F(DecodeLineTest, HeaderRecordMarksThePath) {
     ASSERT_TRUE(p.frame.has_value()) << row.name;
     EXPECT_EQ(p.frame->pathTooLong, row.pathTooLong) << row.name;
     EXPECT_EQ(p.frame->heardDirect, last.find('*') == std::string::npos) << row.name;
-    EXPECT_EQ(t.tables.HeardLog[1][1], static_cast<int>(row.lines.size())) << row.name;
+    EXPECT_EQ(t.tables.Beacons[1].heard[1], static_cast<int>(row.lines.size())) << row.name;
   }
 }
 
 TEST_F(DecodeLineTest, TooLongPathGivesNoPosition) {
   Feed(s, "N0CALL>VELK,RELAY,DIGI2*:@221030z4903.50N/07201.75W-far away");
   EXPECT_EQ(s.tables.positCount, 0);
-  EXPECT_EQ(s.tables.Headers[1][0], '.');
+  EXPECT_EQ(s.tables.Beacons[1].header[0], '.');
   // The text is still the station's text.
   EXPECT_EQ(BeaconText(s, "N0CALL"), "@221030z4903.50N/07201.75W-far away");
 }
 
+TEST_F(DecodeLineTest, ALongLineIsDecodedWhole) {
+  // A position with a comment of 300 characters: the frame of today is
+  // taken whole, not dropped at 128 characters.
+  Feed(s, "N0CALL>APRS:!4903.50N/07201.75W-" + std::string(300, 'c'));
+  EXPECT_EQ(s.tables.positCount, 1);
+  EXPECT_EQ(s.tables.beaconCount, 1);
+}
+
 TEST_F(DecodeLineTest, HeardCountStopsAt99) {
   for (int i = 0; i < 105; ++i) Feed(s, "N0CALL>VELK:>status");
-  EXPECT_EQ(s.tables.HeardLog[1][1], 99);
+  EXPECT_EQ(s.tables.Beacons[1].heard[1], 99);
 }
 
 TEST_F(DecodeLineTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
   Feed(s, "N0CALL>VELK:>status text");
-  const std::string before = s.tables.Beacons[1];
+  const std::string before = s.tables.Beacons[1].record;
   Feed(s, "N0CALL>ID,RELAY*:N0CALL/R RELAY/D");
   EXPECT_EQ(s.tnc.statusLabel, "ID: ");
-  EXPECT_EQ(s.tables.Beacons[1], before);
+  EXPECT_EQ(s.tables.Beacons[1].record, before);
   EXPECT_EQ(s.tables.allCount, 1);
-  EXPECT_EQ(s.tables.HeardLog[1][1], 2);
-  EXPECT_EQ(s.tables.Headers[1], Pad("*N0CALL>ID,RELAY*:", 80));
+  EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
+  EXPECT_EQ(s.tables.Beacons[1].header, Pad("*N0CALL>ID,RELAY*:", 80));
   // A station heard first by its identification goes on to be recorded.
   Feed(s, "K1ABC>ID:K1ABC/R");
   EXPECT_EQ(BeaconText(s, "K1ABC"), "K1ABC/R");
@@ -380,7 +403,7 @@ TEST_F(DecodeLineTest, PositionReportsBuildTheRecord) {
     EXPECT_EQ(t.tables.positCount, 1) << row.name;
     EXPECT_EQ(BeaconText(t, "N0CALL"), row.beaconText) << row.name;
     ASSERT_EQ(t.tables.allCount, 1) << row.name;
-    EXPECT_EQ(t.tables.AllLog[1], t.tables.Beacons[1]) << row.name;
+    EXPECT_EQ(t.tables.AllLog[1], t.tables.Beacons[1].record) << row.name;
     EXPECT_EQ(t.tnc.statusLabel, "New:") << row.name;
     EXPECT_EQ(t.tables.trackCount, 1) << row.name;
   }
@@ -415,7 +438,7 @@ TEST_F(DecodeLineTest, RepeatedTextOnlyRefreshesItsTime) {
   Feed(s, "N0CALL>VELK:>Same status");
   EXPECT_EQ(s.tnc.statusLabel, "BCN:");
   EXPECT_EQ(s.tables.allCount, 1);
-  EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221109");
+  EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221109");
   Feed(s, "N0CALL>VELK:>Other status");
   EXPECT_EQ(s.tnc.statusLabel, "New:");
   EXPECT_EQ(s.tables.allCount, 2);
@@ -439,14 +462,14 @@ TEST_F(DecodeLineTest, TrailingBlanksDoNotMakeATextNew) {
     Feed(t, row.line);
     EXPECT_EQ(t.tnc.statusLabel, "BCN:") << row.name;
     EXPECT_EQ(t.tables.allCount, 1) << row.name;
-    EXPECT_EQ(Mid(t.tables.Beacons[1], 11, 6), "221109") << row.name;
+    EXPECT_EQ(Mid(t.tables.Beacons[1].record, 11, 6), "221109") << row.name;
   }
   // A position whose comment ends in a blank still moves the text's time.
-  s.tables.Beacons[1] = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
+  s.tables.Beacons[1].record = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
   s.tables.beaconCount = 1;
   s.tables.stampNow = "221111";
   Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment ");
-  EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221111");
+  EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221111");
 }
 
 TEST_F(DecodeLineTest, PositionOfAKnownStationKeepsItsText) {
@@ -457,11 +480,11 @@ TEST_F(DecodeLineTest, PositionOfAKnownStationKeepsItsText) {
   EXPECT_EQ(BeaconText(s, "N0CALL"), ">On the air");
   EXPECT_EQ(s.tables.allCount, 1);
   // The same comment again moves only the receive time of the text.
-  s.tables.Beacons[1] = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
+  s.tables.Beacons[1].record = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
   Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment");
   EXPECT_EQ(s.tnc.statusLabel, "Pos:");
-  EXPECT_EQ(Mid(s.tables.Beacons[1], 11, 6), "221111");
-  EXPECT_EQ(RTrim(Mid(s.tables.Beacons[1], 18)), "@221030/Test comment");
+  EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221111");
+  EXPECT_EQ(RTrim(Mid(s.tables.Beacons[1].record, 18)), "@221030/Test comment");
   EXPECT_EQ(Mid(PositOf(s, "N0CALL"), 19, 6), "221031");
 }
 
@@ -501,7 +524,7 @@ TEST_F(DecodeLineTest, ObjectsAreRelabelled) {
   EXPECT_EQ(PositOf(s, "OBJNAME"), expected);
   // The originator keeps its own entry in Beacons under its own call.
   EXPECT_EQ(s.tables.beaconCount, 1);
-  EXPECT_EQ(Left(s.tables.Beacons[1], 10), "N0CALL    ");
+  EXPECT_EQ(Left(s.tables.Beacons[1].record, 10), "N0CALL    ");
   EXPECT_EQ(PositOf(s, "N0CALL"), "");
 
   Feed(s, "N0CALL>VELK:OBJNAME  _221031z4903.50N/07201.75W-Obj comment");
@@ -524,7 +547,7 @@ TEST_F(DecodeLineTest, KillOfAnUnknownObject) {
   Feed(s, "N0CALL>VELK:GHOST    _221030z4903.50N/07201.75W-gone");
   EXPECT_EQ(s.tnc.statusLabel, "Kld:");
   EXPECT_EQ(s.tables.positCount, 0);
-  EXPECT_EQ(s.tables.HeardLog[1][1], 2);
+  EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
 }
 
 TEST_F(DecodeLineTest, CompressedReports) {
@@ -592,7 +615,7 @@ TEST_F(DecodeLineTest, WeatherQueryAndSymbolTable) {
   s.traffic.positNext = MonoTime{99999};
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_EQ(s.traffic.positNext, MonoTime{99999});  // not a weather station
-  SetMid(s.tables.Posits[0], 44, "_");
+  SetMid(s.tables.Posits[0].record, 44, "_");
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_GE(s.traffic.positNext, s.Mono());
   EXPECT_LT(s.traffic.positNext, s.Mono() + 30);

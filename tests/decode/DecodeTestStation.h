@@ -17,7 +17,7 @@ namespace velk::testing {
 inline void PrepareDecodeStation(Station& s) {
   // 22 January 1970, 11:06:40, the day and time of the stamps below.
   s.manualClock.Set(21 * 86400 + 40000);
-  s.tables.Posits[0] = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.Posits[0].record = NewPositRecord(Call10("N0OWN"), "221100 ");
   s.tables.stampNow = "221107";
   s.tables.rxStamp = "221107 ";
   s.tables.ownStamp = "@221107z";
@@ -43,16 +43,16 @@ inline void Feed(Station& s, const std::string& line) {
 
 // The beacon text (from column 18) of a station, trailing blanks removed; "" when unknown.
 inline std::string BeaconText(Station& s, const std::string& call) {
-  FindBeacon(s, Call10(call));
+  s.tables.curBeacon = FindBeacon(s.tables, Call10(call)).value_or(-1);
   if (s.tables.curBeacon < 0) return "";
-  return RTrim(Mid(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)], 18));
+  return RTrim(Mid(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].record, 18));
 }
 
 // The stored position record of a station, "" when unknown.
 inline std::string PositOf(Station& s, const std::string& call) {
-  FindPosit(s, Call10(call));
+  s.tables.curPosit = FindPosit(s.tables, Call10(call)).value_or(-1);
   if (s.tables.curPosit < 0) return "";
-  return s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)];
+  return s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)].record;
 }
 
 }  // namespace velk::testing

@@ -180,7 +180,7 @@ TEST_F(ReportFormsTest, MicEEmergencyRaisesTheAlarm) {
   Feed(s, "N0CALL>S32U6T:`dINl@O>/");
   EXPECT_EQ(s.tables.alarmDue, 0);
   Feed(s, "K1SOS>332U6T:`dINl@O>/");
-  FindPosit(s, Call10("K1SOS"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("K1SOS")).value_or(-1);
   ASSERT_GT(s.tables.curPosit, 0);
   EXPECT_EQ(s.tables.alarmPosit, s.tables.curPosit);
   EXPECT_NE(s.tables.alarmDue, 0);
@@ -321,13 +321,13 @@ TEST_F(ReportFormsTest, ThirdPartyIsDecodedAsHeardFromItsSource) {
   EXPECT_EQ(PositOf(s, "K1ABC"), Pad("K1ABC     221107 !******/4903.50N/07201.75W-Inner", 80));
   EXPECT_EQ(PositOf(s, "RELAY"), "");
   // The header record of the source notes the station that relayed it.
-  FindBeacon(s, Call10("K1ABC"));
+  s.tables.curBeacon = FindBeacon(s.tables, Call10("K1ABC")).value_or(-1);
   ASSERT_GE(s.tables.curBeacon, 1);
-  EXPECT_EQ(RTrim(s.tables.Headers[static_cast<std::size_t>(s.tables.curBeacon)]),
+  EXPECT_EQ(RTrim(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].header),
             " K1ABC>APRS,TCPIP,RELAY*: via RELAY");
-  FindBeacon(s, Call10("RELAY"));
+  s.tables.curBeacon = FindBeacon(s.tables, Call10("RELAY")).value_or(-1);
   ASSERT_GE(s.tables.curBeacon, 1);
-  EXPECT_EQ(RTrim(s.tables.Headers[static_cast<std::size_t>(s.tables.curBeacon)]), " RELAY>APRS,WIDE1*:");
+  EXPECT_EQ(RTrim(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].header), " RELAY>APRS,WIDE1*:");
 }
 
 // The path rule: digipeaters actually used.

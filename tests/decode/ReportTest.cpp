@@ -60,8 +60,8 @@ class NmeaSymbolTest : public ::testing::Test {
  protected:
   NmeaSymbolTest() { PrepareDecodeStation(s); }
   char SymbolOf(const std::string& call) {
-    FindPosit(s, Call10(call));
-    if (s.tables.curPosit < 0) AddPosit(s, Call10(call));
+    s.tables.curPosit = FindPosit(s.tables, Call10(call)).value_or(-1);
+    if (s.tables.curPosit < 0) s.tables.curPosit = AddPosit(s, Call10(call));
     return NmeaSymbol(s);
   }
   Station s;
@@ -83,11 +83,11 @@ TEST_F(NmeaSymbolTest, SymbolBySsid) {
   s.map.ssidSymbols = "ABCDEFGHIJKLMNOPQ";
   EXPECT_EQ(SymbolOf("N0CALL-16"), 'P');
   // A symbol named in braces at the start of the station's text wins.
-  AddBeacon(s, Call10("N0CALL-9"));
-  SetMid(s.tables.Beacons[s.tables.curBeacon], 18, "{k} on the road");
+  const int added = AddBeacon(s, Call10("N0CALL-9"));
+  SetMid(s.tables.Beacons[static_cast<std::size_t>(added)].record, 18, "{k} on the road");
   EXPECT_EQ(SymbolOf("N0CALL-9"), 'k');
   // The own station keeps its own symbol.
-  SetMid(s.tables.Posits[0], 44, "y");
+  SetMid(s.tables.Posits[0].record, 44, "y");
   s.tables.curPosit = 0;
   EXPECT_EQ(NmeaSymbol(s), 'y');
   s.tables.curPosit = -1;
@@ -99,12 +99,12 @@ TEST(CvelkTest, KnownStationGetsItsSsidSymbol) {
   PrepareDecodeStation(s);
   Feed(s, "N0CALL-9>VELK:>driving");
   Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
-  FindPosit(s, Call10("N0CALL-9"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL-9")).value_or(-1);
   ASSERT_GT(s.tables.curPosit, 0);
   // The first report finds no position record yet, so it shows a dot.
-  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit], 44), '.');
+  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit].record, 44), '.');
   Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
-  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit], 44), '>');
+  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit].record, 44), '>');
 }
 
 TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {

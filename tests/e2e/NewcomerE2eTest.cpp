@@ -109,6 +109,41 @@ TEST_F(NewcomerE2e, OrdinaryRestartsKeepTheFirstRunsStations) {
   for (const char* call : {"K0AAA", "K0BBB", "K0CCC"}) EXPECT_NE(list.find(call), std::string::npos) << call << "\n" << list;
 }
 
+// The first run of a station at Denver, answered from a script.
+const char* kDenverFirstRun =
+    "type W1AW\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+    "type 39.7N 104.9W\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nwait 2\n";
+
+// Leaving the TNC terminal (O C, then Esc) brings the map back under the
+// notice that the station goes on, instead of a blank screen.
+TEST_F(NewcomerE2e, LeavingTheTerminalBringsTheMapBack) {
+  const RunResult r = RunScript("terminal", std::string(kDenverFirstRun) + "key O\nkey C\nwait 1\nkey Esc\nwait 1\n" +
+                                                "screen " + (dir_ / "back.txt").string() + "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string screen = e2e::ReadText(dir_ / "back.txt");
+  EXPECT_NE(screen.find(" Rng 128 Nmiles"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("W1AW"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("VELK HAS RESUMED PROCESSING"), std::string::npos) << screen;
+}
+
+// A damaged configuration is named on the screen, where the map does not
+// hide it, as well as on the error output.
+TEST_F(NewcomerE2e, ADamagedConfigurationIsNamedOnTheScreen) {
+  RunResult r = RunScript("save", std::string(kDenverFirstRun) + "key Alt-S\nkey S\nkey Enter\nwait 1\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string config = e2e::ReadText(dir_ / "home/CFIGTK.VLK");
+  std::size_t line7 = 0;
+  for (int line = 1; line < 7; ++line) line7 = config.find("\r\n", line7) + 2;
+  config.replace(line7, config.find("\r\n", line7) - line7, "garbage,line");
+  std::ofstream(dir_ / "home/CFIGTK.VLK", std::ios::binary) << config;
+  r = RunScript("damaged", "wait 3\nscreen " + (dir_ / "damaged.txt").string() + "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string said = "CFIGTK.VLK damaged: An item of the wrong kind is on line 7";
+  EXPECT_NE(r.output.find(said), std::string::npos) << r.output;
+  const std::string screen = e2e::ReadText(dir_ / "damaged.txt");
+  EXPECT_NE(screen.find(said), std::string::npos) << screen;
+}
+
 // Over ssh there is no display: the program says so, names --headless, and
 // fails instead of running unseen.
 TEST_F(NewcomerE2e, NoDisplaySaysSoAndFails) {

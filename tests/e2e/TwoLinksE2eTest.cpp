@@ -174,8 +174,12 @@ TEST_F(TwoLinksE2e, ARadioAndAFeedMakeOnePictureAndTheGatewayPassesWhatItShould)
     EXPECT_EQ(server.find(kept), std::string::npos) << kept << " must not be gated\n" << server;
   }
   // The own packets go to the network directly, never as gated ones.
-  EXPECT_NE(server.find("tx: N0TEST>VELK,TCPIP*:"), std::string::npos) << server;
-  EXPECT_EQ(server.find("tx: N0TEST>VELK,qAR"), std::string::npos) << server;
+  const std::vector<std::string> own = LinesWith(server, "tx: N0TEST>");
+  EXPECT_FALSE(own.empty()) << server;
+  for (const std::string& line : own) {
+    EXPECT_NE(line.find(",TCPIP*:"), std::string::npos) << line;
+    EXPECT_EQ(line.find("qAR"), std::string::npos) << line;
+  }
 
   // The network message for the radio's station, once, then its sender's
   // next position, once; nothing else from the network.

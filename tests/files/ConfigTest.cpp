@@ -220,8 +220,8 @@ TEST_F(ConfigTest, DefaultFileLines) {
 TEST_F(ConfigTest, SaveAndReadGiveBackTheSameFile) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
-  a->tables.Posits[0] = Pad("W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington", 80);
-  a->tables.Beacons[0] = Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150);
+  a->tables.Posits[0].record = Pad("W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington", 80);
+  a->tables.Beacons[0].record = Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150);
   Settings& c = a->cfg;
   c.tncPortOn = -1;
   c.tncPortName = "COM2:";
@@ -302,7 +302,7 @@ TEST_F(ConfigTest, UnknownNamedItemsAreKeptInOrder) {
 TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
-  a->tables.Posits[0] = Pad("K2XYZ     010000 @010000/4000.00N/07400.00W-", 80);
+  a->tables.Posits[0].record = Pad("K2XYZ     010000 @010000/4000.00N/07400.00W-", 80);
   a->map.mapListName = "OTHER.LST";
   ASSERT_TRUE(SaveAs(*a, "").ok());
 
@@ -310,7 +310,7 @@ TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
   b->manualClock.Advance(3600);
   LoadConfigDefaults(*b, "");
   ASSERT_TRUE(ReadConfig(*b));
-  EXPECT_EQ(Mid(b->tables.Posits[0], 1, 24), "K2XYZ     142230 @010000");
+  EXPECT_EQ(Mid(b->tables.Posits[0].record, 1, 24), "K2XYZ     142230 @010000");
   EXPECT_EQ(b->cfg.ownCall, "K2XYZ    ");
   EXPECT_EQ(b->cfg.mapListName, "MAPLIST.TRK") << "the shipped list";
   EXPECT_EQ(b->map.mapListName, "MAPLIST.TRK");
@@ -612,8 +612,8 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
     LoadConfigDefaults(*s, "");
     const ConfigProblem p = ReadConfigText(*s, inputs[i]);
     EXPECT_FALSE(p.ok()) << "input " << i;
-    EXPECT_EQ(s->tables.Posits[0].size(), 80u) << "input " << i;
-    EXPECT_EQ(s->tables.Beacons[0].size(), 150u) << "input " << i;
+    EXPECT_EQ(s->tables.Posits[0].record.size(), 80u) << "input " << i;
+    EXPECT_EQ(s->tables.Beacons[0].record.size(), 150u) << "input " << i;
     EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed) << "input " << i;
   }
 }
@@ -621,7 +621,7 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
 TEST_F(ConfigTest, LineBreaksInsideItemsCannotShiftTheFile) {
   auto s = NewStation();
   LoadConfigDefaults(*s, "");
-  s->tables.Beacons[0] = Pad("ME        142130 @142130/two\r\nlines", 150);
+  s->tables.Beacons[0].record = Pad("ME        142130 @142130/two\r\nlines", 150);
   s->cfg.netPath = "A\nB";
   s->cfg.unprotoPath = " VIA\rRELAY";
   EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed);
@@ -678,14 +678,16 @@ TEST_F(ConfigTest, NewUserDialogue) {
     EXPECT_EQ(c.uhfBeamwidth, row.uhf) << row.name;
     EXPECT_EQ(c.port2Name, "NONE") << row.name;
     EXPECT_EQ(c.linkKind, "TNC") << row.name;
-    EXPECT_EQ(c.unprotoPath, " VIA RELAY") << row.name;
+    // RELAY was retired: today's fixed station's path.
+    EXPECT_EQ(c.unprotoPath, " VIA WIDE2-1") << row.name;
+    EXPECT_TRUE(c.newUserPath) << row.name;
     EXPECT_EQ(s->core.screenMode, ScreenMode::Map) << row.name;
     EXPECT_EQ(s->map.viewRange, 8192) << row.name;
 
     const std::string zone = row.zulu ? "z" : "/";
     const std::string head = std::string(row.call) + " 142130 @142130" + zone;
-    EXPECT_EQ(s->tables.Posits[0], Pad(head + "0000.00N/00000.00W-VELK station", 80)) << row.name;
-    EXPECT_EQ(s->tables.Beacons[0], Pad(head + "VELK 0.4 on line.", 150)) << row.name;
+    EXPECT_EQ(s->tables.Posits[0].record, Pad(head + "0000.00N/00000.00W-VELK station", 80)) << row.name;
+    EXPECT_EQ(s->tables.Beacons[0].record, Pad(head + "VELK 0.4 on line.", 150)) << row.name;
   }
 }
 
@@ -760,13 +762,13 @@ TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
     }
     NewUserSetup(*s);
     EXPECT_TRUE(s->keys.Empty()) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0], 26, 18), row.place) << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0].record, 26, 18), row.place) << row.name;
     EXPECT_NEAR(s->cfg.ownLat, row.lat, 1e-4) << row.name;
     EXPECT_NEAR(s->cfg.ownLon, row.lonWest, 1e-4) << row.name;
     EXPECT_NEAR(s->map.mapCentreLat, row.lat, 1e-4) << row.name;
     EXPECT_NEAR(s->map.mapCentreLon, row.lonWest, 1e-4) << row.name;
     EXPECT_EQ(s->map.viewRange, row.lat == 0 ? 8192 : 128) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0], 44, 13), "-VELK station") << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0].record, 44, 13), "-VELK station") << row.name;
   }
 }
 
@@ -784,6 +786,20 @@ TEST_F(ConfigTest, NewUserDialogueEndsWhenTheKeysRunOut) {
   EXPECT_EQ(s->cfg.vhfBeamwidth, 40);
   EXPECT_EQ(s->cfg.uhfBeamwidth, 30);
   EXPECT_EQ(RTrim(s->screen.TextRow(s->core.textRows - 1)), "Enter UHF antenna beamwidth in degrees (30)");
+}
+
+// The link question lists every kind of link it takes.
+TEST_F(ConfigTest, NewUserLinkQuestionListsTheKindsOfLink) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  s->keys.PushText("w1aw\r");
+  NewUserSetup(*s);
+  std::string shown;
+  for (int row = s->core.textRows - 4; row <= s->core.textRows - 2; ++row) shown += s->screen.TextRow(row);
+  for (const char* kind : {"COM port 1 to 4", "/dev/ttyUSB0", "tcp:HOST:PORT", "kiss:/dev/ttyUSB0", "kiss-tcp:HOST:8001",
+                           "net:HOST:14580", "None"}) {
+    EXPECT_NE(shown.find(kind), std::string::npos) << kind << " in " << shown;
+  }
 }
 
 // The own callsign: only a call is taken, so nothing goes on the air under
@@ -816,7 +832,7 @@ TEST_F(ConfigTest, NewUserCallsignIsAskedUntilItIsACall) {
     }
     NewUserSetup(*s);
     EXPECT_EQ(s->cfg.ownCall, answered ? "W1AW-9   " : "NOCALL   ");
-    EXPECT_EQ(IsOwnCallsign(RTrim(Left(s->tables.Posits[0], 9))), answered);
+    EXPECT_EQ(IsOwnCallsign(RTrim(Left(s->tables.Posits[0].record, 9))), answered);
   }
 }
 
@@ -848,8 +864,36 @@ TEST_F(ConfigTest, NewUserSymbolAndComment) {
     }
     NewUserSetup(*s);
     EXPECT_TRUE(s->keys.Empty()) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0], 26, 19), row.place) << row.name;
-    EXPECT_EQ(RTrim(Mid(s->tables.Posits[0], 45)), row.comment) << row.name;
+    EXPECT_EQ(Mid(s->tables.Posits[0].record, 26, 19), row.place) << row.name;
+    EXPECT_EQ(RTrim(Mid(s->tables.Posits[0].record, 45)), row.comment) << row.name;
+  }
+}
+
+// A new user's path: the old one with the old forms, today's fixed
+// station's, or the mobile one when the configuration has a GPS attached.
+TEST_F(ConfigTest, NewUserPathFollowsTheFormsAndTheGps) {
+  struct Row {
+    const char* name;
+    bool todays;
+    int gps;
+    std::string path;
+  };
+  const Row rows[] = {
+      {"old forms", false, 0, " VIA RELAY"},
+      {"today's forms, fixed", true, 0, " VIA WIDE2-1"},
+      {"today's forms, GPS attached", true, -1, " VIA WIDE1-1,WIDE2-1"},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    s->cfg.todaysForms = row.todays;
+    s->cfg.ownGps1 = row.gps;
+    for (const char* a : {"W1AW", "", "", "", "", "", ""}) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    EXPECT_EQ(s->cfg.unprotoPath, row.path) << row.name;
   }
 }
 

@@ -165,5 +165,54 @@ TEST(ShippedDataOfThisBuild, TheBuildTreeFindsTheSourceData) {
   EXPECT_TRUE(fs::exists(found.DemoCapture()));
 }
 
+// The station directory and the data folder are never one: an install to
+// ~/.local puts the data where the station directory used to be by default.
+TEST_F(HomeTest, TheStationDirectoryIsNeverTheDataFolder) {
+  const fs::path user = root_ / "user";
+  const fs::path share = user / ".local/share";
+  const fs::path installed = MakeData(share / "velk");  // cmake --install build --prefix ~/.local
+  struct Row {
+    const char* name;
+    std::string chosen;
+    bool demo;
+    fs::path dataDir;
+    fs::path expected;  // empty: refused
+    bool notice;
+  };
+  const Row rows[] = {
+      {"default, beside the installed data", "", false, installed, share / "velk-station", false},
+      {"the demo's own", "", true, installed, share / "velk-demo", false},
+      {"chosen elsewhere", (root_ / "mine").string(), false, installed, root_ / "mine", false},
+      {"chosen as the data folder", installed.string(), false, installed, {}, false},
+      {"chosen inside the data folder", (installed / "station").string(), false, installed, {}, false},
+      {"chosen around the data folder", share.string(), false, installed, {}, false},
+      {"the same folder written another way", (share / "velk/./").string(), false, installed, {}, false},
+  };
+  for (const Row& row : rows) {
+    const HomeChoice c = ChooseStationHome(row.chosen, user.string(), row.demo, row.dataDir);
+    if (row.expected.empty()) {
+      EXPECT_TRUE(c.dir.empty() || !c.error.empty()) << row.name;
+      EXPECT_NE(c.error.find("--home"), std::string::npos) << row.name << ": " << c.error;
+    } else {
+      EXPECT_EQ(c.error, "") << row.name;
+      EXPECT_EQ(c.dir, row.expected) << row.name;
+    }
+    EXPECT_EQ(!c.notice.empty(), row.notice) << row.name;
+  }
+
+  // An older station in ~/.local/share/velk: used on while it is no data
+  // folder; once the install has made it one, the new directory is used and
+  // the operator is told how to move the settings.
+  const fs::path oldUser = root_ / "old";
+  Write(oldUser / ".local/share/velk/CFIGTK.VLK", "settings\n");
+  HomeChoice c = ChooseStationHome("", oldUser.string(), false, root_ / "elsewhere");
+  EXPECT_EQ(c.dir, oldUser / ".local/share/velk");
+  EXPECT_EQ(c.error, "");
+  Write(share / "velk/CFIGTK.VLK", "settings\n");
+  c = ChooseStationHome("", user.string(), false, installed);
+  EXPECT_EQ(c.dir, share / "velk-station");
+  EXPECT_NE(c.notice.find("mv " + (share / "velk/CFIGTK.VLK").string()), std::string::npos) << c.notice;
+}
+
 }  // namespace
 }  // namespace velk

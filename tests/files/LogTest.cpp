@@ -40,7 +40,7 @@ class LogTest : public ::testing::Test {
     }
     t.allCount = 3;
     t.trackCount = 3;
-    t.Posits[1] = Pad("K9NOW     052359 !******/4000.00N/10500.00W>", kPositWidth);
+    t.Posits[1].record = Pad("K9NOW     052359 !******/4000.00N/10500.00W>", kPositWidth);
     t.positCount = 1;
   }
   void TearDown() override { fs::remove_all(home_); }
@@ -133,7 +133,7 @@ TEST_F(LogTest, HistorySaveRestartsFromThePresentInEveryCase) {
           << c.name;
     }
     EXPECT_EQ(s_.tables.trackCount, 1) << c.name;
-    EXPECT_EQ(s_.tables.TrackHistory[1], s_.tables.Posits[1]) << c.name;
+    EXPECT_EQ(s_.tables.TrackHistory[1], s_.tables.Posits[1].record) << c.name;
   }
 }
 

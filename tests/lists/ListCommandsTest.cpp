@@ -30,11 +30,11 @@ TEST_F(ListCommands, PositsMenuKeysChangeTheHookedStation) {
     bool (*check)(const Station&);
   };
   const Case cases[] = {
-      {"# marks", "#", [](const Station& st) { return st.tables.positMark[2] == -1; }},
+      {"# marks", "#", [](const Station& st) { return st.tables.Posits[2].mark == -1; }},
       {"T tracks", "T", [](const Station& st) { return st.tables.trackPosit == 2; }},
       {"A sets the alarm", "A", [](const Station& st) { return st.tables.alarmPosit == 2; }},
       {"U uplinks", "U",
-       [](const Station& st) { return Col(st.tables.Posits[2], 18) == '+' && st.tables.objPeriod[2] == 8; }},
+       [](const Station& st) { return Col(st.tables.Posits[2].record, 18) == '+' && st.tables.Posits[2].objPeriod == 8; }},
       {"C hooks it for the move", "C", [](const Station& st) { return st.core.hookedLine == 2; }},
       {"M hooks it and centres the map on it for the move", "M",
        [](const Station& st) {
@@ -43,12 +43,12 @@ TEST_F(ListCommands, PositsMenuKeysChangeTheHookedStation) {
       {"Home centres the map on it", ExtendedKey(scan::Home),
        [](const Station& st) { return st.map.mapCentreLat == 39 + 2 / 60.0; }},
       {"an unknown key changes nothing", "Z",
-       [](const Station& st) { return st.tables.positMark[2] == 0 && st.tables.trackPosit == -1; }},
+       [](const Station& st) { return st.tables.Posits[2].mark == 0 && st.tables.trackPosit == -1; }},
   };
   for (const Case& c : cases) {
     s.tables.positCount = 0;
     s.tables.trackPosit = s.tables.alarmPosit = -1;
-    s.tables.positMark[2] = 0;
+    s.tables.Posits[2].mark = 0;
     s.core.hookedLine = -1;
     AddPosits(3);
     ShowPositions(s);
@@ -75,7 +75,7 @@ TEST_F(ListCommands, SecondToggleReleasesTrackMarkAndAlarm) {
   EXPECT_EQ(s.tables.alarmPosit, -1);
   EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm state is cleared with it";
   EXPECT_FALSE(s.core.alarmShown);
-  EXPECT_EQ(s.tables.positMark[1], 0);
+  EXPECT_EQ(s.tables.Posits[1].mark, 0);
 }
 
 TEST_F(ListCommands, DeleteKeepsTrackingTheSameStationAndNeverTheOwn) {
@@ -84,7 +84,7 @@ TEST_F(ListCommands, DeleteKeepsTrackingTheSameStationAndNeverTheOwn) {
   ShowPositions(s);
   EnterOn(1, "D");
   EXPECT_EQ(s.tables.positCount, 2);
-  EXPECT_EQ(Left(s.tables.Posits[1], 2), "S2");
+  EXPECT_EQ(Left(s.tables.Posits[1].record, 2), "S2");
   EXPECT_EQ(s.tables.trackPosit, 2) << "the tracked station moved down one index";
   EXPECT_EQ(RTrim(Left(Row(7), 9)), "S2") << "the list is redrawn";
   EXPECT_EQ(RTrim(Row(9)), "") << "the last row is cleared";
@@ -93,14 +93,14 @@ TEST_F(ListCommands, DeleteKeepsTrackingTheSameStationAndNeverTheOwn) {
   ShowPositions(s);
   EnterOn(0, "D");
   EXPECT_EQ(s.tables.positCount, 2) << "the own station is never deleted";
-  EXPECT_EQ(Left(s.tables.Posits[0], 6), "N0CALL");
+  EXPECT_EQ(Left(s.tables.Posits[0].record, 6), "N0CALL");
 }
 
 TEST_F(ListCommands, PositsMenuIgnoresRowsWithoutAnEntry) {
   AddPosits(2);
   ShowPositions(s);
   EnterOn(5, "#");  // row 11, past the last entry
-  EXPECT_EQ(s.tables.positMark[1] + s.tables.positMark[2], 0);
+  EXPECT_EQ(s.tables.Posits[1].mark + s.tables.Posits[2].mark, 0);
   EXPECT_FALSE(s.keys.Empty()) << "no menu was opened";
 }
 
@@ -110,14 +110,14 @@ TEST_F(ListCommands, BeaconMenuDeletesCreatesAndShowsAll) {
   ShowLatest(s);
   EnterOn(2, "D");
   EXPECT_EQ(s.tables.beaconCount, 2);
-  EXPECT_EQ(Left(s.tables.Beacons[2], 2), "B3");
-  EXPECT_EQ(Left(s.tables.Headers[2], 4), "*B3>");
+  EXPECT_EQ(Left(s.tables.Beacons[2].record, 2), "B3");
+  EXPECT_EQ(Left(s.tables.Beacons[2].header, 4), "*B3>");
   EXPECT_EQ(RTrim(Left(Row(8), 9)), "B3");
 
   ShowLatest(s);
   EnterOn(2, "C");
   EXPECT_EQ(s.tables.positCount, 2) << "a position record is created for B3";
-  EXPECT_EQ(Left(s.tables.Posits[2], 10), Call10("B3"));
+  EXPECT_EQ(Left(s.tables.Posits[2].record, 10), Call10("B3"));
   EXPECT_EQ(s.core.hookedLine, 2);
 
   AppendAll(s, NewBeaconRecord(Call10("B1"), "141500 ", ">from B1"));
@@ -157,10 +157,10 @@ TEST_F(ListCommands, EnterOnTheMapHooksReleasesOrFindsNothing) {
 TEST_F(ListCommands, HookedLinesShowPositionBeaconPathAndCounts) {
   AddPosits(1);
   AddBeacon(s, Call10("S1"));
-  s.tables.Beacons[1] = NewBeaconRecord(Call10("S1"), "141530 ", ">hello there");
-  s.tables.Headers[1] = NewHeaderRecord('*', "S1>APRS,WIDE1-1*:");
+  s.tables.Beacons[1].record = NewBeaconRecord(Call10("S1"), "141530 ", ">hello there");
+  s.tables.Beacons[1].header = NewHeaderRecord('*', "S1>APRS,WIDE1-1*:");
   s.tables.hourSlot = 2;
-  s.tables.HeardLog[2][1] = 5;
+  s.tables.Beacons[1].heard[2] = 5;
   s.core.hookedLine = 1;
   ShowHooked(s, 1);
   const int rows = s.core.textRows;
@@ -173,8 +173,8 @@ TEST_F(ListCommands, HookedLinesShowPositionBeaconPathAndCounts) {
 
 TEST_F(ListCommands, HookedOwnStationShowsNoSlotHourAsACount) {
   s.tables.hourSlot = 2;
-  s.tables.HeardLog[2][0] = 14;  // the hour slot 2 stands for
-  s.tables.HeardLog[1][0] = 13;
+  s.tables.slotHours[2] = 14;  // the hour slot 2 stands for
+  s.tables.slotHours[1] = 13;
   s.core.hookedLine = 0;
   ShowHooked(s, 0);
   const std::string row = Row(s.core.textRows - 3);
@@ -200,13 +200,13 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   AddBeacons(3);
   const char* times[] = {"", "141530 ", "140100 ", "141000 "};
   for (int i = 1; i <= 3; ++i) {
-    SetMid(s.tables.Posits[static_cast<std::size_t>(i)], 11, times[i]);
-    SetMid(s.tables.Beacons[static_cast<std::size_t>(i)], 11, times[i]);
+    SetMid(s.tables.Posits[static_cast<std::size_t>(i)].record, 11, times[i]);
+    SetMid(s.tables.Beacons[static_cast<std::size_t>(i)].record, 11, times[i]);
   }
   s.tables.hourSlot = 1;
-  s.tables.HeardLog[1][1] = 11;
-  s.tables.positMark[1] = -1;
-  s.tables.objPeriod[1] = 99;
+  s.tables.Beacons[1].heard[1] = 11;
+  s.tables.Posits[1].mark = -1;
+  s.tables.Posits[1].objPeriod = 99;
   s.tables.trackPosit = 1;
   s.tables.alarmPosit = 2;
   s.tables.pendingFixStation = 3;
@@ -216,17 +216,17 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   const char* order[] = {"", "S2", "S3", "S1"};
   const char* beaconOrder[] = {"", "B2", "B3", "B1"};
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(RTrim(Left(s.tables.Posits[static_cast<std::size_t>(i)], 10)), order[i]) << "posit " << i;
-    EXPECT_EQ(RTrim(Left(s.tables.Beacons[static_cast<std::size_t>(i)], 10)), beaconOrder[i]) << "beacon " << i;
-    EXPECT_EQ(Mid(s.tables.Headers[static_cast<std::size_t>(i)], 2, 2), beaconOrder[i]) << "header " << i;
+    EXPECT_EQ(RTrim(Left(s.tables.Posits[static_cast<std::size_t>(i)].record, 10)), order[i]) << "posit " << i;
+    EXPECT_EQ(RTrim(Left(s.tables.Beacons[static_cast<std::size_t>(i)].record, 10)), beaconOrder[i]) << "beacon " << i;
+    EXPECT_EQ(Mid(s.tables.Beacons[static_cast<std::size_t>(i)].header, 2, 2), beaconOrder[i]) << "header " << i;
   }
-  EXPECT_EQ(s.tables.HeardLog[1][3], 11);
-  EXPECT_EQ(s.tables.positMark[3], -1);
-  EXPECT_EQ(s.tables.objPeriod[3], 99);
+  EXPECT_EQ(s.tables.Beacons[3].heard[1], 11);
+  EXPECT_EQ(s.tables.Posits[3].mark, -1);
+  EXPECT_EQ(s.tables.Posits[3].objPeriod, 99);
   EXPECT_EQ(s.tables.trackPosit, 3);
   EXPECT_EQ(s.tables.alarmPosit, 1);
   EXPECT_EQ(s.tables.pendingFixStation, 2);
-  EXPECT_EQ(Left(s.tables.Posits[0], 6), "N0CALL") << "the own entry stays";
+  EXPECT_EQ(Left(s.tables.Posits[0].record, 6), "N0CALL") << "the own entry stays";
 }
 
 TEST_F(ListCommands, QueryAnswersAreRadiusOrCallsign) {
@@ -263,7 +263,7 @@ TEST_F(ListCommands, FindOpensTheListOnTheStationOrSaysNotFound) {
   FindStation(s);
   EXPECT_EQ(s.core.screenMode, ScreenMode::Positions) << "a station with a position and no beacon";
   EXPECT_EQ(s.lists.positPageStart, 16);
-  EXPECT_EQ(s.tables.positMark[18], -1) << "the hooked menu opened on its row";
+  EXPECT_EQ(s.tables.Posits[18].mark, -1) << "the hooked menu opened on its row";
 
   s.keys.PushText("ZZ9\r");
   FindStation(s);
@@ -273,7 +273,7 @@ TEST_F(ListCommands, FindOpensTheListOnTheStationOrSaysNotFound) {
 
 TEST_F(ListCommands, ShowJustListsOnlyThePassingSymbols) {
   AddPosits(2);
-  SetMid(s.tables.Posits[2], 44, "_");
+  SetMid(s.tables.Posits[2].record, 44, "_");
   ShowPositions(s);
   s.keys.Push("W");
   ShowJust(s);

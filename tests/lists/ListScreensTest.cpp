@@ -53,7 +53,7 @@ TEST_F(ListScreens, PositionsMarkTheMarkedAlarmAndTrackedStations) {
       {"another station's alarm", -1, 0, -1, '#'},
   };
   for (const Case& c : cases) {
-    s.tables.positMark[1] = c.marked;
+    s.tables.Posits[1].mark = c.marked;
     s.tables.alarmPosit = c.alarm;
     s.tables.trackPosit = c.track;
     ShowPositions(s);
@@ -106,15 +106,15 @@ TEST_F(ListScreens, PageKeysBelongToTheMapOutsideLists) {
 
 TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   AddBeacons(2);
-  s.tables.Headers[2] = NewHeaderRecord('.', "B2>APRS,A,B,C,D*:");
-  s.tables.Beacons[2] = NewBeaconRecord(Call10("B2"), "141530 ", ">" + std::string(100, 'x') + "END");
+  s.tables.Beacons[2].header = NewHeaderRecord('.', "B2>APRS,A,B,C,D*:");
+  s.tables.Beacons[2].record = NewBeaconRecord(Call10("B2"), "141530 ", ">" + std::string(100, 'x') + "END");
   s.tables.hourSlot = 3;
-  s.tables.HeardLog[1][0] = 13;
-  s.tables.HeardLog[2][0] = 14;
-  s.tables.HeardLog[3][0] = 15;
-  s.tables.HeardLog[3][1] = 7;
-  s.tables.HeardLog[1][1] = 12;
-  s.tables.HeardLog[2][2] = 99;
+  s.tables.slotHours[1] = 13;
+  s.tables.slotHours[2] = 14;
+  s.tables.slotHours[3] = 15;
+  s.tables.Beacons[1].heard[3] = 7;
+  s.tables.Beacons[1].heard[1] = 12;
+  s.tables.Beacons[2].heard[2] = 99;
 
   ShowLatest(s);
   EXPECT_EQ(s.core.screenMode, ScreenMode::LatestBeacons);
@@ -122,7 +122,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   EXPECT_EQ(Row(4), "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
   EXPECT_EQ(RTrim(Row(6)), "N0CALL    141530 >own beacon");
   EXPECT_EQ(RTrim(Row(7)), "B1        141530 >text of B1");
-  EXPECT_EQ(Row(8), Left(s.tables.Beacons[2], 80));
+  EXPECT_EQ(Row(8), Left(s.tables.Beacons[2].record, 80));
   EXPECT_EQ(RTrim(Row(9)), "");
 
   s.core.cmdKey = ">";
@@ -191,11 +191,11 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
   s.lists.positPageStart = 16;
   ShowPositions(s);
   const std::string title = Row(5);
-  s.tables.positMark[17] = -1;
-  s.tables.Posits[17] = PositAt("S17", "141545 ", "4000.00N/10400.00W>", "moved");
+  s.tables.Posits[17].mark = -1;
+  s.tables.Posits[17].record = PositAt("S17", "141545 ", "4000.00N/10400.00W>", "moved");
   RewritePositsLine(s, 17);
   EXPECT_EQ(RTrim(Row(7)), "S17      #141545 !******/4000.00N/10400.00W>000/000moved");
-  s.tables.Posits[3] = PositAt("S3", "141545 ", "4000.00N/10400.00W>", "off page");
+  s.tables.Posits[3].record = PositAt("S3", "141545 ", "4000.00N/10400.00W>", "off page");
   RewritePositsLine(s, 3);
   EXPECT_EQ(Row(5), title) << "a station off the page never writes over the title";
   EXPECT_EQ(Row(s.core.textRows - 1).find("off page"), std::string::npos);
@@ -239,7 +239,7 @@ TEST_F(ListScreens, ANewStationAppearsOnTheOpenPositionsPage) {
   AddPosits(3);
   ShowPositions(s);
   AddPosit(s, Call10("NEW1"));
-  s.tables.Posits[4] = PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one");
+  s.tables.Posits[4].record = PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one");
   RewritePositsLine(s, 4);
   EXPECT_EQ(RTrim(Row(10)), "NEW1      141545 !******/4000.00N/10400.00W>000/000new one");
   EXPECT_EQ(s.lists.pageEnd, 4);

@@ -50,8 +50,9 @@ TEST_F(DxFixture, NamesLandAtTheirPositions) {
   const Row rows[] = {{"W0", 40, 100}, {"W5", 32, 97}, {"END", 40, 95}};
   for (const Row& r : rows) {
     const double x = Xval(s, r.lon), y = Yval(s, r.lat);
-    const int row = static_cast<int>(Cint(y / rh));
-    const int column = static_cast<int>(Cint(x / 8 + 3));
+    // Right of the point, as a call beside its symbol.
+    const int row = static_cast<int>(std::floor(y / rh)) + 1;
+    const int column = static_cast<int>(std::floor((x + 7) / 8)) + 2;
     EXPECT_EQ(Mid(s.screen.TextRow(row), column, static_cast<int>(std::string(r.name).size()) + 1),
               std::string(r.name) + " ")
         << r.name << " at row " << row << ", column " << column;
@@ -61,16 +62,30 @@ TEST_F(DxFixture, NamesLandAtTheirPositions) {
   EXPECT_EQ(s.core.traceText, "In DXall");
 }
 
-TEST_F(DxFixture, NamesNearTheRightEdgeAreShortened) {
-  // 600 pixels: (616 - 600) / 8 = 2 characters.
+TEST_F(DxFixture, NamesNearTheRightEdgeGoWholeToTheLeft) {
+  // 600 pixels: no room for eight characters on the right.
   const double lon = s.map.mapCentreLon - (600 - 320) / (s.map.pxPerDegLat * s.map.lonFactor);
   WriteFile("\"LONGNAME\",40," + WriteNum(lon) + "\n\"END\",0,0\n");
   DxOverlay(s);
-  // Row 175 / 14 = 12.5 rounds to even.
-  const std::string row = RTrim(s.screen.TextRow(12));
-  ASSERT_GE(row.size(), 2u);
-  EXPECT_EQ(row.substr(row.size() - 2), "LO") << row;
-  EXPECT_EQ(row.find("LON"), std::string::npos) << row;
+  const std::string row = RTrim(s.screen.TextRow(13));
+  ASSERT_GE(row.size(), 8u);
+  EXPECT_EQ(row.substr(row.size() - 8), "LONGNAME") << row;
+  EXPECT_LE(row.size(), 600 / 8u) << "it ends left of its point: " << row;
+}
+
+TEST_F(DxFixture, AreasNeverCoverTheReadoutOrEachOther) {
+  // Areas in the readout's corner and two at one point.
+  const double west = s.map.mapCentreLon + 300 / (s.map.pxPerDegLat * s.map.lonFactor);
+  const double north = s.map.mapCentreLat + 150 / s.map.pxPerDegLat;
+  WriteFile("\"TF0\",40," + WriteNum(west) + "\n\"TF1\"," + WriteNum(north) + "," + WriteNum(west) +
+            "\n\"AA\",40,100\n\"BB\",40,100\n\"END\",0,0\n");
+  s.screen.Print(2, 1, " Lat  40 00.00N ", 15, 0);
+  DxOverlay(s);
+  EXPECT_EQ(s.screen.TextRow(2).substr(0, 16), " Lat  40 00.00N ") << "the readout is left alone";
+  const std::string dump = s.screen.TextDump();
+  EXPECT_NE(dump.find("AA"), std::string::npos);
+  EXPECT_NE(dump.find("BB"), std::string::npos) << "the second name at one point goes beside the first";
+  EXPECT_EQ(dump.find("AABB"), std::string::npos);
 }
 
 TEST_F(DxFixture, MissingOrDamagedFiles) {

@@ -184,13 +184,13 @@ TEST(MapFileEncode, RefusesWhatTheFormatCannotCarry) {
 TEST(MapFileEncode, LabelsGetTheEndSeparatorAndCleanNames) {
   MapFileData map;
   map.points = {{0, 3}, {5, 5}};
-  map.labels = {{"Washington, D.C.\"", 38.9, 77.03, 512}, {"S\xc3\xa3o Paulo", -23.5, 46.6, 4096}};
+  map.labels = {{"Washington, D.C.\"", 38.9, 77.03, 512}, {"Montr\x82" "al\x7f", 45.5, 73.6, 4096}};
   MapFileDecode d = DecodeMapFile(EncodeMapFile(map).text);
   const std::vector<MapPoint> expected = {{0, 3}, {5, 5}, {0, 0}};
   EXPECT_EQ(d.map.points, expected);
   ASSERT_EQ(d.map.labels.size(), 2u);
   EXPECT_EQ(d.map.labels[0].name, "Washington");
-  EXPECT_EQ(d.map.labels[1].name, "So Paulo");
+  EXPECT_EQ(d.map.labels[1].name, "Montr\x82" "al") << "code page letters are kept, control bytes are not";
 }
 
 TEST(MapFileHeadLine, NumberAndComment) {

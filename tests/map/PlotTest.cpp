@@ -8,6 +8,7 @@
 #include "../platform/FramebufferTestArt.h"
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "map/LabelPlacer.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
@@ -104,6 +105,7 @@ TEST_F(PlotFixture, ColourRules) {
     s.cfg.fadeOn = r.fade;
     EXPECT_EQ(StationColour(s, r.rec.Text(), r.mode), r.expected) << r.name;
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     Plot(r.rec, 0, r.mode);
     EXPECT_EQ(At(320, 175), r.expected) << r.name << ": the plotted dot";
   }
@@ -151,6 +153,7 @@ TEST_F(PlotFixture, DeadReckoningMovesTheSymbolAlongItsCourse) {
 
   // Without its own time stamp the packet is as old as its receipt.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   r.pktTime = "******";
   r.rxTime = "221100";
   Plot(r);
@@ -165,6 +168,7 @@ TEST_F(PlotFixture, DeadReckoningMovesTheSymbolAlongItsCourse) {
   const Row rows[] = {{"weather station", '_', -1}, {"DR off", '/', 0}};
   for (const Row& row : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.map.plot.deadReckoning = row.dr;
     Rec still = r;
     still.symbol = row.symbol;
@@ -187,11 +191,13 @@ TEST_F(PlotFixture, CourseLeader) {
 
   // The previous-position mark has a gray leader.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   Plot(r, 0, PlotMode::Previous);
   EXPECT_EQ(At(320, 181), 8);
 
   // No course, no leader: both ends are the station point.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   r.ext = "000/000";
   Plot(r);
   EXPECT_EQ(s.map.plot.leaderX1, s.map.plot.leaderX2);
@@ -237,6 +243,7 @@ TEST_F(PlotFixture, VisibilityFilters) {
   s.cfg.fadeOn = -1;
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.map.plot.justFilter = r.filter;
     Rec rec;
     rec.symbol = r.symbol;
@@ -246,6 +253,7 @@ TEST_F(PlotFixture, VisibilityFilters) {
   }
   // The "*" command shows everything.
   s.screen.Cls();
+  ResetLabelCells(s);  // a fresh map page
   s.map.plot.justFilter = "DoM";
   s.core.key = "*";
   Rec weather;
@@ -261,8 +269,8 @@ TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
   t.positCount = 1;
   Rec weather;
   weather.symbol = '_';
-  t.Posits[0] = Pad("", 80);
-  t.Posits[1] = weather.Text();
+  t.Posits[0].record = Pad("", 80);
+  t.Posits[1].record = weather.Text();
   s.map.plot.justFilter = "DoM";
   struct Row {
     const char* name;
@@ -275,10 +283,12 @@ TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
   };
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.core.justOn = r.justOn;
     PlotAllStations(s);
     EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name;
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     RedrawStationOnMap(s, 1);
     EXPECT_EQ(At(320, 175) != 0, r.drawn) << r.name << " (one station redrawn)";
   }
@@ -302,12 +312,13 @@ TEST_F(PlotFixture, OldStationsUnlabelledUnderTheFilter) {
   };
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.core.justOn = r.justOn;
     Rec rec;
     rec.rxTime = r.rxTime;
     double highlight = 0;
     PlotStation(s, highlight, rec.Text(), 0, ActiveJustFilter(s), 0, PlotMode::Normal);
-    EXPECT_EQ(Mid(s.screen.TextRow(13), 43, 6) == "N0CALL", r.labelled) << r.name;
+    EXPECT_EQ(Mid(s.screen.TextRow(13), 42, 6) == "N0CALL", r.labelled) << r.name;
     EXPECT_NE(At(320, 175), 0) << r.name << ": the symbol is drawn";
   }
 }
@@ -376,6 +387,7 @@ TEST_F(PlotFixture, DfBearingLinePattern) {
   const Row rows[] = {{"quality 3 is dashed", "903", false}, {"quality 8 is solid", "908", true}};
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     Rec rec;
     rec.symbol = '\\';
     rec.comment = std::string("/090/") + r.report + "/BRG/QAL/";
@@ -444,29 +456,28 @@ TEST_F(PlotFixture, Labels) {
     return x;
   };
   const Row rows[] = {
-      {"beside the symbol", Rec{}, 64, 13, 43, "N0CALL"},
-      {"near the right edge, cut", with([](Rec& x) { x.lon = "09823.00W"; }), 64, 13, 0, ""},
-      {"large uncertainty box at short range", with([](Rec& x) { x.symbol = 'q'; }), 64, 13, 43, ""},
-      {"large uncertainty box at long range", with([](Rec& x) { x.symbol = 'q'; }), 128, 13, 43, "N0CALL"},
-      {"faded", with([](Rec& x) { x.type = '-'; }), 64, 13, 43, ""},
-      {"milepost shows its text", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 16, 13, 41, "MP12"},
+      {"beside the symbol", Rec{}, 64, 13, 42, "N0CALL"},
+      {"near the right edge, left of the symbol, whole", with([](Rec& x) { x.lon = "09823.00W"; }), 64, 13, 0, ""},
+      {"large uncertainty box at short range", with([](Rec& x) { x.symbol = 'q'; }), 64, 13, 42, ""},
+      {"large uncertainty box at long range", with([](Rec& x) { x.symbol = 'q'; }), 128, 13, 42, "N0CALL"},
+      {"faded", with([](Rec& x) { x.type = '-'; }), 64, 13, 42, ""},
+      {"milepost shows its text, left of its sign", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 16, 13, 34, "MP12"},
       {"milepost at long range", with([](Rec& x) { x.symbol = 'm'; x.comment = " {MP12}"; }), 64, 13, 41, ""},
   };
   for (const Row& r : rows) {
     s.screen.Cls();
+    ResetLabelCells(s);  // a fresh map page
     s.map.viewRange = r.range;
     RecomputeScale(s);
     Plot(r.rec);
     if (r.column == 0) {
-      // Close to the right edge the label keeps (616 - x) / 8 characters.
+      // Too close to the right edge for the call on the right: it goes
+      // whole to the left of the symbol.
       const double x = Xval(s, 98 + 23 / 60.0);
-      const long column = Cint(x / 8 + 3);
-      const long room = Cint((616 - x) / 8);
-      ASSERT_GT(room, 0);
-      ASSERT_LT(room, 6);
+      ASSERT_GT(x + 7 + 6 * 8, 640) << "the row is placed near the edge";
+      const int column = static_cast<int>(std::floor((x - 7) / 8)) + 1 - 6;
       const std::string line = s.screen.TextRow(r.row);
-      EXPECT_EQ(RTrim(Mid(line, static_cast<int>(column))), std::string("N0CALL").substr(0, static_cast<std::size_t>(room)))
-          << r.name << ": " << line;
+      EXPECT_EQ(Mid(line, column, 6), "N0CALL") << r.name << ": " << line;
       continue;
     }
     const std::string got = Mid(s.screen.TextRow(r.row), r.column, static_cast<int>(std::string(r.text).size()));
@@ -484,7 +495,7 @@ TEST_F(PlotFixture, StarCommandLabelsOnlyShownStations) {
   Plot(Rec{}, 0);
   EXPECT_EQ(RTrim(s.screen.TextRow(13)), "");
   Plot(Rec{}, -1);
-  EXPECT_EQ(Mid(s.screen.TextRow(13), 43, 6), "N0CALL");
+  EXPECT_EQ(Mid(s.screen.TextRow(13), 42, 6), "N0CALL");
 }
 
 TEST_F(PlotFixture, AreaObjectFromCourseAndSpeed) {
@@ -503,7 +514,7 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   t.positCount = 1;
   Rec old;
   old.call = "K1ABC";
-  t.Posits[1] = old.Text();
+  t.Posits[1].record = old.Text();
   Rec moved = old;
   moved.lat = "4010.00N";
   t.newPosit = moved.Text();
@@ -519,13 +530,15 @@ TEST_F(PlotFixture, OffScreenWarningAndHookStepping) {
   t.positCount = 3;
   Rec near, far;
   far.lat = "4500.00N";
-  t.Posits[0] = near.Text();
-  t.Posits[3] = far.Text();
+  t.Posits[0].record = near.Text();
+  t.Posits[3].record = far.Text();
   s.core.hookedLine = 3;
   OffScreenCheck(s);
   EXPECT_NE(s.screen.TextRow(25).find("STATION IS OFF SCREEN"), std::string::npos);
 
   s.screen.Cls();
+
+  ResetLabelCells(s);  // a fresh map page
   StepHookedStation(s, 1);
   EXPECT_EQ(s.core.hookedLine, 0) << "+ on the last record wraps to the own station";
   EXPECT_EQ(RTrim(s.screen.TextRow(25)), "") << "the own station is on the map";
@@ -547,7 +560,7 @@ TEST_F(PlotFixture, PlottingAllStationsIsFast) {
     r.lat = lat;
     r.lon = lon;
     r.ext = i % 2 ? "045/030" : "000/000";
-    t.Posits[static_cast<std::size_t>(i)] = r.Text();
+    t.Posits[static_cast<std::size_t>(i)].record = r.Text();
   }
   s.map.feat.calls = -1;
   s.map.feat.headings = -1;

@@ -35,7 +35,7 @@ class ArnavTest : public ::testing::Test {
   // Sends the packet that opens a burst with `burst` already waiting on the port.
   std::string Burst(const std::string& packet, const std::string& burst) {
     port->rx = burst;
-    FindPosit(s, Call10("K1NAV-9"));
+    s.tables.curPosit = FindPosit(s.tables, Call10("K1NAV-9")).value_or(-1);
     return kHeader + ArnavBurst(s, packet, static_cast<int>(kHeader.size()));
   }
   Station s;
@@ -69,7 +69,7 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     auto owned = std::make_unique<FedPort>();
     owned->rx = r.burst;
     fresh.radio.port = std::move(owned);
-    FindPosit(fresh, Call10("K1NAV-9"));
+    fresh.tables.curPosit = FindPosit(fresh.tables, Call10("K1NAV-9")).value_or(-1);
     EXPECT_EQ(ArnavBurst(fresh, r.packet, static_cast<int>(kHeader.size())), r.report) << r.name;
     EXPECT_EQ(fresh.radio.port->BytesWaiting(), 0u) << r.name;
     EXPECT_TRUE(fresh.radio.rxBuffer.Held().empty()) << r.name;

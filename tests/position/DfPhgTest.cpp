@@ -92,7 +92,7 @@ class DfEntryFixture : public ::testing::Test {
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
     s.manualClock.Set(40000);
-    s.tables.Posits[0] = Record('\\', "Hello");
+    s.tables.Posits[0].record = Record('\\', "Hello");
     s.cfg.positInterval = 600;
     s.traffic.positNext = s.Mono() + 600;
   }
@@ -178,7 +178,7 @@ TEST_F(DfEntryFixture, TemporaryBearingIsCancelledAfterThreeHours) {
   for (const Row& row : rows) {
     SetUp();
     s.tables.beamSetTime.reset();
-    std::string& own = s.tables.Posits[0];
+    std::string& own = s.tables.Posits[0].record;
     s.keys.PushText(row.typed);
     DfEntry(s, own);
     const std::string entered = own;

@@ -40,13 +40,12 @@ TEST(GridLocatorTest, PointsBecomeLocators) {
 }
 
 TEST(GridLocatorTest, LocatorsReadBackIntoTheirOwnSubsquare) {
-  // A locator read by parseGdSq lands inside the subsquare it names, so the
+  // A locator read by ReadGridSquare lands inside the subsquare it names, so the
   // cursor put there gives the same locator back.
   const std::vector<std::string> locators = {"FM18LV", "JO62QM", "QF56OD", "AA00AA", "RR99XX", "JJ00AA"};
   for (const std::string& loc : locators) {
-    Station s;
     int q = 0;
-    const GridResult r = parseGdSq(s, "[" + loc + "]", q, "ABCD", GridPlace::InfoField);
+    const GridResult r = ReadGridSquare("[" + loc + "]", q, "ABCD", GridPlace::InfoField);
     ASSERT_FALSE(r.posText.empty()) << loc;
     const double lat = (Val(Mid(r.posText, 2, 2)) + Val(Mid(r.posText, 4, 4)) / 60) * (Col(r.posText, 9) == 'S' ? -1 : 1);
     const double lon = (Val(Mid(r.posText, 11, 3)) + Val(Mid(r.posText, 14, 4)) / 60) * (Col(r.posText, 19) == 'E' ? -1 : 1);
@@ -127,25 +126,25 @@ TEST(OwnGridBeaconTest, ModeOnCarriesTheLocatorAndModeOffTheStamp) {
   s.screen.SetFonts(ScreenFonts{});
   StationTables& t = s.tables;
   t.ownStamp = "@221107z";
-  t.Posits[0] = Pad(Call10("N0OWN") + "221100 " + "@221100z3853.00N/07700.00W-PHG2130/old text", 80);
-  t.Beacons[0] = NewBeaconRecord(Call10("N0OWN"), "221100 ", "@221100z]VELK station on the hill");
+  t.Posits[0].record = Pad(Call10("N0OWN") + "221100 " + "@221100z3853.00N/07700.00W-PHG2130/old text", 80);
+  t.Beacons[0].record = NewBeaconRecord(Call10("N0OWN"), "221100 ", "@221100z]VELK station on the hill");
   s.map.cursorLat = 38.9;
   s.map.cursorLon = 77.0;
 
   s.cfg.gridMode = -1;
   OwnGridBeacon(s);
-  EXPECT_EQ(Mid(t.Posits[0], 18, 8), "@FM18mv]");
-  EXPECT_EQ(Mid(t.Beacons[0], 18, 8), "@FM18mv]");
-  EXPECT_EQ(Mid(t.Posits[0], 26, 19), "3853.00N/07700.00W-") << "the position stays for the map";
-  EXPECT_EQ(RTrim(Mid(t.Posits[0], 45)), "]VELK station on the hill");
-  EXPECT_EQ(t.Posits[0].size(), 80u);
+  EXPECT_EQ(Mid(t.Posits[0].record, 18, 8), "@FM18mv]");
+  EXPECT_EQ(Mid(t.Beacons[0].record, 18, 8), "@FM18mv]");
+  EXPECT_EQ(Mid(t.Posits[0].record, 26, 19), "3853.00N/07700.00W-") << "the position stays for the map";
+  EXPECT_EQ(RTrim(Mid(t.Posits[0].record, 45)), "]VELK station on the hill");
+  EXPECT_EQ(t.Posits[0].record.size(), 80u);
 
   s.cfg.gridMode = 0;
   OwnGridBeacon(s);
-  EXPECT_EQ(Mid(t.Posits[0], 18, 8), "@221107z");
-  EXPECT_EQ(Mid(t.Beacons[0], 18, 8), "@221107z");
-  EXPECT_EQ(t.Posits[0].size(), 80u);
-  EXPECT_EQ(t.Beacons[0].size(), 150u);
+  EXPECT_EQ(Mid(t.Posits[0].record, 18, 8), "@221107z");
+  EXPECT_EQ(Mid(t.Beacons[0].record, 18, 8), "@221107z");
+  EXPECT_EQ(t.Posits[0].record.size(), 80u);
+  EXPECT_EQ(t.Beacons[0].record.size(), 150u);
 }
 
 }  // namespace

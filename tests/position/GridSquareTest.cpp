@@ -41,11 +41,8 @@ TEST(GridSquareTest, ReadsLocators) {
       {"in the destination", -1, "N1XY>FM18LV:hi", 4, "N1XY      ", "/3853.5 N/07700.4 W", 8, "?hi", 4},
   };
   for (const Row& row : rows) {
-    Station s;
-    testing::PrepareDecodeStation(s);
-    s.cfg.gridInToFilter = row.gridInTo;
     int q = row.q;
-    const GridResult r = parseGdSq(s, row.line, q, row.call10);
+    const GridResult r = ReadGridSquare(row.line, q, row.call10, row.gridInTo != 0 ? GridPlace::DestinationToo : GridPlace::InfoField);
     EXPECT_EQ(r.posText, row.posText) << row.name;
     EXPECT_EQ(r.comment, row.comment) << row.name;
     if (!row.posText.empty()) {
@@ -59,10 +56,8 @@ TEST(GridSquareTest, ReadsLocators) {
 // whatever the callsign that spreads it (FN20: 40N to 41N, 76W to 74W).
 TEST(GridSquareTest, FourCharacterLocatorsStayInsideTheirSquare) {
   for (const char* call : {"N1XY      ", "W1AW      ", "ZZ9ZZZ    ", "0000      ", "AB        ", "K2ABC-15  "}) {
-    Station s;
-    testing::PrepareDecodeStation(s);
     int q = 10;
-    const GridResult r = parseGdSq(s, "N1XY>VELK:[FN20]", q, call);
+    const GridResult r = ReadGridSquare("N1XY>VELK:[FN20]", q, call, GridPlace::InfoField);
     ASSERT_EQ(r.posText.size(), 19u) << call;
     const double lat = std::stoi(r.posText.substr(1, 2)) + std::stoi(r.posText.substr(3, 2)) / 60.0;
     const double lon = std::stoi(r.posText.substr(10, 3)) + std::stoi(r.posText.substr(13, 2)) / 60.0;
@@ -76,10 +71,8 @@ TEST(GridSquareTest, FourCharacterLocatorsStayInsideTheirSquare) {
 TEST(GridSquareTest, FindCommandCentresOnTheSubsquare) {
   // "ABCD" spreads by (65+66-110)/2400 north and (67+68-110)/1200 west:
   // FM18LV then lies at 38.89375 N, 77.0425 W.
-  Station s;
-  testing::PrepareDecodeStation(s);
   int q = 0;
-  const GridResult r = parseGdSq(s, "[FM18LV]", q, "ABCD");
+  const GridResult r = ReadGridSquare("[FM18LV]", q, "ABCD", GridPlace::InfoField);
   EXPECT_EQ(r.posText, "/3853.6 N/07702.5 W");
 }
 

@@ -51,22 +51,22 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
   const std::string head = "K1ABC-9   221107 ";
   const Row rows[] = {
       {"good fix with altitude in metres", kGga,
-       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
+       head + "@221235z4807.04N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
       {"fix quality 0 is no fix", Sum("GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,"), ""},
       {"fix quality 2", Sum("GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"),
-       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/Last gps fix/A=001789"},
+       head + "@221235z4807.04N/01131.00E>GGA/NUL/raw*/Last gps fix/A=001789"},
       {"altitude in feet is not converted", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,F,46.9,M,,"),
-       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=000545"},
+       head + "@221235z4807.04N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=000545"},
       {"negative altitude keeps its sign", Sum("GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,-10,M,46.9,M,,"),
-       head + "@221235z4807.03S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=-00033"},
+       head + "@221235z4807.04S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=-00033"},
       {"below sea level by 420 m", Sum("GPGGA,123519,4807.038,S,01131.000,W,1,08,0.9,-420,M,46.9,M,,"),
-       head + "@221235z4807.03S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=-01378"},
+       head + "@221235z4807.04S/01131.00W>GGA/NUL/raw*/good GGA FIX/A=-01378"},
       {"ends after the satellite count", "$GPGGA,123519,4807.038,N,01131.000,E,1,08",
-       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/PACCOMM  3.1"},
+       head + "@221235z4807.04N/01131.00E>GGA/NUL/raw*/PACCOMM  3.1"},
       {"empty altitude field", Sum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,,M,46.9,M,,"),
-       head + "@221235z4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX"},
+       head + "@221235z4807.04N/01131.00E>GGA/NUL/raw*/good GGA FIX"},
       {"empty time field", Sum("GPGGA,,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
-       head + "*******/4807.03N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
+       head + "*******/4807.04N/01131.00E>GGA/NUL/raw*/good GGA FIX/A=001789"},
       {"empty latitude", Sum("GPGGA,123519,,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), ""},
       {"no east-west field", "$GPGGA,123519,4807.038,N,01131.000", ""},
   };
@@ -84,7 +84,7 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
     EXPECT_NE(t.traffic.fixPending, 0) << r.name;
     EXPECT_EQ(t.tnc.statusLabel, "GGA:") << r.name;
     ASSERT_GE(t.tables.pendingFixStation, 1) << r.name;
-    EXPECT_EQ(Left(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)], 10), "K1ABC-9   ")
+    EXPECT_EQ(Left(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)].record, 10), "K1ABC-9   ")
         << r.name;
   }
 }
@@ -111,9 +111,9 @@ TEST_F(NmeaTest, CourseLineCompletesTheWaitingFix) {
     t.core.lastHousekeeping = t.Mono();  // no housekeeping pass in between
     LoopTurn(t);
     Feed(t, r.vtg);
-    const std::string stored = t.tables.Posits[static_cast<std::size_t>(station)];
+    const std::string stored = t.tables.Posits[static_cast<std::size_t>(station)].record;
     EXPECT_EQ(Mid(stored, 45, 7), r.courseSpeed) << r.name;
-    EXPECT_EQ(Mid(stored, 26, 18), "4807.03N/01131.00E") << r.name;
+    EXPECT_EQ(Mid(stored, 26, 18), "4807.04N/01131.00E") << r.name;
     EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
     EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
     EXPECT_FALSE(t.core.pendingFixTime) << r.name;
@@ -144,14 +144,14 @@ TEST_F(NmeaTest, WaitingFixIsPostedByTheMainLoopAfterItsDelay) {
   EXPECT_EQ(s.tables.pendingFixStation, -1);
   EXPECT_FALSE(s.core.pendingFixTime);
   EXPECT_EQ(s.traffic.fixPending, 0);
-  EXPECT_EQ(s.tables.Posits[static_cast<std::size_t>(station)], Pad(waiting, kPositWidth));
+  EXPECT_EQ(s.tables.Posits[static_cast<std::size_t>(station)].record, Pad(waiting, kPositWidth));
 }
 
 TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
   Feed(s, Packet("K1ABC-9", kGga));
   const int station = s.tables.pendingFixStation;
   PostPendingFix(s);
-  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(station)], 26, 18), "4807.03N/01131.00E");
+  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(station)].record, 26, 18), "4807.04N/01131.00E");
   EXPECT_EQ(s.tables.pendingFixStation, -1);
 
   Station t;
@@ -170,7 +170,7 @@ TEST_F(NmeaTest, GgaOnlyTakesEveryGgaAndDisplacesTheWaitingOne) {
   const int first = s.tables.pendingFixStation;
   Feed(s, Packet("W2XYZ", "$GPGGA,123600,4100.000,N,07000.000,W,1,08,0.9,10,M,,,,"));
   // The displaced record is stored at once, still without course and speed.
-  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(first)], 26, 26), "4807.03N/01131.00E>GGA/NUL");
+  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(first)].record, 26, 26), "4807.04N/01131.00E>GGA/NUL");
   EXPECT_NE(s.tables.pendingFixStation, first);
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 26, 18), "4100.00N/07000.00W");
   EXPECT_NE(s.screen.TextRow(s.core.textRows - 2).find(" GGA DATA:  123600,4100.000"), std::string::npos);
@@ -191,11 +191,16 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
     const char* label;
   };
   const Row rows[] = {
-      {"good RMC", kRmc, "@221235z4807.03N/01131.00E>084/022/raw*/good RMC Fix", "RMC:"},
+      {"good RMC", kRmc, "@221235z4807.04N/01131.00E>084/022/raw*/good RMC Fix", "RMC:"},
       {"void RMC", Sum("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), "", "RMC:"},
       {"RMC without course and speed", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,,,230394,003.1,W"),
-       "@221235z4807.03N/01131.00E>NUL/NUL/raw*/good RMC Fix", "RMC:"},
+       "@221235z4807.04N/01131.00E>NUL/NUL/raw*/good RMC Fix", "RMC:"},
       {"RMC cut before its position", "$GPRMC,123519,A,4807.0", "", "RMC:"},
+      // The receiver's extra decimals round the hundredths, carrying into the degree.
+      {"RMC rounded, carried", Sum("GPRMC,123519,A,4759.9996,N,01159.995,W,022.4,084.4,230394,003.1,W"),
+       "@221235z4800.00N/01200.00W>084/022/raw*/good RMC Fix", "RMC:"},
+      {"RMC rounded down", Sum("GPRMC,123519,A,4807.0349,S,01131.0051,E,022.4,084.4,230394,003.1,W"),
+       "@221235z4807.03S/01131.01E>084/022/raw*/good RMC Fix", "RMC:"},
   };
   for (const Row& r : rows) {
     Station t;
@@ -237,8 +242,35 @@ TEST_F(NmeaTest, AltitudeSentencesWriteTheStoredRecord) {
     Feed(t, Packet("K1ABC", r.sentence));
     const std::string rec = PositOf(t, "K1ABC");
     EXPECT_EQ(Mid(rec, 70, 9), r.field) << r.name;
-    EXPECT_EQ(Mid(rec, 26, 18), "4807.03N/01131.00E") << r.name;
+    EXPECT_EQ(Mid(rec, 26, 18), "4807.04N/01131.00E") << r.name;
     EXPECT_EQ(static_cast<int>(rec.size()), kPositWidth) << r.name;
+  }
+}
+
+// A new user's station starts with today's fixed path; its own GPS fix
+// makes it a mobile one. A path the operator saved or typed is kept.
+TEST_F(NmeaTest, OwnFixTurnsANewUsersPathIntoTheMobileOne) {
+  struct Row {
+    const char* name;
+    bool newUserPath;
+    std::string path;
+    const char* call;
+    std::string after;
+  };
+  const Row rows[] = {
+      {"new user, own fix", true, " VIA WIDE2-1", "N0OWN", " VIA WIDE1-1,WIDE2-1"},
+      {"new user, another station's fix", true, " VIA WIDE2-1", "K1ABC", " VIA WIDE2-1"},
+      {"saved path", false, " VIA WIDE2-1", "N0OWN", " VIA WIDE2-1"},
+      {"new user on the old forms", true, " VIA RELAY", "N0OWN", " VIA RELAY"},
+  };
+  for (const Row& r : rows) {
+    Station t;
+    PrepareDecodeStation(t);
+    t.tables.stationMode = 1;
+    t.cfg.newUserPath = r.newUserPath;
+    t.cfg.unprotoPath = r.path;
+    Feed(t, Packet(r.call, kRmc));
+    EXPECT_EQ(t.cfg.unprotoPath, r.after) << r.name;
   }
 }
 
@@ -250,12 +282,12 @@ TEST_F(NmeaTest, OwnStationCourseAndQrt) {
   EXPECT_EQ(s.tables.pendingFixStation, 0);
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 45, 7), "GGA/QRT");
   Feed(s, kVtg);
-  EXPECT_EQ(Mid(s.tables.Posits[0], 45, 7), "054/QRT");
+  EXPECT_EQ(Mid(s.tables.Posits[0].record, 45, 7), "054/QRT");
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 54);
 
   s.position.qrtMode = 0;
   Feed(s, Packet("N0OWN", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,003.0,200.0,230394,003.1,W")));
-  EXPECT_EQ(Mid(s.tables.Posits[0], 45, 7), "200/003");
+  EXPECT_EQ(Mid(s.tables.Posits[0].record, 45, 7), "200/003");
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 54) << "below 4 knots the course is not taken";
   Feed(s, Packet("N0OWN", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,010.0,200.0,230394,003.1,W")));
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 200);
@@ -388,7 +420,7 @@ TEST_F(NmeaTest, EveryCutOfASentenceKeepsTheRecordLayout) {
         EXPECT_EQ(Mid(waiting, 44 + 8, 5), "/raw*") << cut;
       }
       for (int i = 0; i <= t.tables.positCount; ++i) {
-        EXPECT_EQ(t.tables.Posits[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(kPositWidth)) << cut;
+        EXPECT_EQ(t.tables.Posits[static_cast<std::size_t>(i)].record.size(), static_cast<std::size_t>(kPositWidth)) << cut;
       }
     }
   }
@@ -402,11 +434,11 @@ TEST_F(NmeaTest, ReplayedLinesBecomeTrackRecords) {
   };
   const std::string head = std::string(10, ' ') + "221107 ";
   const Row rows[] = {
-      {"GGA", kGga, head + "@221235z4807.03N/01131.00E/"},
+      {"GGA", kGga, head + "@221235z4807.04N/01131.00E/"},
       {"VTG", kVtg, head + "/054/005"},
       {"VTG without magnetic course stays as it is", "$GPVTG,054.7,T,,M,005.5,N,010.2,K*48",
        "$GPVTG,054.7,T,,M,005.5,N,010.2,K*48"},
-      {"RMC", kRmc, head + "@221235z4807.03N/01131.00E/084/022"},
+      {"RMC", kRmc, head + "@221235z4807.04N/01131.00E/084/022"},
       {"void RMC stays as it is", Sum("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
        Sum("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")},
       {"another sentence", "$GPGSV,3,1,11", head + "/"},
@@ -456,8 +488,8 @@ TEST_F(NmeaTest, DamagedSentencesAreHandledAsBadFields) {
 
   Feed(s, Packet("K2DEF", kGga));
   Feed(s, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*49");
-  FindPosit(s, Call10("K2DEF"));
-  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)], 45, 7), "VTG/ERR");
+  s.tables.curPosit = FindPosit(s.tables, Call10("K2DEF")).value_or(-1);
+  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)].record, 45, 7), "VTG/ERR");
 }
 
 }  // namespace

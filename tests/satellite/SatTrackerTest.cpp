@@ -94,20 +94,26 @@ TEST_F(SatTrackerTest, FirstPassSetsUpDefaultsAndLoadsTheOwnFile) {
   EXPECT_EQ(s.sat.elements[1].name, "ALPHA");
 }
 
-TEST_F(SatTrackerTest, MissingOwnFileIsReportedAndTheDefaultStays) {
+// Without VLK.ORB nothing is drawn from the decades-old built-in set: no
+// "MIR" on the antenna page or the map, only the notice how to load some.
+TEST_F(SatTrackerTest, MissingOwnFileIsReportedAndNothingIsDrawn) {
   SatTracker(s, false);
   EXPECT_EQ(s.core.lastError, 53) << "file not found, through the error trap";
   EXPECT_EQ(s.sat.elementsState, -1);
-  EXPECT_EQ(s.sat.satsLoaded, 1);
-  EXPECT_EQ(s.sat.elements[1].name, "MIR");
-  ASSERT_TRUE(s.sat.fixes[1].valid);
-  EXPECT_EQ(s.sat.fixes[1].orbit, 54524);
-  // The clock stands 3.7 s before the epoch: the mean anomaly is just short
-  // of the elements' 297.9402 degrees (0.00004 days x 15.57 revs x 360).
-  EXPECT_NEAR(s.sat.fixes[1].meanAnomalyRad * 57.29577951, 297.9194, 1e-3);
+  EXPECT_EQ(s.sat.satsLoaded, 0);
+  AzElDisplay(s, true);
+  EXPECT_EQ(s.screen.TextDump().find("MIR"), std::string::npos) << s.screen.TextDump();
+  EXPECT_EQ(Mid(s.screen.TextRow(22), 30, 20), "NO SATELLITES LOADED");
   s.core.lastError = 0;
   SatTracker(s, false);
   EXPECT_EQ(s.core.lastError, 0) << "the first load is tried once";
+  // The loaded set is drawn.
+  Write("VLK.ORB", Block("MIR", "16609"));
+  Type("4\r\r");  // option 4, the offered VLK.ORB
+  SatTracker(s, true);
+  EXPECT_EQ(s.sat.satsLoaded, 1);
+  ASSERT_TRUE(s.sat.fixes[1].valid);
+  EXPECT_EQ(s.sat.fixes[1].orbit, 54524);
 }
 
 TEST_F(SatTrackerTest, LoadingADifferentFileTakesNineAndOffersTheSave) {
@@ -273,11 +279,15 @@ TEST_F(SatTrackerTest, NoSatellitesLoaded) {
   Write("VLK.ORB", "nothing in here\r\n");
   SatTracker(s, false);
   EXPECT_EQ(s.sat.satsLoaded, 0);
-  EXPECT_EQ(s.recordingSpeaker.bells, 1);
   EXPECT_EQ(Mid(s.screen.TextRow(22), 30, 20), "NO SATELLITES LOADED");
+  // The bell sounds as the page is drawn, not on every pass after it.
+  AzElDisplay(s, true);
+  SatTracker(s, false);
+  EXPECT_EQ(s.recordingSpeaker.bells, 1);
 }
 
 TEST_F(SatTrackerTest, FastModeRunsTheClockAheadAndResetsWhenOff) {
+  Write("VLK.ORB", Block("MIR", "16609"));  // the element set, as the operator loaded it
   SatTracker(s, false);
   s.core.fastOrbits = -1;
   for (int i = 0; i < 3; ++i) SatTracker(s, false);
@@ -330,6 +340,7 @@ TEST_F(SatTrackerTest, UniversalTimeIsThePcClockLessTheTimeZone) {
 // The antenna page from 10 N, 60 W, where MIR stands at azimuth 146.40 and
 // elevation 10.24 (the independent values of the orbit tests).
 TEST_F(SatTrackerTest, AntennaPageOnTheCharacterGrid) {
+  Write("VLK.ORB", Block("MIR", "16609"));  // the element set, as the operator loaded it
   SatTracker(s, false);
   AzElDisplay(s, true);
   EXPECT_EQ(s.core.screenMode, ScreenMode::Antenna);
@@ -389,7 +400,7 @@ TEST_F(SatTrackerTest, SatelliteOutsideTheWindowIsNotDrawn) {
 
 TEST_F(SatTrackerTest, SurveyedHorizonIsUsedAtTheOwnPosition) {
   SatTracker(s, false);
-  std::string& own = s.tables.Posits[0];
+  std::string& own = s.tables.Posits[0].record;
   own = NewPositRecord(Call10("N0CALL"), "041200 ");
   SetField(own, PositLayout::position, "1000.00N/06000.00E>");
   auto& h = s.core.horizon;
@@ -415,6 +426,7 @@ TEST_F(SatTrackerTest, SurveyedHorizonIsUsedAtTheOwnPosition) {
 }
 
 TEST_F(SatTrackerTest, MapOverlayDrawsTheEntryNumber) {
+  Write("VLK.ORB", Block("MIR", "16609"));  // the element set, as the operator loaded it
   SatTracker(s, false);
   s.core.screenMode = ScreenMode::Map;
   s.core.satOverlay = -1;

@@ -31,8 +31,8 @@ class TablesTest : public ::testing::Test {
   TablesTest() {
     s.tables.rxStamp = kRx;
     s.tables.stampNow = "141530";
-    s.tables.Posits[0] = NewPositRecord(Call10("N0CALL"), kRx);
-    s.tables.Beacons[0] = NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon");
+    s.tables.Posits[0].record = NewPositRecord(Call10("N0CALL"), kRx);
+    s.tables.Beacons[0].record = NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon");
   }
   // Adds stations S1, S2, ... to Posits.
   void AddPosits(int n) {
@@ -41,8 +41,9 @@ class TablesTest : public ::testing::Test {
   void AddBeacons(int n) {
     for (int i = 1; i <= n; ++i) AddBeacon(s, Call10("B" + std::to_string(i)));
   }
-  std::string CallAt(const RecordList& table, int i) {
-    return RTrim(Left(table[static_cast<std::size_t>(i)], 10));
+  template <typename Table>
+  std::string CallAt(const Table& table, int i) {
+    return RTrim(Left(table[static_cast<std::size_t>(i)].record, 10));
   }
   Station s;
 };
@@ -124,41 +125,36 @@ TEST_F(TablesTest, FindPositSearchesTheOwnRecordAndAllTenColumns) {
       {"unpadded key", "S2", 2},
   };
   for (const auto& r : rows) {
-    s.tables.curPosit = 99;
-    FindPosit(s, r.call);
-    EXPECT_EQ(s.tables.curPosit, r.expected) << r.name;
+    EXPECT_EQ(FindPosit(s.tables, r.call).value_or(-1), r.expected) << r.name;
   }
   // A stale record beyond the count is not a station any more.
-  s.tables.Posits[10] = NewPositRecord(Call10("GHOST"), kRx);
-  FindPosit(s, Call10("GHOST"));
-  EXPECT_EQ(s.tables.curPosit, -1);
+  s.tables.Posits[10].record = NewPositRecord(Call10("GHOST"), kRx);
+  EXPECT_EQ(FindPosit(s.tables, Call10("GHOST")), std::nullopt);
 }
 
 TEST_F(TablesTest, AddPositStoresANewRecord) {
-  AddPosit(s, Call10("W1AW"));
+  EXPECT_EQ(AddPosit(s, Call10("W1AW")), 1);
   EXPECT_EQ(s.tables.positCount, 1);
-  EXPECT_EQ(s.tables.curPosit, 1);
-  EXPECT_EQ(s.tables.Posits[1], NewPositRecord(Call10("W1AW"), kRx));
-  EXPECT_EQ(s.tables.objNext[1], MonoTime{});
-  EXPECT_EQ(s.tables.objPeriod[1], 8);
+  EXPECT_EQ(s.tables.Posits[1].record, NewPositRecord(Call10("W1AW"), kRx));
+  EXPECT_EQ(s.tables.Posits[1].objNext, MonoTime{});
+  EXPECT_EQ(s.tables.Posits[1].objPeriod, 8);
   EXPECT_EQ(s.tnc.statusLabel, "Add:");
 }
 
 TEST_F(TablesTest, AddingThe79thPositionDropsEntryOne) {
   AddPosits(78);
-  s.tables.objPeriod[2] = 33;
-  s.tables.positMark[2] = -1;
+  s.tables.Posits[2].objPeriod = 33;
+  s.tables.Posits[2].mark = -1;
   s.tables.trackPosit = 1;
   s.tables.alarmPosit = 40;
-  AddPosit(s, Call10("NEWEST"));
+  EXPECT_EQ(AddPosit(s, Call10("NEWEST")), 78);
   EXPECT_EQ(s.tables.positCount, 78);
-  EXPECT_EQ(s.tables.curPosit, 78);
   EXPECT_EQ(CallAt(s.tables.Posits, 1), "S2");
   EXPECT_EQ(CallAt(s.tables.Posits, 77), "S78");
   EXPECT_EQ(CallAt(s.tables.Posits, 78), "NEWEST");
   EXPECT_EQ(CallAt(s.tables.Posits, 0), "N0CALL");
-  EXPECT_EQ(s.tables.objPeriod[1], 33) << "parallel arrays move with the records";
-  EXPECT_EQ(s.tables.positMark[1], -1);
+  EXPECT_EQ(s.tables.Posits[1].objPeriod, 33) << "an entry's schedule and mark move with it";
+  EXPECT_EQ(s.tables.Posits[1].mark, -1);
   EXPECT_EQ(s.tables.trackPosit, -1) << "the evicted station was tracked";
   EXPECT_EQ(s.tables.alarmPosit, 39);
   for (int k = 0; k < 100; ++k) AddPosit(s, Call10("X" + std::to_string(k)));
@@ -210,18 +206,17 @@ TEST_F(TablesTest, DeletePositFixesTheSharedIndices) {
 
 TEST_F(TablesTest, DeletePositShiftsRecordsAndClearsTheLastRow) {
   AddPosits(4);
-  s.tables.objNext[3] = MonoTime{500};
-  s.tables.positMark[4] = -1;
+  s.tables.Posits[3].objNext = MonoTime{500};
+  s.tables.Posits[4].mark = -1;
   ASSERT_TRUE(DeletePosit(s, 2));
   EXPECT_EQ(CallAt(s.tables.Posits, 1), "S1");
   EXPECT_EQ(CallAt(s.tables.Posits, 2), "S3");
   EXPECT_EQ(CallAt(s.tables.Posits, 3), "S4");
-  EXPECT_EQ(s.tables.objNext[2], MonoTime{500});
-  EXPECT_EQ(s.tables.positMark[3], -1);
-  EXPECT_EQ(RTrim(s.tables.Posits[4]), "");
-  EXPECT_EQ(s.tables.positMark[4], 0);
-  FindPosit(s, Call10("S4"));
-  EXPECT_EQ(s.tables.curPosit, 3);
+  EXPECT_EQ(s.tables.Posits[2].objNext, MonoTime{500});
+  EXPECT_EQ(s.tables.Posits[3].mark, -1);
+  EXPECT_EQ(RTrim(s.tables.Posits[4].record), "");
+  EXPECT_EQ(s.tables.Posits[4].mark, 0);
+  EXPECT_EQ(FindPosit(s.tables, Call10("S4")), 3);
 }
 
 TEST_F(TablesTest, DeletePositRefusesOutOfRangeIndices) {
@@ -236,7 +231,7 @@ TEST_F(TablesTest, DeletePositRefusesOutOfRangeIndices) {
 TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
   AddPosits(3);
   for (int index : {2, 1}) {
-    SetMid(s.tables.Posits[static_cast<std::size_t>(index)], 18, "+");
+    SetMid(s.tables.Posits[static_cast<std::size_t>(index)].record, 18, "+");
     const MonoTime before = s.Mono();
     s.recordingSpeaker.bells = 0;
     EXPECT_FALSE(DeletePosit(s, index)) << "a live own object is killed first, at entry " << index;
@@ -244,13 +239,13 @@ TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
     EXPECT_EQ(s.recordingSpeaker.bells, 1) << index;
     EXPECT_NEAR(s.Mono() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
   }
-  SetMid(s.tables.Posits[2], 18, "_");
+  SetMid(s.tables.Posits[2].record, 18, "_");
   EXPECT_TRUE(DeletePosit(s, 2)) << "a killed own object may be deleted";
   EXPECT_EQ(s.tables.positCount, 2);
 
   // A full table makes room with its oldest entry, whatever it is.
   ASSERT_EQ(CallAt(s.tables.Posits, 1), "S1");
-  ASSERT_EQ(Col(s.tables.Posits[1], 18), '+');
+  ASSERT_EQ(Col(s.tables.Posits[1].record, 18), '+');
   while (s.tables.positCount < s.tables.maxPosits - 1) AddPosit(s, Call10("FILL"));
   AddPosit(s, Call10("LAST"));
   EXPECT_EQ(CallAt(s.tables.Posits, s.tables.positCount), "LAST");
@@ -258,67 +253,60 @@ TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
 }
 
 TEST_F(TablesTest, FindAndAddBeacon) {
-  AddBeacons(2);
+  AddBeacons(1);
+  EXPECT_EQ(AddBeacon(s, Call10("B2")), 2);
   EXPECT_EQ(s.tables.beaconCount, 2);
-  EXPECT_EQ(s.tables.curBeacon, 2);
-  EXPECT_EQ(s.tables.Beacons[2], NewBeaconRecord(Call10("B2"), kRx, "NEW"));
-  EXPECT_EQ(s.tables.Headers[2], std::string(80, ' '));
+  EXPECT_EQ(s.tables.Beacons[2].record, NewBeaconRecord(Call10("B2"), kRx, "NEW"));
+  EXPECT_EQ(s.tables.Beacons[2].header, std::string(80, ' '));
   EXPECT_EQ(s.tnc.statusLabel, "Add:");
-  FindBeacon(s, Call10("N0CALL"));
-  EXPECT_EQ(s.tables.curBeacon, 0);
-  FindBeacon(s, Call10("B1"));
-  EXPECT_EQ(s.tables.curBeacon, 1);
-  FindBeacon(s, Call10("B3"));
-  EXPECT_EQ(s.tables.curBeacon, -1);
+  EXPECT_EQ(FindBeacon(s.tables, Call10("N0CALL")), 0);
+  EXPECT_EQ(FindBeacon(s.tables, Call10("B1")), 1);
+  EXPECT_EQ(FindBeacon(s.tables, Call10("B3")), std::nullopt);
 }
 
 TEST_F(TablesTest, AddingThe79thBeaconDropsEntryOneWithItsCounts) {
   s.tables.hourSlot = 2;
   AddBeacons(78);
   for (int i = 1; i <= 78; ++i) {
-    s.tables.Headers[static_cast<std::size_t>(i)] = NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:");
-    s.tables.HeardLog[1][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
-    s.tables.HeardLog[2][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+    s.tables.Beacons[static_cast<std::size_t>(i)].header = NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:");
+    s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(i);
+    s.tables.Beacons[static_cast<std::size_t>(i)].heard[2] = static_cast<std::int16_t>(i + 1);
   }
-  AddBeacon(s, Call10("NEWEST"));
+  EXPECT_EQ(AddBeacon(s, Call10("NEWEST")), 78);
   EXPECT_EQ(s.tables.beaconCount, 78);
-  EXPECT_EQ(s.tables.curBeacon, 78);
   EXPECT_EQ(CallAt(s.tables.Beacons, 1), "B2");
   EXPECT_EQ(CallAt(s.tables.Beacons, 77), "B78");
   EXPECT_EQ(CallAt(s.tables.Beacons, 78), "NEWEST");
-  EXPECT_EQ(RTrim(s.tables.Headers[1]), "*B2>APRS:");
-  EXPECT_EQ(s.tables.Headers[78], std::string(80, ' '));
-  EXPECT_EQ(s.tables.HeardLog[1][1], 2);
-  EXPECT_EQ(s.tables.HeardLog[2][77], 79);
-  EXPECT_EQ(s.tables.HeardLog[1][78], 0) << "the new station starts uncounted";
-  EXPECT_EQ(s.tables.HeardLog[2][78], 0);
+  EXPECT_EQ(RTrim(s.tables.Beacons[1].header), "*B2>APRS:");
+  EXPECT_EQ(s.tables.Beacons[78].header, std::string(80, ' '));
+  EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
+  EXPECT_EQ(s.tables.Beacons[77].heard[2], 79);
+  EXPECT_EQ(s.tables.Beacons[78].heard[1], 0) << "the new station starts uncounted";
+  EXPECT_EQ(s.tables.Beacons[78].heard[2], 0);
 }
 
 TEST_F(TablesTest, DeleteBeaconMovesLaterEntriesDown) {
   s.tables.hourSlot = 1;
   AddBeacons(4);
-  for (int i = 1; i <= 4; ++i) s.tables.HeardLog[1][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(10 * i);
-  s.tables.Headers[3] = NewHeaderRecord('.', "B3>APRS:");
+  for (int i = 1; i <= 4; ++i) s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(10 * i);
+  s.tables.Beacons[3].header = NewHeaderRecord('.', "B3>APRS:");
   AddPosit(s, Call10("B2"));
   s.tables.beaconPageStart = 4;
-  s.tables.curBeacon = 2;
-  DeleteBeacon(s);
+  DeleteBeacon(s, 2);
   EXPECT_EQ(s.tables.beaconCount, 3);
   EXPECT_EQ(CallAt(s.tables.Beacons, 2), "B3");
   EXPECT_EQ(CallAt(s.tables.Beacons, 3), "B4");
-  EXPECT_EQ(RTrim(s.tables.Headers[2]), ".B3>APRS:");
-  EXPECT_EQ(s.tables.HeardLog[1][2], 30);
-  EXPECT_EQ(s.tables.HeardLog[1][3], 40);
+  EXPECT_EQ(RTrim(s.tables.Beacons[2].header), ".B3>APRS:");
+  EXPECT_EQ(s.tables.Beacons[2].heard[1], 30);
+  EXPECT_EQ(s.tables.Beacons[3].heard[1], 40);
   EXPECT_EQ(s.tables.beaconPageStart, 3) << "the page start stays within the count";
-  FindPosit(s, Call10("B2"));
-  EXPECT_EQ(s.tables.curPosit, 1) << "the station's position stays";
+  EXPECT_EQ(FindPosit(s.tables, Call10("B2")), 1) << "the station's position stays";
   // A station added afterwards does not inherit the counts left in the vacated row.
   AddBeacon(s, Call10("B5"));
-  EXPECT_EQ(s.tables.HeardLog[1][4], 0);
+  EXPECT_EQ(s.tables.Beacons[4].heard[1], 0);
 
   for (int bad : {-1, 0, 9}) {
-    s.tables.curBeacon = bad;
-    DeleteBeacon(s);
+    DeleteBeacon(s, bad);
     EXPECT_EQ(s.tables.beaconCount, 4) << bad;
   }
 }
@@ -379,7 +367,7 @@ TEST_F(TablesTest, PositionFilterThresholds) {
       {"fine backslash symbol", -1, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '\\', "comment"), kMoved},
   };
   AddPosit(s, Call10("W1AW"));
-  s.tables.Posits[1] = base;
+  s.tables.Posits[1].record = base;
   for (const auto& r : rows) {
     s.tables.finePosFilter = r.fine;
     s.tables.curPosit = 1;
@@ -395,10 +383,10 @@ TEST_F(TablesTest, PositionFilterThresholds) {
 }
 
 TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
-  AddPosit(s, Call10("W1AW"));
+  s.tables.curPosit = AddPosit(s, Call10("W1AW"));
   s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
   UpdatePosit(s);
-  EXPECT_EQ(s.tables.Posits[1], s.tables.newPosit);
+  EXPECT_EQ(s.tables.Posits[1].record, s.tables.newPosit);
   ASSERT_EQ(s.tables.trackCount, 1);
   EXPECT_EQ(s.tables.TrackHistory[1], s.tables.newPosit);
 
@@ -407,7 +395,7 @@ TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   SetField(again, PositLayout::rxTime, "141600");
   s.tables.newPosit = again;
   UpdatePosit(s);
-  EXPECT_EQ(FieldText(s.tables.Posits[1], PositLayout::rxTime), "141600");
+  EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::rxTime), "141600");
   EXPECT_EQ(s.tables.trackCount, 1);
 
   // A changed comment alone counts as moved.
@@ -453,7 +441,7 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
 
 TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
   AddPosit(s, Call10("W1AW"));
-  const std::string stored = s.tables.Posits[1];
+  const std::string stored = s.tables.Posits[1].record;
   struct Row {
     const char* name;
     int column;
@@ -469,14 +457,14 @@ TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
       {"percent before column 18", 17, '%', false},
   };
   for (const auto& r : rows) {
-    s.tables.Posits[1] = stored;
+    s.tables.Posits[1].record = stored;
     s.tables.trackCount = 0;
     s.tables.curPosit = 1;
     std::string rec = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
     rec[static_cast<std::size_t>(r.column - 1)] = r.ch;
     s.tables.newPosit = rec;
     UpdatePosit(s);
-    EXPECT_EQ(s.tables.Posits[1] == stored, r.dropped) << r.name;
+    EXPECT_EQ(s.tables.Posits[1].record == stored, r.dropped) << r.name;
     EXPECT_EQ(s.tables.trackCount, r.dropped ? 0 : 1) << r.name;
   }
   for (int bad : {-1, 2, 500}) {
@@ -489,7 +477,7 @@ TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
   s.tables.curPosit = 1;
   s.tables.newPosit = Left(Report("W1AW", "4231.00", 'N', "07115.00", 'W'), 44);
   UpdatePosit(s);
-  EXPECT_EQ(s.tables.Posits[1].size(), 80u);
+  EXPECT_EQ(s.tables.Posits[1].record.size(), 80u);
 }
 
 TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
@@ -511,14 +499,14 @@ TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
     AddPosit(fresh, Call10("OBJ"));
     std::string own = Report("OBJ", "4000.00", 'N', "07000.00", 'W');
     own[17] = r.storedType;
-    fresh.tables.Posits[1] = own;
+    fresh.tables.Posits[1].record = own;
     fresh.tables.stationMode = r.mode;
     fresh.tables.curPosit = 1;
     fresh.tables.newPosit = Report("OBJ", "4100.00", 'N', "07000.00", 'W');
     UpdatePosit(fresh);
-    EXPECT_EQ(fresh.tables.Posits[1] == fresh.tables.newPosit, r.overwritten) << r.name;
+    EXPECT_EQ(fresh.tables.Posits[1].record == fresh.tables.newPosit, r.overwritten) << r.name;
     ASSERT_EQ(fresh.tables.trackCount, 1) << r.name;
-    EXPECT_EQ(fresh.tables.TrackHistory[1], fresh.tables.Posits[1])
+    EXPECT_EQ(fresh.tables.TrackHistory[1], fresh.tables.Posits[1].record)
         << r.name << ": the history gets the record as it is stored";
   }
 }
@@ -537,7 +525,7 @@ TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
     s.tables.newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
     UpdatePosit(s);
     EXPECT_LE(s.tables.trackCount, s.tables.trackSaveAt) << k;
-    EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1]) << k;
+    EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1].record) << k;
   }
   EXPECT_EQ(s.tables.trackCount, 6);
 }
@@ -551,41 +539,41 @@ TEST_F(TablesTest, HourTicksKeepTheLast23Hours) {
     s.tables.stampNow = stamp;
     HourTick(s);
     const auto slot = static_cast<std::size_t>(s.tables.hourSlot);
-    EXPECT_EQ(s.tables.HeardLog[slot][0], hour) << "tick " << tick;
-    EXPECT_EQ(s.tables.HeardLog[slot][1], 0) << "tick " << tick << ": the new hour starts at 0";
-    s.tables.HeardLog[slot][1] = static_cast<std::int16_t>(tick + 1);
+    EXPECT_EQ(s.tables.slotHours[slot], hour) << "tick " << tick;
+    EXPECT_EQ(s.tables.Beacons[1].heard[slot], 0) << "tick " << tick << ": the new hour starts at 0";
+    s.tables.Beacons[1].heard[slot] = static_cast<std::int16_t>(tick + 1);
     EXPECT_EQ(s.tables.hourSlot, std::min(tick + 1, 23)) << "tick " << tick;
   }
   // The 30th tick (hour 5) is in slot 23, the one before in slot 22, ...
-  EXPECT_EQ(s.tables.HeardLog[23][1], 30);
-  EXPECT_EQ(s.tables.HeardLog[22][1], 29);
-  EXPECT_EQ(s.tables.HeardLog[22][0], 4);
-  EXPECT_EQ(s.tables.HeardLog[1][1], 8) << "the oldest kept hour is 22 ticks back";
-  EXPECT_EQ(s.tables.HeardLog[24][0], 0) << "slot 24 comes out empty";
+  EXPECT_EQ(s.tables.Beacons[1].heard[23], 30);
+  EXPECT_EQ(s.tables.Beacons[1].heard[22], 29);
+  EXPECT_EQ(s.tables.slotHours[22], 4);
+  EXPECT_EQ(s.tables.Beacons[1].heard[1], 8) << "the oldest kept hour is 22 ticks back";
+  EXPECT_EQ(s.tables.slotHours[24], 0) << "slot 24 comes out empty";
 }
 
 TEST_F(TablesTest, HourTickCountsStayCappedThroughCountHeard) {
   HourTick(s);
   s.tables.beaconCount = 1;
   for (int k = 0; k < 150; ++k) CountHeard(s.tables, 1);
-  EXPECT_EQ(s.tables.HeardLog[1][1], 99);
+  EXPECT_EQ(s.tables.Beacons[1].heard[1], 99);
   CountHeard(s.tables, 0);
   CountHeard(s.tables, 500);
-  EXPECT_EQ(s.tables.HeardLog[1][0], 15) << "the hour column is not a count";
+  EXPECT_EQ(s.tables.slotHours[1], 15) << "the hour column is not a count";
 }
 
 TEST_F(TablesTest, HourTickCancelsAnOldBeamHeading) {
-  const std::string own = s.tables.Posits[0];
+  const std::string own = s.tables.Posits[0].record;
   s.manualClock.Set(20000);
   s.tables.beamSetTime = s.Mono() - 10000;
   HourTick(s);
-  EXPECT_EQ(s.tables.Posits[0], own);
+  EXPECT_EQ(s.tables.Posits[0].record, own);
   EXPECT_TRUE(s.tables.beamSetTime);
   s.tables.beamSetTime = s.Mono() - 10801;
   HourTick(s);
   EXPECT_FALSE(s.tables.beamSetTime);
-  EXPECT_EQ(RTrim(Mid(s.tables.Posits[0], 45)), "Beam heading canceled after 3 hours");
-  EXPECT_EQ(s.tables.Posits[0].size(), 80u);
+  EXPECT_EQ(RTrim(Mid(s.tables.Posits[0].record, 45)), "Beam heading canceled after 3 hours");
+  EXPECT_EQ(s.tables.Posits[0].record.size(), 80u);
 }
 
 TEST_F(TablesTest, HourTicksLeaveAtMostTwoTimeLinesInARow) {
@@ -633,7 +621,7 @@ TEST_F(TablesTest, CountsFromOutsideNeverIndexPastATable) {
     DeletePosit(fresh, 1);
     AddBeacon(fresh, Call10("B"));
     fresh.tables.curBeacon = 1;
-    DeleteBeacon(fresh);
+    DeleteBeacon(fresh, fresh.tables.curBeacon);
     AppendAll(fresh, "line");
     fresh.tables.curPosit = 0;
     fresh.tables.newPosit = Report("A", "4230.00", 'N', "07115.00", 'W');
@@ -655,12 +643,12 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   for (int i = 0; i < 10; ++i) AppendAll(s, "line");
   s.tables.mailIdx = 2;
   s.tables.mailRing[2] = Pad("traffic", 80);
-  s.tables.positMark[3] = -1;
+  s.tables.Posits[3].mark = -1;
   s.tables.alarmPosit = 2;
   s.tables.alarmDue = -1;
   s.tables.trackPosit = 3;
-  const std::string ownPosit = s.tables.Posits[0];
-  const std::string ownBeacon = s.tables.Beacons[0];
+  const std::string ownPosit = s.tables.Posits[0].record;
+  const std::string ownBeacon = s.tables.Beacons[0].record;
   ClearAll(s);
   EXPECT_EQ(s.tables.positCount, 0);
   EXPECT_EQ(s.tables.beaconCount, 0);
@@ -671,14 +659,14 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm of a cleared station goes on beeping";
   EXPECT_EQ(s.tables.trackPosit, -1);
   EXPECT_EQ(s.core.cmdKey, "L");
-  EXPECT_EQ(s.tables.Posits[0], ownPosit);
-  EXPECT_EQ(s.tables.Beacons[0], ownBeacon);
-  EXPECT_EQ(RTrim(s.tables.Posits[3]), "");
-  EXPECT_EQ(s.tables.positMark[3], 0);
-  EXPECT_EQ(RTrim(s.tables.Beacons[2]), "");
-  EXPECT_EQ(s.tables.HeardLog[1][2], 0);
+  EXPECT_EQ(s.tables.Posits[0].record, ownPosit);
+  EXPECT_EQ(s.tables.Beacons[0].record, ownBeacon);
+  EXPECT_EQ(RTrim(s.tables.Posits[3].record), "");
+  EXPECT_EQ(s.tables.Posits[3].mark, 0);
+  EXPECT_EQ(RTrim(s.tables.Beacons[2].record), "");
+  EXPECT_EQ(s.tables.Beacons[2].heard[1], 0);
   EXPECT_EQ(RTrim(s.tables.mailRing[2]), "");
-  FindPosit(s, Call10("N0CALL"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL")).value_or(-1);
   EXPECT_EQ(s.tables.curPosit, 0);
 }
 
@@ -690,9 +678,10 @@ namespace {
 
 // The first index 0..count whose columns 1-10 are call10: what the index
 // must answer.
-int Scan(const RecordList& records, int count, const std::string& call10) {
+template <typename Table>
+int Scan(const Table& records, int count, const std::string& call10) {
   for (int i = 0; i <= count; ++i) {
-    if (Left(records[static_cast<std::size_t>(i)], 10) == call10) return i;
+    if (Left(records[static_cast<std::size_t>(i)].record, 10) == call10) return i;
   }
   return -1;
 }
@@ -701,9 +690,9 @@ class BigTablesTest : public TablesTest {
  protected:
   void ExpectFinds(const std::string& call) {
     const std::string call10 = Call10(call);
-    FindPosit(s, call10);
+    s.tables.curPosit = FindPosit(s.tables, call10).value_or(-1);
     EXPECT_EQ(s.tables.curPosit, Scan(s.tables.Posits, s.tables.positCount, call10)) << call;
-    FindBeacon(s, call10);
+    s.tables.curBeacon = FindBeacon(s.tables, call10).value_or(-1);
     EXPECT_EQ(s.tables.curBeacon, Scan(s.tables.Beacons, s.tables.beaconCount, call10)) << call;
   }
 };
@@ -724,21 +713,21 @@ TEST_F(BigTablesTest, TenThousandStationsAddFindEvictAndDelete) {
   EXPECT_EQ(t.positCount, 10000);
   EXPECT_EQ(t.beaconCount, 10000);
   EXPECT_EQ(t.allCount, 10001);
-  EXPECT_EQ(RTrim(Left(t.Posits[1], 10)), "S51") << "the oldest 50 were evicted";
-  EXPECT_EQ(RTrim(Left(t.Beacons[10000], 10)), "S10050");
+  EXPECT_EQ(RTrim(Left(t.Posits[1].record, 10)), "S51") << "the oldest 50 were evicted";
+  EXPECT_EQ(RTrim(Left(t.Beacons[10000].record, 10)), "S10050");
   for (const char* call : {"S1", "S50", "S51", "S5000", "S10050", "N0CALL", "NOBODY"}) ExpectFinds(call);
-  FindPosit(s, Call10("N0CALL"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL")).value_or(-1);
   EXPECT_EQ(t.curPosit, 0) << "the own record";
 
   // A station deleted from the middle, and the records behind it moved up.
-  FindPosit(s, Call10("S5000"));
+  s.tables.curPosit = FindPosit(s.tables, Call10("S5000")).value_or(-1);
   ASSERT_TRUE(DeletePosit(s, t.curPosit));
-  FindBeacon(s, Call10("S5000"));
-  DeleteBeacon(s);
+  s.tables.curBeacon = FindBeacon(s.tables, Call10("S5000")).value_or(-1);
+  DeleteBeacon(s, s.tables.curBeacon);
   for (const char* call : {"S5000", "S4999", "S5001", "S10050", "S51", "S52"}) ExpectFinds(call);
 
   // A record renamed behind the index's back is still found under its new name.
-  s.tables.Posits[7000] = Call10("RENAMED") + Mid(s.tables.Posits[7000], 11);
+  s.tables.Posits[7000].record = Call10("RENAMED") + Mid(s.tables.Posits[7000].record, 11);
   s.tables.positIndex.MarkStale();
   ExpectFinds("RENAMED");
 
@@ -757,7 +746,7 @@ TEST_F(BigTablesTest, ShrinkingKeepsTheNewestEntriesAndTheirCounts) {
   for (int i = 1; i <= 300; ++i) {
     AddPosit(s, Call10("S" + std::to_string(i)));
     AddBeacon(s, Call10("S" + std::to_string(i)));
-    s.tables.HeardLog[1][static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 90);
+    s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(i % 90);
   }
   s.tables.hourSlot = 1;
   s.tables.trackPosit = 290;
@@ -766,9 +755,9 @@ TEST_F(BigTablesTest, ShrinkingKeepsTheNewestEntriesAndTheirCounts) {
   const StationTables& t = s.tables;
   EXPECT_EQ(t.positCount, 100);
   EXPECT_EQ(t.beaconCount, 100);
-  EXPECT_EQ(RTrim(Left(t.Posits[1], 10)), "S201");
-  EXPECT_EQ(RTrim(Left(t.Beacons[100], 10)), "S300");
-  EXPECT_EQ(t.HeardLog[1][1], 201 % 90) << "the counts move with their stations";
+  EXPECT_EQ(RTrim(Left(t.Posits[1].record, 10)), "S201");
+  EXPECT_EQ(RTrim(Left(t.Beacons[100].record, 10)), "S300");
+  EXPECT_EQ(t.Beacons[1].heard[1], 201 % 90) << "the counts move with their stations";
   EXPECT_EQ(t.trackPosit, 90) << "an index follows its station";
   EXPECT_EQ(t.alarmPosit, -1) << "an index of a dropped station names nothing";
   EXPECT_EQ(t.Posits.size(), 103u);

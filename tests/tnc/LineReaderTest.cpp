@@ -39,6 +39,39 @@ TEST(LineBuffer, SplitAtEveryByteAssemblesTheSameLines) {
   }
 }
 
+TEST(LineBuffer, ALineOverTheBoundIsDroppedWholeInAnySplit) {
+  // 510 characters are a line; 511 are dropped whole, and so is a line that
+  // has not ended yet but is already too long: none of it ever comes out.
+  const std::string longest(kMaxLineChars, 'a');
+  const std::string tooLong(kMaxLineChars + 1, 'b');
+  const std::string input = "K0A>APRS:x\r" + longest + "\r\n" + tooLong + "\rK0B>APRS:y\n" + std::string(3000, 'c') +
+                            "\r\nK0C>APRS:z\r" + std::string(kMaxLineChars + 40, 'd');
+  const std::vector<std::string> expected = {"K0A>APRS:x", longest, "K0B>APRS:y", "K0C>APRS:z"};
+  for (std::size_t split = 0; split <= input.size(); split += split < 600 ? 1 : 37) {
+    LineBuffer buffer;
+    buffer.Append(input.substr(0, split));
+    std::vector<std::string> lines = Drain(buffer);
+    buffer.Append(input.substr(split));
+    for (auto& l : Drain(buffer)) lines.push_back(l);
+    EXPECT_EQ(lines, expected) << "split at byte " << split;
+    EXPECT_EQ(buffer.TakeDroppedLines(), 3u) << "split at byte " << split;
+    EXPECT_EQ(buffer.TakeAll(), "") << "the start of an over-long line, split at byte " << split;
+    EXPECT_LE(buffer.Size(), kMaxLineChars);
+  }
+}
+
+TEST(LineBuffer, ALinkWithoutLineEndsHoldsAtMostALine) {
+  LineBuffer buffer;
+  for (int i = 0; i < 2000; ++i) {
+    buffer.Append(std::string(4096, 'x'));
+    ASSERT_LE(buffer.Size(), kMaxLineChars) << "after " << i << " reads";
+    ASSERT_FALSE(buffer.TakeLine());
+  }
+  EXPECT_EQ(buffer.TakeDroppedLines(), 1u);
+  buffer.Append("\rK0A>APRS:after\r");
+  EXPECT_EQ(buffer.TakeLine(), "K0A>APRS:after");
+}
+
 TEST(LineBuffer, ALineFeedAfterATimedOutReadStillPairsWithItsReturn) {
   LineBuffer buffer;
   buffer.Append("A\r");

@@ -131,10 +131,10 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   EXPECT_EQ(f.wire->Written(), "user N0TEST-9 pass 12345 vers VELK 0.4 filter r/38.98/-76.49/50\r\n");
   EXPECT_EQ(f.wireLog.find("12345"), std::string::npos) << f.wireLog;
   EXPECT_NE(f.wireLog.find("pass *****"), std::string::npos) << f.wireLog;
-  EXPECT_EQ(f.link->State(), LinkState::Down) << "not up before the server answered the login";
+  EXPECT_TRUE(f.link->AwaitingAnswer()) << "not up before the server answered the login";
   f.wire->Feed("# logresp N0TEST-9 verified, server T2TEST\r\nK0AC>APRS,TCPIP*,qAC,T2TEST:>hi\nK0AD>APRS:x\r\n");
   EXPECT_EQ(f.link->ReadAll(), "K0AC>APRS,TCPIP*,qAC,T2TEST:>hi\r\nK0AD>APRS:x\r\n");
-  EXPECT_EQ(f.link->State(), LinkState::Up);
+  EXPECT_FALSE(f.link->AwaitingAnswer());
   EXPECT_TRUE(f.link->CanTransmit());
   const std::vector<std::string> notices = f.link->TakeNotices();
   ASSERT_GE(notices.size(), 1u);
@@ -158,7 +158,14 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   f.link->ReadAll();
   EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u);
   EXPECT_FALSE(f.link->CanTransmit());
-  EXPECT_EQ(f.link->State(), LinkState::Down);
+  EXPECT_TRUE(f.link->AwaitingAnswer());
+  // And after one the link never looked down for: a server that dropped
+  // the station and took it back between two reads.
+  f.wire->ClearWritten();
+  f.wire->SetUp(false);
+  f.wire->SetUp(true);
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u) << "no login on the new connection";
 }
 
 TEST(FeedLink, OnlyAVerifiedLoginOfTheOwnCallTransmits) {
@@ -184,7 +191,7 @@ TEST(FeedLink, OnlyAVerifiedLoginOfTheOwnCallTransmits) {
     f.link->ReadAll();
     f.wire->Feed(std::string(row.reply) + "\r\n");
     f.link->ReadAll();
-    EXPECT_EQ(f.link->State() == LinkState::Up, row.up) << row.name;
+    EXPECT_EQ(f.link->State() == LinkState::Up && !f.link->AwaitingAnswer(), row.up) << row.name;
     EXPECT_EQ(f.link->CanTransmit(), row.transmits) << row.name;
     f.wire->ClearWritten();
     EXPECT_EQ(f.link->Write("N0TEST-9>VELK,TCPIP*:>x\r\n"), row.transmits) << row.name;
@@ -346,7 +353,7 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   EXPECT_TRUE(link->Written().empty());
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC set up         ");
-  EXPECT_NE(link->Written().find("ECHO OFF\rUN VELK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
+  EXPECT_NE(link->Written().find("ECHO OFF\rUN APZVLK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
   link->ClearWritten();
   ServiceTncLink(s);
   EXPECT_TRUE(link->Written().empty()) << "once per coming up";
@@ -357,6 +364,13 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   link->SetUp(true);
   EXPECT_EQ(Notice(), " TNC link back      ");
   EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos);
+  // A bridge that drops the station and takes it back between two passes:
+  // the link never looked down, but the connection is new.
+  link->ClearWritten();
+  link->SetUp(false);
+  link->SetUp(true);
+  EXPECT_EQ(Notice(), " TNC link back      ");
+  EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos) << "no set-up on the new connection";
 }
 
 TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {

@@ -30,7 +30,9 @@ class TncControlTest : public ::testing::Test {
     s.dir.SetHome(home_);
     s.manualClock.Set(1000000);
     s.cfg.tncPortOn = -1;
-    s.tables.Posits[0] = Pad("N0CALL", 80);
+    // The specified on-air texts; today's destination has rows of its own.
+    s.cfg.todaysForms = false;
+    s.tables.Posits[0].record = Pad("N0CALL", 80);
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
     sim_ = sim.get();
     s.radio.port = std::move(sim);
@@ -65,16 +67,21 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
   struct Row {
     const char* name;
     int ignore, altNet, grid, aea;
+    bool todays;
     std::string path;
     std::string expected;  // what follows the init file's lines
     std::string cmd;
   };
   const Row rows[] = {
-      {"plain", 0, 0, 0, 0, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
-      {"ignore", -1, 0, 0, 0, " VIA RELAY", "UN SPCL VIA RELAY\r", "UN SPCL"},
-      {"altnet wins over ignore", -1, -1, 0, 0, " VIA WIDE2-2", "UN ALTNET VIA WIDE2-2\r", "UN ALTNET"},
-      {"grid wins over altnet", 0, -1, -1, 0, "", "UN QTH\r", "UN QTH"},
-      {"AEA file", 0, 0, 0, -1, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
+      {"plain", 0, 0, 0, 0, false, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
+      {"ignore", -1, 0, 0, 0, false, " VIA RELAY", "UN SPCL VIA RELAY\r", "UN SPCL"},
+      {"altnet wins over ignore", -1, -1, 0, 0, false, " VIA WIDE2-2", "UN ALTNET VIA WIDE2-2\r", "UN ALTNET"},
+      {"grid wins over altnet", 0, -1, -1, 0, false, "", "UN QTH\r", "UN QTH"},
+      {"AEA file", 0, 0, 0, -1, false, " VIA RELAY", "UN VELK VIA RELAY\r", "UN VELK"},
+      // Today's destination names the software; the modes still win.
+      {"plain, today's forms", 0, 0, 0, 0, true, " VIA WIDE2-1", "UN APZVLK VIA WIDE2-1\r", "UN APZVLK"},
+      {"ignore, today's forms", -1, 0, 0, 0, true, " VIA WIDE2-1", "UN SPCL VIA WIDE2-1\r", "UN SPCL"},
+      {"grid, today's forms", 0, 0, -1, 0, true, "", "UN QTH\r", "UN QTH"},
   };
   WriteSystemFile("initTAPR.tnc", "MCOM OFF\r\n");
   WriteSystemFile("initAEA.tnc", "ALFDISP OFF\r\n");
@@ -85,8 +92,9 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
     t.cfg.altNetMode = row.altNet;
     t.cfg.gridMode = row.grid;
     t.cfg.aeaTnc = row.aea;
+    t.cfg.todaysForms = row.todays;
     t.cfg.tncPath = row.path;
-    t.tables.Posits[0] = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -101,14 +109,14 @@ TEST_F(TncControlTest, SpaceModeSendsTheOwnLocator) {
   WriteSystemFile("initTAPR.tnc", "");
   s.cfg.spaceMode = -1;
   // Denver: 39 45 N, 104 59.4 W; the map cursor elsewhere does not matter.
-  s.tables.Posits[0] = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
+  s.tables.Posits[0].record = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
   s.map.cursorLat = 10;
   s.map.cursorLon = 10;
   InitTnc(s);
   EXPECT_EQ(s.tnc.unprotoCmd, "UN DM79ms");
   EXPECT_NE(sim_->Received().find("UN DM79ms VIA RELAY\r"), std::string::npos) << sim_->Received();
   // Without an own position the map centre's square is sent.
-  s.tables.Posits[0] = Pad("N0CALL", 80);
+  s.tables.Posits[0].record = Pad("N0CALL", 80);
   s.map.mapCentreLat = 39.75;
   s.map.mapCentreLon = 104.99;
   EXPECT_EQ(BuildUnprotoCmd(s), "UN DM79ms");
@@ -131,7 +139,7 @@ TEST_F(TncControlTest, ShippedInitFilesLeaveTheMonitorFormatSet) {
     Station t;
     t.dir.SetHome(home_);
     t.cfg.aeaTnc = std::string(name) == "initAEA.tnc" ? -1 : 0;
-    t.tables.Posits[0] = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -310,7 +318,7 @@ TEST_F(TncControlTest, RestoreSendsBeaconRestoreFileAndLineFeeds) {
     t.cfg.beaconInMinutes = row.beaconInMinutes;
     t.cfg.aeaTnc = row.aea;
     t.cfg.unprotoPath = row.path;
-    t.tables.Posits[0] = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -344,7 +352,7 @@ TEST_F(TncControlTest, RestoreWithoutTncSendsNoBeacon) {
 TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnswer) {
   WriteSystemFile("RESTORE.TNC", "Title\r\nECHO ON\r\n");
   // A station whose own position was never set: its record still says 0, 0.
-  SetMid(s.tables.Posits[0], 26, "0000.00N/00000.00W");
+  SetMid(s.tables.Posits[0].record, 26, "0000.00N/00000.00W");
   RestoreTnc(s);
   EXPECT_EQ(sim_->Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
   EXPECT_EQ(s.recordingSpeaker.bells, 0);
@@ -359,7 +367,7 @@ TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnsw
   Station t;
   t.dir.SetHome(home_);
   t.cfg.tncPortOn = -1;
-  t.tables.Posits[0] = Pad("N0CALL", 80);
+  t.tables.Posits[0].record = Pad("N0CALL", 80);
   t.waiter = &interrupted;
   auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
   SimTnc& sim = *port;

@@ -130,6 +130,49 @@ TEST_F(MessageTest, RepeatedMessageIsCountedAndAcknowledgedAgain) {
   EXPECT_EQ(s.traffic.inCount, 2);
 }
 
+// Today's rules: a message without an ID is not answered; a retry (the
+// same sender and ID, whatever its reply-ack or whether its line was
+// killed) is answered each time but shown and sounded once; a reply-ack is
+// not part of the shown text.
+TEST_F(MessageTest, TodaysAcknowledgementRules) {
+  const auto newMessageTones = [&] {
+    int tones = 0;
+    for (const auto& note : s.recordingSpeaker.notes) tones += note.frequencyHz == 1000 && note.ticks == 3 ? 1 : 0;
+    s.recordingSpeaker.notes.clear();
+    return tones;
+  };
+  s.cfg.todaysForms = true;
+  Feed("W3XYZ>APRS::N0CALL   :no id here");
+  EXPECT_EQ(s.traffic.inCount, 1);
+  EXPECT_TRUE(SentTexts().empty()) << "a message without an ID gets no ack";
+  s.cfg.todaysForms = false;
+  Feed("W3XYZ>APRS::N0CALL   :no id either");
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :ack"}) << "the old forms answer every message";
+
+  SetUp();
+  s.cfg.todaysForms = true;
+  Feed("W3XYZ>APRS::N0CALL   :Hello{AB}1");
+  EXPECT_EQ(TextRow(23), "Fm W3XYZ    :Hello");
+  EXPECT_EQ(RTrim(s.tables.AllLog[static_cast<std::size_t>(s.tables.allCount)]), "W3XYZ     Hello");
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{":W3XYZ    :ackAB}"});
+  EXPECT_EQ(newMessageTones(), 2);  // the screen's and the new message's
+  // The retry carries another reply-ack.
+  Feed("W3XYZ>APRS::N0CALL   :Hello{AB}2");
+  EXPECT_EQ(s.traffic.inCount, 1);
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{":W3XYZ    :ackAB}"});
+  EXPECT_EQ(newMessageTones(), 0);
+  // Read and killed, then retried once more: answered, not shown again.
+  KillOldest(s);
+  ASSERT_EQ(s.traffic.inCount, 0);
+  Feed("W3XYZ>APRS::N0CALL   :Hello{AB}1");
+  EXPECT_EQ(s.traffic.inCount, 0);
+  EXPECT_EQ(SentTexts(), std::vector<std::string>{":W3XYZ    :ackAB}"});
+  EXPECT_EQ(newMessageTones(), 0);
+  // The same ID from another sender is another message.
+  Feed("K4ABC>APRS::N0CALL   :Hello{AB}1");
+  EXPECT_EQ(s.traffic.inCount, 1);
+}
+
 TEST_F(MessageTest, FullBuffersRejectWithTheDigit) {
   struct Row {
     const char* name;
@@ -411,7 +454,7 @@ TEST_F(MessageTest, AMessageTypedWhileTheLinkIsDownWaitsForIt) {
 
 TEST_F(MessageTest, HookedStationIsTheDefaultAndIsReleased) {
   s.tables.positCount = 1;
-  s.tables.Posits[1] = NewPositRecord(Call10("K4ABC-7"), "211430 ");
+  s.tables.Posits[1].record = NewPositRecord(Call10("K4ABC-7"), "211430 ");
   s.core.hookedLine = 1;
   s.keys.PushText("\rover\r");
   EnterMessage(s);

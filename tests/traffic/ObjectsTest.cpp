@@ -32,16 +32,16 @@ class ObjectTest : public testing::TrafficTest {
     waiter.Reset();
     for (const std::string& a : answers) s.keys.PushText(a);
   }
-  // Posits[i] := call + receive time + the record from column 18.
+  // Posits[i].record := call + receive time + the record from column 18.
   void SetPosit(int i, const std::string& call, const std::string& fromType) {
-    s.tables.Posits[static_cast<std::size_t>(i)] = Pad(Pad(call, 10) + "201000 " + fromType, 80);
+    s.tables.Posits[static_cast<std::size_t>(i)].record = Pad(Pad(call, 10) + "201000 " + fromType, 80);
     if (s.tables.positCount < i) s.tables.positCount = i;
   }
   // The editor's answers keeping everything: symbol, course, speed, comment, time, then the confirmation.
   static std::vector<std::string> KeepAll(const std::string& confirm) {
     return {"\r", "\r", "\r", "\r", "\r", confirm + "\r"};
   }
-  const std::string& Posit(int i) const { return s.tables.Posits[static_cast<std::size_t>(i)]; }
+  const std::string& Posit(int i) const { return s.tables.Posits[static_cast<std::size_t>(i)].record; }
 
   DryWaiter waiter{s.manualClock, s.keys};
 };
@@ -54,8 +54,8 @@ TEST_F(ObjectTest, AddObjectBuildsTheRecordAndStartsItsUplink) {
   ASSERT_EQ(s.tables.positCount, 1);
   EXPECT_EQ(Posit(1), Pad("FIELD DAY 211430 +211430z3859.11N/07629.15W/object", 80));
   EXPECT_EQ(ObjectPacket(Posit(1)), "FIELD DAY*211430z3859.11N/07629.15W/object");
-  EXPECT_EQ(s.tables.objPeriod[1], kNewObjectPeriod);
-  EXPECT_EQ(s.tables.objNext[1], s.Mono());
+  EXPECT_EQ(s.tables.Posits[1].objPeriod, kNewObjectPeriod);
+  EXPECT_EQ(s.tables.Posits[1].objNext, s.Mono());
   EXPECT_EQ(s.core.hookedLine, -1);
   EXPECT_TRUE(s.keys.Empty());
 
@@ -115,8 +115,8 @@ TEST_F(ObjectTest, MovingAHeardStationMakesItAnOwnObject) {
   Type(KeepAll("Y"));
   MoveStation(s);
   EXPECT_EQ(Posit(1), Pad("W3ABC-9   211430 +211430z3859.11N/07629.15W>090/030/mobile", 80));
-  EXPECT_EQ(s.tables.objPeriod[1], kNewObjectPeriod);
-  EXPECT_EQ(s.tables.objNext[1], s.Mono());
+  EXPECT_EQ(s.tables.Posits[1].objPeriod, kNewObjectPeriod);
+  EXPECT_EQ(s.tables.Posits[1].objNext, s.Mono());
   EXPECT_EQ(s.core.hookedLine, -1);
 
   s.manualClock.Advance(1);
@@ -182,14 +182,14 @@ TEST_F(ObjectTest, UplinkToggleAndKill) {
   };
   for (const Row& row : toggles) {
     SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
-    SetMid(s.tables.Posits[0], 18, std::string(1, row.type));
-    s.tables.objPeriod[static_cast<std::size_t>(row.index)] = 20;
-    s.tables.objNext[static_cast<std::size_t>(row.index)] = MonoTime{};
+    SetMid(s.tables.Posits[0].record, 18, std::string(1, row.type));
+    s.tables.Posits[static_cast<std::size_t>(row.index)].objPeriod = 20;
+    s.tables.Posits[static_cast<std::size_t>(row.index)].objNext = MonoTime{};
     s.cfg.uplinksEnabled = row.uplinks;
     s.tables.curPosit = row.index;
     UplinkToggle(s);
     EXPECT_EQ(Col(Posit(row.index), 18), row.expectedType) << row.name;
-    EXPECT_EQ(s.tables.objPeriod[static_cast<std::size_t>(row.index)], row.expectedPeriod) << row.name;
+    EXPECT_EQ(s.tables.Posits[static_cast<std::size_t>(row.index)].objPeriod, row.expectedPeriod) << row.name;
   }
 
   const std::vector<Row> kills = {
@@ -199,13 +199,13 @@ TEST_F(ObjectTest, UplinkToggleAndKill) {
   };
   for (const Row& row : kills) {
     SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
-    s.tables.objPeriod[1] = 20;
-    s.tables.objNext[1] = MonoTime{};
+    s.tables.Posits[1].objPeriod = 20;
+    s.tables.Posits[1].objNext = MonoTime{};
     s.tables.curPosit = 1;
     KillObject(s);
     EXPECT_EQ(Col(Posit(1), 18), row.expectedType) << row.name;
-    EXPECT_EQ(s.tables.objPeriod[1], row.expectedPeriod) << row.name;
-    EXPECT_EQ(s.tables.objNext[1], row.expectedPeriod == 20 ? MonoTime{} : s.Mono()) << row.name;
+    EXPECT_EQ(s.tables.Posits[1].objPeriod, row.expectedPeriod) << row.name;
+    EXPECT_EQ(s.tables.Posits[1].objNext, row.expectedPeriod == 20 ? MonoTime{} : s.Mono()) << row.name;
   }
 }
 
@@ -225,12 +225,12 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
     SetUp();
     s.cfg.uplinksEnabled = -1;
     SetPosit(1, "EVENT", "*201000z3859.11N/07629.15W/Event site");
-    SetMid(s.tables.Posits[1], 77, "<1AW");
+    SetMid(s.tables.Posits[1].record, 77, "<1AW");
     s.tables.curPosit = 1;
     Type(row.keys);
     row.takeOver(s);
     ASSERT_EQ(Col(Posit(1), 18), '+') << row.name;
-    s.manualClock.Advance(s.tables.objPeriod[1] + 1);
+    s.manualClock.Advance(s.tables.Posits[1].objPeriod + 1);
     SendObjects(s);
     const std::vector<std::string> frames = NewFrames();
     ASSERT_EQ(frames.size(), 1u) << row.name;
@@ -308,14 +308,14 @@ TEST_F(ObjectTest, AKilledObjectIsSentUntilDeletedAndAnUplinkingOneIsNotDeleted)
   KillObject(s);
   EXPECT_EQ(Col(Posit(2), 18), '_');
   for (int pass = 0; pass < 2; ++pass) {
-    s.manualClock.Advance(s.tables.objPeriod[2] + 1);
+    s.manualClock.Advance(s.tables.Posits[2].objPeriod + 1);
     SendObjects(s);
     const std::vector<std::string> frames = NewFrames();
     ASSERT_EQ(frames.size(), 1u) << pass;
     EXPECT_NE(frames[0].find(":FIELD DAY_"), std::string::npos) << frames[0];
   }
   // The kill decays like any object: 8, then 14, then 23.
-  EXPECT_EQ(s.tables.objPeriod[2], 23);
+  EXPECT_EQ(s.tables.Posits[2].objPeriod, 23);
 
   EXPECT_TRUE(DeletePosit(s, 2));
   EXPECT_EQ(s.tables.positCount, 1);

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "stations/Tables.h"
 #include "traffic/Packets.h"
+#include "tnc/TncControl.h"
 #include "traffic/Transmit.h"
 #include "TrafficTestStation.h"
 
@@ -42,14 +43,14 @@ class TodaysFormsTest : public testing::TrafficTest {
 
   std::string SendObject(const std::string& record) {
     s.tables.positCount = 1;
-    s.tables.Posits[1] = Pad(record, kPositWidth);
-    s.tables.objNext[1] = s.Mono() - 1;
+    s.tables.Posits[1].record = Pad(record, kPositWidth);
+    s.tables.Posits[1].objNext = s.Mono() - 1;
     SendObjects(s);
     return Sent();
   }
 
   std::string SendOwnPosit(const std::string& record) {
-    s.tables.Posits[0] = Pad(record, kPositWidth);
+    s.tables.Posits[0].record = Pad(record, kPositWidth);
     s.traffic.positNext = s.Mono() - 1;
     SendPosit(s);
     return Sent();
@@ -105,6 +106,36 @@ TEST_F(TodaysFormsTest, WhatGoesOnTheAirWithTheToggleOnAndOff) {
       EXPECT_EQ(sent, todays ? r.on : r.off) << r.name << (todays ? " (today's forms)" : " (old forms)");
     }
   }
+}
+
+// The own beacon text: with today's forms a status report (an "@DDHHMM/"
+// text reads as a broken compressed position today), sent to the
+// software's own destination; with the old forms as before.
+TEST_F(TodaysFormsTest, TheBeaconGoesOutAsAStatus) {
+  struct Row {
+    const char* name;
+    std::string packet;
+    std::string on;
+  };
+  const Row rows[] = {
+      {"start-up text, local stamp", "@211430/VELK 0.4 on line.", ">211930zVELK 0.4 on line."},
+      {"UTC stamp", "@211930zNet tonight", ">211930zNet tonight"},
+      {"no stamp (space mode)", "Hello from here", ">Hello from here"},
+      {"empty text", "@211430/", ">211930z"},
+      {"locator beacon kept", "[FN42ab]Grid beacon", "[FN42ab]Grid beacon"},
+  };
+  for (bool todays : {false, true}) {
+    s.cfg.todaysForms = todays;
+    for (const Row& r : rows) EXPECT_EQ(OnAirBeacon(s, r.packet), todays ? r.on : r.packet) << r.name;
+  }
+  // Sent as the station sends it, to the destination of today's forms.
+  s.cfg.todaysForms = true;
+  s.cfg.amtorMode = 0;
+  s.tnc.unprotoCmd = BuildUnprotoCmd(s);
+  s.tables.Beacons[0].record = Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth);
+  s.traffic.beaconNext = s.Mono() - 1;
+  SendBeacon(s);
+  EXPECT_EQ(Sent(), "N0CALL>APZVLK,RELAY:>211930zVELK 0.4 on line.");
 }
 
 TEST_F(TodaysFormsTest, PositionsWithMessagingOffAndStampsAcrossTheMonth) {

@@ -255,18 +255,18 @@ TEST_F(TransmitTest, XmtMenuRateLimit) {
 
 TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   s.tables.positCount = 3;
-  s.tables.Posits[1] = Pad("W1AW      010000 !010000z4142.00N/07243.00W-", 80);
-  s.tables.Posits[2] = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
-  s.tables.Posits[3] = Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80);
+  s.tables.Posits[1].record = Pad("W1AW      010000 !010000z4142.00N/07243.00W-", 80);
+  s.tables.Posits[2].record = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
+  s.tables.Posits[3].record = Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80);
   for (int i = 1; i <= 3; ++i) {
-    s.tables.objPeriod[i] = 5;
-    s.tables.objNext[i] = s.Mono() - 1;
+    s.tables.Posits[i].objPeriod = 5;
+    s.tables.Posits[i].objNext = s.Mono() - 1;
   }
   std::vector<double> periods;
   for (int pass = 0; pass < 1500; ++pass) {
     const std::size_t before = sim_->Frames().size();
     SendObjects(s);
-    if (sim_->Frames().size() > before) periods.push_back(s.tables.objPeriod[2]);
+    if (sim_->Frames().size() > before) periods.push_back(s.tables.Posits[2].objPeriod);
     s.manualClock.Advance(5);
   }
   EXPECT_EQ(CountFrames("SECOND"), 0);
@@ -277,13 +277,13 @@ TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(periods[i], expected[i], 1e-9) << i;
   EXPECT_EQ(periods.back(), 1200) << "the ceiling";
   EXPECT_EQ(s.traffic.objectActive, -1);
-  EXPECT_EQ(Mid(s.tables.Posits[2], 11, 6), "211430") << "the record shows the last transmission";
+  EXPECT_EQ(Mid(s.tables.Posits[2].record, 11, 6), "211430") << "the record shows the last transmission";
 }
 
 TEST_F(TransmitTest, UplinksOffServesNoObject) {
   s.cfg.uplinksEnabled = 0;
   s.tables.positCount = 1;
-  s.tables.Posits[1] = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
+  s.tables.Posits[1].record = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
   SendObjects(s);
   EXPECT_TRUE(NewFrames().empty());
   EXPECT_EQ(s.traffic.objectActive, 0);
@@ -471,8 +471,8 @@ TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
     const MonoTime now = s.Mono();
     s.traffic.positNext = s.traffic.beaconNext = now + 900;
     s.tables.positCount = 2;
-    s.tables.objNext[1] = now + 5;
-    s.tables.objNext[2] = now + 900;
+    s.tables.Posits[1].objNext = now + 5;
+    s.tables.Posits[2].objNext = now + 900;
     s.traffic.outCount = 1;
     s.traffic.msgNext[1] = now + 900;
     AnswerQuery(s, row.spread, row.line, static_cast<int>(std::string(row.line).find(':')) + 1);
@@ -488,8 +488,8 @@ TEST_F(TransmitTest, QueriesBringTheOwnTransmissionsForward) {
       EXPECT_EQ(spread, 0) << row.name;
     }
     EXPECT_EQ(s.traffic.beaconNext, now + spread + 8) << row.name;
-    EXPECT_EQ(s.tables.objNext[1], now + 5) << row.name << ": an object due sooner keeps its time";
-    EXPECT_EQ(s.tables.objNext[2], now + spread + 12 + 2) << row.name;
+    EXPECT_EQ(s.tables.Posits[1].objNext, now + 5) << row.name << ": an object due sooner keeps its time";
+    EXPECT_EQ(s.tables.Posits[2].objNext, now + spread + 12 + 2) << row.name;
     EXPECT_EQ(s.traffic.msgNext[1], now + spread + 12 + 2) << row.name;
   }
 }
