@@ -39,6 +39,15 @@ bool DuplicateWindow::SeenOnOtherLink(const std::string& key, LinkKind via, doub
   return false;
 }
 
+bool DuplicateWindow::SeenRecently(const std::string& key, double wallSeconds) {
+  Forget(wallSeconds);
+  const auto it = seen_.find(key);
+  if (it != seen_.end() && wallSeconds - it->second.wall <= kDuplicateWindowSeconds) return true;
+  seen_[key] = Seen{wallSeconds, LinkKind::Radio};
+  order_.emplace_back(wallSeconds, key);
+  return false;
+}
+
 void HeardTable::Note(std::string_view call, LinkKind via, int hops, double wallSeconds) {
   const std::string key = CallKey(call);
   if (key.empty()) return;

@@ -28,6 +28,10 @@ class DuplicateWindow {
   // True when the same packet came on the other link within the window:
   // the caller drops it. Either way the packet is remembered.
   bool SeenOnOtherLink(const std::string& key, LinkKind via, double wallSeconds);
+  // True when the same packet came within the window on any link; either
+  // way it is remembered (the gateway passes a packet heard again over a
+  // digipeater once).
+  bool SeenRecently(const std::string& key, double wallSeconds);
   std::size_t Size() const { return order_.size(); }
 
   static constexpr std::size_t kMaxPackets = 20000;
@@ -75,6 +79,7 @@ Route RouteFor(const HeardTable& heard, std::string_view addressee, double wallS
 
 // The gateway's part of the station.
 struct GateState {
+  DuplicateWindow gated;  // the radio packets passed to the feed in the last 30 s
   long toNetwork = 0;  // radio packets passed to the feed
   long toRadio = 0;    // network packets sent on the radio
   // Network packets waiting for the radio, one every kGateToRadioSeconds.

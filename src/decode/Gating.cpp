@@ -41,7 +41,8 @@ ToNetwork Refuse(GateRefusal why) { return ToNetwork{std::nullopt, why}; }
 // The rules for one header; a third-party packet is unwrapped and its inner
 // packet judged the same way.
 ToNetwork Judge(std::string_view line, const GateContext& context, int depth) {
-  const PacketHeader h = ParseHeader(line, false);
+  // A third-party packet's inner header is always in the usual form.
+  const PacketHeader h = ParseHeader(line, depth == 0 && context.aeaHops);
   if (!h.valid || !h.wellFormed || h.headerEnd <= 0 || static_cast<std::size_t>(h.headerEnd) > line.size()) {
     return Refuse(GateRefusal::BadHeader);
   }
@@ -128,8 +129,8 @@ int PathHops(std::string_view path) {
   return hops;
 }
 
-std::optional<std::string> DuplicateKey(std::string_view line) {
-  const PacketHeader h = ParseHeader(line, false);
+std::optional<std::string> DuplicateKey(std::string_view line, bool aeaHops) {
+  const PacketHeader h = ParseHeader(line, aeaHops);
   if (!h.valid || h.headerEnd <= 0 || static_cast<std::size_t>(h.headerEnd) > line.size()) return std::nullopt;
   std::string key = Upper(h.source) + ">" + Upper(h.destination) + ":";
   key.append(InfoOf(line, h));

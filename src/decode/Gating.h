@@ -38,9 +38,11 @@ struct GateContext {
   std::string ownCall;    // the station's call as it transmits it, with its SSID
   std::string loginCall;  // the call the feed login used
   bool radioTransmits = true;  // false: "qAO" (the radio is receive only)
+  bool aeaHops = false;        // the TNC writes headers "SRC>DIGI>DEST"
 };
 
-// A monitored radio line, header as heard.
+// A monitored radio line, header as heard (the server gets it in the usual
+// "SRC>DST,PATH" order whatever form the TNC wrote it in).
 ToNetwork GateToNetwork(std::string_view heardLine, const GateContext& context);
 
 // A network line the radio may get: a message to a station heard on the
@@ -62,7 +64,7 @@ ToRadio GateToRadio(std::string_view networkLine, const HeardTable& heard, doubl
 int PathHops(std::string_view path);
 
 // A packet's identity across the links: source, destination, information.
-std::optional<std::string> DuplicateKey(std::string_view line);
+std::optional<std::string> DuplicateKey(std::string_view line, bool aeaHops = false);
 
 // True when any path element is (without its "*") TCPIP, TCPXX or a q construct.
 bool HeardViaNetwork(const PacketHeader& header);

@@ -66,6 +66,17 @@ TEST(Gating, RadioPacketsGoToTheNetworkWithTheirPathAsHeard) {
   }
 }
 
+TEST(Gating, AnAeaTncsHeaderGoesToTheNetworkInTheUsualOrder) {
+  GateContext context;
+  context.ownCall = "N0TEST";
+  context.loginCall = "N0TEST";
+  context.aeaHops = true;
+  const ToNetwork out = GateToNetwork("W1AW>WIDE1-1*>APRS:>status", context);
+  ASSERT_TRUE(out.line);
+  EXPECT_EQ(*out.line, "W1AW>APRS,WIDE1-1*,qAR,N0TEST:>status");
+  EXPECT_EQ(DuplicateKey("W1AW>WIDE1-1*>APRS:>status", true), DuplicateKey("W1AW>APRS,TCPIP*:>status"));
+}
+
 TEST(Gating, NetworkMessagesGoOnTheRadioOnlyToStationsHeardThere) {
   const double now = 100000;
   HeardTable heard;

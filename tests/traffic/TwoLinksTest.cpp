@@ -113,6 +113,7 @@ TEST_F(TwoLinksTest, TheGatewayPassesRadioPacketsAndCountsThem) {
   EXPECT_TRUE(ServerLines().empty()) << "the gateway is off by default";
   s.cfg.igate = true;
   FeedVia("K1RF>APRS,WIDE1-1*:>gated", LinkKind::Radio);
+  FeedVia("K1RF>APRS,WIDE1*,WIDE2-1:>gated", LinkKind::Radio);  // the digipeater's copy
   FeedVia("K1RF>APRS,NOGATE:>kept", LinkKind::Radio);
   FeedVia("K9NET>APRS,TCPIP*,qAC,T2X:>the feed's own", LinkKind::Feed);
   EXPECT_EQ(ServerLines(), std::vector<std::string>{"K1RF>APRS,WIDE1-1*,qAR,N0CALL:>gated"});
