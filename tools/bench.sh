@@ -61,6 +61,7 @@ awk -F, '
     for (name in runs) { cpu[name] = median(cpus, name, runs[name]); rate[name] = median(rates, name, runs[name]) }
     printf "%-48s %14s\n", "benchmark (Release, one core, median of runs)", "figure"
     row("Decoder alone (mix of every report form)", "BM_DecoderAlone", "rate")
+    row("Decoder alone (realistic mix as a feed carries it)", "BM_DecoderMix", "rate")
     row("Whole input path with drawing (9,000 stations)", "BM_InputPath/9000", "rate")
     row("  with 12,000 stations (tables of 10,000 full)", "BM_InputPath/12000", "rate")
     row("  the same 100,000 lines waiting at once", "BM_Backlog", "rate")
@@ -71,3 +72,28 @@ awk -F, '
     row("Plotting full tables", "BM_PlotFullTables", "ms")
     row("One simulated hour of the demo", "BM_DemoHour", "ms")
   }' "$CSV"
+
+# The real program, fed over a TCP link by the simulated feed: headless at
+# full speed and at 500 lines a second, and the window under Xvfb at 500 lines
+# a second beside the headless station. VELK_BENCH_PROGRAM=0 skips them.
+if [ "${VELK_BENCH_PROGRAM:-1}" != 0 ]; then
+  cmake --build "$BUILD_DIR" --target velk velk_simtnc -j "$(nproc)" >/dev/null
+  cmake --build "$BUILD_DIR" --target velk_mix -j "$(nproc)" >/dev/null 2>&1 || true
+  echo
+  printf '%-48s %14s\n' "the real program (headless, over a TCP feed)" "figure"
+  bash bench/program_feed.sh "$BUILD_DIR" | while read -r name value unit; do
+    case "$name" in
+      program_full_default) title="full speed, default tables (78 stations)" ;;
+      program_full_10000) title="full speed, tables of 10,000" ;;
+      program_500) title="500 lines a second: processor a line" ;;
+      *) title="$name" ;;
+    esac
+    printf '%-48s %14s %s\n' "$title" "$value" "$unit"
+  done
+  if command -v Xvfb >/dev/null; then
+    echo
+    bash bench/window_feed.sh "$BUILD_DIR"
+  else
+    echo "bench.sh: no Xvfb (apt-get install xvfb); the window row is skipped" >&2
+  fi
+fi

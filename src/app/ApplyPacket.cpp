@@ -199,8 +199,9 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   const Frame& frame = *p.frame;
   t.curPosit = FindPosit(t, frame.call10).value_or(-1);
   if (const auto* block = std::get_if<NavBlock>(&p.body)) {
-    const std::string report = ArnavBurst(s, block->line, block->headerEnd);
-    const Packet read = DecodeNavReport(p, report, StationDecodeContext(s));
+    ArnavBurstResult burst = ArnavBurst(s, block->line, block->headerEnd);
+    a.out.nextLine = std::move(burst.waypointLine);
+    const Packet read = DecodeNavReport(p, burst.report, StationDecodeContext(s));
     a.labelShown = read.labelShown;
     ApplyContent(s, read, a);
     return;

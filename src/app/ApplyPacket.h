@@ -20,6 +20,7 @@ struct Station;
 struct AppliedPacket {
   std::optional<std::string> positRecord;  // the packet's own position record
   std::string beaconLine;  // a new station text, shown once the position is posted
+  std::string nextLine;    // a line the packet brought along (a navigation receiver's waypoint), handled next
 };
 
 // What the decoder needs of the station for its next line.

@@ -26,7 +26,7 @@
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/SymbolChart.h"

@@ -29,7 +29,7 @@
 #include "telemetry/Telemetry.h"
 #include "lists/Lists.h"
 #include "app/Menus.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"

@@ -5,6 +5,7 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "files/ConfigItems.h"
 #include "tnc/Ports.h"

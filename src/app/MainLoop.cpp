@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "app/Keys.h"
 #include "core/ErrorTrap.h"
 #include "files/Backup.h"
@@ -57,8 +57,10 @@ constexpr double kReadoutDrawSeconds = 0.15;
 constexpr std::size_t kTncThreshold = 9;
 
 bool TncReady(Station& s) {
-  return s.cfg.tncPortOn && s.radio.port && s.cfg.linkKind == "TNC" &&
-         s.radio.port->BytesWaiting() > kTncThreshold;
+  if (!s.cfg.tncPortOn || s.cfg.linkKind != "TNC") return false;
+  // Lines kept while a prompt was up are handled whatever the port holds.
+  if (!s.tnc.heldLines.empty()) return true;
+  return s.radio.port && s.radio.port->BytesWaiting() > kTncThreshold;
 }
 
 // Seconds the waiting radio-GPS fix has waited.
@@ -163,7 +165,8 @@ bool LoopTurn(Station& s) {
     TncInput(s);
     worked = true;
   }
-  if (s.cfg.tncPortOn && s.feed.port && (s.feed.port->BytesWaiting() > 0 || s.feed.rxBuffer.HasLine())) {
+  if (s.cfg.tncPortOn && (!s.feed.heldLines.empty() ||
+                         (s.feed.port && (s.feed.port->BytesWaiting() > 0 || s.feed.rxBuffer.HasLine())))) {
     FeedInput(s);
     worked = true;
   }
@@ -206,6 +209,8 @@ void SleepUntilNextEvent(Station& s) {
   if (c.readoutPending) delay = std::min(delay, kReadoutDrawSeconds - (now - c.lastKeyTime) + 0.001);
   // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
+  // Lines kept while a prompt was up are still to be handled: no sleep.
+  if (!s.tnc.heldLines.empty() && s.cfg.tncPortOn) delay = 0;
   delay = std::clamp(delay, 0.0, kHousekeepingSeconds);
   s.Sleep(delay);
 }

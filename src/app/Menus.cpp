@@ -23,7 +23,7 @@
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"

@@ -29,7 +29,7 @@
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
 #include "files/Backup.h"

@@ -99,11 +99,10 @@ void ProcessTncLine(Station& s, std::string line, LinkKind via) {
     StoreInViewRing(s.tnc, line);
     s.tnc.flushFixStation = -1;
     if (MonitoredFrame(line)) ++s.tnc.packetCount;
-    const AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
+    AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
     PostDecodedPositions(s, s.tables.curPosit, applied);
-    if (s.tnc.nextLine.empty()) break;
-    line = std::move(s.tnc.nextLine);
-    s.tnc.nextLine.clear();
+    if (applied.nextLine.empty()) break;
+    line = std::move(applied.nextLine);
   }
 }
 
@@ -111,9 +110,10 @@ void TncInput(Station& s) {
   // No key is being dispatched while the lines are handled (the map's
   // drawing reads the key of a "show marked" command).
   s.core.key.clear();
-  // Frames heard while the station waited for a command reply go first:
-  // they came before anything still in the buffer.
-  while (!s.tnc.heldLines.empty()) {
+  // Lines heard while the station waited (for a command reply, or while a
+  // prompt was up) go first: they came before anything still in the buffer.
+  // A long backlog is taken a slice a turn, so keys are answered meanwhile.
+  for (std::size_t n = 0; n < kHeldLinesPerTurn && !s.tnc.heldLines.empty(); ++n) {
     std::string line = std::move(s.tnc.heldLines.front());
     s.tnc.heldLines.pop_front();
     s.tnc.vtgMerged = 0;
@@ -121,6 +121,7 @@ void TncInput(Station& s) {
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
+  if (!s.tnc.heldLines.empty()) return;
   // Lines already complete in the buffer, and a line whose end is still on
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line
@@ -141,7 +142,17 @@ void FeedInput(Station& s) {
   // only complete ones are taken; what the link prints besides the server's
   // packets (nothing a feed sends is a TNC's reply) is left out.
   StationLink& feed = s.feed;
-  if (!feed.port) return;
+  // Lines held while a prompt was up first, a slice a turn.
+  for (std::size_t n = 0; n < kHeldLinesPerTurn && !feed.heldLines.empty(); ++n) {
+    std::string line = std::move(feed.heldLines.front());
+    feed.heldLines.pop_front();
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    s.core.lastRxTime = s.Mono();
+    ProcessTncLine(s, std::move(line), LinkKind::Feed);
+  }
+  s.links.lineVia = LinkKind::Radio;
+  if (!feed.heldLines.empty() || !feed.port) return;
   if (feed.port->BytesWaiting() > 0) feed.rxBuffer.Append(feed.port->ReadAll());
   while (std::optional<std::string> complete = feed.rxBuffer.TakeLine()) {
     std::string line = StripLineNoise(std::move(*complete));

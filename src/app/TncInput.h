@@ -4,6 +4,7 @@
 // the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,12 @@ namespace velk {
 struct Station;
 struct AppliedPacket;
 
-// Called by the main loop when bytes wait on a link; handles every line
+// The most held lines (those kept while a prompt was up) handled in one turn
+// of the main loop.
+inline constexpr std::size_t kHeldLinesPerTurn = 500;
+
+// Called by the main loop when bytes wait on a link or lines were held;
+// handles the held lines first (a slice of them a turn), then every line
 // that is complete, and a partial one of the radio whose carriage return
 // does not come; then the feed's lines.
 void TncInput(Station& s);

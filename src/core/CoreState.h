@@ -62,6 +62,10 @@ struct CoreState {
   // Saves that failed since the last quit question, each "file: reason";
   // the quit asks before it ends a run that would lose them.
   std::vector<std::string> failedSaves;
+  // While saves fail (a full or read-only disk) the automatic ones (the full
+  // track history, the log lines scrolling out) wait until this moment
+  // before they try again; a save that succeeds clears it.
+  std::optional<MonoTime> saveRetryAt;
   // A backup that would have replaced a fuller one keeps the old one beside
   // it; what was kept, for the operator at the end of the run ("" none).
   std::string keptBackupNotice;

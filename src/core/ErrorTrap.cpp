@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
@@ -15,6 +16,7 @@ constexpr int kErrorColour = 12;
 constexpr int kErrorColumn = 52;
 constexpr int kLongestError = 60;        // from column 21: the range readout keeps its place
 constexpr double kErrorHoldSeconds = 5;  // or until the next key
+constexpr std::size_t kMaxFailedSaves = 16;
 
 // The text goes at row 1, column 52; a longer one starts further left so it
 // ends in column 80 instead of running on over the readout below, and it
@@ -39,7 +41,12 @@ void ReportFailedSave(Station& s, const std::string& placedName, std::string rea
   if (reason.empty()) reason = s.dir.LastReason();
   if (reason.empty()) reason = "not written";
   const std::string failure = placedName + ": " + reason;
-  s.core.failedSaves.push_back(failure);
+  // One entry a file, the newest last, and only the newest few: a disk that
+  // stays full fails save after save, and the list must not grow with them.
+  std::vector<std::string>& failed = s.core.failedSaves;
+  std::erase_if(failed, [&](const std::string& f) { return f.rfind(placedName + ": ", 0) == 0; });
+  if (failed.size() >= kMaxFailedSaves) failed.erase(failed.begin(), failed.end() - (kMaxFailedSaves - 1));
+  failed.push_back(failure);
   ReleaseNotice(s);
   PromptLine(s, " NOT SAVED " + failure, kErrorColour);
   // Until the next key: a day is longer than any operator stays away.
@@ -102,7 +109,7 @@ void EndAfterFatalError(Station& s, int number) {
     start = end + 1;
   }
   for (int waited = 0; waited < 10; ++waited) {
-    if (ReadKeyWithin(s, 60) == "\r" || s.waiter->QuitRequested()) break;
+    if (ModalReadKey(s, 60) == "\r" || s.waiter->QuitRequested()) break;
   }
 }
 

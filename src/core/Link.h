@@ -32,6 +32,10 @@ struct StationLink {
   LinkKind kind;
   std::unique_ptr<SerialPort> port;  // null when closed
   LineBuffer rxBuffer;               // received text not yet ended by a line end
+  // The feed's lines taken while a prompt was up, for the decoder once it is
+  // closed (the radio's wait in TncState::heldLines with its command replies'
+  // frames).
+  std::deque<std::string> heldLines;
   // A link named on the command line ("--tnc"), opened at start-up in place
   // of the configured one of its kind.
   std::optional<LinkSpec> commandLine;

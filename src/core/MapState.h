@@ -113,6 +113,10 @@ struct MapView {
     double lat = 0;         // the centre it is making, degrees (west positive)
     double lon = 0;
     bool gaveUp = false;    // it cannot run here: not tried again this run
+    // The position last found to have its set, so the index is read again
+    // only when the station has moved.
+    bool checked = false;
+    double checkedLat = 0, checkedLon = 0;
   } ownArea;
 
   // What the drawing shows.

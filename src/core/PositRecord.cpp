@@ -2,6 +2,8 @@
 // the record appear here (through PositLayout) and nowhere else in the decoder.
 #include "core/PositRecord.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <charconv>
 
@@ -206,17 +208,28 @@ PositPlace ReadPositPlace(std::string_view record) {
 }
 
 std::string WritePositRecord(const PositRecord& r) {
-  std::string out = Pad(r.call10, 10) + Pad(r.rxStamp, 7);
+  // Written into one buffer of the record's width: every report heard passes here.
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kPositWidth) + r.comment.size() + r.courseText.size());
+  const auto put = [&out](std::string_view text, std::size_t width) {
+    const std::size_t n = std::min(text.size(), width);
+    out.append(text.substr(0, n));
+    out.append(width - n, ' ');
+  };
+  put(r.call10, 10);
+  put(r.rxStamp, 7);
   out += r.type;
-  out += Pad(r.packetTime, 6);
+  put(r.packetTime, 6);
   out += r.packetZone;
-  out += Pad(r.latText, 8);
+  put(r.latText, 8);
   out += r.symbolTable;
-  out += Pad(r.lonText, 9);
+  put(r.lonText, 9);
   out += r.symbolCode;
-  out += r.comment.empty() ? r.courseText : Pad(r.courseText, 7);
+  if (r.comment.empty()) out += r.courseText;
+  else put(r.courseText, 7);
   out += r.comment;
-  return Pad(out, kPositWidth);
+  out.resize(static_cast<std::size_t>(kPositWidth), ' ');
+  return out;
 }
 
 }  // namespace velk

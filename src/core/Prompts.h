@@ -1,12 +1,17 @@
 // The screen helpers every part of the station uses to talk to the operator:
-// the status box at the top right, the prompt line (second-last row), the
-// one-key menu prompt on the bottom row, and typed answers on the prompt line.
-// While a prompt waits, the station sleeps through its Waiter; no packet is
-// processed until the answer is in.
+// the status box at the top right, the prompt line (second-last row) and the
+// notices that hold a row for a while. The prompts that wait for an answer
+// while the links are still read are in prompts/Prompts.h; the two modal
+// waits here serve the few places below the links (the fatal-error screen,
+// the TNC's own question as the program ends), where the bytes that come
+// meanwhile wait in the port.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -25,28 +30,29 @@ bool NoticeHeld(const Station& s, int row);
 // The next key or question ends any hold.
 void ReleaseNotice(Station& s);
 // 20 characters at row 1, column 60, framed in the given colour; blank text clears it.
-void StatusBox(Station& s, std::string_view text, int colour);
+void StatusBox(Station& s, std::string_view text, Colour frame);
 // Blanks the second-last text row, prints the text there, framed in the given colour.
-void PromptLine(Station& s, std::string_view text, int colour);
-// " " + prompt + " ? _" on the bottom row in a yellow frame; waits at most
-// 30 s for one key (from the pointing device too while it is on) and
-// returns it upper-cased ("" after 30 s, on Enter or on Esc).
-// The answer is kept in s.core.cmdKey; the bottom row is blanked afterwards.
-std::string MenuPrompt(Station& s, std::string_view prompt);
+void PromptLine(Station& s, std::string_view text, Colour frame);
+// The same with a colour number. FIXME: goes once every caller names its colours.
+inline void StatusBox(Station& s, std::string_view text, int frame) { StatusBox(s, text, ColourFromNumber(frame)); }
+inline void PromptLine(Station& s, std::string_view text, int frame) { PromptLine(s, text, ColourFromNumber(frame)); }
+
 // The key Esc, which cancels every prompt.
 inline constexpr std::string_view kEscapeKey = "\x1b";
-// A typed answer: the prompt on the prompt line in a yellow frame, then the
-// keys typed until Enter (Backspace takes the last one back). Returns the text
-// without the Enter. Waits as long as it takes. Esc cancels: the answer is
-// empty and s.core.promptEscaped is set (it is cleared by the next prompt).
-std::string InputPrompt(Station& s, std::string_view prompt);
-// A yes/no question on the prompt line: Y, YES, N or NO (any case) answer
-// it, Enter takes `onEnter`, Esc is a no, and any other text is refused and
-// the question asked again. When the run ends while it waits, the answer is `onEnter`.
-bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter);
-// Waits for any key and returns it.
-std::string WaitAnyKey(Station& s);
+
+// A typed answer, one key at a time: Backspace takes the last character
+// back, printable characters are added while the line has room after the
+// prompt; Enter ends the answer, Esc cancels it (the answer is emptied).
+enum class AnswerKey { Typing, Entered, Escaped };
+AnswerKey TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t promptSize);
+enum class AnswerCursor { Shown, Hidden };
+// The prompt and the answer so far on the prompt line, in the prompt's frame.
+void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, AnswerCursor cursor);
+
 // Reads one key, sleeping until one arrives or `seconds` pass; "" on time-out.
-std::string ReadKeyWithin(Station& s, double seconds);
+// Modal: the links are not read meanwhile.
+std::string ModalReadKey(Station& s, double seconds);
+// A typed answer on the prompt line, as InputPrompt takes it (Esc too), but modal.
+std::string ModalInputPrompt(Station& s, std::string_view prompt);
 
 }  // namespace velk

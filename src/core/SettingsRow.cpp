@@ -10,7 +10,7 @@ namespace velk {
 
 namespace {
 
-constexpr int kFrameColour = 12;
+constexpr Colour kFrameColour = Colour::LightRed;
 
 int Px(double v) { return static_cast<int>(v); }
 

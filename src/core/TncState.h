@@ -21,7 +21,6 @@ struct TncState {
   bool noTnc = false;           // "--tnc none": no link opens, whatever the configuration names
   bool igateForRun = false;     // "--igate": the receive gateway for this run
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
-  std::string nextLine;         // a second line a decoder split off, processed next
 
   // The 13 most recent raw lines; viewIndex is the slot written next (the oldest).
   std::array<std::string, kViewRingSlots> viewRing;
@@ -33,9 +32,11 @@ struct TncState {
 
   // The --tnc-log file every link is logged to.
   std::FILE* logFile = nullptr;
-  // Monitored lines that came while the station waited for a command reply,
-  // for the decoder once the reply is through.
+  // Lines that came while the station could not take them (a command reply
+  // was awaited, a prompt waited for the operator), for the decoder once
+  // control is back with the main loop; and those a full hold had to drop.
   std::deque<std::string> heldLines;
+  unsigned long long heldLinesDropped = 0;
 
   long packetCount = 0;         // lines received; the channel-load display resets it
   std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...

@@ -38,7 +38,7 @@ struct Work {
 // nothing about the path.
 int FirstHeaderStar(std::string_view line) {
   const int colon = Instr(HeaderColonFrom(SourceEnd(line) - 1), line, ":");
-  return Instr(colon > 0 ? Left(line, colon) : std::string(line), "*");
+  return Instr(colon > 0 ? line.substr(0, static_cast<std::size_t>(colon)) : line, "*");
 }
 
 bool IsProtocolForm(std::string_view info) {
@@ -55,6 +55,13 @@ bool IsProtocolForm(std::string_view info) {
     return true;
   }
   return false;
+}
+
+// A position report of today's forms ("!", "=", "@", "/", Mic-E) whose
+// position is valid.
+bool IsTodaysPosition(std::string_view destination, std::string_view info) {
+  if (info.empty() || std::string_view("!=@/`'\x1c\x1d").find(info[0]) == std::string_view::npos) return false;
+  return DecodeReportForm(destination, info).form == ReportForm::Position;
 }
 
 enum class LineKind { Terminal, TooLong, NmeaContinuation, Packet };
@@ -102,7 +109,8 @@ std::optional<PacketBody> AcceptHeader(Work& w, const DecodeContext& ctx, Packet
     for (int next = Instr(gt + 3, line, ">"); next > 0 && next <= w.hdrEnd; next = Instr(gt + 3, line, ">")) gt = next;
   }
   const std::string destination = Mid(line, gt + 1, w.hdrEnd - gt - 1);
-  const std::string info = Mid(line, w.hdrEnd + 1);
+  // Read in place: the text is copied once, into the report.
+  const std::string_view info = std::string_view(line).substr(static_cast<std::size_t>(w.hdrEnd));
 
   Frame frame;
   frame.call10 = w.call10;
@@ -247,8 +255,14 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
   // Today's message form (":ADDRESSEE:text") is the older one after a ":".
   if (Col(info, 1) == ':' && Col(info, 11) == ':') line = Left(line, w.hdrEnd) + Mid(info, 2);
   PacketKind kind = ClassifyPacket(line, w.hdrEnd);
+  // The tenth character of a position of today's forms is a byte of its
+  // position or comment: a "*" or "_" there (a compressed latitude, a Mic-E
+  // comment) or a ":" does not make it an object or a message.
+  const bool todaysPosition = (kind == PacketKind::Object || kind == PacketKind::Message) &&
+                              IsTodaysPosition(destination, Mid(line, w.hdrEnd + 1));
+  if (todaysPosition) kind = PacketKind::Report;
 
-  const char u = Col(line, w.hdrEnd + 10);
+  const char u = todaysPosition ? ' ' : Col(line, w.hdrEnd + 10);
   p.killed = u == '_';
   if (p.killed && w.hdrEnd + 10 <= static_cast<int>(line.size())) line[static_cast<std::size_t>(w.hdrEnd + 9)] = '-';
   p.subject = w.call10;
@@ -299,18 +313,22 @@ std::string_view DropLabel(DropReason reason) {
 }
 
 PacketKind ClassifyPacket(std::string_view line, int headerEnd) {
-  const std::string info = Mid(line, headerEnd + 1);
-  if (Upper(Left(info, 6)) == "?VELK?") return PacketKind::Query;
-  if (Left(info, 4) == "?WX?") return PacketKind::WeatherQuery;
-  if (Left(info, 7) == "!VELK1<" && info.size() == 24) return PacketKind::SsidSymbols;
-  if (Left(info, 6) == "Ping! ") return PacketKind::Ping;
-  if (Col(info, 1) == '}') return PacketKind::ThirdParty;
+  // Read in place: this runs twice for every line heard.
+  const std::string_view info =
+      headerEnd >= 0 && static_cast<std::size_t>(headerEnd) < line.size() ? line.substr(static_cast<std::size_t>(headerEnd))
+                                                                          : std::string_view();
+  const auto starts = [&](std::string_view head) { return info.substr(0, head.size()) == head; };
+  if (info.size() >= 6 && info[0] == '?' && Upper(info.substr(0, 6)) == "?VELK?") return PacketKind::Query;
+  if (starts("?WX?")) return PacketKind::WeatherQuery;
+  if (starts("!VELK1<") && info.size() == 24) return PacketKind::SsidSymbols;
+  if (starts("Ping! ")) return PacketKind::Ping;
+  if (starts("}")) return PacketKind::ThirdParty;
   const char u = Col(info, 10);
-  const bool addresseeLike = Instr(Left(info, 7), "-") > 0 || Mid(info, 7, 3) == "   ";
+  const bool addresseeLike = info.substr(0, 7).find('-') != std::string_view::npos || (info.size() >= 9 && info.substr(6, 3) == "   ");
   if (u == ':' && addresseeLike) return PacketKind::Message;
   if (u == '*' || u == '_') return PacketKind::Object;
-  if (Left(info, 7) == "GPS_LOC") return PacketKind::TelemetryFix;
-  if (Col(info, 1) == '$') return PacketKind::Nmea;
+  if (starts("GPS_LOC")) return PacketKind::TelemetryFix;
+  if (starts("$")) return PacketKind::Nmea;
   return PacketKind::Report;
 }
 
@@ -360,7 +378,7 @@ Packet DecodeLine(std::string_view received, const DecodeContext& ctx) {
     case LineKind::Packet: break;
   }
   Work w;
-  w.line = Left(line, 7) == "VELK DE" ? ConvertDeLine(line) : line;
+  w.line = Left(line, 7) == "VELK DE" ? ConvertDeLine(line) : std::move(line);
   if (std::optional<PacketBody> body = AcceptHeader(w, ctx, p, {})) {
     p.body = std::move(*body);
   } else {

@@ -111,7 +111,7 @@ PacketHeader ParseHeader(std::string_view line, bool aeaHops) {
     return h;
   }
   h.valid = true;
-  const std::string hops = Mid(line, gt + 1, h.headerEnd - gt - 1);
+  const std::string_view hops = line.substr(static_cast<std::size_t>(gt), static_cast<std::size_t>(h.headerEnd - gt - 1));
   const std::string_view calls = WithoutFrameNote(hops);
   // Trailing blanks pad a source to its field (the station's own waypoint
   // lines, "CAMP >VELK:") and read as the same call; blanks inside do not.
@@ -134,12 +134,18 @@ PacketHeader ParseHeader(std::string_view line, bool aeaHops) {
     }
     h.path = std::move(parts);
   } else {
-    std::vector<std::string> parts = Split(hops, ',');
-    if (!parts.empty()) {
-      h.destination = parts.front();
-      parts.erase(parts.begin());
+    // The destination, then the path: split in place (this runs for every line heard).
+    h.path.reserve(8);
+    bool first = true;
+    for (std::size_t start = 0; start <= hops.size();) {
+      const std::size_t end = std::min(hops.find(',', start), hops.size());
+      if (end > start) {
+        if (first) h.destination = std::string(hops.substr(start, end - start));
+        else h.path.emplace_back(hops.substr(start, end - start));
+        first = false;
+      }
+      start = end + 1;
     }
-    h.path = std::move(parts);
   }
   return h;
 }

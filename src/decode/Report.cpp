@@ -121,9 +121,9 @@ bool DecodeStatusLocator(const ReportSource& in, const DecodeContext& ctx, Repor
 }
 
 // A position of the newer forms.
-PositionPost NewerPosition(const ReportSource& in, const DecodeContext& ctx, const DecodedReport& report,
+PositionPost NewerPosition(const ReportSource& in, const DecodeContext& ctx, DecodedReport& report,
                            const std::string& infoText) {
-  PositRecord record = report.position;
+  PositRecord record = std::move(report.position);
   record.call10 = std::string(in.call10);
   record.rxStamp = ctx.rxStamp;
   const bool stamped = record.packetTime != "******";
@@ -236,7 +236,7 @@ Report DecodeReport(const ReportSource& in, const DecodeContext& ctx) {
   out.text = Mid(in.line, in.headerEnd + 1);
   out.telemetry = Left(out.text, 2) == "T#" || Left(out.text, 7) == "SPRE_TE";
   if (Col(out.text, 1) == '>' && DecodeStatusLocator(in, ctx, out)) return out;
-  const DecodedReport newer = DecodeReportForm(in.destination, out.text);
+  DecodedReport newer = DecodeReportForm(in.destination, out.text);
   if (newer.form != ReportForm::None) {
     if (newer.form == ReportForm::Position && !in.skipPath) out.position = NewerPosition(in, ctx, newer, out.text);
     return out;

@@ -15,9 +15,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsBase91(char c) { return Byte(c) >= 33 && Byte(c) <= 123; }
 
+// Appends `value` as `width` digits with leading zeros (the last ones when
+// it has more). Built by hand: this runs for nearly every report heard.
+void PutDigits(std::string& out, long value, int width) {
+  if (value < 0) value = -value;
+  const std::size_t at = out.size();
+  out.append(static_cast<std::size_t>(width), '0');
+  for (int i = width - 1; i >= 0 && value > 0; --i, value /= 10) {
+    out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  }
+}
+
 std::string Digits3(int v) {
-  v = std::clamp(v, 0, 999);
-  return Right("00" + std::to_string(v), 3);
+  std::string out;
+  PutDigits(out, std::clamp(v, 0, 999), 3);
+  return out;
 }
 
 // The symbol table byte of an uncompressed position: "/", "\" or an overlay
@@ -54,11 +66,13 @@ std::string BlankDigits(std::string text, int count) {
 // carry into the degree when they round up to 60.
 std::string RoundedCoordinate(double v, int degreeDigits, char positive, char negative) {
   const long total = std::lround(std::fabs(v) * 6000);
-  const std::string degrees = std::to_string(total / 6000);
-  const std::string minutes = std::to_string(total / 100 % 60);
-  const std::string hundredths = std::to_string(total % 100);
-  return Right(std::string(static_cast<std::size_t>(degreeDigits), '0') + degrees, degreeDigits) +
-         Right("0" + minutes, 2) + "." + Right("0" + hundredths, 2) + (v < 0 ? negative : positive);
+  std::string out;
+  PutDigits(out, total / 6000, degreeDigits);
+  PutDigits(out, total / 100 % 60, 2);
+  out += '.';
+  PutDigits(out, total % 100, 2);
+  out += v < 0 ? negative : positive;
+  return out;
 }
 
 // A point a station can be at: within the poles and the date line, and not
@@ -195,9 +209,10 @@ std::optional<PositRecord> DecodePositionBody(std::string_view body) {
 
 std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_view info, bool& emergency) {
   emergency = false;
-  const std::string call = Left(destination, static_cast<int>(std::min(destination.find('-'), destination.size())));
+  const std::string_view call = destination.substr(0, std::min(destination.find('-'), destination.size()));
   if (call.size() != 6 || info.size() < 9) return std::nullopt;
   std::string latDigits;
+  latDigits.reserve(6);
   int bits[3] = {0, 0, 0};
   bool custom[3] = {false, false, false};
   int blanks = 0;
@@ -237,9 +252,13 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   if (minutes >= 60) minutes -= 60;
   const int hundredths = Byte(info[3]) - 28;
   if (degrees < 0 || degrees > 179 || minutes < 0 || hundredths < 0 || hundredths > 99) return std::nullopt;
-  const std::string lonText = Right("00" + std::to_string(degrees), 3) + Right("0" + std::to_string(minutes), 2) + "." +
-                              Right("0" + std::to_string(hundredths), 2) + (west ? "W" : "E");
-  r.lonText = BlankDigits(lonText, blanks);
+  std::string lonText;
+  PutDigits(lonText, degrees, 3);
+  PutDigits(lonText, minutes, 2);
+  lonText += '.';
+  PutDigits(lonText, hundredths, 2);
+  lonText += west ? 'W' : 'E';
+  r.lonText = blanks > 0 ? BlankDigits(std::move(lonText), blanks) : std::move(lonText);
   const std::optional<double> lat = ReadLatitudeText(r.latText);
   const std::optional<double> lon = ReadLongitudeText(r.lonText);
   r.symbolCode = info[7];

@@ -31,7 +31,7 @@
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "files/Logs.h"
 #include "map/MapDraw.h"

@@ -15,7 +15,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Stamps.h"
 #include "core/Station.h"
@@ -32,7 +32,7 @@ constexpr int kNoticeColour = 12;
 constexpr int kPromptColour = 14;
 constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
-    " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
+    " **| Packets heard while YELLOW-boxed PROMPTS are up are kept, shown after |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
 // The first run's link question and the kinds of link it takes.
 // Short, so a long link name has room on the prompt line.
@@ -734,7 +734,7 @@ ConfigProblem SaveConfig(Station& s) {
     ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
     if (ext) break;
     PromptLine(s, "That extension cannot be part of a file name.", kNoticeColour);
-    s.Sleep(1);
+    PausePrompt(s, 1);
   }
   const std::string& name = s.cfg.configFileName;
   const std::size_t dot = name.find('.');

@@ -33,7 +33,7 @@ ConfigCommand ParseConfigCommand(std::string_view commandLine);
 std::optional<std::string> CleanConfigExt(std::string_view answer);
 
 // Every setting to its default, the file name from the command line, the
-// time stamps, and the notice that prompts suspend packet processing.
+// time stamps, and the notice that packets heard while prompts wait are kept.
 void LoadConfigDefaults(Station& s, std::string_view commandLine);
 
 // Reads the configuration file when it exists; returns whether it existed.

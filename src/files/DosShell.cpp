@@ -1,6 +1,6 @@
 #include "files/DosShell.h"
 
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "traffic/Transmit.h"
 

@@ -15,6 +15,8 @@ namespace velk {
 namespace {
 
 constexpr int kNoticeColour = 14;
+// While saves fail, an automatic one is tried at most this often.
+constexpr double kFailedSaveRetrySeconds = 60;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -44,18 +46,51 @@ bool WriteLines(Station& s, const std::string& placed, const Records& records, i
   return number == 0;
 }
 
-// The minute's history name, or, when a file of that name is already there
-// (an earlier save in the same minute, or another run's), the first free
-// ".H01" .. ".H99" beside it: every save keeps its own file.
-std::optional<std::string> FreeHistoryName(const Station& s) {
+// Where a history save goes: the minute's name, or, when a file of that
+// name is already there (an earlier save in the same minute, or another
+// run's), the first free ".H01" .. ".Z99" beside it, so every save keeps its
+// own file. A minute that has used all 1,899 of them has its saves added to
+// the last: the names never run out and no file is ever replaced.
+struct HistoryTarget {
+  std::string name;
+  WriteMode mode = WriteMode::Replace;
+};
+
+HistoryTarget FreeHistoryName(const Station& s) {
   const std::string name = HistoryFileName(s);
-  if (!s.dir.Exists(PlaceName("HSTS", name))) return name;
+  if (!s.dir.Exists(PlaceName("HSTS", name))) return {name};
   const std::string base = name.substr(0, name.rfind('.') + 1);
-  for (int n = 1; n <= 99; ++n) {
-    const std::string other = base + "H" + (n < 10 ? "0" : "") + std::to_string(n);
-    if (!s.dir.Exists(PlaceName("HSTS", other))) return other;
+  auto numbered = [&](int n) {
+    return base + static_cast<char>('H' + n / 100) + static_cast<char>('0' + n / 10 % 10) +
+           static_cast<char>('0' + n % 10);
+  };
+  constexpr int kLast = ('Z' - 'H') * 100 + 99;
+  // The names are taken in order, so a free one is found by halving.
+  int low = 1, high = kLast + 1;  // every name below `low` is taken; `high` is free or past the end
+  if (!s.dir.Exists(PlaceName("HSTS", numbered(low)))) return {numbered(low)};
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    if (s.dir.Exists(PlaceName("HSTS", numbered(middle)))) {
+      low = middle;
+    } else {
+      high = middle;
+    }
   }
-  return std::nullopt;
+  if (high <= kLast) return {numbered(high)};
+  return {numbered(kLast), WriteMode::Append};
+}
+
+// An automatic save waits while saves are failing, until its minute is up.
+bool RetryWaits(const Station& s) {
+  return s.traffic.forceFileSave == 0 && s.core.saveRetryAt && s.Mono() < *s.core.saveRetryAt;
+}
+
+void NoteSaveResult(Station& s, bool saved) {
+  if (saved) {
+    s.core.saveRetryAt.reset();
+  } else {
+    s.core.saveRetryAt = s.Mono() + kFailedSaveRetrySeconds;
+  }
 }
 
 bool Wanted(const Station& s) { return s.cfg.logOn != 0 || s.traffic.forceFileSave != 0; }
@@ -71,6 +106,7 @@ bool SaveLog(Station& s) {
   if (t.allCount < 1) return true;
   bool saved = true;
   if (Wanted(s)) {
+    if (RetryWaits(s)) return false;
     const std::string name = LogFileName(s);
     // VIEW keeps that row for its newest line.
     if (s.core.screenMode != ScreenMode::View) s.screen.Print(s.core.textRows - 2, 55, " Saving LOG " + name, kNoticeColour);
@@ -84,6 +120,7 @@ bool SaveLog(Station& s) {
       t.logMark = t.AllLog[At(t.allCount - 1)];
       t.logSavedThrough = t.allCount;
     }
+    NoteSaveResult(s, saved);
   }
   s.speaker.Bell();
   return saved;
@@ -95,18 +132,18 @@ bool SaveHistory(Station& s) {
   if (t.trackCount < 1) return true;
   bool saved = true;
   if (Wanted(s)) {
-    const std::optional<std::string> free = FreeHistoryName(s);
-    const std::string name = free.value_or(HistoryFileName(s));
-    if (s.core.screenMode != ScreenMode::View) s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + name, kNoticeColour);
-    s.traffic.forceFileSave = 0;
-    if (free) {
-      saved = WriteLines(s, PlaceName("HSTS", name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
-    } else {
-      // A hundred saves in one minute: the next one waits for the next
-      // minute rather than replace one of them.
-      ReportFailedSave(s, PlaceName("HSTS", name), "every name of this minute is taken");
-      saved = false;
+    // What could not be saved stays in memory for the next try; while saves
+    // fail, the track memory drops its oldest moves as new ones come.
+    if (RetryWaits(s)) return false;
+    const HistoryTarget target = FreeHistoryName(s);
+    if (s.core.screenMode != ScreenMode::View) {
+      s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + target.name, kNoticeColour);
     }
+    s.traffic.forceFileSave = 0;
+    saved = WriteLines(s, PlaceName("HSTS", target.name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1),
+                       target.mode);
+    NoteSaveResult(s, saved);
+    if (!saved) return false;
   }
   // The history starts again from where every station is now.
   const int posits = std::clamp(t.positCount, 0, t.trackSlots - 1);

@@ -22,7 +22,7 @@
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/Hooked.h"
@@ -215,7 +215,7 @@ void ListEnter(Station& s) {
     ShowHooked(s, i);
     return;
   }
-  FramedRow(s, s.core.textRows - 3, 1, "Nothing found...", 10);
+  FramedRow(s, s.core.textRows - 3, 1, "Nothing found...", Colour::LightGreen);
   s.core.hookedLine = -1;
 }
 
@@ -320,7 +320,7 @@ void FindStation(Station& s) {
   const int b = t.curBeacon;
   const int p = t.curPosit;
   if (b < 0 && p < 0) {
-    FramedRow(s, s.core.textRows - 1, 1, Pad("STATION " + answer + " NOT FOUND!", 80), 12);
+    FramedRow(s, s.core.textRows - 1, 1, Pad("STATION " + answer + " NOT FOUND!", 80), Colour::LightRed);
     s.speaker.Bell();
     return;
   }

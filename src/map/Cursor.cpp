@@ -6,7 +6,7 @@
 
 #include "core/Basic.h"
 #include "decode/Report.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"

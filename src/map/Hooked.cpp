@@ -14,9 +14,10 @@ namespace velk {
 
 namespace {
 
-constexpr int kHookedColour = 14;
-constexpr int kCursorColour = 10;
-constexpr int kWeatherColour = 9;
+constexpr Colour kHookedColour = Colour::Yellow;
+constexpr Colour kCursorColour = Colour::LightGreen;
+constexpr Colour kWeatherColour = Colour::LightBlue;
+constexpr Colour kTextColour = Colour::White;
 constexpr double kHookCircleRadius = 20;
 constexpr int kHeardSlotsHooked = 10;
 
@@ -33,14 +34,14 @@ std::string HeardCount(int count) {
   return Right(" " + std::to_string(count), 2) + " ";
 }
 
-void HookCircle(Station& s, int colour) {
+void HookCircle(Station& s, Colour colour) {
   if (!MapPageShowable(s)) {
     s.lists.hookCircleDrawn = false;
     return;
   }
   MapPageScope page(s);
   ListState& l = s.lists;
-  if (l.hookCircleDrawn) s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, 0);
+  if (l.hookCircleDrawn) s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, Colour::Black);
   l.hookCircleX = s.map.cursorX;
   l.hookCircleY = s.map.cursorY;
   s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, colour);
@@ -49,25 +50,25 @@ void HookCircle(Station& s, int colour) {
 
 }  // namespace
 
-void FramedRow(Station& s, int row, int column, std::string_view text, int colour) {
+void FramedRow(Station& s, int row, int column, std::string_view text, Colour frame) {
   const double rh = s.core.RowHeight();
-  s.screen.Print(row, column, text, 15, 0);
+  s.screen.Print(row, column, text, kTextColour);
   const int x1 = (column - 1) * 8;
-  s.screen.Box(x1, Px(rh * (row - 1)), x1 + static_cast<int>(text.size()) * 8 - 1, Px(rh * row) - 1, colour);
+  s.screen.Box(x1, Px(rh * (row - 1)), x1 + static_cast<int>(text.size()) * 8 - 1, Px(rh * row) - 1, frame);
 }
 
 void ShowBeaconLines(Station& s, int b) {
   StationTables& t = s.tables;
   const int rows = s.core.textRows;
   if (!ValidBeacon(t, b)) {
-    s.screen.Print(rows - 1, 1, std::string(80, ' '), 15, 0);
+    s.screen.Print(rows - 1, 1, std::string(80, ' '), kTextColour);
     return;
   }
-  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)].record, 18), 74), 80), 15, 0);
+  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)].record, 18), 74), 80), kTextColour);
   const std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
   const int gt = Instr(header, ">");
-  if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), 15, 0);
-  s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), 15, 0);
+  if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), kTextColour);
+  s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), kTextColour);
   std::string heard = " Heard: ";
   // Column 0 of the heard log holds the hour each slot stands for, not counts.
   if (b >= 1 && b < t.heardColumns) {
@@ -75,7 +76,7 @@ void ShowBeaconLines(Station& s, int b) {
     for (int slot = std::min(t.hourSlot, kHourSlots - 1); slot >= oldest; --slot)
       heard += HeardCount(t.Beacons[static_cast<std::size_t>(b)].heard[static_cast<std::size_t>(slot)]);
   }
-  s.screen.Print(rows - 3, 42, heard, 15, 0);
+  s.screen.Print(rows - 3, 42, heard, kTextColour);
 }
 
 void ShowHooked(Station& s, int i) {
@@ -93,19 +94,19 @@ void ShowHooked(Station& s, int i) {
   }
   DrawCursor(s);
   const bool hooked = i == s.core.hookedLine;
-  int colour = hooked ? kHookedColour : kCursorColour;
+  Colour colour = hooked ? kHookedColour : kCursorColour;
   if (p.symbol == '_' || p.symbol == 'W') colour = kWeatherColour;
   const int rows = s.core.textRows;
-  s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour, 0);
+  s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour);
   HookCircle(s, colour);
-  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), 15, 0);
-  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), 15, 0);
+  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), kTextColour);
+  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), kTextColour);
   t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
   ShowBeaconLines(s, t.curBeacon);
   if (hooked) {
-    FramedRow(s, rows, 1, kHookedCmds, 14);
+    FramedRow(s, rows, 1, kHookedCmds, Colour::Yellow);
   } else {
-    s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
+    s.screen.Print(rows, 1, std::string(80, ' '), kTextColour);
   }
 }
 

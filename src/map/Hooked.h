@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "platform/Colour.h"
+
 namespace velk {
 
 struct Station;
@@ -16,6 +18,6 @@ void ShowHooked(Station& s, int posit);
 // and hourly counts on the row of the hook label.
 void ShowBeaconLines(Station& s, int b);
 // A row of text framed in a colour.
-void FramedRow(Station& s, int row, int column, std::string_view text, int colour);
+void FramedRow(Station& s, int row, int column, std::string_view text, Colour frame);
 
 }  // namespace velk

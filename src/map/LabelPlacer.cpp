@@ -152,8 +152,12 @@ void TakeMarkCells(Station& s, double x, double y, double half) {
   const int c0 = CellColumn(x - half), c1 = CellColumn(x + half);
   const int r0 = CellRow(s, y - half), r1 = CellRow(s, y + half);
   // A call already written where the mark goes gives way: it is blanked
-  // before the mark is drawn and placed again beside its own symbol.
-  for (std::size_t i = 0; i < c.calls.size();) {
+  // before the mark is drawn and placed again beside its own symbol. Most
+  // marks land on no label, and then the calls need not be looked through.
+  bool onLabel = false;
+  for (int row = r0; row <= r1 && !onLabel; ++row)
+    for (int column = c0; column <= c1 && !onLabel; ++column) onLabel = UseAt(c, row, column) == LabelGrid::Label;
+  for (std::size_t i = 0; onLabel && i < c.calls.size();) {
     const LabelGrid::Placed& p = c.calls[i];
     const bool hit = p.row >= r0 && p.row <= r1 && p.column <= c1 && p.column + p.length - 1 >= c0;
     if (!hit) {

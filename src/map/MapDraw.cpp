@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/LabelPlacer.h"

@@ -7,7 +7,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/Hooked.h"
 #include "map/Cursor.h"
@@ -122,7 +122,7 @@ void ReadMapList(Station& s) {
     s.screen.Cls();
     ShowCentred(s, s.core.textRows / 2, 30, "FILE NOT FOUND");
     ShowCentred(s, s.core.textRows / 2 + 2, 20, Pad(fileName, 12) + " missing: using " + std::string(kFallbackMapList));
-    s.Sleep(2);
+    PausePrompt(s, 2);
     v.mapListName = std::string(kFallbackMapList);
     ReadMapList(s);
     // Said again over the map, until a key, in case the screen above went by.
@@ -156,7 +156,7 @@ void ReadMapList(Station& s) {
     ShowCentred(s, static_cast<int>(Cint(0.48 * rows)), 25, "Too many MAPS in MAPLIST.map file");
     ShowCentred(s, static_cast<int>(Cint(0.56 * rows)), 16,
                 "Remove mapnames for maps you dont need from the file.");
-    s.Sleep(4);
+    PausePrompt(s, 4);
   }
 
   v.cursorLat = v.listDefault.lat;
@@ -318,7 +318,7 @@ bool LoadMap(Station& s, int entry) {
   if (!s.dir.Exists(path)) {
     s.core.lastError = err::FileNotFound;
     v.missingMapFile = path;
-    s.Sleep(1);
+    PausePrompt(s, 1);
     v.slotShown = 0;
     return false;
   }

@@ -192,10 +192,16 @@ void ServiceOwnAreaMaps(Station& s) {
   }
   double lat = 0, lon = 0;
   if (!OwnPosition(s, lat, lon)) return;
+  if (job.checked && lat == job.checkedLat && lon == job.checkedLon) return;
   // Made once per area: any set whose centre is near enough will do.
   if (const auto text = s.dir.ReadFile(kOwnAreaIndex)) {
     for (const MapListEntry& e : DecodeMapList(*text).list.entries) {
-      if (IsOwnAreaName(e.name) && DistanceKm(lat, lon, e.lat, e.lon) <= kOwnAreaNewSetKm) return;
+      if (IsOwnAreaName(e.name) && DistanceKm(lat, lon, e.lat, e.lon) <= kOwnAreaNewSetKm) {
+        job.checked = true;
+        job.checkedLat = lat;
+        job.checkedLon = lon;
+        return;
+      }
     }
   }
   const std::optional<std::filesystem::path> maps = s.dir.Resolve("MAPS");

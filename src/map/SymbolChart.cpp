@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/Projection.h"
 #include "map/SymbolTable.h"

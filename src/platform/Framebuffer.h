@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Colour.h"
 #include "platform/Font.h"
 
 namespace velk {
@@ -26,8 +27,9 @@ enum class VideoMode {
 struct Rgb {
   std::uint8_t r, g, b;
 };
-// The 16 standard EGA colours, index = colour number.
+// The 16 standard EGA colours, index = colour number (ColourNumber).
 extern const std::array<Rgb, 16> kEgaPalette;
+inline const Rgb& PaletteRgb(Colour colour) { return kEgaPalette[static_cast<std::size_t>(ColourNumber(colour))]; }
 
 // A captured block of pixels (BASIC GET), placed back with exclusive-or.
 struct Sprite {
@@ -89,6 +91,7 @@ class Framebuffer {
 
   // Pixels. Point returns -1 off screen.
   void PSet(int x, int y, int colour);
+  void PSet(int x, int y, Colour colour) { PSet(x, y, ColourNumber(colour)); }
   int Point(int x, int y) const;
   int PixelOf(int page, int x, int y) const;
 
@@ -97,6 +100,15 @@ class Framebuffer {
   void Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = 0xFFFF);
   void Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = 0xFFFF);
   void FillBox(int x1, int y1, int x2, int y2, int colour);
+  // The same, in a named colour. FIXME: the int forms go once every caller
+  // names its colours.
+  void Line(int x1, int y1, int x2, int y2, Colour colour, std::uint16_t style = 0xFFFF) {
+    Line(x1, y1, x2, y2, ColourNumber(colour), style);
+  }
+  void Box(int x1, int y1, int x2, int y2, Colour colour, std::uint16_t style = 0xFFFF) {
+    Box(x1, y1, x2, y2, ColourNumber(colour), style);
+  }
+  void FillBox(int x1, int y1, int x2, int y2, Colour colour) { FillBox(x1, y1, x2, y2, ColourNumber(colour)); }
 
   // Circle, ellipse and arc. Angles in radians counter-clockwise from the
   // positive x axis (kFullCircle for a whole circle); aspect < 1 squashes the
@@ -107,6 +119,10 @@ class Framebuffer {
   void Circle(double x, double y, double radius, int colour,
               double startAngle = kFullCircle, double endAngle = kFullCircle,
               double aspect = 0);
+  void Circle(double x, double y, double radius, Colour colour, double startAngle = kFullCircle,
+              double endAngle = kFullCircle, double aspect = 0) {
+    Circle(x, y, radius, ColourNumber(colour), startAngle, endAngle, aspect);
+  }
   double DefaultAspect() const;
 
   // Flood fill from (x, y) with the fill colour up to pixels of the border colour.
@@ -137,6 +153,12 @@ class Framebuffer {
   // A whole row: blanks, then the text from `column` (1..80) cut at column 80,
   // then blanks, in one print, as a row blanked and then written would show.
   void PrintRow(int row, int column, std::string_view text, int foreground, int background = 0);
+  void Print(int row, int column, std::string_view text, Colour foreground, Colour background = Colour::Black) {
+    Print(row, column, text, ColourNumber(foreground), ColourNumber(background));
+  }
+  void PrintRow(int row, int column, std::string_view text, Colour foreground, Colour background = Colour::Black) {
+    PrintRow(row, column, text, ColourNumber(foreground), ColourNumber(background));
+  }
   // The character shadow of the active page: one 80-character row, or all rows.
   std::string TextRow(int row) const;
   std::string TextDump() const;

@@ -38,7 +38,10 @@ bool WriteRows(std::FILE* file, int width, int height, const std::vector<png_byt
     return false;
   }
   png_color palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = {kEgaPalette[i].r, kEgaPalette[i].g, kEgaPalette[i].b};
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& rgb = PaletteRgb(ColourFromNumber(i));
+    palette[i] = {rgb.r, rgb.g, rgb.b};
+  }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;

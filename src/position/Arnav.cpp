@@ -1,7 +1,7 @@
 #include "position/Arnav.h"
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "decode/Report.h"
 #include "position/Nmea.h"
@@ -90,7 +90,7 @@ std::string ArnavReport(Station& s, char symbol, std::string_view altitude) {
          "/ARNAV data";
 }
 
-std::string ArnavBurst(Station& s, std::string_view packet, int headerEnd) {
+ArnavBurstResult ArnavBurst(Station& s, std::string_view packet, int headerEnd) {
   const int c = headerEnd;
   StatusBox(s, " PARSING ARNAV DATA", kParsingColour);
   s.core.traceText = "Parsing these ARNAV ID's: ";
@@ -113,8 +113,7 @@ std::string ArnavBurst(Station& s, std::string_view packet, int headerEnd) {
   Pause(s, kBurstEndSeconds);
   DiscardRest(s);
 
-  if (!waypoint.empty()) s.tnc.nextLine = waypoint;
-  return ArnavReport(s, symbol, altitude);
+  return {ArnavReport(s, symbol, altitude), waypoint};
 }
 
 }  // namespace velk

@@ -13,11 +13,16 @@ namespace velk {
 
 struct Station;
 
+// What a burst of the navigation receiver came to: the sender's position
+// report that stands for it (an information field), and the report of the
+// last waypoint it named, as a line of its own ("" none).
+struct ArnavBurstResult {
+  std::string report;
+  std::string waypointLine;
+};
 // The packet `packet` (header ":" at column `headerEnd`) of the station
-// s.tables.curPosit names opens a burst: reads the burst and returns the
-// sender's position report that stands for it (the information field); may
-// leave a waypoint report in s.tnc.nextLine.
-std::string ArnavBurst(Station& s, std::string_view packet, int headerEnd);
+// s.tables.curPosit names opens a burst: reads the burst from the TNC.
+ArnavBurstResult ArnavBurst(Station& s, std::string_view packet, int headerEnd);
 
 // One record line of a burst (leading line noise already dropped): updates
 // the receiver's last values in s.position, the altitude text of this burst,

@@ -13,7 +13,7 @@
 #include "position/Nmea.h"
 #include "position/DfPhg.h"
 #include "position/NmeaSetup.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 
 namespace velk {

@@ -8,7 +8,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "decode/Report.h"
 #include "decode/StationLine.h"

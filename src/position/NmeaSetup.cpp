@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "map/Hooked.h"

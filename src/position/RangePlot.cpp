@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "decode/Report.h"

@@ -62,14 +62,16 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
 namespace {
 
 constexpr std::string_view kPrompt = "cmd:";
-constexpr std::size_t kMaxHeldLines = 1000;
 
 bool CallCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 
 void Hold(Station& s, std::string line) {
-  if (s.tnc.heldLines.size() >= kMaxHeldLines) s.tnc.heldLines.pop_front();
+  if (s.tnc.heldLines.size() >= kMaxHeldLines) {
+    s.tnc.heldLines.pop_front();
+    ++s.tnc.heldLinesDropped;
+  }
   s.tnc.heldLines.push_back(std::move(line));
 }
 
@@ -106,6 +108,38 @@ std::string ReadTncReply(Station& s, double timeoutSeconds) {
     Hold(s, std::move(line));
     if (s.Mono() - start >= timeoutSeconds) return "";
   }
+}
+
+namespace {
+
+// One link's complete lines into `held`; `monitoredOnly`: what is no packet
+// (a feed's link prints nothing else the station wants) is left out.
+std::size_t HoldFrom(StationLink& link, std::deque<std::string>& held, bool monitoredOnly) {
+  LineBuffer& rx = link.rxBuffer;
+  std::size_t taken = 0;
+  for (;;) {
+    // A full hold leaves the rest where it is (in the port and the system's
+    // buffers): nothing is dropped here, the link only waits.
+    if (held.size() >= kMaxHeldLines) break;
+    if (std::optional<std::string> line = rx.TakeLine()) {
+      std::string text = StripLineNoise(std::move(*line));
+      if (monitoredOnly && !IsMonitoredLine(text)) continue;
+      held.push_back(std::move(text));
+      ++taken;
+      continue;
+    }
+    if (!link.port || link.port->BytesWaiting() == 0) break;
+    const std::string bytes = link.port->ReadAll();
+    if (bytes.empty()) break;
+    rx.Append(bytes);
+  }
+  return taken;
+}
+
+}  // namespace
+
+std::size_t HoldLinesWhileWaiting(Station& s) {
+  return HoldFrom(s.radio, s.tnc.heldLines, false) + HoldFrom(s.feed, s.feed.heldLines, true);
 }
 
 void DiscardTncReplies(Station& s) {

@@ -4,6 +4,7 @@
 // in a LineBuffer until the line end arrives or the read gives up.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,17 @@ bool IsMonitoredLine(std::string_view line);
 // the decoder and the read goes on for the rest of its time. A prompt run
 // together with a frame ("cmd:K1ABC>APRS:...") counts as the prompt.
 std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
+
+// The most lines kept for the decoder while the station cannot take them
+// (a command reply is awaited, a prompt waits for the operator): about eight
+// minutes of a feed at 500 lines a second.
+inline constexpr std::size_t kMaxHeldLines = 250000;
+
+// While a prompt or text screen waits for the operator: the lines complete on
+// the links are taken off them and kept in s.tnc.heldLines (the radio's)
+// and s.feed.heldLines, in the order they came, for the main loop to decode once control is back with it. A line
+// still arriving stays in the buffer. Returns the number of lines taken.
+std::size_t HoldLinesWhileWaiting(Station& s);
 
 // Drops what the TNC has printed (its echoes and prompts) except monitored
 // frames, which are kept for the decoder; a frame still arriving stays in the

@@ -287,6 +287,8 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   // operator asking to quit a second time: a yes. A key typed before it
   // still counts first.
   for (;;) {
+    // The lines heard while the question is up are kept for the decoder.
+    HoldLinesWhileWaiting(s);
     const std::string key = s.keys.ReadKey();
     if (!key.empty()) return Upper(key) == "Q";
     if (s.waiter->TakeCloseRequest()) return true;
@@ -319,7 +321,7 @@ void RestoreTnc(Station& s) {
     s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);
     // The prompt's trailing blanks are room for the answer on the prompt line.
-    std::string value = RTrim(LTrim(InputPrompt(
+    std::string value = RTrim(LTrim(ModalInputPrompt(
         s, RTrim("To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ") + " ")));
     if (value.empty()) value = "120";
     if (value == "120" && s.cfg.beaconInMinutes != 0) value = "20";

@@ -1,4 +1,4 @@
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "traffic/MessageScreens.h"
 
 #include <algorithm>

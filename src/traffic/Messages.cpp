@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"

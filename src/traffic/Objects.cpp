@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "map/Hooked.h"
 #include "stations/Tables.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "position/DfPhg.h"
 #include "stations/Tables.h"
@@ -160,7 +160,7 @@ std::optional<std::string> EnterLatLon(Station& s, std::string position) {
     lon = oldLon;
     PromptLine(s, kBadFormat, kPromptColour);
     s.speaker.Bell();
-    s.Sleep(kBadFormatPauseSeconds);
+    PausePrompt(s, kBadFormatPauseSeconds);
   }
 }
 
@@ -188,7 +188,7 @@ namespace {
 void RefuseFormat(Station& s) {
   PromptLine(s, kBadFormat, kPromptColour);
   s.speaker.Bell();
-  s.Sleep(kBadFormatPauseSeconds);
+  PausePrompt(s, kBadFormatPauseSeconds);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "traffic/Packets.h"
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/StampText.h"
 #include "core/Station.h"
 #include "stations/Tables.h"

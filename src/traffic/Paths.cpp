@@ -1,7 +1,7 @@
 #include "traffic/Paths.h"
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
 #include "stations/Tables.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 
 namespace velk {

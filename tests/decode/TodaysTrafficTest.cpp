@@ -287,6 +287,25 @@ TEST_F(TodaysTrafficTest, ObjectsOnEveryTable) {
   EXPECT_TRUE(PositOf(s, "LEADER").empty());
 }
 
+// The tenth character of a report of today's forms is a byte of its
+// position or comment: a "*" or "_" there is no object mark.
+TEST_F(TodaysTrafficTest, TheTenthCharacterOfAPositionIsNoObjectMark) {
+  const std::vector<std::string> infos = {
+      "@031201zd_Xxjtak'>{@Ccmp",  // a compressed latitude byte
+      "@031201z/*Xxjtak'>{@Ccmp",
+      "!/5L!!<*e_>7P[Compressed",  // a compressed longitude byte
+      "`dINl@O>/*Mic-E comment",   // a Mic-E comment
+      "`dINl@O>/_Mic-E comment",
+  };
+  for (const std::string& info : infos) {
+    Station t;
+    Prepare(t);
+    Feed(t, "N0TEN>S32U6T,WIDE2-1:" + info);
+    EXPECT_FALSE(PositOf(t, "N0TEN").empty()) << info;
+    EXPECT_NE(t.tnc.statusLabel, "Kld:") << info;
+  }
+}
+
 // Compressed positions are rounded to the hundredth of a minute, not cut.
 TEST_F(TodaysTrafficTest, CompressedPositionsAreRounded) {
   encode::Report r;

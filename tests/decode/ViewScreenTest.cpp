@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"

@@ -1,11 +1,16 @@
 // Helpers shared by the end-to-end runs of the real program.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/Station.h"
 #include "files/Config.h"
@@ -31,6 +36,43 @@ inline void MakeConfiguredHome(const std::filesystem::path& home, double lat, do
   s.map.viewRange = range;
   std::ofstream(home / "CFIGTK.VLK", std::ios::binary) << ConfigFileText(s);
 }
+
+// A simulator program (velk_simtnc) started in the background; its first
+// output line names the link. It is stopped when this goes.
+struct SimProcess {
+  pid_t pid = -1;
+  std::string link;
+
+  bool Start(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') link += c;
+    close(out[0]);
+    return !link.empty();
+  }
+  SimProcess() = default;
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+  ~SimProcess() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
 
 inline std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

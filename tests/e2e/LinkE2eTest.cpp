@@ -30,38 +30,7 @@ const char* kCapture =
     "+0.2 K2XYZ>APRS:>Second frame, a status\n"
     "+0.2 N3ABC>APRS,RELAY*:!4000.00N/07500.00W>Third frame\n";
 
-// A simulator program started in the background; its first output line names the link.
-struct SimProcess {
-  pid_t pid = -1;
-  std::string link;
-
-  bool Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') link += c;
-    close(out[0]);
-    return !link.empty();
-  }
-  ~SimProcess() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
+using e2e::SimProcess;
 
 class LinkE2e : public ::testing::Test {
  protected:

@@ -11,6 +11,8 @@
 // prints every input before it is given and keeps the station directory).
 #include <gtest/gtest.h>
 
+#include "TrafficMix.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -160,6 +162,9 @@ std::vector<std::string> LineShapes() {
       "K2XYZ>VELK:`QQXVC",
   };
   for (const char* s : shapes) lines.emplace_back(s);
+  // Today's traffic as a network feed carries it.
+  mix::TrafficMix today(21, 300);
+  for (const std::string& line : today.Lines(400)) lines.push_back(line);
   return lines;
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -172,9 +173,86 @@ TEST_F(LogTest, AMissingDirectoryAbandonsTheSaveAndTellsTheTrap) {
   EXPECT_EQ(s_.core.lastError, err::PathNotFound);
   EXPECT_EQ(s_.tables.logMark, "before");
   s_.core.lastError = 0;
+  s_.core.saveRetryAt.reset();
   SaveHistory(s_);
   EXPECT_EQ(s_.core.lastError, err::PathNotFound);
-  EXPECT_EQ(s_.tables.trackCount, 1) << "the history restarts even so";
+  EXPECT_EQ(s_.tables.trackCount, 3) << "what could not be saved stays";
+}
+
+// A busy channel fills the track memory many times a minute: every save of
+// the minute gets a file, none is refused, and no move is lost.
+TEST_F(LogTest, HistoryNamesNeverRunOut) {
+  struct Case {
+    const char* name;
+    int taken;        // numbered names another run left in this minute
+    int saves;
+    const char* last;  // the file the last save went to
+  };
+  const Case cases[] = {
+      {"a hundred and fifty saves in one minute", 0, 150, "TK052359.I50"},
+      {"every numbered name taken", 1899, 3, "TK052359.Z99"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    s_.cfg.logOn = -1;
+    std::ofstream(home_ / "HSTS/TK052359.HST") << "";
+    for (int n = 1; n <= c.taken; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "HSTS/TK052359.%c%02d", 'H' + n / 100, n % 100);
+      std::ofstream(home_ / name) << "";
+    }
+    std::string all;
+    for (int i = 0; i < c.saves; ++i) {
+      const std::string move = Pad("W1AA" + std::to_string(i) + "     052358 !******/3930.00N/10450.00W>", kPositWidth);
+      s_.tables.TrackHistory[1] = move;
+      s_.tables.trackCount = 1;
+      ASSERT_TRUE(SaveHistory(s_)) << c.name << ", save " << i;
+    }
+    std::string saved;
+    for (const auto& entry : fs::directory_iterator(home_ / "HSTS")) saved += ReadHostFile("HSTS/" + entry.path().filename().string());
+    for (int i = 0; i < c.saves; ++i) {
+      EXPECT_NE(saved.find("W1AA" + std::to_string(i) + " "), std::string::npos) << c.name << ": move " << i << " lost";
+    }
+    EXPECT_NE(ReadHostFile(std::string("HSTS/") + c.last).find("W1AA" + std::to_string(c.saves - 1) + " "),
+              std::string::npos)
+        << c.name;
+  }
+}
+
+// A disk that refuses every save: the moves stay in the bounded memory, the
+// automatic saves are tried once a minute, the list of failed saves stays
+// short, and the first save that succeeds ends the wait.
+TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
+  s_.cfg.logOn = -1;
+  s_.manualClock.Set(100000);
+  StationTables& t = s_.tables;
+  fs::remove_all(home_ / "HSTS");
+  std::ofstream(home_ / "HSTS") << "a file where the directory was";
+  int tries = 0;
+  for (int minute = 0; minute < 3; ++minute) {
+    for (int i = 0; i < 500; ++i) {
+      s_.core.lastError = 0;
+      s_.tables.stampNow = "05" + std::to_string(10 + minute) + std::to_string(10 + i % 50);
+      t.curPosit = 1;
+      t.newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
+      UpdatePosit(s_);
+      if (s_.core.lastError != 0) ++tries;
+      s_.manualClock.Advance(0.1);
+      ASSERT_LE(t.trackCount, t.trackSaveAt) << "the track memory is bounded";
+    }
+    s_.manualClock.Advance(15);
+  }
+  EXPECT_EQ(tries, 3) << "once a minute while failing";
+  EXPECT_LE(s_.core.failedSaves.size(), 16u);
+  EXPECT_EQ(t.trackCount, t.trackSaveAt) << "nothing emptied that was not saved";
+  // The disk has room again: the next try saves, and saves go on at once.
+  fs::remove(home_ / "HSTS");
+  fs::create_directories(home_ / "HSTS");
+  s_.manualClock.Advance(60);
+  t.newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
+  UpdatePosit(s_);
+  EXPECT_FALSE(fs::is_empty(home_ / "HSTS"));
+  EXPECT_FALSE(s_.core.saveRetryAt);
 }
 
 TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {

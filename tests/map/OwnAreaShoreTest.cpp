@@ -149,3 +149,27 @@ TEST(OwnAreaShore, EveryPlaceHasItsShoreAtEightMilesAndAtOne) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Where GMT cannot be found the generator says what to install and exits
+// with the status the station turns into its notice.
+TEST(OwnAreaShore, WithoutGmtTheGeneratorSaysWhatIsMissing) {
+  const fs::path generator = fs::path(VELK_BINARY).parent_path() / "velk_mapgen";
+  const fs::path dir = fs::temp_directory_path() / ("velk-nogmt-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "empty");
+  const std::string cmd = "PATH=\"" + (dir / "empty").string() + "\" \"" + generator.string() +
+                          "\" --local 64.15 21.94 \"" + (dir / "out").string() + "\" > \"" + (dir / "log.txt").string() +
+                          "\" 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kOwnAreaNoShoreData);
+  const std::string log = ReadText(dir / "log.txt");
+  EXPECT_NE(log.find("gmt-gshhg-full"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(dir / "out")) << "nothing is written";
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velk

@@ -36,7 +36,7 @@ class ArnavTest : public ::testing::Test {
   std::string Burst(const std::string& packet, const std::string& burst) {
     port->rx = burst;
     s.tables.curPosit = FindPosit(s.tables, Call10("K1NAV-9")).value_or(-1);
-    return kHeader + ArnavBurst(s, packet, static_cast<int>(kHeader.size()));
+    return kHeader + ArnavBurst(s, packet, static_cast<int>(kHeader.size())).report;
   }
   Station s;
   FedPort* port = nullptr;
@@ -70,7 +70,7 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     owned->rx = r.burst;
     fresh.radio.port = std::move(owned);
     fresh.tables.curPosit = FindPosit(fresh.tables, Call10("K1NAV-9")).value_or(-1);
-    EXPECT_EQ(ArnavBurst(fresh, r.packet, static_cast<int>(kHeader.size())), r.report) << r.name;
+    EXPECT_EQ(ArnavBurst(fresh, r.packet, static_cast<int>(kHeader.size())).report, r.report) << r.name;
     EXPECT_EQ(fresh.radio.port->BytesWaiting(), 0u) << r.name;
     EXPECT_TRUE(fresh.radio.rxBuffer.Held().empty()) << r.name;
   }
@@ -86,8 +86,11 @@ TEST_F(ArnavTest, LastValuesCarryOverToTheNextBurst) {
 TEST_F(ArnavTest, WaypointBecomesTheNextLine) {
   const std::string w1 = "WHOME  N 42 3015 W 071 1512\r\n";
   const std::string w2 = "WCAMP  S 01 0203 E 004 0506\r\n";
-  Burst(kHeader + kStx, w1 + "WTOOSHORT\r\n" + w2);
-  EXPECT_EQ(s.tnc.nextLine, "CAMP >VELK:!0102.03S/00405.06EoWayPoint") << "the last waypoint of a burst wins";
+  port->rx = w1 + "WTOOSHORT\r\n" + w2;
+  s.tables.curPosit = FindPosit(s.tables, Call10("K1NAV-9")).value_or(-1);
+  EXPECT_EQ(ArnavBurst(s, kHeader + kStx, static_cast<int>(kHeader.size())).waypointLine,
+            "CAMP >VELK:!0102.03S/00405.06EoWayPoint")
+      << "the last waypoint of a burst wins";
 }
 
 TEST_F(ArnavTest, BurstThroughTheLineLoopStoresTheSender) {
@@ -123,7 +126,7 @@ TEST_F(ArnavTest, BurstSplitInPiecesAssemblesTheSame) {
     arrivals.At(start + 0.1, burst.substr(cut));
     // Bytes that come after the burst, within its closing pause, are dropped with it.
     arrivals.At(start + 60, "K9ZZZ>GPS:!4100.00N/07000.00W-\r");
-    EXPECT_EQ(kHeader + ArnavBurst(t, kHeader + kStx, static_cast<int>(kHeader.size())), expected) << "cut at " << cut;
+    EXPECT_EQ(kHeader + ArnavBurst(t, kHeader + kStx, static_cast<int>(kHeader.size())).report, expected) << "cut at " << cut;
     EXPECT_EQ(arrivals.arrivals.size(), 1u) << "cut at " << cut;
   }
 }

@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "TncTestDoubles.h"
 #include "tnc/Ax25.h"

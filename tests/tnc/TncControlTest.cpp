@@ -8,7 +8,7 @@
 #include <random>
 
 #include "core/Basic.h"
-#include "core/Prompts.h"
+#include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"

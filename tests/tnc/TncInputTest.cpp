@@ -128,12 +128,15 @@ TEST_F(TncInputTest, ThirteenLinesWrapTheViewRing) {
   EXPECT_EQ(lines.back(), "K1ABC>VELK:line 14");
 }
 
+// A navigation receiver's burst names a waypoint: its report is handled as
+// the next line, after the packet that opened the burst.
 TEST_F(TncInputTest, ASecondLineSplitOffIsProcessedNext) {
-  s.tnc.nextLine = "K1ABC>VELK:second";
-  ProcessTncLine(s, "K1ABC>VELK:first");
-  EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1ABC>VELK:first", "K1ABC>VELK:second"}));
-  EXPECT_EQ(s.tnc.packetCount, 2);
-  EXPECT_TRUE(s.tnc.nextLine.empty());
+  s.cfg.arnavMode = -1;
+  port->rx = "WHOME  N 42 3015 W 071 1512\r\n";
+  ProcessTncLine(s, "K1NAV-9>VELK:\x02");
+  EXPECT_EQ(RingLines(), (std::vector<std::string>{"K1NAV-9>VELK:\x02", "HOME >VELK:!4230.15N/07115.12WoWayPoint"}));
+  // The waypoint's line is the station's own, not a frame heard on the air.
+  EXPECT_EQ(s.tnc.packetCount, 1);
 }
 
 // The channel load counts what was heard on the air, not the TNC's answers

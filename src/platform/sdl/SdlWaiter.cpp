@@ -356,10 +356,9 @@ bool SdlWaiter::Handle(const SDL_Event& event) {
 }
 
 bool SdlWaiter::PumpEvents() {
-  {
-    std::lock_guard<std::mutex> lock(pendingMutex_);
-    pending_ = false;
-  }
+  // The pending mark is left to the next sleep: SDL calls the event watch
+  // before it queues a pushed event, so an event just reported may not be
+  // in the queue yet, and clearing the mark here could sleep past it.
   bool input = false;
   otherInput_ = false;
   SDL_Event event;
@@ -374,16 +373,23 @@ bool SdlWaiter::PumpEvents() {
   return input;
 }
 
+// How long a reported event may take to reach SDL's queue.
+constexpr int kQueuedSoonMs = 20;
+
 bool SdlWaiter::WaitForEvent(SDL_Event& event, int ms) {
   if (waitStyle_ == WaitStyle::Driver) return SDL_WaitEventTimeout(&event, ms) == 1;
   // Pushed events (keys from tests, serial wake-ups, signals) are reported
   // by the event watch, so there is nothing to poll in between.
+  bool reported = false;
   {
     std::unique_lock<std::mutex> lock(pendingMutex_);
-    pendingCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_; });
+    reported = pendingCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pending_; });
     pending_ = false;
   }
-  return SDL_PollEvent(&event) == 1;
+  if (SDL_PollEvent(&event) == 1) return true;
+  // Reported by the watch but not queued yet (see PumpEvents): it follows
+  // within moments.
+  return reported && SDL_WaitEventTimeout(&event, kQueuedSoonMs) == 1;
 }
 
 namespace {

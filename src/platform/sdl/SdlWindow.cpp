@@ -66,7 +66,7 @@ void SdlWindow::Prepare(SDL_Surface* surface) {
   surfaceFormat_ = surface->format->format;
   picture_ = FitPicture(surface->w, surface->h);
   for (int c = 0; c < 16; ++c) {
-    const Rgb& rgb = kEgaPalette[c];
+    const Rgb& rgb = PaletteRgb(ColourFromNumber(c));
     colours_[c] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
   }
   // Nearest neighbour at pixel centres: the PC's pixels stay sharp blocks
