@@ -210,7 +210,7 @@ void SleepUntilNextEvent(Station& s) {
   // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
   // Lines kept while a prompt was up are still to be handled: no sleep.
-  if (!s.tnc.heldLines.empty() && s.cfg.tncPortOn) delay = 0;
+  if ((!s.tnc.heldLines.empty() || !s.feed.heldLines.empty()) && s.cfg.tncPortOn) delay = 0;
   delay = std::clamp(delay, 0.0, kHousekeepingSeconds);
   s.Sleep(delay);
 }

@@ -16,7 +16,8 @@ std::string Usage() {
          "  --home DIR    station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
          "  --tnc SPEC    TNC link: DEVICE[:SPEED], tcp:HOST:PORT (a text TNC), kiss:DEVICE[:SPEED],\n"
          "                kiss-tcp:HOST:PORT, net:HOST:PORT[:PASSCODE] (a network feed), sim:FILE,\n"
-         "                script or none; given twice, a radio link and a net: feed at once\n"
+         "                script or none (no link; with a net: beside it, the feed alone); given\n"
+         "                twice, a radio link and a net: feed at once\n"
          "  --igate       pass what the radio hears to the feed (needs a verified login)\n"
          "  --headless    no window; the screen lives in memory\n"
          "  --script FILE run a timeline of keys, received lines, waits and captures\n"
@@ -57,10 +58,13 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
       }
       // One link of each kind: a second radio or a second feed is a mistake
       // the station cannot guess the meaning of.
+      // "none" closes the configured links; a feed named beside it still
+      // opens (a feed-only run of a station that has a radio configured), a
+      // radio would contradict it.
       const bool none = spec->kind == LinkSpec::Kind::None;
       const bool noneBefore = o.tnc && o.tnc->kind == LinkSpec::Kind::None;
-      if ((none && (o.tnc || o.feed)) || (!none && noneBefore)) {
-        r.error = "--tnc none closes both links and goes with no other --tnc";
+      if ((none && o.tnc) || (noneBefore && spec->kind != LinkSpec::Kind::Feed)) {
+        r.error = "--tnc none closes the radio link and goes with no other radio link";
         return r;
       }
       if (spec->kind == LinkSpec::Kind::Feed) {

@@ -99,8 +99,9 @@ void OpenPorts(Station& s) {
       OpenLink(s, s.radio, spec);
     }
     if (!s.feed.port) {
+      // "--tnc none" closes the configured feed; one named beside it opens.
       const std::optional<LinkSpec> spec =
-          s.tnc.noTnc ? std::nullopt : s.feed.commandLine ? s.feed.commandLine : ConfiguredFeed(s);
+          s.feed.commandLine ? s.feed.commandLine : s.tnc.noTnc ? std::nullopt : ConfiguredFeed(s);
       OpenLink(s, s.feed, spec);
     }
     // A link that is not up yet (a bridge still connecting, an adapter not

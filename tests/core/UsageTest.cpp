@@ -66,8 +66,10 @@ TEST(Usage, TncGivenTwiceIsARadioAndAFeed) {
       {"both, feed first", {"--tnc", "net:127.0.0.1:14580", "--tnc", "/dev/ttyUSB0"}, true, true, true},
       {"two radios", {"--tnc", "kiss-tcp:127.0.0.1:8001", "--tnc", "tcp:127.0.0.1:8000"}, false, false, false},
       {"two feeds", {"--tnc", "net:a:1", "--tnc", "net:b:2:12345"}, false, false, false},
-      {"none and a feed", {"--tnc", "none", "--tnc", "net:a:1"}, false, false, false},
+      {"none and a feed: the feed alone", {"--tnc", "none", "--tnc", "net:a:1"}, true, true, true},
+      {"a feed and none", {"--tnc", "net:a:1", "--tnc", "none"}, true, true, true},
       {"a radio and none", {"--tnc", "tcp:a:1", "--tnc", "none"}, false, false, false},
+      {"none and a radio", {"--tnc", "none", "--tnc", "tcp:a:1"}, false, false, false},
   };
   for (const Row& row : rows) {
     const ParsedOptions p = ParseCommandLine(row.args);
