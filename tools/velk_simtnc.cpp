@@ -105,8 +105,11 @@ class KissFace {
     text_ += sim_.ReadAll();
     std::string out;
     for (std::size_t end; (end = text_.find_first_of("\r\n")) != std::string::npos;) {
-      const std::string line = text_.substr(0, end);
+      std::string line = text_.substr(0, end);
       text_.erase(0, end + 1);
+      // The prompts of the station's command excursions run into the next
+      // monitored line; they are no part of the frame.
+      while (line.rfind("cmd:", 0) == 0) line.erase(0, 4);
       if (const std::optional<velk::UiFrame> frame = velk::ParseMonitorLine(line)) {
         out += velk::KissEncode(0, velk::kiss::kData, velk::EncodeUiFrame(*frame));
       }

@@ -139,6 +139,9 @@ void DeleteKey(Station& s) {
     ShowDigis(s);
     return;
   }
+  // An object just killed (K) has its kill sent before it goes, or the
+  // others would keep it for ever.
+  SendKillBeforeDelete(s, s.core.hookedLine);
   const bool deleted = DeletePosit(s, s.core.hookedLine);
   if (deleted) {
     s.core.hookedLine = -1;

@@ -109,7 +109,9 @@ void EndAfterFatalError(Station& s, int number) {
     start = end + 1;
   }
   for (int waited = 0; waited < 10; ++waited) {
-    if (ModalReadKey(s, 60) == "\r" || s.waiter->QuitRequested()) break;
+    // Enter or Esc ends it, as every other prompt.
+    const std::string key = ModalReadKey(s, 60);
+    if (key == "\r" || key == kEscapeKey || s.waiter->QuitRequested()) break;
   }
 }
 

@@ -53,6 +53,12 @@ struct PlotState {
 
   LabelGrid labelCells;
 
+  // A station taken off the map while its new report is posted: drawn off
+  // only once the new report is known to look different (-1 none).
+  int erasePending = -1;
+  std::string eraseRecord;  // the record it was shown from
+  bool eraseMark = false;
+
   // The CAP grid charts, 24-character entries as read from their file.
   std::vector<std::string> capGrid;
 };

@@ -146,16 +146,45 @@ int AppendOwnAreaMaps(Station& s) {
   const std::optional<std::string> text = s.dir.ReadFile(kOwnAreaIndex);
   if (!text) return 0;
   const MapListDecode index = DecodeMapList(*text);
-  int added = 0;
+  // The sets taken in before are taken out and put in again with the new
+  // ones, so the order below holds across all of them.
+  std::erase_if(v.maps, [](const MapListEntry& m) { return IsOwnAreaName(m.name); });
+  if (v.maps.empty()) v.maps.emplace_back();
+  // The sets, nearest the station first: they share a centre, and the list
+  // has room for as many as keep it below the count at which the operator
+  // is told to remove maps.
+  struct Set {
+    double lat = 0, lon = 0, km = 0;
+    std::vector<MapListEntry> entries;
+  };
+  std::vector<Set> sets;
   for (const MapListEntry& e : index.list.entries) {
-    if (static_cast<int>(v.maps.size()) > kMaxMapListEntries) break;
     const bool known = std::any_of(v.maps.begin(), v.maps.end(), [&](const MapListEntry& m) { return m.name == e.name; });
     if (known || !IsOwnAreaName(e.name)) continue;
-    v.maps.push_back(e);
-    ++added;
+    auto set = std::find_if(sets.begin(), sets.end(), [&](const Set& x) { return x.lat == e.lat && x.lon == e.lon; });
+    if (set == sets.end()) set = sets.insert(sets.end(), Set{e.lat, e.lon, 0, {}});
+    set->entries.push_back(e);
   }
+  double lat = 0, lon = 0;
+  const bool placed = OwnPosition(s, lat, lon);
+  for (Set& set : sets) set.km = placed ? DistanceKm(lat, lon, set.lat, set.lon) : 0;
+  std::stable_sort(sets.begin(), sets.end(), [](const Set& a, const Set& b) { return a.km < b.km; });
+  int room = kMapListWarnEntries - 1 - (static_cast<int>(v.maps.size()) - 1);
+  std::vector<std::pair<double, MapListEntry>> taken;  // distance, entry
+  for (const Set& set : sets) {
+    if (static_cast<int>(set.entries.size()) > room) continue;
+    room -= static_cast<int>(set.entries.size());
+    for (const MapListEntry& e : set.entries) taken.emplace_back(set.km, e);
+  }
+  // The station draws the last map that holds the view: the widest go
+  // first, and of two alike the nearer set's comes later.
+  std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) {
+    if (a.second.range != b.second.range) return a.second.range > b.second.range;
+    return a.first > b.first;
+  });
+  for (const auto& [km, e] : taken) v.maps.push_back(e);
   v.mapCount = static_cast<int>(v.maps.size()) - 1;
-  return added;
+  return static_cast<int>(taken.size());
 }
 
 void ServiceOwnAreaMaps(Station& s) {

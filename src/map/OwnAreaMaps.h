@@ -38,8 +38,12 @@ std::vector<MapListEntry> OwnAreaEntries(double lat, double lonWest);
 // The index with a new set's entries in place of any of the same names.
 MapList WithOwnAreaSet(const MapList& index, double lat, double lonWest);
 
-// Appends the index's entries that the map list in memory lacks (after
-// ReadMapList, and when a set is done). Returns how many were added.
+// Appends the index's sets that the map list in memory lacks (after
+// ReadMapList, and when a set is done): the sets nearest the station first,
+// as many as keep the list below the count at which the operator is told
+// to remove maps; all their maps in order of range, widest first, so the
+// most detailed map that holds a view is the one drawn. Returns how many
+// entries were added.
 int AppendOwnAreaMaps(Station& s);
 
 // The housekeeping duty: a finished generator's maps are taken in (or why

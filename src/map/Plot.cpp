@@ -3,6 +3,7 @@
 // switches (dead reckoning, headings, calls, range plots, the SHOW JUST
 // filter) decide what of it is shown.
 #include "map/Plot.h"
+#include "map/PlotChange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -374,6 +375,8 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool 
 }
 
 void PlotAllStations(Station& s) {
+  // Every station is drawn from its record now: an erase held back is moot.
+  s.map.plot.erasePending = -1;
   StationTables& t = s.tables;
   ClampCounts(t);
   const int saved = t.curPosit;
@@ -419,18 +422,41 @@ void StepHookedStation(Station& s, int step) {
 // The table operations call these when a position is posted while the map
 // is on screen: the old place keeps a dark blue mark, the new one the
 // station in its colours.
-void EraseStationOnMap(Station& s, int index) {
-  if (index < 0 || index >= s.tables.positSlots) return;
+namespace {
+
+// Draws the pending erase, if any: the old place keeps its dark blue mark.
+void DrawPendingErase(Station& s) {
+  PlotState& plot = s.map.plot;
+  if (plot.erasePending < 0) return;
+  plot.erasePending = -1;
   MapPageScope page(s);
   double highlight = 0;
+  PlotStation(s, highlight, plot.eraseRecord, plot.eraseMark, ActiveJustFilter(s), 0, PlotMode::Previous);
+}
+
+}  // namespace
+
+void EraseStationOnMap(Station& s, int index) {
+  if (index < 0 || index >= s.tables.positSlots) return;
+  PlotState& plot = s.map.plot;
+  DrawPendingErase(s);
+  // Held until the new report is drawn: a report that looks as the last one
+  // did leaves the map as it is.
   const auto i = static_cast<std::size_t>(index);
-  PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
-          PlotMode::Previous);
+  plot.erasePending = index;
+  plot.eraseRecord = s.tables.Posits[i].record;
+  plot.eraseMark = s.tables.Posits[i].mark;
 }
 
 void RedrawStationOnMap(Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return;
   const auto i = static_cast<std::size_t>(index);
+  PlotState& plot = s.map.plot;
+  if (plot.erasePending == index && !RedrawNeeded(s, index, plot.eraseRecord, s.tables.Posits[i].record)) {
+    plot.erasePending = -1;
+    return;
+  }
+  DrawPendingErase(s);
   if (s.tables.trackPosit == index) {
     const DecodedPosit pos = DecodePosit(s.tables.Posits[i].record);
     if ((pos.lat != 0 || pos.lon != 0) && OffMap(s, pos.lat, pos.lon)) {

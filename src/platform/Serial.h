@@ -63,6 +63,11 @@ class SerialPort {
   // it sent (a feed whose server has not answered the login yet): the station
   // takes it for still connecting, while its bytes go on being read.
   virtual bool AwaitingAnswer() const { return false; }
+  // True for a link whose TNC conversation is answered inside the program
+  // (a KISS TNC, a network feed): it keeps the call and path of the set-up
+  // and has no beacon of its own, so a packet goes out as it is, without a
+  // trip through command mode and without waiting for a prompt.
+  virtual bool AnswersInProgram() const { return false; }
   // Why the link is not up, in a few words ("no such device", "permission
   // denied", "connection refused"); kept while it retries, "" once it is up
   // or when nothing has failed yet.

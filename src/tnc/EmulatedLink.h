@@ -39,6 +39,7 @@ class EmulatedLink : public SerialPort {
   std::size_t TakeDroppedLines() override;
   std::vector<std::string> TakeNotices() override;
   void SetWireLog(std::function<void(std::string_view)> log) override { wireLog_ = std::move(log); }
+  bool AnswersInProgram() const override { return true; }
 
   const TncEmulator& Tnc() const { return tnc_; }
   SerialPort& Wire() { return *wire_; }

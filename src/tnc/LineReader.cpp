@@ -21,7 +21,8 @@ std::string StripLineNoise(std::string line) {
   return line;
 }
 
-std::string ReadLine(Station& s, double timeoutSeconds) {
+std::string ReadLine(Station& s, double timeoutSeconds, bool* ended) {
+  if (ended) *ended = true;
   LineBuffer& rx = s.radio.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
   // Measured on the monotonic clock, which never jumps: a GPS time lock may
@@ -37,6 +38,7 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
         line = std::move(*complete);
       } else {
         line = rx.TakeAll();
+        if (ended) *ended = false;
       }
       break;
     }
@@ -61,7 +63,6 @@ std::string ReadLine(Station& s, double timeoutSeconds) {
 
 namespace {
 
-constexpr std::string_view kPrompt = "cmd:";
 
 bool CallCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
@@ -75,13 +76,35 @@ void Hold(Station& s, std::string line) {
   s.tnc.heldLines.push_back(std::move(line));
 }
 
-// A frame run together with the prompt before it is held; the reply is the prompt.
-std::string SplitOffFrame(Station& s, std::string line) {
-  if (line.size() > kPrompt.size() && line.compare(0, kPrompt.size(), kPrompt) == 0 &&
-      IsMonitoredLine(std::string_view(line).substr(kPrompt.size()))) {
-    Hold(s, line.substr(kPrompt.size()));
-    return std::string(kPrompt);
+// Text a TNC prints as a prompt: words and the marks after them ("cmd:",
+// "cmd:cmd:" when two prompts came without a line end between, "CMD: "),
+// never digits, so a reply that carries a position or a call is not one.
+bool PromptCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ':' || c == '>' || c == ' ' || c == '*';
+}
+
+// Where a frame starts after prompt text run together with it, or npos.
+std::size_t FrameAfterPrompt(std::string_view line) {
+  constexpr std::size_t kLongestPrompt = 64;
+  for (std::size_t at = 1; at < line.size() && at <= kLongestPrompt; ++at) {
+    if (!PromptCharacter(line[at - 1])) return std::string_view::npos;
+    if (!CallCharacter(line[at - 1]) && IsMonitoredLine(line.substr(at))) return at;
   }
+  return std::string_view::npos;
+}
+
+// A frame run together with the prompts before it is held; the reply is the
+// prompt text. A line still arriving (the read ran out of time) is not
+// held: the frame's start goes back to the buffer to be completed.
+std::string SplitOffFrame(Station& s, std::string line, bool ended = true) {
+  const std::size_t at = FrameAfterPrompt(line);
+  if (at == std::string::npos) return line;
+  if (ended) {
+    Hold(s, line.substr(at));
+  } else {
+    s.radio.rxBuffer.Append(std::string_view(line).substr(at));
+  }
+  line.resize(at);
   return line;
 }
 
@@ -103,9 +126,17 @@ std::string ReadTncReply(Station& s, double timeoutSeconds) {
   const MonoTime start = s.Mono();
   for (;;) {
     const double left = timeoutSeconds - (s.Mono() - start);
-    std::string line = ReadLine(s, std::max(left, kMinSleepSeconds));
-    if (!IsMonitoredLine(line)) return SplitOffFrame(s, std::move(line));
-    Hold(s, std::move(line));
+    bool ended = true;
+    std::string line = ReadLine(s, std::max(left, kMinSleepSeconds), &ended);
+    if (!IsMonitoredLine(line)) return SplitOffFrame(s, std::move(line), ended);
+    if (ended) {
+      Hold(s, std::move(line));
+    } else {
+      // The start of a frame whose end is still on its way: it waits in the
+      // buffer for the decoder, whole, rather than being taken cut.
+      s.radio.rxBuffer.Append(line);
+      return "";
+    }
     if (s.Mono() - start >= timeoutSeconds) return "";
   }
 }
@@ -149,14 +180,15 @@ void DiscardTncReplies(Station& s) {
     std::string text = StripLineNoise(std::move(*line));
     if (IsMonitoredLine(text)) {
       Hold(s, std::move(text));
-    } else if (text.size() > kPrompt.size() && text.compare(0, kPrompt.size(), kPrompt) == 0) {
+    } else {
       SplitOffFrame(s, std::move(text));
     }
   }
-  // What is left has no line end yet: a prompt, or the start of a frame.
+  // What is left has no line end yet: prompts, or the start of a frame
+  // (perhaps after prompts).
   const std::string tail = StripLineNoise(std::string(rx.Held()));
-  const std::string_view frame =
-      std::string_view(tail).substr(tail.compare(0, kPrompt.size(), kPrompt) == 0 ? kPrompt.size() : 0);
+  const std::size_t at = IsMonitoredLine(tail) ? 0 : FrameAfterPrompt(tail);
+  const std::string_view frame = std::string_view(tail).substr(at == std::string::npos ? tail.size() : at);
   if (!IsMonitoredLine(frame)) {
     rx.TakeAll();
   } else if (frame.size() != tail.size() || tail.size() != rx.Size()) {

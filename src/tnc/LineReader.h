@@ -23,7 +23,8 @@ std::string StripLineNoise(std::string line);
 // line end is in the buffer or `timeoutSeconds` have passed on the
 // station clock; after a time-out the result is whatever had arrived, possibly
 // empty.
-std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
+// `ended`, when given, says whether the line came with its line end.
+std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds, bool* ended = nullptr);
 
 // True for a line in the monitor's "SRC>DST...:" header form: a frame
 // heard, not a reply of the TNC's command interpreter.
@@ -31,8 +32,10 @@ bool IsMonitoredLine(std::string_view line);
 
 // Reads one line of the TNC's reply in command mode. Monitored frames that
 // arrive meanwhile are not the reply: they are kept in s.tnc.heldLines for
-// the decoder and the read goes on for the rest of its time. A prompt run
-// together with a frame ("cmd:K1ABC>APRS:...") counts as the prompt.
+// the decoder and the read goes on for the rest of its time. Prompts run
+// together with a frame ("cmd:K1ABC>APRS:...", "cmd:cmd:K1ABC>APRS:...")
+// count as the reply and the frame is held; a frame whose end has not come
+// when the time is up waits in the buffer, never taken cut.
 std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
 
 // The most lines kept for the decoder while the station cannot take them

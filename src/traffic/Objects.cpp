@@ -11,6 +11,8 @@
 #include "map/Hooked.h"
 #include "stations/Tables.h"
 #include "traffic/OwnPosition.h"
+#include "traffic/Packets.h"
+#include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 
 namespace velk {
@@ -137,6 +139,15 @@ void UplinkToggle(Station& s) {
   } else {
     SetMid(record, 18, std::string(1, kHeardObject));
   }
+}
+
+void SendKillBeforeDelete(Station& s, int i) {
+  StationTables& t = s.tables;
+  if (i < 1 || !IsEntry(t, i)) return;
+  const std::string record = t.Posits[static_cast<std::size_t>(i)].record;
+  if (Col(record, 18) != kKilling || s.cfg.xmtEnabled == 0) return;
+  SetPath(s, s.cfg.unprotoPath);
+  SendLine(s, OnAirObject(s, record));
 }
 
 void KillObject(Station& s) {

@@ -29,5 +29,8 @@ void MoveStation(Station& s);
 void UplinkToggle(Station& s);  // acts on curPosit
 // K on a hooked own uplinked object: it becomes "_" and its kill goes out.
 void KillObject(Station& s);    // acts on curPosit
+// Before entry `i` is deleted: an own object being killed (K, then D before
+// the next transmit pass) has its kill sent now, so the others see it go.
+void SendKillBeforeDelete(Station& s, int i);
 
 }  // namespace velk

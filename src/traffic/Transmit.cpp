@@ -75,6 +75,13 @@ void SendBeacon(Station& s) {
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
       SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
+    } else if (s.radio.port && s.radio.port->AnswersInProgram()) {
+      // A KISS TNC or a feed: no command mode, no prompt to wait for, and
+      // so no frame heard meanwhile taken for a reply. It has no beacon of
+      // its own to keep up to date.
+      t.tncBeaconText.clear();
+      SetPath(s, c.unprotoPath);
+      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
     } else {
       // Through command mode, so the TNC's own beacon and call are kept up
       // to date along the way.

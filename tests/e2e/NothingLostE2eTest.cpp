@@ -330,6 +330,97 @@ TEST_F(NothingLostE2e, AFeedThatDropsAndTakesTheStationBackAtOnceGetsTheLoginAga
   EXPECT_NE(secondLogin.find("user N0TEST pass -1"), std::string::npos) << "the new connection got no login";
 }
 
+// A simulator program started in the background; its first output line names the link.
+struct Simulator {
+  pid_t pid = -1;
+  std::string link;
+  bool Start(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') link += c;
+    close(out[0]);
+    return !link.empty();
+  }
+  ~Simulator() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// Frames every 50 ms while the station sends its first beacons: the TNC's
+// prompts come with no line end between them and the next frame runs into
+// them. No frame is lost, on a text TNC, a KISS TNC or the feed; on the last
+// two the beacon goes out without a trip through command mode.
+TEST_F(NothingLostE2e, NoFrameIsLostAroundABeacon) {
+  constexpr int kFrames = 400;
+  {
+    std::ofstream capture(dir_ / "busy.cap");
+    capture << "+2 K0AA>APRS:>busy channel 000\n";
+    for (int i = 1; i < kFrames; ++i) {
+      char line[64];
+      std::snprintf(line, sizeof line, "+0.05 K0A%c>APRS:>busy channel %03d\n", 'A' + i % 26, i);
+      capture << line;
+    }
+  }
+  struct Row {
+    const char* name;
+    std::vector<std::string> simArgs;
+    std::string linkSuffix;
+    bool commandMode;
+  };
+  const std::string sim = (fs::path(VELK_BINARY).parent_path() / "velk_simtnc").string();
+  const std::string capture = (dir_ / "busy.cap").string();
+  const std::string simLog = (dir_ / "sim.log").string();
+  const std::vector<Row> rows = {
+      // Over a bridge rather than a pseudo-terminal: the bridge holds what
+      // the TNC printed before the station came, where a pseudo-terminal's
+      // opening would flush it, and no frame of the count is lost that way.
+      {"text TNC behind a TCP bridge", {sim, "--linger", "30", "--log", simLog, "--tcp", "0", capture}, "", true},
+      {"KISS TNC over TCP", {sim, "--linger", "30", "--log", simLog, "--kiss", "--tcp", "0", capture}, "", false},
+      {"network feed", {sim, "--linger", "30", "--log", simLog, "--feed", "0", capture}, ":12345", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(dir_ / "home");
+    e2e::MakeConfiguredHome(dir_ / "home", 40, 75, 512);
+    Simulator simulator;
+    ASSERT_TRUE(simulator.Start(row.simArgs));
+    StationProcess station;
+    ASSERT_TRUE(StartStation(station, simulator.link + row.linkSuffix));
+    std::this_thread::sleep_for(27s);
+    station.Signal(SIGTERM);
+    ASSERT_EQ(station.Wait(60s), 0) << Output();
+    const std::string logged = LoggedText();
+    std::vector<int> missing;
+    for (int i = 0; i < kFrames; ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, ">busy channel %03d", i);
+      if (logged.find(text) == std::string::npos) missing.push_back(i);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " frames lost, the first " << (missing.empty() ? -1 : missing[0]);
+    const std::string sent = e2e::ReadText(simLog);
+    EXPECT_NE(sent.find("N0TEST>"), std::string::npos) << "no beacon went out:\n" << sent;
+    // The beacon's trip through command mode ends the connection with "D".
+    const std::string wire = e2e::ReadText(dir_ / "tnc.log");
+    EXPECT_EQ(wire.find("\nD^M\n") != std::string::npos, row.commandMode) << wire;
+  }
+}
+
 TEST_F(NothingLostE2e, HangUpAndInterruptEndTheStationAsTerminateDoes) {
   TcpPeer peer([&](int fd, int) {
     TcpPeer::WriteAll(fd, "K0SIG>APRS:>heard before the signal\r\n");

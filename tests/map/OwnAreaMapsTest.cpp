@@ -11,6 +11,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "map/MapList.h"
+#include "map/Projection.h"
 #include "map/OwnAreaMaps.h"
 #include "stations/Tables.h"
 
@@ -73,6 +74,15 @@ TEST_F(OwnAreaFixture, TheGeneratorRunsBesideTheStationAndItsMapsAreTakenIn) {
   ASSERT_EQ(runner().starts.size(), 2u);
   ServiceOwnAreaMaps(s);
   EXPECT_EQ(s.map.mapCount, 10);
+  // Back at the first place, at 4 miles, its own 4-mile map is drawn, not the
+  // wider maps of the other set that hold the view too.
+  s.cfg.ownLat = -33.92;
+  s.map.mapCentreLat = -33.92;
+  s.map.mapCentreLon = -18.42;
+  s.map.viewRange = 4;
+  UpdateCosLat(s.map);
+  SelectMap(s);
+  EXPECT_EQ(RTrim(s.map.maps[static_cast<std::size_t>(s.map.selectedMap)].name), RTrim(expected[3].name));
 
   // A map list read again takes the sets in after its own entries.
   std::ofstream(home / "MAPLIST.TRK", std::ios::binary)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 
@@ -523,6 +524,56 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   const int newY = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
   EXPECT_EQ(At(320, 175), 1) << "the old place keeps a dark blue mark";
   EXPECT_EQ(At(320, newY), 15) << "the new place has the station";
+}
+
+TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
+  // The station is on the map from its last report; a new one that draws
+  // it the same way (a fixed station beaconing again) draws nothing, one
+  // that draws it otherwise takes it off and puts it back.
+  struct Row {
+    const char* name;
+    std::function<void(Rec&)> change;
+    std::function<void(Station&)> setting;
+    bool redrawn;
+  };
+  auto none = [](Station&) {};
+  const Row rows[] = {
+      {"the same report, heard again later", [](Rec& r) { r.rxTime = "221210"; }, none, false},
+      {"another place", [](Rec& r) { r.lat = "4010.00N"; }, none, true},
+      {"another symbol", [](Rec& r) { r.symbol = '>'; }, none, true},
+      {"another comment", [](Rec& r) { r.comment = "QRT"; }, none, true},
+      {"a moving station's new time, dead reckoning on",
+       [](Rec& r) { r.ext = "090/030"; r.pktTime = "221210"; r.zone = 'z'; },
+       [](Station& st) { st.map.plot.deadReckoning = -1; }, true},
+      {"a faded station heard again", [](Rec& r) { r.rxTime = "221200"; },
+       [](Station& st) { st.cfg.fadeOn = -1; st.tables.stampNow = "221200"; }, true},
+      {"the hooked station", [](Rec& r) { r.rxTime = "221210"; }, [](Station& st) { st.core.hookedLine = 1; }, true},
+  };
+  for (const Row& row : rows) {
+    Station& st = s;
+    st.cfg.fadeOn = 0;
+    st.map.plot.deadReckoning = 0;
+    st.core.hookedLine = -1;
+    st.tables.stampNow = "221200";
+    StationTables& t = st.tables;
+    t.positCount = 1;
+    Rec before;
+    before.call = "K1ABC";
+    if (std::string(row.name).find("moving") != std::string::npos) before.ext = "090/030";
+    if (std::string(row.name).find("faded") != std::string::npos) before.rxTime = "220800";
+    t.Posits[1].record = before.Text();
+    st.screen.Cls();
+    double highlight = 0;
+    PlotStation(st, highlight, before.Text(), false, "", 0, PlotMode::Normal);
+    Rec after = before;
+    row.change(after);
+    row.setting(st);
+    const std::uint64_t generation = st.screen.Generation();
+    t.newPosit = after.Text();
+    t.curPosit = 1;
+    UpdatePosit(st);
+    EXPECT_EQ(st.screen.Generation() != generation, row.redrawn) << row.name;
+  }
 }
 
 TEST_F(PlotFixture, OffScreenWarningAndHookStepping) {

@@ -309,6 +309,45 @@ TEST_F(ReplyTest, FramesDuringACommandReplyAreKeptForTheDecoder) {
             (std::vector<std::string>{"K0AC>APRS:one", "K0AD>APRS:two", "K0AE>APRS:three"}));
 }
 
+// Around every beacon the TNC prints prompts with no line end between them;
+// a frame heard then comes run together with them. Whatever prompt text
+// precedes it, the frame is kept whole and the reply is the prompt text.
+TEST_F(ReplyTest, AFrameAfterAnyPromptsIsKeptWhole) {
+  struct Row {
+    const char* name;
+    std::string arrives;  // at 1000.3, within the read
+    std::string reply;
+    std::vector<std::string> held;
+    std::string left;     // what waits in the buffer afterwards
+  };
+  const std::vector<Row> rows = {
+      {"one prompt", "cmd:K0XX>APRS:!4903.50N/07201.75W-a\r", "cmd:", {"K0XX>APRS:!4903.50N/07201.75W-a"}, ""},
+      {"two prompts", "cmd:cmd:K0XX>APRS:>b\r", "cmd:cmd:", {"K0XX>APRS:>b"}, ""},
+      {"three prompts and a blank", "cmd:cmd: cmd:K0XX-9>APRS,WIDE1-1:>c\r", "cmd:cmd: cmd:", {"K0XX-9>APRS,WIDE1-1:>c"}, ""},
+      {"another TNC's prompt", "CMD:K0XX>APRS:>d\r", "CMD:", {"K0XX>APRS:>d"}, ""},
+      {"a reply with a position is no prompt", "BTEXT was !3900.00N/10400.00W>Home: hi\r",
+       "BTEXT was !3900.00N/10400.00W>Home: hi", {}, ""},
+      {"a frame still arriving waits whole", "cmd:cmd:K0XX>APRS:>e is lo", "cmd:cmd:", {}, "K0XX>APRS:>e is lo"},
+  };
+  for (const Row& row : rows) {
+    s.tnc.heldLines.clear();
+    s.radio.rxBuffer.Clear();
+    waiter->At(s.manualClock.WallSeconds() + 0.3, row.arrives);
+    EXPECT_EQ(ReadTncReply(s), row.reply) << row.name;
+    EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()), row.held) << row.name;
+    EXPECT_EQ(s.radio.rxBuffer.Held(), row.left) << row.name;
+  }
+  // The prompts left in the buffer with a frame after them, as the station
+  // drops the TNC's echoes.
+  s.tnc.heldLines.clear();
+  s.radio.rxBuffer.Clear();
+  port->rx = "cmd:cmd:K0YY>APRS:>f\rcmd:cmd:K0ZZ>APRS:>g";
+  DiscardTncReplies(s);
+  EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()),
+            std::vector<std::string>{"K0YY>APRS:>f"});
+  EXPECT_EQ(s.radio.rxBuffer.Held(), "K0ZZ>APRS:>g");
+}
+
 TEST_F(ReplyTest, DiscardingEchoesKeepsTheFramesAmongThem) {
   port->rx = "UN VELK VIA RELAY\r\nK0AC>APRS:one\r\ncmd:K0AD>APRS:two\r\ncmd:K0AE>APRS:thr";
   DiscardTncReplies(s);

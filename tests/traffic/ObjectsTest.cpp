@@ -324,5 +324,28 @@ TEST_F(ObjectTest, AKilledObjectIsSentUntilDeletedAndAnUplinkingOneIsNotDeleted)
   EXPECT_TRUE(NewFrames().empty());
 }
 
+// D right after K (before the next transmit pass) sends the kill first: a
+// kill never sent would leave the object on everyone else's map.
+TEST_F(ObjectTest, ADeleteRightAfterTheKillSendsTheKillFirst) {
+  SetPosit(1, "FIELD DAY", "+211430z3859.11N/07629.15W/object");
+  SetPosit(2, "W3ABC", "@201000z3859.11N/07629.15W>");
+  s.tables.curPosit = 1;
+  KillObject(s);
+  NewFrames();
+  SendKillBeforeDelete(s, 1);
+  const std::vector<std::string> frames = NewFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_NE(frames[0].find(":FIELD DAY_"), std::string::npos) << frames[0];
+  EXPECT_TRUE(DeletePosit(s, 1));
+  // Nothing is sent for another station, nor with transmitting off.
+  SendKillBeforeDelete(s, 1);
+  SetPosit(2, "OTHER", "+211430z3859.11N/07629.15W/object");
+  s.tables.curPosit = 2;
+  KillObject(s);
+  s.cfg.xmtEnabled = 0;
+  SendKillBeforeDelete(s, 2);
+  EXPECT_TRUE(NewFrames().empty());
+}
+
 }  // namespace
 }  // namespace velk
