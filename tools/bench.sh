@@ -35,7 +35,7 @@ awk -F, '
     # The aggregates of the repetitions: the median is taken here, with the label.
     if (name ~ /_(mean|median|stddev|cv)$/) next
     # The input path runs at two sizes of channel: its argument stays in the name.
-    if (name !~ /^BM_InputPath\//) sub(/\/.*/, "", name)
+    if (name !~ /^BM_(InputPath|MixPath)\//) sub(/\/.*/, "", name)
     n = ++runs[name]
     cpus[name, n] = ms($4, strip($5)); rates[name, n] = $7; label[name] = strip($8)
     err[name] = strip($10)
@@ -67,8 +67,11 @@ awk -F, '
     row("  the same 100,000 lines waiting at once", "BM_Backlog", "rate")
     if (("BM_Backlog" in rate) && ("BM_InputPath/9000" in rate) && rate["BM_InputPath/9000"] > 0 && err["BM_Backlog"] == "")
       printf "%-48s %13.0f%%\n", "  backlog rate / whole path rate", 100 * rate["BM_Backlog"] / rate["BM_InputPath/9000"]
+    row("Realistic mix, whole path, page read each line", "BM_MixPath/78", "rate")
+    row("  the same at tables of 10,000 stations", "BM_MixPath/10000", "rate")
     row("One text row (blanks, then the text)", "BM_TextRow", "us")
     row("Densest map redraw", "BM_MapRedraw", "ms")
+    row("Full redraw at the densest view, map and stations", "BM_FullRedraw", "ms")
     row("Plotting full tables", "BM_PlotFullTables", "ms")
     row("One simulated hour of the demo", "BM_DemoHour", "ms")
   }' "$CSV"

@@ -29,6 +29,7 @@
 #include "telemetry/Telemetry.h"
 #include "lists/Lists.h"
 #include "app/Menus.h"
+#include "app/TableChanges.h"
 #include "prompts/Prompts.h"
 #include "core/SettingsRow.h"
 #include "core/Station.h"
@@ -205,7 +206,7 @@ void ShowMarked(Station& s) {
 void InsertKey(Station& s) {
   if (s.core.hookedLine < 0) return;
   s.tables.curPosit = s.core.hookedLine;
-  MoveStation(s);
+  MoveHookedStation(s);
 }
 
 void EndKey(Station& s) {

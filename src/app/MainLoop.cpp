@@ -38,6 +38,7 @@
 #include "tnc/LineReader.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
+#include "app/TableChanges.h"
 #include "app/TncInput.h"
 #include "traffic/Gateway.h"
 
@@ -158,7 +159,7 @@ bool LoopTurn(Station& s) {
     worked = true;
   }
   if (c.pendingFixTime && FixWaitedSeconds(s, s.Mono()) > kFixDelaySeconds) {
-    PostPendingFix(s);
+    PostPendingFixNow(s);
     worked = true;
   }
   if (TncReady(s)) {

@@ -3,6 +3,7 @@
 #include "app/Menus.h"
 
 #include "app/LinkSetup.h"
+#include "app/TableChanges.h"
 #include "files/Backup.h"
 #include "map/MapList.h"
 #include "files/DosShell.h"
@@ -111,11 +112,11 @@ void InputsMenu(Station& s) {
   const std::string answer = MenuPrompt(s, kInputsPrompt);
   if (answer == "A") {
     // An object is placed at the map cursor, so it needs the map.
-    if (s.core.screenMode == ScreenMode::Map) AddObject(s);
+    if (s.core.screenMode == ScreenMode::Map) PlaceObject(s);
   } else if (answer == "B") {
     BeamHeading(s);
   } else if (answer == "M") {
-    MyPosition(s);
+    EnterOwnPosition(s);
   } else if (answer == "P") {
     PhgEntry(s, 1, s.tables.Posits[0].record);
   }

@@ -1,6 +1,7 @@
 #include "app/TncInput.h"
 
 #include "app/ApplyPacket.h"
+#include "app/TableChanges.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "app/LinkInput.h"
@@ -48,11 +49,7 @@ bool MonitoredFrame(std::string_view line) {
   return line.find(':', gt) != std::string_view::npos;
 }
 
-void Post(Station& s, int posit, const std::string& record) {
-  s.tables.curPosit = posit;
-  s.tables.newPosit = record;
-  UpdatePosit(s);
-}
+void Post(Station& s, int posit, const std::string& record) { PostPosit(s, posit, record); }
 
 }  // namespace
 

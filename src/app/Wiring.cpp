@@ -10,10 +10,6 @@ namespace velk {
 
 Handlers StationHandlers() {
   Handlers h;
-  h.eraseStation = EraseStationOnMap;
-  h.redrawStation = RedrawStationOnMap;
-  h.rewriteListLine = RewriteStationRow;
-  h.saveFullHistory = [](Station& st) { SaveHistory(st); };
   h.saveLog = [](Station& st) { SaveLog(st); };
   return h;
 }

@@ -21,12 +21,8 @@ struct Station;
 
 struct Handlers {
   // --- Screens: the map and the lists ---------------------------------------
-  void (*eraseStation)(Station& s, int posit) = nullptr;    // the symbol at its stored position
-  void (*redrawStation)(Station& s, int posit) = nullptr;   // the symbol at its new position
-  void (*rewriteListLine)(Station& s, int posit) = nullptr; // its positions-list row or prompt line
 
   // --- Files ------------------------------------------------------------------
-  void (*saveFullHistory)(Station& s) = nullptr;         // the track history, full, to its file
   void (*saveLog)(Station& s) = nullptr;                 // the packet log's unsaved lines, to its file
 };
 

@@ -3,6 +3,7 @@
 // left of it.
 #include "core/MapFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -323,7 +324,7 @@ MapFileVerdict JudgeMapFile(std::string_view text, MapFileDecode& decoded) {
     v.damage = damage;
     v.reason = std::move(reason);
   };
-  if (IsBlankLine(text) || lines.empty()) {
+  if (std::all_of(lines.begin(), lines.end(), IsBlankLine)) {
     say(MapDamage::Empty, "empty file");
   } else if (lines.size() < 8) {
     say(MapDamage::Truncated, "truncated inside its head lines");

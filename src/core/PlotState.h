@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace velk {
@@ -24,7 +25,9 @@ struct LabelGrid {
     int colour = 0;
   };
   std::vector<Placed> calls;
-  std::vector<std::string> callsLeftOutNames;  // station calls with no free spot on this map
+  // Station calls with no free spot on this map: a set, since with full
+  // tables of thousands most calls are left out and each is looked up.
+  std::unordered_set<std::string> callsLeftOutNames;
   int dxLeftOut = 0;        // DX call areas likewise
   bool countShown = false;  // the left-out count is on the screen
   bool deferring = false;  // a whole plot collects its calls and places them last

@@ -4,6 +4,7 @@
 #include "core/SettingsRow.h"
 
 #include "core/Basic.h"
+#include "core/Prompts.h"
 #include "core/Station.h"
 
 namespace velk {
@@ -45,6 +46,9 @@ void StatusLine(Station& s) {
   f.fade = c.fadeOn != 0;
   f.statusText = Mid(s.tables.Beacons[0].record, BeaconLayout::text.column);
   const int row = s.core.textRows - 1;
+  // A notice the operator must read (a save that failed or succeeded) keeps
+  // the row until the next key.
+  if (NoticeHeld(s, row)) return;
   s.screen.Print(row, 1, Pad(StatusLineText(f), 80), s.map.foreground, s.map.background);
   const double rh = s.core.RowHeight();
   s.screen.Box(0, Px(rh * (row - 1)), 639, Px(rh * row - 1), kFrameColour);

@@ -705,6 +705,12 @@ void NewUserSetup(Station& s) {
   c.uhfBeamwidth = LooksNumeric(uhf) ? Single(Val(uhf)) : 30;
 }
 
+namespace {
+// Until the next key: a day is longer than any operator stays away.
+constexpr double kSavedNoticeSeconds = 24 * 3600.0;
+constexpr int kSavedColour = 10;
+}  // namespace
+
 ConfigProblem SaveConfig(Station& s) {
   const int rows = s.core.textRows;
   const double h = s.core.RowHeight();
@@ -763,9 +769,13 @@ ConfigProblem SaveConfig(Station& s) {
     s.cfg.savedConfigText = ComparableConfigText(s);
     std::string shown = s.cfg.configFileName;
     if (!shown.empty() && shown[0] == '\\') shown.erase(0, 1);
-    // Where "Saving Config" stood: the settings row keeps its own row.
-    s.screen.Print(rows - 2, 1, Pad(" Settings saved to " + shown + " in the station directory.", 80), kTextColour,
-                   0);
+    // On the prompt line, where a failed save says so, and until the next
+    // key as that is: the settings row drawn after the save takes the row
+    // "Saving Config" stood on, and a save that said nothing looked the same
+    // as one that failed.
+    ReleaseNotice(s);
+    PromptLine(s, " Settings saved to " + shown + " in the station directory.", kSavedColour);
+    HoldNotice(s, rows - 1, kSavedNoticeSeconds);
   }
   s.cfg.lastProblem = result;
   return result;

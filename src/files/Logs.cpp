@@ -33,6 +33,8 @@ bool WriteLines(Station& s, const std::string& placed, const Records& records, i
     // One record, one line: a line end inside it would split it in the file.
     std::replace(line.begin(), line.end(), '\r', ' ');
     std::replace(line.begin(), line.end(), '\n', ' ');
+    // A NUL byte a link brought is no text: the line is logged as what it says.
+    std::erase(line, '\0');
     text += line + "\r\n";
   }
   const std::string shownName = s.core.errFileName;

@@ -49,9 +49,7 @@ int CellRow(const Station& s, double y) { return static_cast<int>(std::floor(y /
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e6 && std::fabs(y) < 1e6; }
 
-void LeaveOut(std::vector<std::string>& leftOut, const std::string& text) {
-  if (std::find(leftOut.begin(), leftOut.end(), text) == leftOut.end()) leftOut.push_back(text);
-}
+void LeaveOut(std::unordered_set<std::string>& leftOut, const std::string& text) { leftOut.insert(text); }
 
 void Placed(LabelGrid& c, const std::string& text, const CellBox& box, double x, double y, int colour) {
   c.calls.push_back({text, box.row, box.column, box.length, x, y, colour});
@@ -95,7 +93,7 @@ void PlaceNow(Station& s, double x, double y, const std::string& text, int colou
     if (!CellsFree(c, spot)) continue;
     TakeCells(c, spot, LabelGrid::Label);
     Placed(c, text, spot, x, y, colour);
-    std::erase(c.callsLeftOutNames, text);
+    c.callsLeftOutNames.erase(text);
     Write(s, spot, text, colour);
     return;
   }

@@ -419,9 +419,8 @@ void StepHookedStation(Station& s, int step) {
   OffScreenCheck(s);
 }
 
-// The table operations call these when a position is posted while the map
-// is on screen: the old place keeps a dark blue mark, the new one the
-// station in its colours.
+// A position posted while the map is on screen: the old place keeps a dark
+// blue mark, the new one the station in its colours.
 namespace {
 
 // Draws the pending erase, if any: the old place keeps its dark blue mark.
@@ -436,16 +435,15 @@ void DrawPendingErase(Station& s) {
 
 }  // namespace
 
-void EraseStationOnMap(Station& s, int index) {
+void EraseStationOnMap(Station& s, int index, const PositEntry& before) {
   if (index < 0 || index >= s.tables.positSlots) return;
   PlotState& plot = s.map.plot;
   DrawPendingErase(s);
   // Held until the new report is drawn: a report that looks as the last one
   // did leaves the map as it is.
-  const auto i = static_cast<std::size_t>(index);
   plot.erasePending = index;
-  plot.eraseRecord = s.tables.Posits[i].record;
-  plot.eraseMark = s.tables.Posits[i].mark;
+  plot.eraseRecord = before.record;
+  plot.eraseMark = before.mark;
 }
 
 void RedrawStationOnMap(Station& s, int index) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/TableState.h"
+
 namespace velk {
 
 struct Station;
@@ -58,8 +60,11 @@ bool OffMap(const Station& s, double lat, double lon);
 // from the last to 0 and from below 0 to the last, then checks it is on the map.
 void StepHookedStation(Station& s, int step);
 
-// Erases the symbol of Posits[index].record at its stored position (map on screen).
-void EraseStationOnMap(Station& s, int index);
+// Erases the symbol of entry `index` as it stood before a new position was
+// stored (`before`), leaving the mark of a previous place (map on screen).
+// The erase is held until RedrawStationOnMap, which drops it when the
+// station looks as it did.
+void EraseStationOnMap(Station& s, int index, const PositEntry& before);
 // Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
 void RedrawStationOnMap(Station& s, int index);

@@ -181,6 +181,18 @@ std::optional<std::string> StationDir::ReadFile(std::string_view dosName) const 
   return std::move(contents).str();
 }
 
+namespace {
+
+// The process's file-creation mask. The call that reads it also sets it, so
+// it is put straight back; the station has one thread that makes files.
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
 bool StationDir::WriteFile(std::string_view dosName, std::string_view contents) const {
   const std::optional<fs::path> path = Resolve(dosName);
   if (!path) return Fail(kErrBadFileName);
@@ -194,8 +206,11 @@ bool StationDir::WriteFile(std::string_view dosName, std::string_view contents) 
   std::string temp = (dir / ".velk-tmp-XXXXXX").string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return Fail(kErrDeviceIo, errno);
+  // A file replaced keeps its permissions; a new one gets what the user's
+  // file-creation mask allows, as any file the program makes does (mkstemp
+  // makes the temporary one private).
   struct stat old {};
-  const mode_t mode = ::stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  const mode_t mode = ::stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
   int systemError = 0;
   auto step = [&systemError](bool done) {
     if (!done && systemError == 0) systemError = errno;
@@ -228,7 +243,7 @@ bool StationDir::AppendFile(std::string_view dosName, std::string_view contents)
   if (!path) return Fail(kErrBadFileName);
   std::error_code ec;
   if (!fs::is_directory(path->parent_path(), ec)) return Fail(kErrPathNotFound);
-  const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return Fail(errno == EISDIR ? kErrBadFileName : kErrDeviceIo, errno);
   bool ok = WriteAll(fd, contents);
   int systemError = ok ? 0 : errno;

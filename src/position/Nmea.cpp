@@ -486,18 +486,15 @@ void NmeaToTrack(Station& s, std::string& line) {
   if (!at.err) line = std::string(10, ' ') + Pad(s.tables.rxStamp, 7) + stamp + latlon + "/" + cs;
 }
 
-void PostPendingFix(Station& s) {
+std::optional<int> TakePendingFix(Station& s) {
   StationTables& t = s.tables;
   const int station = t.pendingFixStation;
   t.pendingFixStation = -1;
   s.core.pendingFixTime.reset();
   s.traffic.fixPending = 0;
   // The station may have been deleted while its fix waited.
-  if (station < 0 || station > t.positCount || station >= static_cast<int>(t.Posits.size())) return;
-  t.curPosit = station;
-  t.newPosit = s.tnc.pendingFixRec;
-  UpdatePosit(s);
-  ShowStationLine(s, t.Posits[static_cast<std::size_t>(station)].record, StationLineKind::Position);
+  if (station < 0 || station > t.positCount || station >= static_cast<int>(t.Posits.size())) return std::nullopt;
+  return station;
 }
 
 bool OpenNmeaLog(Station& s) {

@@ -54,9 +54,10 @@ char NmeaSymbol(Station& s);
 // Converts one line of a replayed NMEA text file, in place, into a track record.
 void NmeaToTrack(Station& s, std::string& line);
 
-// Stores the waiting radio-GPS record that got no course line in time, and
-// shows it like any position just received.
-void PostPendingFix(Station& s);
+// The waiting radio-GPS record got no course line in time: it stops waiting,
+// and the station it is for is returned (nothing when that station is gone),
+// to be posted with s.tnc.pendingFixRec and shown like any position received.
+std::optional<int> TakePendingFix(Station& s);
 
 // The NMEA log: OpenNmeaLog creates "logs\NMEA" + HHMM + "." + DD (replacing
 // an older one); CloseNmeaLog closes it quietly (a backup save does that);

@@ -16,12 +16,6 @@ constexpr double kFineThreshold = 0.005;   // about 30 feet
 constexpr double kBeamLifeSeconds = 10800;
 constexpr std::string_view kBeamCanceledText = "Beam heading canceled after 3 hours";
 
-bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map || s.core.twoPages != 0; }
-
-bool PositsListShown(const Station& s) {
-  return IsPositionsList(s.core.screenMode) || s.core.twoPages != 0;
-}
-
 // A report with these characters among its type, time and position columns
 // was damaged on the way.
 bool CorruptedPosition(std::string_view record) {
@@ -32,9 +26,11 @@ bool CorruptedPosition(std::string_view record) {
   return false;
 }
 
-void AppendTrack(Station& s, const std::string& record) {
-  StationTables& t = s.tables;
-  if (t.trackCount >= t.trackSaveAt) Call(s.handlers.saveFullHistory, s);
+}  // namespace
+
+bool TrackHistoryFull(const StationTables& t) { return t.trackCount >= t.trackSaveAt; }
+
+void AppendTrack(StationTables& t, const std::string& record) {
   // When the save could not empty the history (a disk error, or no history
   // file yet), the oldest move is dropped so the table never overflows.
   if (t.trackCount >= t.trackSaveAt) {
@@ -50,8 +46,6 @@ void AppendTrack(Station& s, const std::string& record) {
   ++t.trackCount;
   t.TrackHistory[static_cast<std::size_t>(t.trackCount)] = record;
 }
-
-}  // namespace
 
 double PositionFilter(Station& s, std::string_view newRecord) {
   StationTables& t = s.tables;
@@ -74,16 +68,20 @@ double PositionFilter(Station& s, std::string_view newRecord) {
   return result;
 }
 
-void UpdatePosit(Station& s) {
+PositChange UpdatePosit(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
+  PositChange change;
+  change.index = t.curPosit;
   const int i = t.curPosit;
-  if (i < 0 || i > t.positCount || i >= t.positSlots) return;
+  if (i < 0 || i > t.positCount || i >= t.positSlots) return change;
   const std::string record = Pad(t.newPosit, kPositWidth);
-  if (CorruptedPosition(record)) return;
+  if (CorruptedPosition(record)) return change;
 
   const double result = PositionFilter(s, record);
-  if (MapShown(s)) Call(s.handlers.eraseStation, s, i);
+  change.posted = true;
+  change.before = t.Posits[static_cast<std::size_t>(i)];
+  change.moved = result == kMoved;
 
   std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
   const char storedType = Col(stored, 18);
@@ -93,10 +91,7 @@ void UpdatePosit(Station& s) {
     if (stored.compare(0, 10, record, 0, 10) != 0) t.positIndex.MarkStale();
     stored = record;
   }
-
-  if (result == kMoved) AppendTrack(s, stored);
-  if (MapShown(s)) Call(s.handlers.redrawStation, s, i);
-  if (PositsListShown(s)) Call(s.handlers.rewriteListLine, s, i);
+  return change;
 }
 
 void HourTick(Station& s) {

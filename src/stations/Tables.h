@@ -35,8 +35,24 @@ inline constexpr double kMoved = 2;
 // (below 1) when nothing changed significantly. Sets alarmDue when the
 // alarm station moved.
 double PositionFilter(Station& s, std::string_view newRecord);
-// Posts newPosit for curPosit: filter, store, track history, redraws.
-void UpdatePosit(Station& s);
+// What posting a position changed. The caller hands it on: the map takes
+// the symbol off its old place and draws it at the new one, a positions list
+// on screen rewrites its row, and a move goes to the track history (saved
+// first when the history is full).
+struct PositChange {
+  int index = -1;        // the entry the position was for (curPosit)
+  bool posted = false;   // false: refused (no such entry, a damaged report); nothing changed
+  PositEntry before;     // the entry as it stood before
+  bool moved = false;    // a move worth a line of track history
+};
+// Posts newPosit for curPosit: filter, store. The track history is left to
+// the caller (TrackHistoryFull, AppendTrack), as the screens are.
+PositChange UpdatePosit(Station& s);
+// The track history is full: it is to be saved before the next move goes in.
+bool TrackHistoryFull(const StationTables& t);
+// Appends a move to the track history. When it is still full (its save
+// failed, or there is no history file yet) the oldest moves make room.
+void AppendTrack(StationTables& t, const std::string& record);
 
 
 // The hourly tick of the heard log; also cancels an old beam heading and

@@ -8,7 +8,6 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/Station.h"
-#include "map/Hooked.h"
 #include "stations/Tables.h"
 #include "traffic/OwnPosition.h"
 #include "traffic/Packets.h"
@@ -32,7 +31,7 @@ bool IsOwnObjectMark(char type) { return type == kUplinking || type == kKilling;
 // Posts the operator's own edit of record i. In MASTER and SLAVE mode the
 // table keeps received reports off own objects; that guard is for reports
 // from the air, so it is lifted for the operator's own change.
-void PostEdit(Station& s, int i, const std::string& record) {
+PositChange PostEdit(Station& s, int i, const std::string& record) {
   StationTables& t = s.tables;
   std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
   const char storedType = Col(stored, 18);
@@ -40,9 +39,10 @@ void PostEdit(Station& s, int i, const std::string& record) {
   if (lifted) SetMid(stored, 18, " ");
   t.newPosit = record;
   t.curPosit = i;
-  UpdatePosit(s);
+  PositChange change = UpdatePosit(s);
   // An update the table discarded leaves the object as it was.
   if (lifted && Col(stored, 18) == ' ') SetMid(stored, 18, std::string(1, storedType));
+  return change;
 }
 
 // Only one own object is ever served (the transmitter sends the first one it
@@ -68,21 +68,21 @@ void StartTransmitting(Station& s, int i, double period) {
 
 }  // namespace
 
-void AddObject(Station& s) {
+std::optional<PositChange> AddObject(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  if (RefuseSecondObject(s, -1)) return;
+  if (RefuseSecondObject(s, -1)) return std::nullopt;
 
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
-  if (!position) return;
+  if (!position) return std::nullopt;
   const std::string name = InputPrompt(s, kNamePrompt);
-  if (RTrim(name).empty() || Quitting(s)) return;
+  if (RTrim(name).empty() || Quitting(s)) return std::nullopt;
 
   std::string record = Pad(name, 10) + t.rxStamp + t.ownStamp + Left(*position, 8) + "/" + Mid(*position, 10, 9) +
                        "/object";
   record = Pad(record, kPositWidth);
   SetMid(record, 18, std::string(1, kUplinking));
-  if (EditPosition(s, record) != Confirmed::Yes) return;
+  if (EditPosition(s, record) != Confirmed::Yes) return std::nullopt;
 
   // An entry of the same name (a stale report of it, or an earlier own
   // object) is taken over, so the name is never in the table twice.
@@ -90,39 +90,29 @@ void AddObject(Station& s) {
   int i = FindPosit(t, call10).value_or(-1);
   if (i < 1) i = AddPosit(s, call10);
   t.curPosit = i;
-  if (!IsEntry(t, i)) return;
-  PostEdit(s, i, record);
+  if (!IsEntry(t, i)) return std::nullopt;
+  const PositChange change = PostEdit(s, i, record);
   StartTransmitting(s, i, kNewObjectPeriod);
-  s.core.hookedLine = -1;
-  ShowHooked(s, i);
+  return change;
 }
 
-void MoveStation(Station& s) {
+std::optional<PositChange> MoveStation(Station& s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int i = t.curPosit;
-  if (!IsEntry(t, i)) return;
-  if (i > 0 && RefuseSecondObject(s, i)) return;
+  if (!IsEntry(t, i)) return std::nullopt;
+  if (i > 0 && RefuseSecondObject(s, i)) return std::nullopt;
   std::string record = t.Posits[static_cast<std::size_t>(i)].record;
   // The cursor gives latitude and longitude; the station keeps its symbol table.
   const std::string& cursor = s.map.cursorText;
   SetMid(record, 26, Left(cursor, 8));
   SetMid(record, 35, Mid(cursor, 10, 9));
-  if (EditPosition(s, record) != Confirmed::Yes) return;
+  if (EditPosition(s, record) != Confirmed::Yes) return std::nullopt;
 
   if (i > 0) SetMid(record, 18, std::string(1, kUplinking));
-  PostEdit(s, i, record);
+  const PositChange change = PostEdit(s, i, record);
   StartTransmitting(s, i, kNewObjectPeriod);
-  if (i == 0) {
-    RestartPosit(s);
-    const DecodedPosit own = DecodePosit(t.Posits[0].record);
-    s.cfg.ownLat = own.lat;
-    s.cfg.ownLon = own.lon;
-    // FIXME: the map's new-user hint box has no switch yet; it should be
-    // turned off here once the map drawing shows it.
-  }
-  s.core.hookedLine = -1;
-  ShowHooked(s, i);
+  return change;
 }
 
 void UplinkToggle(Station& s) {

@@ -5,6 +5,10 @@
 // transmit service sends the first "+" or "_" record on its decaying schedule.
 #pragma once
 
+#include <optional>
+
+#include "stations/Tables.h"
+
 namespace velk {
 
 struct Station;
@@ -20,11 +24,15 @@ inline constexpr double kNewObjectPeriod = 5;
 inline constexpr double kUplinkPeriod = 8;
 
 // INPUTS "AddOBJ": a new object at the map cursor, edited and then uplinked.
-// Refused while another own object is uplinking.
-void AddObject(Station& s);
+// Refused while another own object is uplinking. Returns the post of the
+// object (nothing when the operator gave up or it was refused); the caller
+// shows it and then hooks the object (ShowHooked).
+std::optional<PositChange> AddObject(Station& s);
 // Insert with a station hooked: Posits[curPosit].record moves to the map cursor;
-// any station but the own one becomes an own object being uplinked.
-void MoveStation(Station& s);
+// any station but the own one becomes an own object being uplinked. Returns
+// the post as AddObject does; when it moved the own station (index 0) the
+// caller then calls OwnPositionPosted.
+std::optional<PositChange> MoveStation(Station& s);
 // U on a hooked station: starts its uplink ("+"), or stops it ("*").
 void UplinkToggle(Station& s);  // acts on curPosit
 // K on a hooked own uplinked object: it becomes "_" and its kill goes out.

@@ -302,23 +302,28 @@ Confirmed EditPosition(Station& s, std::string& record) {
   return Confirmed::No;
 }
 
-void MyPosition(Station& s) {
+std::optional<PositChange> MyPosition(Station& s) {
   StationTables& t = s.tables;
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
-  if (!position) return;
+  if (!position) return std::nullopt;
   std::string record = t.Posits[0].record;
   // The own symbol table stays: only the latitude and longitude are new.
   SetMid(record, 26, Left(*position, 8));
   SetMid(record, 35, Mid(*position, 10, 9));
-  if (EditPosition(s, record) != Confirmed::Yes) return;
+  if (EditPosition(s, record) != Confirmed::Yes) return std::nullopt;
 
   // FIXME: the map's new-user hint box has no switch yet; it should be
   // turned off here once the map drawing shows it.
   t.newPosit = record;
   t.curPosit = 0;
-  UpdatePosit(s);
+  return UpdatePosit(s);
+}
+
+void OwnPositionPosted(Station& s) {
+  // FIXME: the map's new-user hint box has no switch yet; it should be
+  // turned off here once the map drawing shows it.
   RestartPosit(s);
-  const DecodedPosit own = DecodePosit(t.Posits[0].record);
+  const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
   s.cfg.ownLat = own.lat;
   s.cfg.ownLon = own.lon;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "stations/Tables.h"
+
 namespace velk {
 
 struct Station;
@@ -28,8 +30,12 @@ Confirmed EditPosition(Station& s, std::string& record);
 
 // INPUTS "My-pos": the own station's position, then the editor; the accepted
 // record is posted, goes on the air at once and is kept as the configured
-// own position.
-void MyPosition(Station& s);
+// own position. Returns the post (nothing when the operator gave up); the
+// caller shows it and then calls OwnPositionPosted.
+std::optional<PositChange> MyPosition(Station& s);
+// The own position was posted: it goes on the air at once and becomes the
+// configured own position.
+void OwnPositionPosted(Station& s);
 
 // Where the comment of a record starts before editing: 53 when it has course
 // and speed, a PHG or power field, or is a direction finder; 45 otherwise.

@@ -7,6 +7,8 @@
 
 #include "core/Basic.h"
 #include "app/Keys.h"
+#include "app/RunStation.h"
+#include "core/Prompts.h"
 #include "lists/Lists.h"
 #include "../tnc/TncTestDoubles.h"
 #include "KeysTestSupport.h"
@@ -536,6 +538,32 @@ TEST_F(Keys, AltSSaveWritesTheConfiguration) {
   Press(AltKey('S'), {"s", "\r"});
   EXPECT_EQ(s.core.lastError, 0);
   EXPECT_TRUE(s.dir.Exists("\\CFIGTK.VLK"));
+}
+
+// Whether the settings were saved or not, the screen says so until the next
+// key, through the loop's housekeeping passes meanwhile.
+TEST_F(Keys, TheSettingsSaveSaysHowItWentUntilTheNextKey) {
+  struct Case {
+    const char* name;
+    bool diskRefuses;
+    int row;  // from the bottom
+    const char* says;
+  };
+  for (const Case& c : {Case{"saved", false, 1, "Settings saved to CFIGTK.VLK"},
+                         Case{"refused", true, 1, "NOT SAVED"}}) {
+    std::filesystem::remove_all(home_ / "CFIGTK.VLK");
+    if (c.diskRefuses) std::filesystem::create_directories(home_ / "CFIGTK.VLK");
+    Press(AltKey('S'), {"s", "\r"});
+    const int shownRow = s.core.textRows - c.row;
+    for (int pass = 0; pass < 5; ++pass) {
+      s.manualClock.Advance(30);
+      Housekeeping(s);
+      EXPECT_NE(Row(shownRow).find(c.says), std::string::npos) << c.name << ", pass " << pass << ": " << Row(shownRow);
+    }
+    EXPECT_TRUE(NoticeHeld(s, shownRow)) << c.name;
+    ReleaseNotice(s);  // what the next key does
+    EXPECT_FALSE(NoticeHeld(s, shownRow)) << c.name;
+  }
 }
 
 TEST_F(Keys, AltSWithoutAnAnswerSavesNothing) {

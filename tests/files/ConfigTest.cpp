@@ -421,7 +421,7 @@ TEST_F(ConfigTest, SaveExplainsItselfAndSaysItSaved) {
   const int rows = s->core.textRows;
   EXPECT_EQ(RTrim(s->screen.TextRow(rows - 3)),
             " Every setting is saved to CFIGTK.VLK in the station directory. Another");
-  EXPECT_EQ(RTrim(s->screen.TextRow(rows - 2)), " Settings saved to CFIGTK.MIR in the station directory.");
+  EXPECT_EQ(RTrim(s->screen.TextRow(rows - 1)), " Settings saved to CFIGTK.MIR in the station directory.");
   EXPECT_FALSE(SettingsChangedSinceSave(*s));
   s->manualClock.Set(kStartWall + 3600);  // the clock moving is no change
   EXPECT_FALSE(SettingsChangedSinceSave(*s));

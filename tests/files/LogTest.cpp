@@ -1,6 +1,7 @@
 // The packet log and track history files: their names from the stamp, when
 // they are written, what they hold, the restart of the history, the hook the
 // tables call when the history is full, and a missing directory.
+#include "app/TableChanges.h"
 #include "files/Logs.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,22 @@ TEST_F(LogTest, HistorySavesInOneMinuteEachKeepTheirFile) {
   EXPECT_EQ(ReadHostFile("HSTS/TK052359.HST"), "another run's history\r\n");
 }
 
+TEST_F(LogTest, NulBytesAFeedBroughtAreNeverWritten) {
+  s_.cfg.logOn = -1;
+  const char text[] = ">with\0nul\0";
+  const char move[] = "W1AA2     052358 !******/3930.00N/10450.00W>\0\0moved";
+  s_.tables.AllLog[2] = NewBeaconRecord(Call10("W1AA2"), "052358 ", std::string(text, sizeof text - 1));
+  s_.tables.TrackHistory[2] = Pad(std::string(move, sizeof move - 1), kPositWidth);
+  ASSERT_TRUE(SaveLog(s_));
+  ASSERT_TRUE(SaveHistory(s_));
+  const std::string log = ReadHostFile("LOGS/BL052359.LOG");
+  const std::string history = ReadHostFile("HSTS/TK052359.HST");
+  EXPECT_EQ(log.find('\0'), std::string::npos);
+  EXPECT_EQ(history.find('\0'), std::string::npos);
+  EXPECT_NE(log.find("W1AA2     052358 >withnul\r\n"), std::string::npos) << log;
+  EXPECT_NE(history.find("W1AA2     052358 !******/3930.00N/10450.00W>moved\r\n"), std::string::npos) << history;
+}
+
 TEST_F(LogTest, EmptyTablesWriteNothing) {
   s_.cfg.logOn = -1;
   s_.tables.allCount = 0;
@@ -235,7 +252,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
       s_.tables.stampNow = "05" + std::to_string(10 + minute) + std::to_string(10 + i % 50);
       t.curPosit = 1;
       t.newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
-      UpdatePosit(s_);
+      ShowPositChange(s_, UpdatePosit(s_));
       if (s_.core.lastError != 0) ++tries;
       s_.manualClock.Advance(0.1);
       ASSERT_LE(t.trackCount, t.trackSaveAt) << "the track memory is bounded";
@@ -250,7 +267,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
   fs::create_directories(home_ / "HSTS");
   s_.manualClock.Advance(60);
   t.newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
-  UpdatePosit(s_);
+  ShowPositChange(s_, UpdatePosit(s_));
   EXPECT_FALSE(fs::is_empty(home_ / "HSTS"));
   EXPECT_FALSE(s_.core.saveRetryAt);
 }
@@ -263,7 +280,7 @@ TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   // K9NOW moves: its new position is the first move of the new history.
   t.curPosit = 1;
   t.newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
-  UpdatePosit(s_);
+  ShowPositChange(s_, UpdatePosit(s_));
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
   EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(t.trackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");

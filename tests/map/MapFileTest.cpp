@@ -319,3 +319,51 @@ TEST(MapListEncode, RoundTripAndRefusals) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(MapFileJudge, EachDamageHasItsReasonAndABadHeadDrawsNothing) {
+  const std::string head = " 60,lat\r\n 100,lon\r\n 100,scale\r\n0\r\n0\r\n0\r\n0\r\n";
+  const std::string body = " 0,0\r\n 11\r\n1000,1000\r\n2000,1000\r\n 0,-1\r\n 0\r\nTown,40,75,8192\r\n";
+  struct Row {
+    const char* name;
+    std::string text;
+    MapDamage damage;
+    const char* reason;  // the start of it
+    bool keepsPoints;
+  };
+  const Row rows[] = {
+      {"whole", head + "Plain\r\n" + body, MapDamage::None, "", true},
+      {"empty", "", MapDamage::Empty, "empty file", false},
+      {"blank lines only", "\r\n \r\n", MapDamage::Empty, "empty file", false},
+      {"cut in the head", " 60,lat\r\n 10", MapDamage::Truncated, "truncated inside its head lines", false},
+      {"cut in a point", head + "Plain\r\n 0,0\r\n 11\r\n1000,1000\r\n20", MapDamage::Truncated, "truncated at line 12", true},
+      {"cut after a separator", head + "Plain\r\n 0,0\r\n 11\r\n1000,1000\r\n 0,0\r\n", MapDamage::Truncated,
+       "truncated at line 12", true},
+      {"no scale", " 60,lat\r\n 100,lon\r\n scale\r\n0\r\n0\r\n0\r\n0\r\nPlain\r\n" + body, MapDamage::BadHeader,
+       "bad header: line 3 holds no number", false},
+      {"latitude off the globe", " 95,lat\r\n 100,lon\r\n 100,scale\r\n0\r\n0\r\n0\r\n0\r\nPlain\r\n" + body,
+       MapDamage::BadHeader, "bad header: reference latitude 95", false},
+      {"unknown encoding", head + "Packed\r\n" + body, MapDamage::BadHeader, "bad header: line 8", false},
+      {"bad lines inside", head + "Plain\r\n 0,0\r\n 11\r\nxx\r\n1000,1000\r\nyy\r\n2000,1000\r\n", MapDamage::BadLines,
+       "2 unreadable lines, first at line 11", true},
+  };
+  for (const Row& r : rows) {
+    MapFileDecode d = DecodeMapFile(r.text);
+    const MapFileVerdict v = JudgeMapFile(r.text, d);
+    EXPECT_EQ(v.damage, r.damage) << r.name << ": " << v.reason;
+    EXPECT_TRUE(v.reason.starts_with(r.reason)) << r.name << ": " << v.reason;
+    EXPECT_EQ(!d.map.points.empty(), r.keepsPoints) << r.name;
+  }
+  // More points than a slot holds: the first ones are kept.
+  std::string huge = head + "Plain\r\n 0,0\r\n 11\r\n";
+  for (int i = 0; i < kMaxMapPoints + 10; ++i) huge += "1000,1000\r\n";
+  MapFileDecode d = DecodeMapFile(huge);
+  const MapFileVerdict v = JudgeMapFile(huge, d);
+  EXPECT_EQ(v.damage, MapDamage::TooManyPoints) << v.reason;
+  EXPECT_EQ(static_cast<int>(d.map.points.size()), kMaxMapPoints);
+}
+
+}  // namespace
+}  // namespace velk

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/TableChanges.h"
 #include "../platform/FramebufferTestArt.h"
 #include "core/Basic.h"
 #include "core/Station.h"
@@ -520,7 +521,7 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   moved.lat = "4010.00N";
   t.newPosit = moved.Text();
   t.curPosit = 1;
-  UpdatePosit(s);
+  ShowPositChange(s, UpdatePosit(s));
   const int newY = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
   EXPECT_EQ(At(320, 175), 1) << "the old place keeps a dark blue mark";
   EXPECT_EQ(At(320, newY), 15) << "the new place has the station";
@@ -571,7 +572,7 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
     const std::uint64_t generation = st.screen.Generation();
     t.newPosit = after.Text();
     t.curPosit = 1;
-    UpdatePosit(st);
+    ShowPositChange(st, UpdatePosit(st));
     EXPECT_EQ(st.screen.Generation() != generation, row.redrawn) << row.name;
   }
 }

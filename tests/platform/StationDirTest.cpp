@@ -134,6 +134,31 @@ TEST_F(StationDirTest, WriteReplacesAndKeepsTheOldFileOnFailure) {
   }
 }
 
+TEST_F(StationDirTest, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
+  struct Row {
+    mode_t umask;
+    mode_t expected;
+  };
+  const mode_t before = ::umask(022);
+  for (const Row& row : {Row{022, 0644}, Row{077, 0600}, Row{002, 0664}, Row{027, 0640}}) {
+    ::umask(row.umask);
+    fs::remove(home_ / "BAKS" / "NEW.TRK");
+    fs::remove(home_ / "BAKS" / "NEW.LOG");
+    ASSERT_TRUE(dir_.WriteFile("BAKS\\NEW.TRK", "x"));
+    ASSERT_TRUE(dir_.AppendFile("BAKS\\NEW.LOG", "x"));
+    for (const char* file : {"BAKS/NEW.TRK", "BAKS/NEW.LOG"}) {
+      const auto perms = static_cast<mode_t>(fs::status(home_ / file).permissions());
+      EXPECT_EQ(perms, row.expected) << file << " under umask 0" << std::oct << row.umask << ": 0" << perms;
+    }
+  }
+  // A file saved again keeps the mode it has, whatever the mask.
+  fs::permissions(home_ / "BAKS" / "NEW.TRK", fs::perms(0600));
+  ::umask(0);
+  ASSERT_TRUE(dir_.WriteFile("BAKS\\NEW.TRK", "y"));
+  EXPECT_EQ(static_cast<mode_t>(fs::status(home_ / "BAKS" / "NEW.TRK").permissions()), 0600u);
+  ::umask(before);
+}
+
 TEST_F(StationDirTest, ListsByDosPattern) {
   for (const char* name : {"BK011200.TRK", "freq145.bk", "BACKUP.TRK", "NOEXT", "A.TRK.OLD"}) {
     Put(home_ / "BAKS" / name, "x");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/TableChanges.h"
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
 #include "app/RunStation.h"
@@ -150,7 +151,7 @@ TEST_F(NmeaTest, WaitingFixIsPostedByTheMainLoopAfterItsDelay) {
 TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
   Feed(s, Packet("K1ABC-9", kGga));
   const int station = s.tables.pendingFixStation;
-  PostPendingFix(s);
+  PostPendingFixNow(s);
   EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(station)].record, 26, 18), "4807.04N/01131.00E");
   EXPECT_EQ(s.tables.pendingFixStation, -1);
 
@@ -158,7 +159,7 @@ TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
   PrepareDecodeStation(t);
   Feed(t, Packet("K1ABC-9", kGga));
   DeletePosit(t, t.tables.pendingFixStation);
-  PostPendingFix(t);
+  PostPendingFixNow(t);
   EXPECT_FALSE(t.core.pendingFixTime);
   EXPECT_EQ(t.traffic.fixPending, 0);
   EXPECT_EQ(t.tables.positCount, 0);
@@ -218,7 +219,7 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
 
   Feed(s, Packet("K5GLL", "$GPGLL,4916.45,N,12311.12,W,225444,A"));
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 11), "221107 @221107z4916.45N/12311.12W/GLL/NUL/raw*/Last GLL fix");
-  PostPendingFix(s);
+  PostPendingFixNow(s);
   Feed(s, Packet("K6LOR", "$LCGLL,4916.45,N,12311.12,W,225444,A"));
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 52), "/raw*/Last LOR fix");
   EXPECT_EQ(s.tnc.statusLabel, "LOR:");
@@ -333,7 +334,7 @@ TEST_F(NmeaTest, TimeLockSetsTheWholeTimeThroughTheZoneOnce) {
   Feed(s, Packet("K1ABC", "$GPGGA,193x19,4807.038,N,01131.000,E,1,08"));
   EXPECT_NE(s.position.timeLockArmed, 0) << "a malformed time leaves the lock armed";
   EXPECT_EQ(s.clock.TimeText().substr(0, 2), "14");
-  PostPendingFix(s);
+  PostPendingFixNow(s);
   Feed(s, Packet("K1ABC", kRmc));
   EXPECT_EQ(s.position.timeLockArmed, 0);
   // 12:35:19 UTC is 07:35:19 five hours west, the same day.

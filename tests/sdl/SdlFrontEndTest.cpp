@@ -520,6 +520,21 @@ TEST_F(SdlFrontEndTest, SpeakerQueuesTonesOnTheDevice) {
   EXPECT_EQ(speaker.QueuedBytes(), 0u);
 }
 
+// A feed's new texts each ask for a tone, hundreds a second: no more than
+// about a second of sound ever waits, whatever is asked.
+TEST_F(SdlFrontEndTest, SpeakerQueuesAboutASecondAtMost) {
+  SdlSpeaker& speaker = front->Speaker();
+  if (!speaker.HasAudio()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  const std::uint32_t second = 22050 * sizeof(std::int16_t);
+  for (int i = 0; i < 2000; ++i) {
+    speaker.Tone(1200, 2);
+    ASSERT_LE(speaker.QueuedBytes(), second + second / 20) << "after tone " << i;
+  }
+  speaker.Tone(1000, 18.2 * 60);  // a minute asked at once
+  EXPECT_LE(speaker.QueuedBytes(), second + second / 20);
+  EXPECT_GT(speaker.DroppedTones(), 1000);
+}
+
 TEST_F(SdlFrontEndTest, SpeakerDeviceIsOpenOnlyWhileItSounds) {
   SdlSpeaker& speaker = front->Speaker();
   EXPECT_FALSE(speaker.DeviceOpen()) << "opened before any sound";

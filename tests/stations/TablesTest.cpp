@@ -1,3 +1,4 @@
+#include "app/TableChanges.h"
 #include "stations/Tables.h"
 
 #include <gtest/gtest.h>
@@ -385,7 +386,7 @@ TEST_F(TablesTest, PositionFilterThresholds) {
 TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   s.tables.curPosit = AddPosit(s, Call10("W1AW"));
   s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
-  UpdatePosit(s);
+  ShowPositChange(s, UpdatePosit(s));
   EXPECT_EQ(s.tables.Posits[1].record, s.tables.newPosit);
   ASSERT_EQ(s.tables.trackCount, 1);
   EXPECT_EQ(s.tables.TrackHistory[1], s.tables.newPosit);
@@ -394,13 +395,13 @@ TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   std::string again = s.tables.newPosit;
   SetField(again, PositLayout::rxTime, "141600");
   s.tables.newPosit = again;
-  UpdatePosit(s);
+  ShowPositChange(s, UpdatePosit(s));
   EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::rxTime), "141600");
   EXPECT_EQ(s.tables.trackCount, 1);
 
   // A changed comment alone counts as moved.
   s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "new comment");
-  UpdatePosit(s);
+  ShowPositChange(s, UpdatePosit(s));
   EXPECT_EQ(s.tables.trackCount, 2);
   EXPECT_EQ(RTrim(FieldText(s.tables.TrackHistory[2], PositLayout::comment)), "new comment");
 }
@@ -425,7 +426,7 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
     st.core.twoPages = r.twoPages;
     st.tables.curPosit = 2;
     st.tables.newPosit = Report("S2", "4230.00", 'N', "07115.00", 'W');
-    UpdatePosit(st);
+    ShowPositChange(st, UpdatePosit(st));
     for (int row = 1; row <= st.core.textRows; ++row) {
       const std::string text = st.screen.TextRow(row);
       if (row == r.row) {
@@ -463,20 +464,20 @@ TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
     std::string rec = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
     rec[static_cast<std::size_t>(r.column - 1)] = r.ch;
     s.tables.newPosit = rec;
-    UpdatePosit(s);
+    ShowPositChange(s, UpdatePosit(s));
     EXPECT_EQ(s.tables.Posits[1].record == stored, r.dropped) << r.name;
     EXPECT_EQ(s.tables.trackCount, r.dropped ? 0 : 1) << r.name;
   }
   for (int bad : {-1, 2, 500}) {
     s.tables.curPosit = bad;
     s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
-    UpdatePosit(s);
+    ShowPositChange(s, UpdatePosit(s));
     EXPECT_EQ(s.tables.positCount, 1) << bad;
   }
   // A short record from a decoder is stored padded to 80 columns.
   s.tables.curPosit = 1;
   s.tables.newPosit = Left(Report("W1AW", "4231.00", 'N', "07115.00", 'W'), 44);
-  UpdatePosit(s);
+  ShowPositChange(s, UpdatePosit(s));
   EXPECT_EQ(s.tables.Posits[1].record.size(), 80u);
 }
 
@@ -503,7 +504,7 @@ TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
     fresh.tables.stationMode = r.mode;
     fresh.tables.curPosit = 1;
     fresh.tables.newPosit = Report("OBJ", "4100.00", 'N', "07000.00", 'W');
-    UpdatePosit(fresh);
+    ShowPositChange(fresh, UpdatePosit(fresh));
     EXPECT_EQ(fresh.tables.Posits[1].record == fresh.tables.newPosit, r.overwritten) << r.name;
     ASSERT_EQ(fresh.tables.trackCount, 1) << r.name;
     EXPECT_EQ(fresh.tables.TrackHistory[1], fresh.tables.Posits[1].record)
@@ -523,7 +524,7 @@ TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
   for (int k = 0; k < 5; ++k) {
     s.tables.curPosit = 1;
     s.tables.newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
-    UpdatePosit(s);
+    ShowPositChange(s, UpdatePosit(s));
     EXPECT_LE(s.tables.trackCount, s.tables.trackSaveAt) << k;
     EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1].record) << k;
   }
@@ -625,7 +626,7 @@ TEST_F(TablesTest, CountsFromOutsideNeverIndexPastATable) {
     AppendAll(fresh, "line");
     fresh.tables.curPosit = 0;
     fresh.tables.newPosit = Report("A", "4230.00", 'N', "07115.00", 'W');
-    UpdatePosit(fresh);
+    ShowPositChange(fresh, UpdatePosit(fresh));
     HourTick(fresh);
     EXPECT_LE(fresh.tables.positCount, 78) << r.name;
     EXPECT_LE(fresh.tables.beaconCount, 78) << r.name;

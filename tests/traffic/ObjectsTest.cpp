@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TableChanges.h"
 #include "DryWaiter.h"
 #include "PromptWatcher.h"
 #include "core/Basic.h"
@@ -50,7 +51,7 @@ TEST_F(ObjectTest, AddObjectBuildsTheRecordAndStartsItsUplink) {
   s.core.hookedLine = 3;
   Type({"\r", "\r", "FIELD DAY\r"});
   Type(KeepAll("Y"));
-  AddObject(s);
+  PlaceObject(s);
   ASSERT_EQ(s.tables.positCount, 1);
   EXPECT_EQ(Posit(1), Pad("FIELD DAY 211430 +211430z3859.11N/07629.15W/object", 80));
   EXPECT_EQ(ObjectPacket(Posit(1)), "FIELD DAY*211430z3859.11N/07629.15W/object");
@@ -81,7 +82,7 @@ TEST_F(ObjectTest, AddObjectStopsWithoutANameOrAYes) {
   for (const Row& row : rows) {
     s.keys.Clear();
     Type(row.keys);
-    AddObject(s);
+    PlaceObject(s);
     EXPECT_EQ(s.tables.positCount, 0) << row.name;
     EXPECT_TRUE(s.keys.Empty()) << row.name;
   }
@@ -91,7 +92,7 @@ TEST_F(ObjectTest, OnlyOneObjectUplinksAtATime) {
   SetPosit(1, "W3ABC", "@201000z3859.11N/07629.15W>");
   SetPosit(2, "BOAT", "+201000z3859.11N/07629.15Ws");
   Type({"x", "OTHER\r"});
-  AddObject(s);
+  PlaceObject(s);
   EXPECT_EQ(s.tables.positCount, 2);
   // Only the one key of the notice was taken.
   EXPECT_EQ(s.keys.ReadKey(), "O");
@@ -103,7 +104,7 @@ TEST_F(ObjectTest, AddObjectTakesOverAnEntryOfTheSameName) {
   SetPosit(2, "FIELD DAY", "*201000z3800.00N/07600.00W/old object");
   Type({"\r", "\r", "FIELD DAY\r"});
   Type(KeepAll("Y"));
-  AddObject(s);
+  PlaceObject(s);
   EXPECT_EQ(s.tables.positCount, 2);
   EXPECT_EQ(Mid(Posit(2), 18, 26), "+211430z3859.11N/07629.15W");
 }
@@ -113,7 +114,7 @@ TEST_F(ObjectTest, MovingAHeardStationMakesItAnOwnObject) {
   s.tables.curPosit = 1;
   s.core.hookedLine = 1;
   Type(KeepAll("Y"));
-  MoveStation(s);
+  MoveHookedStation(s);
   EXPECT_EQ(Posit(1), Pad("W3ABC-9   211430 +211430z3859.11N/07629.15W>090/030/mobile", 80));
   EXPECT_EQ(s.tables.Posits[1].objPeriod, kNewObjectPeriod);
   EXPECT_EQ(s.tables.Posits[1].objNext, s.Mono());
@@ -133,11 +134,11 @@ TEST_F(ObjectTest, MovingKeepsTheSymbolTableAndAnswerNoChangesNothing) {
   s.tables.curPosit = 1;
   const std::string before = Posit(1);
   Type(KeepAll("N"));
-  MoveStation(s);
+  MoveHookedStation(s);
   EXPECT_EQ(Posit(1), before);
 
   Type(KeepAll("Y"));
-  MoveStation(s);
+  MoveHookedStation(s);
   EXPECT_EQ(Mid(Posit(1), 18, 27), "+211430z3859.11N\\07629.15W#");
 }
 
@@ -146,7 +147,7 @@ TEST_F(ObjectTest, MovingTheOwnStationRestartsItsPositionReport) {
   s.tables.curPosit = 0;
   s.map.cursorText = "3900.00N/07700.00W";
   Type(KeepAll("Y"));
-  MoveStation(s);
+  MoveHookedStation(s);
   EXPECT_EQ(Col(Posit(0), 18), '@');
   EXPECT_EQ(Mid(Posit(0), 26, 18), "3900.00N/07700.00W");
   EXPECT_EQ(s.cfg.positInterval, 5);
@@ -160,7 +161,7 @@ TEST_F(ObjectTest, AnOwnObjectMovesInMasterModeToo) {
   SetPosit(1, "BOAT", "+201000z3800.00N/07600.00Ws");
   s.tables.curPosit = 1;
   Type(KeepAll("Y"));
-  MoveStation(s);
+  MoveHookedStation(s);
   EXPECT_EQ(Mid(Posit(1), 18, 26), "+211430z3859.11N/07629.15W");
 }
 
@@ -219,7 +220,7 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
   };
   const std::vector<Row> rows = {
       {"uplink", UplinkToggle, {}},
-      {"move", MoveStation, KeepAll("Y")},
+      {"move", MoveHookedStation, KeepAll("Y")},
   };
   for (const Row& row : rows) {
     SetUp();
@@ -256,9 +257,9 @@ TEST_F(ObjectTest, ASecondOwnObjectIsRefusedWithAWord) {
   };
   const std::vector<Row> rows = {
       {"uplink beside an uplinking one", '+', UplinkToggle, "One OBJ already UPLINKING"},
-      {"move beside an uplinking one", '+', MoveStation, "One OBJ already UPLINKING"},
+      {"move beside an uplinking one", '+', MoveHookedStation, "One OBJ already UPLINKING"},
       {"uplink beside a killed one", '_', UplinkToggle, "One OBJ still sent as KILLED"},
-      {"add beside a killed one", '_', AddObject, "One OBJ still sent as KILLED"},
+      {"add beside a killed one", '_', PlaceObject, "One OBJ still sent as KILLED"},
   };
   for (const Row& row : rows) {
     SetUp();
@@ -290,7 +291,7 @@ TEST_F(ObjectTest, OutOfRangeIndicesAreIgnored) {
     s.tables.curPosit = i;
     UplinkToggle(s);
     KillObject(s);
-    MoveStation(s);
+    MoveHookedStation(s);
     EXPECT_EQ(Posit(1), before) << i;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TableChanges.h"
 #include "DryWaiter.h"
 #include "core/Basic.h"
 #include "core/Station.h"
@@ -253,7 +254,7 @@ TEST_F(OwnPositionTest, MyPositionPostsTheOwnRecordAndSchedulesIt) {
   s.traffic.positNext = MonoTime{99999};
   Type({"3859.11N\r", "07629.15W\r"});
   Type(Editor("\r", "", "", "Home", "", "Y"));
-  MyPosition(s);
+  EnterOwnPosition(s);
   const std::string& own = s.tables.Posits[0].record;
   EXPECT_EQ(Left(own, 10), "N0CALL    ");
   EXPECT_EQ(Mid(own, 11, 7), "211430 ");
@@ -274,14 +275,14 @@ TEST_F(OwnPositionTest, MyPositionKeepsTheSymbolTableAndDropsARefusal) {
   s.tables.Posits[0].record = Own("3859.11N\\07629.15W#000/000/Digi");
   Type({"\r", "\r"});
   Type(Editor("\r", "", "", "", "S", "Y"));
-  MyPosition(s);
+  EnterOwnPosition(s);
   EXPECT_EQ(Mid(s.tables.Posits[0].record, 26, 19), "3900.00N\\07700.00W#");
 
   const std::string before = s.tables.Posits[0].record;
   s.cfg.positInterval = 600;
   Type({"3000.00N\r", "\r"});
   Type(Editor("\r", "", "", "", "S", "N"));
-  MyPosition(s);
+  EnterOwnPosition(s);
   EXPECT_EQ(s.tables.Posits[0].record, before);
   EXPECT_EQ(s.cfg.positInterval, 600);
 }

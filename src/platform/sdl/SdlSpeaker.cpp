@@ -16,6 +16,10 @@ constexpr std::int16_t kAmplitude = 6000;  // about -15 dB: a beep, not a blast
 // No single tone is held longer than this; the PC allowed over an hour, which
 // would only fill memory with samples nobody waits to hear.
 constexpr double kLongestToneSeconds = 30;
+// The most sound ever waiting to be played. A busy channel asks for a tone
+// with every new text, far more than anyone can hear; what would go past
+// this is cut short or dropped, so memory holds about a second of samples.
+constexpr double kMostQueuedSeconds = 1.0;
 // The device's own buffer: its thread wakes once for every buffer it plays,
 // so a larger one wakes less while a tone sounds; at 22050 samples a second
 // 1024 samples are 46 ms, a delay nobody hears in a beep.
@@ -105,8 +109,17 @@ double SdlSpeaker::SecondsToCloseCheck() const {
 }
 
 void SdlSpeaker::Play(double frequencyHz, double seconds) {
+  if (!(seconds > 0) || !Open()) return;
+  const double queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(std::int16_t) / sampleRate_;
+  // A tone that finds the queue full is merged into the sound still
+  // playing: it is not heard apart from it anyway.
+  seconds = std::min(seconds, kMostQueuedSeconds - queued);
+  if (seconds * sampleRate_ < 1) {
+    ++dropped_;
+    return;
+  }
   const std::vector<std::int16_t> samples = SquareWave(frequencyHz, seconds, sampleRate_, kAmplitude);
-  if (samples.empty() || !Open()) return;
+  if (samples.empty()) return;
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
   const double now = SteadySeconds();
   playingUntil_ = std::max(playingUntil_, now) + static_cast<double>(samples.size()) / sampleRate_;

@@ -39,6 +39,8 @@ class SdlSpeaker : public Speaker {
   bool DeviceOpen() const { return device_ != 0; }
   // Bytes queued and not yet played (tests).
   std::uint32_t QueuedBytes() const;
+  // Tones dropped because about a second of sound was already waiting.
+  long DroppedTones() const { return dropped_; }
   // Closes the device once everything queued has played (and a little more,
   // for the samples already in the device's own buffer). The window's wait
   // calls it before each sleep.
@@ -59,6 +61,7 @@ class SdlSpeaker : public Speaker {
   double nextCheck_ = 0;      // a device found still playing when due is looked at again then
   int sampleRate_ = 22050;
   bool subsystemStarted_ = false;
+  long dropped_ = 0;
 };
 
 }  // namespace velk

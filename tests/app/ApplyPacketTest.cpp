@@ -1,0 +1,128 @@
+// Applying packet values to the station: what each kind of packet changes in
+// the tables and leaves for the line loop, with the packets built as values
+// (no line is decoded here).
+#include "app/ApplyPacket.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../decode/DecodeTestStation.h"
+#include "core/Basic.h"
+#include "core/Station.h"
+#include "decode/DecodeLine.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+using testing::BeaconText;
+using testing::PositOf;
+using testing::PrepareDecodeStation;
+
+Frame FrameOf(const std::string& line) {
+  Frame f;
+  f.header = ParseHeader(line, false);
+  f.call10 = Pad(f.header.source, 10);
+  f.line = line;
+  f.rawHeader = line.substr(0, static_cast<std::size_t>(f.header.headerEnd));
+  f.heardDirect = true;
+  return f;
+}
+
+Packet PacketOf(const std::string& line, PacketBody body) {
+  Packet p;
+  p.line = line;
+  p.frame = FrameOf(line);
+  p.subject = p.frame->call10;
+  p.body = std::move(body);
+  p.labelShown = true;
+  return p;
+}
+
+Report TextReport(const std::string& text) {
+  Report r;
+  r.text = text;
+  return r;
+}
+
+TEST(ApplyPacket, WhatEachPacketChanges) {
+  const std::string record = Pad("N0CALL    221107 !******/4903.50N/07201.75W-Hello", 80);
+  struct Row {
+    const char* name;
+    std::function<Packet()> packet;
+    std::string label;
+    int beacons;         // entries besides the own one
+    std::string text;    // N0CALL's text afterwards
+    bool positToPost;    // a record is left for the line loop
+  };
+  const std::vector<Row> rows = {
+      {"station text", [] { return PacketOf("N0CALL>VELK:>status", TextReport(">status")); }, "New:", 1, ">status",
+       false},
+      {"position of a new station: its comment becomes its text",
+       [&] {
+         Report r = TextReport("!4903.50N/07201.75W-Hello");
+         r.position = PositionPost{record, "", "Hello", false, 0};
+         return PacketOf("N0CALL>VELK:!4903.50N/07201.75W-Hello", r);
+       },
+       "New:", 1, "Hello", true},
+      {"a dropped packet changes nothing",
+       [] {
+         Packet p;
+         p.line = "N0CALL>VELK,GATE:x";
+         p.body = Dropped{DropReason::Gated};
+         p.labelShown = true;
+         return p;
+       },
+       "GFL*", 0, "", false},
+      {"a destination not taken still records nothing",
+       [] { return PacketOf("N0CALL>XYZZY:status", Dropped{DropReason::NotAccepted}); }, "To?", 0, "", false},
+      {"a query is answered before the sender is recorded",
+       [] { return PacketOf("N0CALL>VELK:?VELK?", Query{Query::Kind::General, "N0CALL>VELK:?VELK?", 12}); }, "VLK",
+       0, "", false},
+      {"the kill of an object never heard",
+       [] {
+         Packet p = PacketOf("N0CALL>VELK:GHOST    _221030z4903.50N/07201.75W-gone", TextReport("-221030z"));
+         p.object = true;
+         p.killed = true;
+         p.subject = "GHOST     ";
+         return p;
+       },
+       "Kld:", 0, "", false},
+  };
+  for (const Row& row : rows) {
+    Station s;
+    PrepareDecodeStation(s);
+    s.tnc.statusLabel = "Hrd:";
+    const AppliedPacket applied = ApplyPacket(s, row.packet());
+    EXPECT_EQ(s.tnc.statusLabel, row.label) << row.name;
+    EXPECT_EQ(s.tables.beaconCount, row.beacons) << row.name;
+    EXPECT_EQ(BeaconText(s, "N0CALL"), row.text) << row.name;
+    EXPECT_EQ(applied.positRecord.has_value(), row.positToPost) << row.name;
+    if (row.positToPost) {
+      EXPECT_EQ(*applied.positRecord, record) << row.name;
+      EXPECT_FALSE(PositOf(s, "N0CALL").empty()) << row.name << ": the station has its entry, posted by the line loop";
+    }
+    EXPECT_EQ(s.tables.positCount, row.positToPost ? 1 : 0) << row.name;
+  }
+}
+
+// The older compressed report carries no symbol: the station's own one (by
+// its SSID, once it has a position) goes into the text and the record.
+TEST(ApplyPacket, TheStationsOwnSymbolFillsAnOlderCompressedReport) {
+  Station s;
+  PrepareDecodeStation(s);
+  const Packet p = DecodeLine("N0CALL-9>QGA321:\x1c" "arKPmd", testing::TestContext());
+  const auto& report = std::get<Report>(p.body);
+  ASSERT_TRUE(report.stationSymbol && report.position);
+  // Unknown station: the dot stays.
+  EXPECT_EQ(Col(*ApplyPacket(s, p).positRecord, 44), '.');
+  // Known, with a position: its SSID's symbol.
+  AddPosit(s, Call10("N0CALL-9"));
+  EXPECT_EQ(Col(*ApplyPacket(s, p).positRecord, 44), '>');
+}
+
+}  // namespace
+}  // namespace velk
