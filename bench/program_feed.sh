@@ -23,7 +23,7 @@ trap cleanup EXIT
 # of 9,000 senders around the demo's area. $1 lines, $2 the wait before each.
 make_capture() {
   if [ -x "$MIX" ]; then
-    "$MIX" "$1" | awk -v d="$2" '{ print "+" d " " $0 }'
+    "$MIX" -n "$1" --senders 20000 | awk -v d="$2" '{ print "+" d " " $0 }'
   else
     awk -v n="$1" -v d="$2" 'BEGIN {
       srand(7)

@@ -41,7 +41,7 @@ sleep 1
 LINES=$((RATE * (SECONDS_RUN + 10)))
 DELAY=$(awk -v r="$RATE" 'BEGIN { printf "%.6f", 1 / r }')
 if [ -x "$MIX" ]; then
-  "$MIX" "$LINES" | awk -v d="$DELAY" '{ print "+" d " " $0 }' >"$WORK/feed.cap"
+  "$MIX" -n "$LINES" | awk -v d="$DELAY" '{ print "+" d " " $0 }' >"$WORK/feed.cap"
 else
   awk -v n="$LINES" -v d="$DELAY" 'BEGIN {
     srand(7)

@@ -48,6 +48,7 @@ namespace {
 
 // The housekeeping pass comes this long after the last one.
 constexpr double kHousekeepingSeconds = 4.5;
+constexpr double kLongestSleepSeconds = 5;
 constexpr double kFixDelaySeconds = 2.3;
 constexpr double kReadoutDelaySeconds = 0.1;
 // The read-out itself is drawn only once the keys have paused this long
@@ -212,7 +213,9 @@ void SleepUntilNextEvent(Station& s) {
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
   // Lines kept while a prompt was up are still to be handled: no sleep.
   if ((!s.tnc.heldLines.empty() || !s.feed.heldLines.empty()) && s.cfg.tncPortOn) delay = 0;
-  delay = std::clamp(delay, 0.0, kHousekeepingSeconds);
+  // The pass's jitter can put it up to a second further off; the loop still
+  // looks in every few seconds.
+  delay = std::clamp(delay, 0.0, kLongestSleepSeconds);
   s.Sleep(delay);
 }
 

@@ -204,13 +204,16 @@ void ScriptWaiter::WaitUntil(MonoTime deadline) {
   // new input (pulled in, the wait ends); otherwise time runs no further
   // than its next line.
   if (s_.radio.port) {
-    // Its schedule is on the wall clock; only the distance counts.
-    const double toTncEvent = s_.radio.port->NextEventWall() - clock_->WallSeconds();
-    if (toTncEvent <= 0) {
+    const double eventWall = s_.radio.port->NextEventWall();
+    if (eventWall <= clock_->WallSeconds()) {
       s_.radio.port->BytesWaiting();
       return;
     }
-    target = std::min(target, clock_->Mono() + toTncEvent);
+    // Its schedule is on the wall clock: on the simulated clock it converts
+    // exactly, on a real one only the distance counts.
+    const MonoTime event = realWaiter_ ? clock_->Mono() + (eventWall - clock_->WallSeconds())
+                                       : simulated_->MonoAtWall(eventWall);
+    target = std::min(target, event);
   }
   if (realWaiter_) {
     // A real TNC answers in real time: the timeline waits for it.

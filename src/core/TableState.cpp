@@ -158,4 +158,10 @@ DecodedPosit DecodePosit(std::string_view record) {
   return d;
 }
 
+int TrackMemoryPercent(const StationTables& t) {
+  if (t.trackSlots <= 0) return 0;
+  const long percent = static_cast<long>(std::max(t.trackCount, 0)) * 100 / t.trackSlots;
+  return static_cast<int>(std::min(percent, 100L));
+}
+
 }  // namespace velk

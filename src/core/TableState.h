@@ -224,6 +224,9 @@ DecodedPosit DecodePosit(std::string_view record);
 // kMinStations..kMaxStations). Growing keeps every entry; shrinking keeps the
 // newest entries of each table (the highest indices) and drops the oldest.
 void SizeTables(StationTables& t, int stations);
+// How full the track history is, 0 to 100 percent of its slots at any table
+// size (the 200 lines of the default tables read as before: half the count).
+int TrackMemoryPercent(const StationTables& t);
 
 // Brings counts read from outside (a backup file) back into the tables'
 // ranges, so no operation indexes past a table. Every operation calls it.

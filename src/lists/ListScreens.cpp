@@ -51,8 +51,11 @@ int BeginPage(Station& s, int& start, int count) {
   if (start > count || start < 0) start = 0;
   s.lists.pageEnd = std::min(start + kPageStep, count);
   if (count > kPageStep) {
-    const std::string pages = "Pg" + PrintNum(Int((start + 14) / 16.0) + 1) + "of" + PrintNum(Int(count / 16.0) + 1);
-    s.screen.Print(5, 71, pages, kText, 0);
+    // As many pages as the entries fill, the counter kept within the 80
+    // columns however many there are.
+    const int pageCount = (count + kPageStep - 1) / kPageStep;
+    const std::string pages = "Pg" + PrintNum(Int((start + 14) / 16.0) + 1) + "of" + PrintNum(pageCount);
+    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText, 0);
   }
   return start;
 }
@@ -101,7 +104,7 @@ void PositionsTitle(Station& s, ScreenMode mode) {
 void PositionsFoot(Station& s) {
   const int rows = s.core.textRows;
   const double rh = Rh(s);
-  const std::string memory = "Track Memory is" + PrintNum(Int(s.tables.trackCount / 2.0)) + "% full.";
+  const std::string memory = "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.";
   s.screen.Print(rows, 54, memory, kText, 0);
   s.screen.Box(53 * 8, Px(rh * (rows - 1)), Px((53 + memory.size()) * 8.0) - 1, Px(rh * rows) - 1, 4);
   Line(s, rows - 2, " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");

@@ -402,7 +402,7 @@ void FeaturesOffLine(Station& s) {
 }
 
 void TrackMemoryLine(Station& s) {
-  s.screen.Print(BottomRow(s), 54, "Track Memory is" + PrintNum(Int(s.tables.trackCount / 2.0)) + "% full.",
+  s.screen.Print(BottomRow(s), 54, "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.",
                  s.map.foreground, s.map.background);
   BottomBox(s, 416, 4);
 }

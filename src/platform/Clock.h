@@ -15,10 +15,12 @@ namespace velk {
 // A moment on the monotonic clock: a deadline (when a beacon is due, until
 // when a notice holds its row) or the moment something last happened (the
 // last key, the last packet). Every timer of the station is one. The default
-// value is the clock's start, earlier than any reading, so a timer never set
-// is long past.
+// value lies long before any reading (a clock may start at 0 when the
+// station does), so a timer never set is long past and a deadline never set
+// is due.
 struct MonoTime {
-  double seconds = 0;
+  static constexpr double kLongAgo = -1e9;
+  double seconds = kLongAgo;
 
   constexpr MonoTime operator+(double delta) const { return MonoTime{seconds + delta}; }
   constexpr MonoTime operator-(double delta) const { return MonoTime{seconds - delta}; }
@@ -51,27 +53,31 @@ class SystemClock : public Clock {
 };
 
 // A clock that only moves when told: tests and headless scripts. Its
-// monotonic reading starts at its wall reading and follows every move
-// forward; setting the wall time back leaves it where it is, as a real
-// monotonic clock would.
+// monotonic reading is its wall reading plus what the wall time was ever set
+// back by: it follows every move forward exactly, and setting the wall time
+// back leaves it where it is, as a real monotonic clock would.
 class ManualClock : public Clock {
  public:
-  explicit ManualClock(double wallSeconds = 0) : now_(wallSeconds), mono_(wallSeconds) {}
+  explicit ManualClock(double wallSeconds = 0) : now_(wallSeconds) {}
   double WallSeconds() const override { return now_; }
-  double MonotonicSeconds() const override { return mono_; }
+  double MonotonicSeconds() const override { return now_ + setBack_; }
   void Set(double wallSeconds) {
-    if (wallSeconds > now_) mono_ += wallSeconds - now_;
+    if (wallSeconds < now_) setBack_ += now_ - wallSeconds;
     now_ = wallSeconds;
   }
   void Advance(double seconds) { Set(now_ + seconds); }
+  // The monotonic reading the clock will have when its wall reading is
+  // `wallSeconds` (exact: a simulated schedule on the wall clock lands on
+  // the very moment).
+  MonoTime MonoAtWall(double wallSeconds) const { return MonoTime{wallSeconds + setBack_}; }
   // Moves on until the monotonic reading is `deadline` (never back).
   void AdvanceTo(MonoTime deadline) {
-    if (deadline.seconds > mono_) Advance(deadline.seconds - mono_);
+    if (deadline.seconds > MonotonicSeconds()) now_ = deadline.seconds - setBack_;
   }
 
  private:
   double now_;
-  double mono_;
+  double setBack_ = 0;
 };
 
 // Civil date helpers shared by the clock texts and the time stamps.

@@ -294,7 +294,7 @@ TEST_F(NothingLostE2e, ABridgeThatDropsAndTakesTheStationBackAtOnceGetsTheSetUpA
   TcpPeer peer([&](int fd, int connection) {
     if (connection == 1) return;
     if (connection == 2) {
-      secondSetUp = ReadUntil(fd, "conv\r", 8);
+      secondSetUp = ReadUntil(fd, "MONITOR ON", 8);
       for (int i = 0; i < 10 && !peer.Stopping(); ++i) {
         TcpPeer::WriteAll(fd, "K0BAK>APRS:>after the reconnect " + std::to_string(i) + "\r");
         std::this_thread::sleep_for(500ms);
@@ -308,7 +308,8 @@ TEST_F(NothingLostE2e, ABridgeThatDropsAndTakesTheStationBackAtOnceGetsTheSetUpA
                            {"--script", (dir_ / "run.vs").string()}));
   ASSERT_EQ(station.Wait(60s), 0) << Output();
   EXPECT_GE(peer.Connections(), 2);
-  EXPECT_NE(secondSetUp.find("MYCALL N0TEST"), std::string::npos) << "the new connection got no set-up: " << secondSetUp;
+  // The init file's lines, which only the set-up sends (a beacon sends MYCALL too).
+  EXPECT_NE(secondSetUp.find("MONITOR ON"), std::string::npos) << "the new connection got no set-up: " << secondSetUp;
   const std::string screen = e2e::ReadText(dir_ / "screen.txt");
   EXPECT_EQ(screen.find("link lost"), std::string::npos) << screen;
   EXPECT_NE(screen.find("K0BAK"), std::string::npos) << screen;

@@ -97,6 +97,38 @@ TEST_F(ListScreens, PagesShareOneEntryAndCountPages) {
   }
 }
 
+// Big tables: the page count is the pages the entries fill, the counter
+// stays within the 80 columns, and the track memory reads its share of its
+// own slots.
+TEST_F(ListScreens, PageCountAndTrackMemoryAtAnyTableSize) {
+  struct Case {
+    const char* name;
+    int stations;
+    int count;
+    int trackCount;
+    std::string pageText;  // row 5 from column 60, trailing blanks removed
+    std::string memory;    // the foot's counter
+  };
+  const Case cases[] = {
+      {"two full pages", 78, 32, 0, "--------Pg 1 of 2", "Track Memory is 0 % full."},
+      {"126 pages", 2100, 2016, 0, "------Pg 1 of 126", "Track Memory is 0 % full."},
+      {"1,000 pages", 16100, 16000, 0, "-----Pg 1 of 1000", "Track Memory is 0 % full."},
+      {"default tables, half full", 78, 2, 100, "------------------", "Track Memory is 50 % full."},
+      {"big tables, full (the last slot kept free)", 780, 2, 2000, "------------------", "Track Memory is 99 % full."},
+      {"big tables, a tenth", 780, 2, 200, "------------------", "Track Memory is 10 % full."},
+  };
+  for (const Case& c : cases) {
+    SizeTables(s.tables, c.stations);
+    s.tables.positCount = 0;
+    s.lists.positPageStart = 0;
+    AddPosits(c.count);
+    s.tables.trackCount = c.trackCount;
+    ShowPositions(s);
+    EXPECT_EQ(RTrim(Mid(Row(5), 63)), c.pageText) << c.name;
+    EXPECT_EQ(RTrim(Mid(Row(25), 54)), c.memory) << c.name;
+  }
+}
+
 TEST_F(ListScreens, PageKeysBelongToTheMapOutsideLists) {
   s.core.screenMode = ScreenMode::Map;
   EXPECT_FALSE(PageKey(s, ExtendedKey(scan::PgDn)));
