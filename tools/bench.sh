@@ -34,8 +34,9 @@ awk -F, '
     name = strip($1)
     # The aggregates of the repetitions: the median is taken here, with the label.
     if (name ~ /_(mean|median|stddev|cv)$/) next
-    # The input path runs at two sizes of channel: its argument stays in the name.
-    if (name !~ /^BM_(InputPath|MixPath)\//) sub(/\/.*/, "", name)
+    # The input path runs at two sizes of channel, the full tables at three sizes
+    # and two hour slots: their arguments stay in the name.
+    if (name !~ /^BM_(InputPath|MixPath|EvictingLines)\//) sub(/\/.*/, "", name)
     n = ++runs[name]
     cpus[name, n] = ms($4, strip($5)); rates[name, n] = $7; label[name] = strip($8)
     err[name] = strip($10)
@@ -74,6 +75,9 @@ awk -F, '
     row("Full redraw at the densest view, map and stations", "BM_FullRedraw", "ms")
     row("Plotting full tables", "BM_PlotFullTables", "ms")
     row("One simulated hour of the demo", "BM_DemoHour", "ms")
+    row("Full tables, a new sender a line (78, 1st hour)", "BM_EvictingLines/78/1", "us")
+    row("  10,000 stations, a day on", "BM_EvictingLines/10000/23", "us")
+    row("  50,000 stations, a day on", "BM_EvictingLines/50000/23", "us")
   }' "$CSV"
 
 # The real program, fed over a TCP link by the simulated feed: headless at
