@@ -202,12 +202,14 @@ TEST(SimTnc, ScriptWaiterStopsTimeAtTheNextLine) {
 
 TEST(SimTnc, PollWaiterWakesForTheNextLine) {
   SystemClock clock;
+  // The capture's time starts when the simulator is made: measured from
+  // before that, so a slow start cannot make the line look early.
+  const double start = clock.MonotonicSeconds();
   std::unique_ptr<SerialPort> tnc =
       std::make_unique<SimTnc>(&clock, ParseCapture("+0.2 A>B:x\n").lines);
   std::unique_ptr<SerialPort> none;
   PollWaiter waiter(&clock);
   waiter.WatchStationPorts(tnc, none);
-  const double start = clock.MonotonicSeconds();
   while (tnc->BytesWaiting() == 0 && clock.MonotonicSeconds() - start < 3) waiter.WaitUntil(MonoTime{start + 5});
   const double took = clock.MonotonicSeconds() - start;
   EXPECT_GE(took, 0.2);
