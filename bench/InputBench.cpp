@@ -115,7 +115,7 @@ void BM_InputPath(benchmark::State& state) {
     PrepareWiredStation(*s, BusyStations());
     auto owned = std::make_unique<LinePort>();
     LinePort& port = *owned;
-    s->tncPort = std::move(owned);
+    s->radio.port = std::move(owned);
     state.ResumeTiming();
     for (const std::string& line : lines) {
       port.pending = line;
@@ -142,7 +142,7 @@ void BM_Backlog(benchmark::State& state) {
     PrepareWiredStation(*s, BusyStations());
     auto owned = std::make_unique<LinePort>();
     owned->pending = bytes;
-    s->tncPort = std::move(owned);
+    s->radio.port = std::move(owned);
     state.ResumeTiming();
     TncInput(*s);
     state.PauseTiming();

@@ -152,7 +152,7 @@ void BM_DemoHour(benchmark::State& state) {
       state.SkipWithError(("the demo cannot start: " + error).c_str());
       return;
     }
-    s->tncPort = std::move(tnc);
+    s->radio.port = std::move(tnc);
     ScriptParse script = ParseScript("wait " + std::to_string(seconds) + "\nquit\n");
     ScriptWaiter waiter(*s, s->manualClock, std::move(script.commands), nullptr,
                         [](const std::string&) { return std::string(); });

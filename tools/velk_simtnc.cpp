@@ -2,7 +2,8 @@
 // station opens the slave device like any serial port and talks to the
 // simulator through the real serial code.
 //
-//   velk_simtnc [--log FILE] [--linger SECONDS] [--tcp PORT] [--kiss] [--feed PORT] CAPTURE
+//   velk_simtnc [--log FILE] [--linger SECONDS] [--tcp PORT] [--kiss] [--feed PORT]
+//               [--passcode N] [--cue FILE] CAPTURE
 //
 // Prints the slave's device name on one line, then replays the capture in
 // real time and answers the station until killed, or until the capture has
@@ -15,7 +16,10 @@
 // back digipeated. With --feed PORT it is a server of the position network
 // on 127.0.0.1: it sends a "#" banner, checks the login line, answers it,
 // replays the capture as text lines with "#" keepalives between, and logs
-// the lines the station sends; it prints "net:127.0.0.1:PORT".
+// the lines the station sends; it prints "net:127.0.0.1:PORT". With
+// --passcode N only that passcode is verified (otherwise any but -1 is); with
+// --cue FILE every line appended to FILE is sent to the station as soon as it
+// is written, so a test can send a message at the moment it wants.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +35,47 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: velk_simtnc [--log FILE] [--linger SECONDS] [--tcp PORT] [--kiss] [--feed PORT] CAPTURE\n");
+  std::fprintf(stderr,
+               "usage: velk_simtnc [--log FILE] [--linger SECONDS] [--tcp PORT] [--kiss] [--feed PORT]\n"
+               "                   [--passcode N] [--cue FILE] CAPTURE\n");
   return 2;
 }
 
 constexpr double kFeedKeepaliveSeconds = 20;
+
+// The lines appended to a file since the last look; a partial last line
+// waits for its end.
+class CueFile {
+ public:
+  explicit CueFile(std::string path) : path_(std::move(path)) {}
+  std::string TakeNewLines() {
+    if (path_.empty()) return "";
+    std::FILE* f = std::fopen(path_.c_str(), "rb");
+    if (!f) return "";
+    std::string text;
+    if (std::fseek(f, static_cast<long>(offset_), SEEK_SET) == 0) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    }
+    std::fclose(f);
+    const std::size_t end = text.find_last_of('\n');
+    if (end == std::string::npos) return "";
+    offset_ += end + 1;
+    std::string out;
+    for (std::size_t start = 0; start <= end;) {
+      std::size_t e = text.find('\n', start);
+      std::string line = text.substr(start, e - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) out += line + "\r\n";
+      start = e + 1;
+    }
+    return out;
+  }
+
+ private:
+  std::string path_;
+  std::size_t offset_ = 0;
+};
 
 // The text simulator behind a KISS face: its monitored lines leave as UI
 // frames, and each frame of the station's is handed to it as the converse
@@ -91,6 +131,7 @@ int main(int argc, char** argv) {
   int tcpPort = -1;
   int feedPort = -1;
   bool kiss = false;
+  std::string passcode, cueName;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--log" && i + 1 < argc) {
@@ -109,6 +150,10 @@ int main(int argc, char** argv) {
       const long port = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || port < 0 || port > 65535) return Usage();
       feedPort = static_cast<int>(port);
+    } else if (a == "--passcode" && i + 1 < argc) {
+      passcode = argv[++i];
+    } else if (a == "--cue" && i + 1 < argc) {
+      cueName = argv[++i];
     } else if (a == "--kiss") {
       kiss = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -173,6 +218,7 @@ int main(int argc, char** argv) {
 
   // The network server: banner, login, its answer, then the capture as text
   // with keepalive comments; the station's lines are logged.
+  CueFile cue(cueName);
   auto serveFeed = [&](velk::FdStream& station) {
     if (!station.Write("# velk_simtnc feed\r\n")) return false;
     std::string got;
@@ -186,10 +232,11 @@ int main(int argc, char** argv) {
       if (log) std::fprintf(log, "bad login: %s\n", login.c_str()), std::fflush(log);
       return false;
     }
-    const bool verified = std::string(pass) != "-1";
+    const bool verified = std::string(pass) != "-1" && (passcode.empty() || passcode == pass);
     if (log) {
       // The passcode is the station's secret; the log keeps only whether one came.
-      std::fprintf(log, "login: %s %s\n", call, verified ? "with passcode" : "receive only");
+      std::fprintf(log, "login: %s %s\n", call,
+                   verified ? "with passcode" : std::string(pass) == "-1" ? "receive only" : "wrong passcode");
       std::fflush(log);
     }
     station.Write(std::string("# logresp ") + call + (verified ? " verified" : " unverified") + ", server VELKSIM\r\n");
@@ -210,6 +257,10 @@ int main(int argc, char** argv) {
         if (!station.Write("# velk_simtnc keepalive\r\n")) return false;
       }
       if (sim.BytesWaiting() > 0 && !station.Write(sim.ReadAll())) return false;
+      if (const std::string cued = cue.TakeNewLines(); !cued.empty()) {
+        if (log) std::fprintf(log, "cue: %zu bytes\n", cued.size()), std::fflush(log);
+        if (!station.Write(cued)) return false;
+      }
     }
     return true;
   };

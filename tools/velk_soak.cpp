@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
     std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     asan += std::string(asan.empty() ? "" : ":") + "quarantine_size_mb=4";
     ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    execl(velk.c_str(), velk.c_str(), "--headless", "--home", home.c_str(), "--tnc", link.c_str(),
+    // The feed alone: "--tnc none" keeps the home's configured radio closed.
+    execl(velk.c_str(), velk.c_str(), "--headless", "--home", home.c_str(), "--tnc", link.c_str(), "--tnc", "none",
           static_cast<char*>(nullptr));
     _exit(127);
   }

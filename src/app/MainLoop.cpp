@@ -40,6 +40,7 @@
 #include "tnc/TncControl.h"
 #include "app/TableChanges.h"
 #include "app/TncInput.h"
+#include "traffic/Gateway.h"
 
 namespace velk {
 
@@ -61,7 +62,7 @@ bool TncReady(Station& s) {
   if (!s.cfg.tncPortOn || s.cfg.linkKind != "TNC") return false;
   // Lines kept while a prompt was up are handled whatever the port holds.
   if (!s.tnc.heldLines.empty()) return true;
-  return s.tncPort && s.tncPort->BytesWaiting() > kTncThreshold;
+  return s.radio.port && s.radio.port->BytesWaiting() > kTncThreshold;
 }
 
 // Seconds the waiting radio-GPS fix has waited.
@@ -115,10 +116,13 @@ void Housekeeping(Station& s) {
   // A link that came up since the last pass gets its set-up first.
   ServiceTncLink(s);
   if (s.pointerPort) s.pointerPort->Service(s.clock.Wall());
-  const bool tncDown = s.tncPort && s.tncPort->State() == LinkState::Down;
-  if (!tncDown && (!s.tncPort || s.tncPort->CanTransmit())) TransmitService(s);
+  // The own packets go out while either link can take them; each goes only
+  // where it can.
+  const bool radioReady = !s.radio.Down() && (!s.radio.port || s.radio.port->CanTransmit());
+  if (radioReady || FeedCanTransmit(s)) TransmitService(s);
   ShowTransmitStatus(s);
   ShowTncLinkNotice(s);
+  ServiceGateway(s);
   if (s.tables.logSaveDue) {
     s.tables.logSaveDue = 0;
     s.traffic.forceFileSave = 0;
@@ -163,6 +167,11 @@ bool LoopTurn(Station& s) {
     TncInput(s);
     worked = true;
   }
+  if (s.cfg.tncPortOn && (!s.feed.heldLines.empty() ||
+                         (s.feed.port && (s.feed.port->BytesWaiting() > 0 || s.feed.rxBuffer.HasLine())))) {
+    FeedInput(s);
+    worked = true;
+  }
   c.key.clear();
   if (s.cfg.pointerOn && s.pointerPort && (s.pointerPort->BytesWaiting() > 2 || s.map.pointer.HasHeldMotion())) {
     ReadPointer(s);
@@ -203,7 +212,7 @@ void SleepUntilNextEvent(Station& s) {
   // The fast orbit preview takes a step every turn, so its turns come at a steady pace.
   if (c.fastOrbits) delay = std::min(delay, kFastOrbitTurnSeconds);
   // Lines kept while a prompt was up are still to be handled: no sleep.
-  if (!s.tnc.heldLines.empty() && s.cfg.tncPortOn) delay = 0;
+  if ((!s.tnc.heldLines.empty() || !s.feed.heldLines.empty()) && s.cfg.tncPortOn) delay = 0;
   // The pass's jitter can put it up to a second further off; the loop still
   // looks in every few seconds.
   delay = std::clamp(delay, 0.0, kLongestSleepSeconds);

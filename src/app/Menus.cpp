@@ -2,6 +2,7 @@
 // letter hands the work to the part of the station that does it.
 #include "app/Menus.h"
 
+#include "app/LinkSetup.h"
 #include "app/TableChanges.h"
 #include "files/Backup.h"
 #include "map/MapList.h"
@@ -157,6 +158,7 @@ std::string SetupMenu(Station& s) {
   const std::string answer = MenuPrompt(s, kSetupPrompt);
   std::string result;
   if (answer == "G") GpsOptionsMenu(s);
+  else if (answer == "L") LinksMenu(s);
   else if (answer == "M") result = ModesMenu(s);
   else if (answer == "O") OtherSetupMenu(s);
   else if (answer == "P") SetPositPeriod(s);

@@ -19,7 +19,7 @@ inline constexpr std::string_view kFilePrompt =
 inline constexpr std::string_view kInputsPrompt = "INPUTS:  AddOBJ, Beamheadings, My-pos, PwrHtGain";
 inline constexpr std::string_view kOperationsPrompt =
     "OPERATIONS:  COMM, Find, Ping, Query, ReplayTrks, UnprotoVIA";
-inline constexpr std::string_view kSetupPrompt = "SETUP:  GPS>,  Modes>,  Other>,  POSrate,  SAVE,  TNC";
+inline constexpr std::string_view kSetupPrompt = "SETUP:  GPS>,  Links>,  Modes>,  Other>,  POSrate,  SAVE,  TNC";
 inline constexpr std::string_view kJunkNotice =
     "The JUNK filter will slow packet processing.  May be a problem on slow PC's...";
 inline constexpr std::string_view kTerminalNotice = "Entering CMD: mode...";

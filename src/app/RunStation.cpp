@@ -122,7 +122,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // a signal) goes no further: no link is opened under a placeholder call.
   if (s.core.quit || s.waiter->QuitRequested()) return;
   // A TNC link named on the command line is used whatever the settings say.
-  if (s.tncPort || s.tnc.commandLineLink) s.cfg.tncPortOn = -1;
+  if (s.radio.port || s.radio.commandLine || s.feed.commandLine || !s.cfg.feedLink.empty()) s.cfg.tncPortOn = -1;
   // The table size: the command line's becomes the setting (saved with it).
   if (s.cfg.stationsOnCommandLine > 0) s.cfg.stationsHeld = s.cfg.stationsOnCommandLine;
   SizeTables(s.tables, s.cfg.stationsHeld);
@@ -146,7 +146,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   c.hookedLine = -1;
   OpenPorts(s);
   Pause(s, 0.02);
-  if (s.tncPort) s.tncPort->ReadAll();
+  if (s.radio.port) s.radio.port->ReadAll();
   // 14. Horizon table.
   ReadHorizon(s);
   // A backup the start did not reload is pointed out, with the way to

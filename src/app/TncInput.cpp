@@ -4,6 +4,7 @@
 #include "app/TableChanges.h"
 #include "core/Basic.h"
 #include "core/Station.h"
+#include "app/LinkInput.h"
 #include "decode/DecodeLine.h"
 #include "decode/StationLine.h"
 #include "stations/Tables.h"
@@ -88,8 +89,10 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour, 0);
 }
 
-void ProcessTncLine(Station& s, std::string line) {
+void ProcessTncLine(Station& s, std::string line, LinkKind via) {
   for (;;) {
+    // A packet the other link brought a moment ago is shown and logged once.
+    if (!TakeLinkLine(s, line, via)) break;
     StoreInViewRing(s.tnc, line);
     s.tnc.flushFixStation = -1;
     if (MonitoredFrame(line)) ++s.tnc.packetCount;
@@ -120,14 +123,43 @@ void TncInput(Station& s) {
   // its way, are handled too, not left for the next burst of bytes: the last
   // packet before a quiet spell shows at once. A buffer holding only the line
   // feed after a carriage return is not worth a wait; the next line drops it.
-  LineBuffer& rx = s.tnc.rxBuffer;
-  while (s.tncPort && (s.tncPort->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
+  LineBuffer& rx = s.radio.rxBuffer;
+  while (s.radio.port && (s.radio.port->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.tnc.vtgMerged = 0;
     s.tnc.statusLabel = "Hrd:";
     std::string line = ReadLine(s, kLineTimeoutSeconds);
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
+  FeedInput(s);
+}
+
+void FeedInput(Station& s) {
+  // The feed's lines go down the same path. A server line always ends, so
+  // only complete ones are taken; what the link prints besides the server's
+  // packets (nothing a feed sends is a TNC's reply) is left out.
+  StationLink& feed = s.feed;
+  // Lines held while a prompt was up first, a slice a turn.
+  for (std::size_t n = 0; n < kHeldLinesPerTurn && !feed.heldLines.empty(); ++n) {
+    std::string line = std::move(feed.heldLines.front());
+    feed.heldLines.pop_front();
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    s.core.lastRxTime = s.Mono();
+    ProcessTncLine(s, std::move(line), LinkKind::Feed);
+  }
+  s.links.lineVia = LinkKind::Radio;
+  if (!feed.heldLines.empty() || !feed.port) return;
+  if (feed.port->BytesWaiting() > 0) feed.rxBuffer.Append(feed.port->ReadAll());
+  while (std::optional<std::string> complete = feed.rxBuffer.TakeLine()) {
+    std::string line = StripLineNoise(std::move(*complete));
+    if (!IsMonitoredLine(line)) continue;
+    s.tnc.vtgMerged = 0;
+    s.tnc.statusLabel = "Hrd:";
+    s.core.lastRxTime = s.Mono();
+    ProcessTncLine(s, std::move(line), LinkKind::Feed);
+  }
+  s.links.lineVia = LinkKind::Radio;
 }
 
 }  // namespace velk

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "core/Link.h"
 
 namespace velk {
 
@@ -16,14 +19,18 @@ struct AppliedPacket;
 // of the main loop.
 inline constexpr std::size_t kHeldLinesPerTurn = 500;
 
-// Called by the main loop when bytes wait on channel 1 or lines were held;
+// Called by the main loop when bytes wait on a link or lines were held;
 // handles the held lines first (a slice of them a turn), then every line
-// that is complete, and a partial one whose carriage return does not come.
+// that is complete, and a partial one of the radio whose carriage return
+// does not come; then the feed's lines.
 void TncInput(Station& s);
-// Handles one line: the view ring, the counter, the decoder and the packet's
-// application, then the posting of what it produced, and any second line
-// that was split off.
-void ProcessTncLine(Station& s, std::string line);
+// The feed's complete lines alone.
+void FeedInput(Station& s);
+// Handles one line that came on `via`: the step across the links (a
+// duplicate stops here), the view ring, the counter, the decoder and the
+// packet's application, then the posting of what it produced, and any second
+// line that was split off.
+void ProcessTncLine(Station& s, std::string line, LinkKind via = LinkKind::Radio);
 // Posts what the current line produced, in this order: a radio-GPS record a
 // newer fix displaced, a radio-GPS record its course line completed, then
 // the packet's own report (applied.positRecord) for the station the tables'

@@ -20,6 +20,7 @@
 #include "platform/PollWaiter.h"
 #include "platform/Processes.h"
 #include "platform/Png.h"
+#include "platform/Secrets.h"
 #include "platform/Serial.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "tnc/SimTnc.h"
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
   SystemClock systemClock;
   const bool scripted = !o.script.empty();
   const LinkSpec::Kind linkKind = o.tnc ? o.tnc->kind : LinkSpec::Kind::None;
-  const bool realLink = o.tnc && linkKind != LinkSpec::Kind::Script && linkKind != LinkSpec::Kind::None &&
-                        linkKind != LinkSpec::Kind::Sim;
+  const bool realLink = (o.tnc && linkKind != LinkSpec::Kind::Script && linkKind != LinkSpec::Kind::None &&
+                         linkKind != LinkSpec::Kind::Sim) ||
+                        o.feed;
   const bool simulated = scripted && !realLink;
   if (!o.clock.empty()) {
     double wall = 0;
@@ -155,17 +157,23 @@ int main(int argc, char** argv) {
     tnc = std::move(mem);
   } else if (linkKind == LinkSpec::Kind::Sim) {
     std::string error;
-    s.tnc.linkKind = LinkSpec::Kind::Sim;
+    s.radio.openKind = LinkSpec::Kind::Sim;
     tnc = OpenSimTnc(o.tnc->file, simulated ? static_cast<Clock*>(&s.manualClock) : &systemClock, &error);
     if (!tnc) {
       std::fprintf(stderr, "velk: %s\n", error.c_str());
       return 1;
     }
-  } else if (realLink) {
-    s.tnc.commandLineLink = o.tnc;
+  } else if (linkKind == LinkSpec::Kind::None && o.tnc) {
+    s.tnc.noTnc = true;  // --tnc none: nor the configured ones
   } else if (o.tnc) {
-    s.tnc.noTnc = true;  // --tnc none: nor the configured one
+    s.radio.commandLine = o.tnc;
   }
+  if (o.feed) {
+    s.feed.commandLine = o.feed;
+    // The passcode is in memory from here on: no core file may carry it.
+    if (!o.feed->passcode.empty() && o.feed->passcode != "-1") KeepSecretsOutOfDumps();
+  }
+  s.tnc.igateForRun = o.igate;
   std::FILE* tncLog = nullptr;
   if (!o.tncLog.empty()) {
     tncLog = std::fopen(o.tncLog.c_str(), "w");
@@ -176,7 +184,7 @@ int main(int argc, char** argv) {
     if (tnc) tnc = std::make_unique<LoggedSerial>(std::move(tnc), tncLog);
     s.tnc.logFile = tncLog;
   }
-  s.tncPort = std::move(tnc);
+  s.radio.port = std::move(tnc);
 
   // Where the station sleeps.
   std::unique_ptr<ScriptWaiter> scriptWaiter;
@@ -217,11 +225,11 @@ int main(int argc, char** argv) {
   if (!simulated) {
     if (window) {
       Catch(SIGHUP, OnWindowHangUp);
-      window->Waiter().WatchStationPorts(s.tncPort, s.pointerPort);
+      window->Waiter().WatchStationPorts(s.radio.port, s.feed.port, s.pointerPort);
       s.waiter = &window->Waiter();
     } else {
       pollWaiter = std::make_unique<PollWaiter>(s.clock.Base());
-      pollWaiter->WatchStationPorts(s.tncPort, s.pointerPort);
+      pollWaiter->WatchStationPorts(s.radio.port, s.feed.port, s.pointerPort);
       s.waiter = pollWaiter.get();
       interruptTarget = pollWaiter.get();
       for (const int number : {SIGINT, SIGTERM, SIGHUP}) Catch(number, OnInterrupt);

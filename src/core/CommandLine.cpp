@@ -8,14 +8,17 @@
 namespace velk {
 
 std::string Usage() {
-  return "usage: velk [/B | /EXT] [--home DIR] [--tnc SPEC] [--headless] [--script FILE]\n"
-         "            [--clock \"MM-DD-YYYY HH:MM:SS\"] [--tnc-log FILE] [--demo] [--stations N]\n"
+  return "usage: velk [/B | /EXT] [--home DIR] [--tnc SPEC [--tnc net:...]] [--igate]\n"
+         "            [--headless] [--script FILE] [--clock \"MM-DD-YYYY HH:MM:SS\"] [--tnc-log FILE]\n"
+         "            [--demo] [--stations N]\n"
          "  /B            reload the backup at start-up\n"
          "  /EXT          use the configuration file CFIGTK.EXT\n"
          "  --home DIR    station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
          "  --tnc SPEC    TNC link: DEVICE[:SPEED], tcp:HOST:PORT (a text TNC), kiss:DEVICE[:SPEED],\n"
          "                kiss-tcp:HOST:PORT, net:HOST:PORT[:PASSCODE] (a network feed), sim:FILE,\n"
-         "                script or none\n"
+         "                script or none (no link; with a net: beside it, the feed alone); given\n"
+         "                twice, a radio link and a net: feed at once\n"
+         "  --igate       pass what the radio hears to the feed (needs a verified login)\n"
          "  --headless    no window; the screen lives in memory\n"
          "  --script FILE run a timeline of keys, received lines, waits and captures\n"
          "  --clock TEXT  start the (simulated) clock at this local date and time\n"
@@ -46,12 +49,36 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(text)) return r;
       // A device named without a speed runs at 9600 baud.
       std::string why;
-      o.tnc = ParseLinkSpec(text, 9600, {}, &why);
-      if (!o.tnc) {
-        // A feed's name may hold its passcode: it is not echoed.
-        const bool feed = text.size() >= 4 && (text.compare(0, 4, "net:") == 0 || text.compare(0, 4, "NET:") == 0);
+      std::optional<LinkSpec> spec = ParseLinkSpec(text, 9600, {}, &why);
+      // A feed's name may hold its passcode: it is not echoed.
+      const bool feed = text.size() >= 4 && (text.compare(0, 4, "net:") == 0 || text.compare(0, 4, "NET:") == 0);
+      if (!spec) {
         r.error = "cannot understand --tnc " + (feed ? std::string("net:...") : text) + ": " + why;
         return r;
+      }
+      // One link of each kind: a second radio or a second feed is a mistake
+      // the station cannot guess the meaning of.
+      // "none" closes the configured links; a feed named beside it still
+      // opens (a feed-only run of a station that has a radio configured), a
+      // radio would contradict it.
+      const bool none = spec->kind == LinkSpec::Kind::None;
+      const bool noneBefore = o.tnc && o.tnc->kind == LinkSpec::Kind::None;
+      if ((none && o.tnc) || (noneBefore && spec->kind != LinkSpec::Kind::Feed)) {
+        r.error = "--tnc none closes the radio link and goes with no other radio link";
+        return r;
+      }
+      if (spec->kind == LinkSpec::Kind::Feed) {
+        if (o.feed) {
+          r.error = "two network feeds given (--tnc net:... twice); the station takes one";
+          return r;
+        }
+        o.feed = std::move(spec);
+      } else {
+        if (o.tnc) {
+          r.error = "two radio links given (--tnc twice); the station takes one radio link and one net: feed";
+          return r;
+        }
+        o.tnc = std::move(spec);
       }
     } else if (a == "--script") {
       if (!value(o.script)) return r;
@@ -70,6 +97,8 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.stations = n;
+    } else if (a == "--igate") {
+      o.igate = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--demo") {

@@ -14,7 +14,12 @@ namespace velk {
 struct Options {
   std::string dosCommandLine;  // the "/..." switches, as one text
   std::string home;            // --home; empty: $VELK_HOME, else ~/.local/share/velk
-  std::optional<LinkSpec> tnc;  // --tnc SPEC; none: from the configuration
+  // --tnc SPEC, given once for each kind: the radio link (any kind but a
+  // feed; "none" closes both links) and the network feed ("net:...").
+  // Unset: the configured one of that kind.
+  std::optional<LinkSpec> tnc;
+  std::optional<LinkSpec> feed;
+  bool igate = false;          // --igate: the receive gateway for this run
   bool headless = false;
   std::string script;          // --script FILE
   std::string clock;           // --clock "MM-DD-YYYY HH:MM:SS"

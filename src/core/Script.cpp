@@ -203,10 +203,10 @@ void ScriptWaiter::WaitUntil(MonoTime deadline) {
   // A simulated TNC has lines of its own to deliver: one that is due now is
   // new input (pulled in, the wait ends); otherwise time runs no further
   // than its next line.
-  if (s_.tncPort) {
-    const double eventWall = s_.tncPort->NextEventWall();
+  if (s_.radio.port) {
+    const double eventWall = s_.radio.port->NextEventWall();
     if (eventWall <= clock_->WallSeconds()) {
-      s_.tncPort->BytesWaiting();
+      s_.radio.port->BytesWaiting();
       return;
     }
     // Its schedule is on the wall clock: on the simulated clock it converts

@@ -76,6 +76,15 @@ struct Settings {
   std::string link;
   int kissPort = 0;
   int feedRangeKm = 100;
+  // The network feed beside the radio ("net:HOST:PORT", never with its
+  // passcode; empty: none), the whole filter its login asks for (empty: a
+  // range filter of feedRangeKm around the own position), the receive
+  // gateway (radio to network, and messages back) and the path the gateway's
+  // packets take on the radio.
+  std::string feedLink;
+  std::string feedFilter;
+  bool igate = false;
+  std::string gatePath = "WIDE1-1";
 
   // --- Transmission --------------------------------------------------------
   double beaconInterval = 120;       // current decaying intervals, seconds

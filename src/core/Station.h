@@ -11,6 +11,8 @@
 
 #include "core/CoreState.h"
 #include "core/DecodeState.h"
+#include "core/Link.h"
+#include "core/LinkTraffic.h"
 #include "core/Settings.h"
 #include "core/MapState.h"
 #include "platform/Clock.h"
@@ -46,7 +48,8 @@ struct Station {
   Waiter* waiter = nullptr;           // points at `jumpWaiter` unless replaced
   Shell* shell = nullptr;             // points at `recordingShell` unless replaced
   ProcessRunner* processes = nullptr; // points at `recordingProcesses` unless replaced
-  std::unique_ptr<SerialPort> tncPort;      // channel 1, null when closed
+  StationLink radio{LinkKind::Radio};       // channel 1: the TNC, whatever kind it is
+  StationLink feed{LinkKind::Feed};         // the network feed
   std::unique_ptr<SerialPort> pointerPort;  // channel 2, null when closed
 
   // The doubles a default Station runs on.
@@ -59,6 +62,7 @@ struct Station {
   // --- Station state, one block per subsystem ----------------------------
   CoreState core;          // loop, timers, display geometry, prompts
   TncState tnc;            // serial line assembly and TNC control
+  LinkTraffic links;       // across the two links: duplicates, where stations were heard, the gateway
   StationTables tables;    // Posits, Beacons, Headers, logs, shared indices
   ListState lists;         // list pages, list cursor, hook circle
   DecodeState decode;      // packet classification and decoding

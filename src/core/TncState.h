@@ -18,8 +18,8 @@ namespace velk {
 inline constexpr int kViewRingSlots = 13;
 
 struct TncState {
-  LineBuffer rxBuffer;          // received text not yet ended by a carriage return
-  bool noTnc = false;           // "--tnc none": no port opens, whatever the configuration names
+  bool noTnc = false;           // "--tnc none": no link opens, whatever the configuration names
+  bool igateForRun = false;     // "--igate": the receive gateway for this run
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
 
   // The 13 most recent raw lines; viewIndex is the slot written next (the oldest).
@@ -30,25 +30,7 @@ struct TncState {
   // own destination); TNC initialisation builds it, the path change reuses it.
   std::string unprotoCmd = "UN VELK";
 
-  // The link over the run: the state last shown, whether the TNC set-up has
-  // gone out since it last came up, whether the link now open was ever up (one
-  // that never was is still connecting, not lost), and the received lines
-  // dropped whole over the run (too long, or a link that had to let them go).
-  LinkState shownLinkState = LinkState::Up;
-  bool setupSent = false;
-  unsigned long setUpConnection = 0;  // the port's connection the set-up went out on
-  bool linkWasUp = false;
-  unsigned long long droppedLines = 0;
-  std::string linkNotice;       // for the status box after this pass, empty none
-  std::string reportedDownReason;  // the link's failure last said in full, so it is said once
-  int linkNoticeColour = 14;
-  // A link named on the command line ("--tnc"), opened at start-up in place
-  // of the configured one; the --tnc-log file every link is logged to.
-  std::optional<LinkSpec> commandLineLink;
-  // The kind of the link open now. Only a text TNC keeps the settings sent
-  // to it once the program ends (its own beacon among them); a KISS TNC's
-  // and a feed's TNC lives inside the station and ends with it.
-  LinkSpec::Kind linkKind = LinkSpec::Kind::Text;
+  // The --tnc-log file every link is logged to.
   std::FILE* logFile = nullptr;
   // Lines that came while the station could not take them (a command reply
   // was awaited, a prompt waited for the operator), for the decoder once

@@ -1,6 +1,7 @@
 // The named configuration items and their reader and writer.
 #include "files/ConfigItems.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -38,7 +39,59 @@ ConfigAccessor TncLink() {
             std::optional<LinkSpec> spec = ParseLinkSpec(name, 9600);
             if (!spec || spec->kind == LinkSpec::Kind::Sim || spec->kind == LinkSpec::Kind::Script) return false;
             spec->passcode.clear();
+            // A feed kept here by an older program is the feed beside the radio now.
+            if (spec->kind == LinkSpec::Kind::Feed) {
+              c.link.clear();
+              if (c.feedLink.empty()) c.feedLink = spec->Display();
+              return true;
+            }
             c.link = spec->kind == LinkSpec::Kind::None ? "" : spec->Display();
+            return true;
+          }};
+}
+
+// The network feed by name ("net:HOST:PORT"), never with its passcode.
+ConfigAccessor FeedLinkItem() {
+  return {[](const Settings& c) { return c.feedLink; },
+          [](Settings& c, std::string_view text) {
+            const std::string name = RTrim(LTrim(std::string(text)));
+            if (name.empty() || Upper(name) == "NONE") {
+              c.feedLink.clear();
+              return true;
+            }
+            std::optional<LinkSpec> spec = ParseLinkSpec(name, 0);
+            if (!spec || spec->kind != LinkSpec::Kind::Feed) return false;
+            spec->passcode.clear();
+            c.feedLink = spec->Display();
+            return true;
+          }};
+}
+
+// A path of calls and aliases, "WIDE1-1" or "WIDE1-1,WIDE2-1"; blank: none.
+ConfigAccessor GatePath() {
+  return {[](const Settings& c) { return c.gatePath; },
+          [](Settings& c, std::string_view text) {
+            const std::string path = Upper(RTrim(LTrim(std::string(text))));
+            if (path.size() > 40) return false;
+            for (char ch : path) {
+              if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != ',') return false;
+            }
+            c.gatePath = path;
+            return true;
+          }};
+}
+
+// The filter the feed's login asks for, as the server reads it; blank: the
+// range filter. Only what a filter holds: no line end could reach the login.
+ConfigAccessor FeedFilter() {
+  return {[](const Settings& c) { return c.feedFilter; },
+          [](Settings& c, std::string_view text) {
+            const std::string filter = RTrim(LTrim(std::string(text)));
+            if (filter.size() > 200) return false;
+            for (char ch : filter) {
+              if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) return false;
+            }
+            c.feedFilter = filter;
             return true;
           }};
 }
@@ -74,6 +127,10 @@ const std::vector<ConfigItem>& Table() {
       {"TNC_LINK", TncLink(), ""},
       {"KISS_PORT", KissPort(), "0"},
       {"FEED_RANGE_KM", FeedRange(), "100"},
+      {"FEED_LINK", FeedLinkItem(), ""},
+      {"FEED_FILTER", FeedFilter(), ""},
+      {"IGATE", &Settings::igate, "0"},
+      {"GATE_PATH", GatePath(), "WIDE1-1"},
   };
   return items;
 }

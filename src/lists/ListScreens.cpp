@@ -96,7 +96,8 @@ void PositionsTitle(Station& s, ScreenMode mode) {
     TitleText(s, 2, 2, kGrid, 12);
   }
   TitleText(s, 2, 54, kHookHint, colour);
-  Line(s, 4, "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments ");
+  Line(s, 4, s.feed.port ? "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments                 VIA"
+                         : "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments ");
   Line(s, 5, "--------- ------ ------- ------------------$--- --- ----------------------------");
 }
 
@@ -274,10 +275,26 @@ char PositsMark(const Station& s, int index) {
   return mark;
 }
 
+// Where a station was last heard, in the last three columns while a feed
+// runs beside the radio: "RF", "NET", or "R+N" for a packet both brought.
+std::string HeardOnText(const Station& s, std::string_view record) {
+  const HeardStation* h = s.links.heard.Find(RTrim(Left(record, 9)));
+  if (!h) return "   ";
+  switch (h->last) {
+    case HeardOn::Radio: return "RF ";
+    case HeardOn::Network: return "NET";
+    case HeardOn::Both: return "R+N";
+    case HeardOn::Nowhere: break;
+  }
+  return "   ";
+}
+
 std::string PositsListLine(const Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
   const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
-  return Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
+  std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
+  if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record);
+  return line;
 }
 
 void ShowPositions(Station& s) {

@@ -33,11 +33,13 @@ void PollWaiter::SetSerialFds(std::vector<int> fds) {
 
 void PollWaiter::SetSerialFdSource(std::function<std::vector<int>()> source) { fdSource_ = std::move(source); }
 
-void PollWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer) {
+void PollWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& feed,
+                                   const std::unique_ptr<SerialPort>& pointer) {
   // The unique_ptrs are the station's own members, so the pointers to them
   // stay valid while ports are opened and replaced.
   ports_[0] = &tnc;
-  ports_[1] = &pointer;
+  ports_[1] = &feed;
+  ports_[2] = &pointer;
 }
 
 void PollWaiter::Wake() {

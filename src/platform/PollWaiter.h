@@ -44,7 +44,8 @@ class PollWaiter : public Waiter {
   // before each sleep, so bytes left unread (a prompt is open) do not end
   // every wait, while bytes that came since the station last looked end it
   // at once.
-  void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer);
+  void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& feed,
+                         const std::unique_ptr<SerialPort>& pointer);
 
   // Ends the current or next wait at once; safe from any thread and from a
   // signal handler (it only writes one byte to a pipe).
@@ -60,7 +61,7 @@ class PollWaiter : public Waiter {
   SystemClock systemClock_;
   Clock* clock_;
   std::vector<int> fds_;
-  const std::unique_ptr<SerialPort>* ports_[2] = {nullptr, nullptr};
+  const std::unique_ptr<SerialPort>* ports_[3] = {nullptr, nullptr, nullptr};
   std::function<std::vector<int>()> fdSource_;
   int wakeRead_ = -1;
   int wakeWrite_ = -1;

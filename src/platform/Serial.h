@@ -59,6 +59,10 @@ class SerialPort {
   virtual void SetWireLog(std::function<void(std::string_view)> /*log*/) {}
   // False for a link that only receives (a network feed without a passcode).
   virtual bool CanTransmit() const { return true; }
+  // True while the link is up but waits for its far side to answer the set-up
+  // it sent (a feed whose server has not answered the login yet): the station
+  // takes it for still connecting, while its bytes go on being read.
+  virtual bool AwaitingAnswer() const { return false; }
   // True for a link whose TNC conversation is answered inside the program
   // (a KISS TNC, a network feed): it keeps the call and path of the set-up
   // and has no beacon of its own, so a packet goes out as it is, without a

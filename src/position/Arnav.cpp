@@ -37,13 +37,13 @@ std::string Motion(std::string_view r) {
 }
 
 std::size_t CharactersWaiting(Station& s) {
-  const std::size_t held = s.tnc.rxBuffer.Size();
-  return held + (s.tncPort ? s.tncPort->BytesWaiting() : 0);
+  const std::size_t held = s.radio.rxBuffer.Size();
+  return held + (s.radio.port ? s.radio.port->BytesWaiting() : 0);
 }
 
 void DiscardRest(Station& s) {
-  s.tnc.rxBuffer.Clear();
-  for (int n = 0; n < kMaxDiscardReads && s.tncPort && s.tncPort->BytesWaiting() > 0; ++n) s.tncPort->ReadAll();
+  s.radio.rxBuffer.Clear();
+  for (int n = 0; n < kMaxDiscardReads && s.radio.port && s.radio.port->BytesWaiting() > 0; ++n) s.radio.port->ReadAll();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::string StripLineNoise(std::string line) {
 
 std::string ReadLine(Station& s, double timeoutSeconds, bool* ended) {
   if (ended) *ended = true;
-  LineBuffer& rx = s.tnc.rxBuffer;
+  LineBuffer& rx = s.radio.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
   // Measured on the monotonic clock, which never jumps: a GPS time lock may
   // set the station's clock back hours while a line is being read.
@@ -46,8 +46,8 @@ std::string ReadLine(Station& s, double timeoutSeconds, bool* ended) {
       line = std::move(*complete);
       break;
     }
-    if (s.tncPort && s.tncPort->BytesWaiting() > 0) {
-      const std::string bytes = s.tncPort->ReadAll();
+    if (s.radio.port && s.radio.port->BytesWaiting() > 0) {
+      const std::string bytes = s.radio.port->ReadAll();
       if (!bytes.empty()) {
         rx.Append(bytes);
         continue;
@@ -102,7 +102,7 @@ std::string SplitOffFrame(Station& s, std::string line, bool ended = true) {
   if (ended) {
     Hold(s, line.substr(at));
   } else {
-    s.tnc.rxBuffer.Append(std::string_view(line).substr(at));
+    s.radio.rxBuffer.Append(std::string_view(line).substr(at));
   }
   line.resize(at);
   return line;
@@ -134,36 +134,48 @@ std::string ReadTncReply(Station& s, double timeoutSeconds) {
     } else {
       // The start of a frame whose end is still on its way: it waits in the
       // buffer for the decoder, whole, rather than being taken cut.
-      s.tnc.rxBuffer.Append(line);
+      s.radio.rxBuffer.Append(line);
       return "";
     }
     if (s.Mono() - start >= timeoutSeconds) return "";
   }
 }
 
-std::size_t HoldLinesWhileWaiting(Station& s) {
-  LineBuffer& rx = s.tnc.rxBuffer;
+namespace {
+
+// One link's complete lines into `held`; `monitoredOnly`: what is no packet
+// (a feed's link prints nothing else the station wants) is left out.
+std::size_t HoldFrom(StationLink& link, std::deque<std::string>& held, bool monitoredOnly) {
+  LineBuffer& rx = link.rxBuffer;
   std::size_t taken = 0;
   for (;;) {
     // A full hold leaves the rest where it is (in the port and the system's
     // buffers): nothing is dropped here, the link only waits.
-    if (s.tnc.heldLines.size() >= kMaxHeldLines) break;
+    if (held.size() >= kMaxHeldLines) break;
     if (std::optional<std::string> line = rx.TakeLine()) {
-      s.tnc.heldLines.push_back(StripLineNoise(std::move(*line)));
+      std::string text = StripLineNoise(std::move(*line));
+      if (monitoredOnly && !IsMonitoredLine(text)) continue;
+      held.push_back(std::move(text));
       ++taken;
       continue;
     }
-    if (!s.tncPort || s.tncPort->BytesWaiting() == 0) break;
-    const std::string bytes = s.tncPort->ReadAll();
+    if (!link.port || link.port->BytesWaiting() == 0) break;
+    const std::string bytes = link.port->ReadAll();
     if (bytes.empty()) break;
     rx.Append(bytes);
   }
   return taken;
 }
 
+}  // namespace
+
+std::size_t HoldLinesWhileWaiting(Station& s) {
+  return HoldFrom(s.radio, s.tnc.heldLines, false) + HoldFrom(s.feed, s.feed.heldLines, true);
+}
+
 void DiscardTncReplies(Station& s) {
-  LineBuffer& rx = s.tnc.rxBuffer;
-  if (s.tncPort && s.tncPort->BytesWaiting() > 0) rx.Append(s.tncPort->ReadAll());
+  LineBuffer& rx = s.radio.rxBuffer;
+  if (s.radio.port && s.radio.port->BytesWaiting() > 0) rx.Append(s.radio.port->ReadAll());
   while (std::optional<std::string> line = rx.TakeLine()) {
     std::string text = StripLineNoise(std::move(*line));
     if (IsMonitoredLine(text)) {

@@ -44,8 +44,8 @@ std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds
 inline constexpr std::size_t kMaxHeldLines = 250000;
 
 // While a prompt or text screen waits for the operator: the lines complete on
-// the link are taken off it and kept in s.tnc.heldLines, in the order they
-// came, for the main loop to decode once control is back with it. A line
+// the links are taken off them and kept in s.tnc.heldLines (the radio's)
+// and s.feed.heldLines, in the order they came, for the main loop to decode once control is back with it. A line
 // still arriving stays in the buffer. Returns the number of lines taken.
 std::size_t HoldLinesWhileWaiting(Station& s);
 

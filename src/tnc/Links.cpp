@@ -7,6 +7,7 @@
 #include "core/Prompts.h"
 #include "core/Station.h"
 #include "core/Version.h"
+#include "platform/Secrets.h"
 #include "stations/Tables.h"
 #include "tnc/FeedLink.h"
 #include "tnc/Kiss.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr int kLostColour = 12;
 constexpr int kBackColour = 10;
 constexpr int kNoticeColour = 14;
+constexpr std::size_t kMaxQueuedNotices = 16;
+// The link states on the top row, between the map's range read-out and the clock.
+constexpr int kLinkStatesColumn = 17;
+constexpr int kLinkStatesWidth = 35;
 constexpr double kReasonNoticeSeconds = 10;
 constexpr std::string_view kNoPermissionLine =
     "TNC: permission denied. Join the dialout group: sudo adduser $USER dialout";
@@ -40,6 +45,7 @@ FeedIdentity OwnIdentity(const Station& s) {
   FeedIdentity who;
   who.call = OwnCall(s.tables);
   who.rangeKm = s.cfg.feedRangeKm;
+  who.filter = s.cfg.feedFilter;
   // A position of 0, 0 is what a station that never set its own has.
   if (s.cfg.ownLat != 0 || s.cfg.ownLon != 0) {
     who.latitude = s.cfg.ownLat;
@@ -72,6 +78,8 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
       // takes it from the environment.
       std::string passcode = spec.passcode;
       if (const char* env = std::getenv("VELK_PASSCODE"); passcode.empty() && env && IsPasscode(env)) passcode = env;
+      // While the passcode is held no core file may carry it.
+      if (!passcode.empty() && passcode != "-1") KeepSecretsOutOfDumps();
       return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
                                         [station] { return OwnIdentity(*station); }, std::string(kVersionText));
     }
@@ -83,32 +91,44 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
   return nullptr;
 }
 
-bool TncCanTransmit(const Station& s) {
-  return s.tncPort && s.tncPort->State() != LinkState::Down && s.tncPort->CanTransmit();
-}
+bool TncCanTransmit(const Station& s) { return s.radio.Up() && s.radio.port->CanTransmit(); }
 
-void ServiceTncLink(Station& s) {
-  TncState& t = s.tnc;
-  t.linkNotice.clear();
-  if (!s.tncPort) {
-    t.shownLinkState = LinkState::Closed;
+bool FeedCanTransmit(const Station& s) { return s.feed.CanTransmit(); }
+
+bool GateWanted(const Station& s) { return s.cfg.igate || s.tnc.igateForRun; }
+
+bool GateRunning(const Station& s) { return GateWanted(s) && s.feed.CanTransmit(); }
+
+namespace {
+
+// One link's pass: its port serviced, its state and notices taken; the radio
+// gets the TNC set-up whenever it comes up (a feed logs in by itself).
+void ServiceLink(Station& s, StationLink& link) {
+  link.notice.clear();
+  if (!link.port) {
+    link.shownState = LinkState::Closed;
+    link.transmitOffWhy.clear();
     return;
   }
-  s.tncPort->Service(s.clock.Wall());
-  const LinkState state = s.tncPort->State();
-  const LinkState before = t.shownLinkState;
-  t.shownLinkState = state;
+  link.port->Service(s.clock.Wall());
+  const LinkState state = link.State();
+  const LinkState before = link.shownState;
+  link.shownState = state;
 
-  t.linkNoticeColour = kNoticeColour;
-  for (const std::string& text : s.tncPort->TakeNotices()) t.linkNotice = LinkNoticeText(text);
-  if (const std::size_t dropped = s.tncPort->TakeDroppedLines() + t.rxBuffer.TakeDroppedLines(); dropped > 0) {
-    t.droppedLines += dropped;
-    t.linkNotice = " " + std::to_string(t.droppedLines) + " lines dropped";
-    t.linkNoticeColour = kLostColour;
-    if (t.logFile) {
-      std::fprintf(t.logFile, "[dropped] %zu received line%s (too long, or more than the link could hold), %llu in all\n",
-                   dropped, dropped == 1 ? "" : "s", t.droppedLines);
-      std::fflush(t.logFile);
+  link.noticeQueued = false;
+  for (const std::string& text : link.port->TakeNotices()) {
+    if (link.notices.size() >= kMaxQueuedNotices) link.notices.pop_front();
+    link.notices.push_back({LinkNoticeText(text), kNoticeColour});
+  }
+  link.noticeColour = kNoticeColour;
+  if (const std::size_t dropped = link.port->TakeDroppedLines() + link.rxBuffer.TakeDroppedLines(); dropped > 0) {
+    link.droppedLines += dropped;
+    link.notice = " " + std::to_string(link.droppedLines) + " lines dropped";
+    link.noticeColour = kLostColour;
+    if (s.tnc.logFile) {
+      std::fprintf(s.tnc.logFile, "[dropped] %zu received line%s (too long, or more than the link could hold), %llu in all\n",
+                   dropped, dropped == 1 ? "" : "s", link.droppedLines);
+      std::fflush(s.tnc.logFile);
     }
   }
   if (state == LinkState::Down) {
@@ -117,55 +137,84 @@ void ServiceTncLink(Station& s) {
     // port keeps trying on its own. Shown on every pass, so the notice stays
     // while the link is down; the set-up runs again when it is back, since
     // the TNC on the far side may have lost it.
-    t.setupSent = false;
-    t.linkNotice = TncDownNotice(s);
-    t.linkNoticeColour = t.linkWasUp ? kLostColour : kNoticeColour;
+    link.setupSent = false;
+    link.notice = LinkDownNotice(link);
+    link.noticeColour = link.wasUp ? kLostColour : kNoticeColour;
     // Why, in full, once each time the reason changes: on the prompt line
     // and on the error output of whoever started the program.
-    const std::string reason = s.tncPort->DownReason();
-    if (!reason.empty() && reason != t.reportedDownReason) {
-      t.reportedDownReason = reason;
-      const std::string text = TncDownText(s);
+    const std::string reason = link.port->DownReason();
+    if (!reason.empty() && reason != link.reportedDownReason) {
+      link.reportedDownReason = reason;
+      const std::string text = LinkDownText(link);
       std::fprintf(stderr, "velk: %s\n", text.c_str());
       PromptLine(s, reason == "permission denied" ? std::string(kNoPermissionLine) : Left(text, 80), kLostColour);
       HoldNotice(s, s.core.textRows - 1, kReasonNoticeSeconds);
     }
-  } else if (state == LinkState::Up && (!t.setupSent || s.tncPort->Connections() != t.setUpConnection)) {
+  } else if (state == LinkState::Up && (!link.setupSent || link.port->Connections() != link.setUpConnection)) {
     // Set up on every new connection: a bridge that drops the station and
     // takes it back at once has a TNC (or a far side) that lost the set-up
     // though the link was never seen down.
-    const bool reconnected = t.linkWasUp && (before == LinkState::Down || t.setupSent);
-    InitTnc(s);
-    t.setupSent = true;
-    t.setUpConnection = s.tncPort->Connections();
-    t.linkNotice = reconnected ? " TNC link back" : " TNC set up";
-    t.linkNoticeColour = kBackColour;
+    const bool back = link.wasUp && (before == LinkState::Down || link.setupSent);
+    if (link.kind == LinkKind::Radio) InitTnc(s);
+    link.setupSent = true;
+    link.setUpConnection = link.port->Connections();
+    // First in the queue: shown on this pass unless the other link has news.
+    if (link.kind == LinkKind::Radio) {
+      link.notices.push_front({back ? " TNC link back" : " TNC set up", kBackColour});
+    } else {
+      // A feed is up once its server has answered the login.
+      link.notices.push_front(
+          {back ? " Feed back" : link.port->CanTransmit() ? " Login verified" : " Login unverified", kBackColour});
+    }
+  }
+  // The queue's oldest notice, when nothing more urgent stands; it leaves the
+  // queue only once the status box has shown it.
+  if (link.notice.empty() && !link.notices.empty()) {
+    link.notice = link.notices.front().first;
+    link.noticeColour = link.notices.front().second;
+    link.noticeQueued = true;
   }
   if (state == LinkState::Up) {
-    t.linkWasUp = true;
-    t.reportedDownReason.clear();
+    link.wasUp = true;
+    link.reportedDownReason.clear();
+  }
+  // A feed that is up but may not send says why, for as long as that holds.
+  link.transmitOffWhy.clear();
+  if (link.kind == LinkKind::Feed && state == LinkState::Up && !link.port->CanTransmit()) {
+    link.transmitOffWhy = "unverified";
   }
 }
 
-std::string TncDownNotice(const Station& s) {
-  // A link that was up is lost (its reason goes to the prompt line); one
-  // that never came up says why it does not, when it knows.
-  if (s.tnc.linkWasUp) return " TNC link lost";
-  const std::string reason = s.tncPort ? s.tncPort->DownReason() : std::string();
-  if (reason.empty()) return " TNC connecting";
-  // The box holds 20 characters; the full reason goes to the prompt line.
-  if (reason == "permission denied") return " TNC: no permission";
-  if (reason == "connection refused") return " TNC: refused";
-  return Left(" TNC: " + reason, 20);
+}  // namespace
+
+void ServiceTncLink(Station& s) {
+  ServiceLink(s, s.radio);
+  ServiceLink(s, s.feed);
 }
 
-std::string TncDownText(const Station& s) {
-  const std::string reason = s.tncPort ? s.tncPort->DownReason() : std::string();
+std::string LinkDownNotice(const StationLink& link) {
+  const bool feed = link.kind == LinkKind::Feed;
+  // A link that was up is lost (its reason goes to the prompt line); one
+  // that never came up says why it does not, when it knows.
+  if (link.wasUp) return feed ? " Feed link lost" : " TNC link lost";
+  const std::string reason = link.port ? link.port->DownReason() : std::string();
+  if (reason.empty()) return feed ? " Feed connecting" : " TNC connecting";
+  // The box holds 20 characters; the full reason goes to the prompt line.
+  const std::string who = feed ? " Feed: " : " TNC: ";
+  if (reason == "permission denied") return who + "no permission";
+  if (reason == "connection refused") return who + "refused";
+  return Left(who + reason, 20);
+}
+
+std::string TncDownNotice(const Station& s) { return LinkDownNotice(s.radio); }
+
+std::string LinkDownText(const StationLink& link) {
+  const std::string reason = link.port ? link.port->DownReason() : std::string();
   if (reason.empty()) return "";
   // The link's own description names it, then its state, which the reason says better.
-  std::string name = s.tncPort->Describe();
+  std::string name = link.port->Describe();
   if (const std::size_t state = name.find(" down"); state != std::string::npos) name.resize(state);
-  std::string text = "TNC link " + name + ": " + reason;
+  std::string text = std::string(link.kind == LinkKind::Feed ? "Feed link " : "TNC link ") + name + ": " + reason;
   if (reason == "permission denied") {
     text += "; a serial port needs membership of the dialout group (sudo adduser $USER dialout, then log in again)";
   } else {
@@ -174,8 +223,46 @@ std::string TncDownText(const Station& s) {
   return text;
 }
 
+std::string TncDownText(const Station& s) { return LinkDownText(s.radio); }
+
 void ShowTncLinkNotice(Station& s) {
-  if (!s.tnc.linkNotice.empty()) ShowNotice(s, s.tnc.linkNotice, s.tnc.linkNoticeColour);
+  // One status box for both links: the radio's news first; the feed's when
+  // the radio has none.
+  StationLink& shown = !s.radio.notice.empty() ? s.radio : s.feed;
+  if (!shown.notice.empty()) {
+    ShowNotice(s, shown.notice, shown.noticeColour);
+    if (shown.noticeQueued && !shown.notices.empty()) shown.notices.pop_front();
+    shown.noticeQueued = false;
+  }
+  ShowLinkStates(s);
+}
+
+std::string LinkStateWord(const StationLink& link) {
+  if (!link.port) return "off";
+  switch (link.State()) {
+    case LinkState::Closed:
+      return "off";
+    case LinkState::Down:
+      return link.wasUp ? "lost" : "conn";
+    case LinkState::Up:
+      break;
+  }
+  if (!link.port->CanTransmit()) return "rx" + (link.transmitOffWhy.empty() ? std::string(" only") : "," + link.transmitOffWhy);
+  return "up";
+}
+
+std::string LinkStatesText(const Station& s) {
+  const std::string gate = !GateWanted(s) ? "" : GateRunning(s) ? " GATE:on" : " GATE:off";
+  return "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed) + gate;
+}
+
+void ShowLinkStates(Station& s) {
+  // Drawn only while a feed is in use, so a station with its one radio link
+  // keeps the top row it always had; the auto-track notice has the place
+  // while it is on.
+  if (!s.feed.port || s.cfg.tncPortOn == 0 || s.tables.trackPosit >= 0) return;
+  if (NoticeHeld(s, 1)) return;
+  s.screen.Print(1, kLinkStatesColumn, Pad(Left(LinkStatesText(s), kLinkStatesWidth), kLinkStatesWidth), 15, 0);
 }
 
 }  // namespace velk

@@ -1,6 +1,7 @@
-// The TNC link as the station sees it over a run: opened from its typed
-// name (whichever kind it is), watched on every housekeeping pass, and set
-// up again each time it comes up, so a TCP bridge that connects late, a USB
+// The station's links as it sees them over a run (the radio TNC and the
+// network feed): opened from their typed names (whichever kind they are),
+// watched on every housekeeping pass, and the radio set up again each time
+// it comes up, so a TCP bridge that connects late, a USB
 // adapter plugged in later or a restarted software TNC gets its init before
 // anything else is sent.
 #pragma once
@@ -14,6 +15,7 @@ namespace velk {
 
 struct Station;
 struct KissParameters;
+struct StationLink;
 
 // The KISS parameter file of the station directory.
 inline constexpr std::string_view kKissParameterFile = "SYSTEM\\KISS.TNC";
@@ -27,22 +29,42 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec);
 // shown in the status box.
 KissParameters ReadKissParameters(Station& s);
 
-// Once per housekeeping pass, before anything is sent: lets a dropped link
-// try to come back, runs the TNC set-up when the link has come up since the
-// last pass, and takes what the link has to say (lost, back, its notices,
-// input it had to drop) for ShowTncLinkNotice.
+// Once per housekeeping pass, before anything is sent, for both links: lets
+// a dropped link try to come back, runs the TNC set-up when the radio has
+// come up since the last pass, and takes what each link has to say (lost,
+// back, its login's answer, its notices, input it had to drop) for
+// ShowTncLinkNotice.
 void ServiceTncLink(Station& s);
-// What the status box says while the link is down: lost once it has been
+// What the status box says while a link is down: lost once it has been
 // up; while it never was, why, when the link gives a reason ("TNC: no such
-// device"), else connecting (a bridge that has not answered yet).
-std::string TncDownNotice(const Station& s);
+// device"), else connecting (a bridge that has not answered yet, a feed
+// whose server has not answered the login).
+std::string LinkDownNotice(const StationLink& link);
+std::string TncDownNotice(const Station& s);  // the radio's
 // The same, in full for the prompt line and the error output: the link, why
 // it is down and what to do ("" while the link gives no reason).
-std::string TncDownText(const Station& s);
-// Shows that in the status box (after the transmit status has drawn there).
+std::string LinkDownText(const StationLink& link);
+std::string TncDownText(const Station& s);  // the radio's
+// Shows the links' news in the status box (after the transmit status has
+// drawn there) and their states on the top row.
 void ShowTncLinkNotice(Station& s);
 
-// True when the station may send its packets over the link now.
+// A link's state in a word or two for the top row: "off", "conn", "up",
+// "lost", "rx only", "rx,unverified".
+std::string LinkStateWord(const StationLink& link);
+// "RF:up NET:rx,unverified GATE:off", the top row's link field.
+std::string LinkStatesText(const Station& s);
+// Draws that field while a feed is open.
+void ShowLinkStates(Station& s);
+
+// True when the station may send its packets over the radio now.
 bool TncCanTransmit(const Station& s);
+// True when the feed is up with a verified login.
+bool FeedCanTransmit(const Station& s);
+
+// The receive gateway was asked for (IGATE, --igate).
+bool GateWanted(const Station& s);
+// ... and can run: a feed up with a verified login.
+bool GateRunning(const Station& s);
 
 }  // namespace velk

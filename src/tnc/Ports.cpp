@@ -37,6 +37,32 @@ std::optional<LinkSpec> ConfiguredLink(Station& s) {
   return spec;
 }
 
+// The feed the settings name, if any. A configured feed never holds its
+// passcode; the link takes it from the environment.
+std::optional<LinkSpec> ConfiguredFeed(Station& s) {
+  const std::string name = RTrim(LTrim(s.cfg.feedLink));
+  if (!NamesAPort(name)) return std::nullopt;
+  std::optional<LinkSpec> spec = ParseLinkSpec(name, 0);
+  if (!spec || spec->kind != LinkSpec::Kind::Feed) {
+    const std::string fileName = s.core.errFileName;
+    s.core.errFileName = "net:";
+    TrapError(s, err::BadFileName);
+    s.core.errFileName = fileName;
+    return std::nullopt;
+  }
+  return spec;
+}
+
+void OpenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec) {
+  if (spec) {
+    link.port = OpenTncLink(s, *spec);
+    link.openKind = spec->kind;
+  }
+  link.wasUp = false;
+  link.setupSent = false;
+  if (link.port && s.tnc.logFile) link.port = std::make_unique<LoggedSerial>(std::move(link.port), s.tnc.logFile);
+}
+
 std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, const std::string& baudText) {
   std::unique_ptr<SerialPort> port = OpenSerial(name, Speed(baudText));
   if (!port) {
@@ -50,6 +76,15 @@ std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, con
 
 }  // namespace
 
+void ReopenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec) {
+  link.port.reset();
+  link.rxBuffer.Clear();
+  link.commandLine.reset();
+  link.notices.clear();
+  link.reportedDownReason.clear();
+  OpenLink(s, link, spec);
+}
+
 void OpenPorts(Station& s) {
   // The End key brings the operator back to the view the station started with.
   s.map.homeView = {s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange};
@@ -58,24 +93,25 @@ void OpenPorts(Station& s) {
   // lines) and COM3/COM4 are the platform's business: OpenSerial maps every
   // "COMn:" name to its device directly.
   if (s.cfg.tncPortOn != 0) {
-    if (!s.tncPort) {
+    if (!s.radio.port) {
       const std::optional<LinkSpec> spec =
-          s.tnc.noTnc ? std::nullopt : s.tnc.commandLineLink ? s.tnc.commandLineLink : ConfiguredLink(s);
-      if (spec) {
-        s.tncPort = OpenTncLink(s, *spec);
-        s.tnc.linkKind = spec->kind;
-      }
-      s.tnc.linkWasUp = false;
-      if (s.tncPort && s.tnc.logFile) s.tncPort = std::make_unique<LoggedSerial>(std::move(s.tncPort), s.tnc.logFile);
+          s.tnc.noTnc ? std::nullopt : s.radio.commandLine ? s.radio.commandLine : ConfiguredLink(s);
+      OpenLink(s, s.radio, spec);
+    }
+    if (!s.feed.port) {
+      // "--tnc none" closes the configured feed; one named beside it opens.
+      const std::optional<LinkSpec> spec =
+          s.feed.commandLine ? s.feed.commandLine : s.tnc.noTnc ? std::nullopt : ConfiguredFeed(s);
+      OpenLink(s, s.feed, spec);
     }
     // A link that is not up yet (a bridge still connecting, an adapter not
     // plugged in) is set up by the housekeeping pass when it comes up.
-    s.tnc.setupSent = false;
-    if (s.tncPort && s.tncPort->State() == LinkState::Up) {
+    s.radio.setupSent = false;
+    if (s.radio.Up()) {
       InitTnc(s);
-      s.tnc.setupSent = true;
-      s.tnc.setUpConnection = s.tncPort->Connections();
-      s.tnc.linkWasUp = true;
+      s.radio.setupSent = true;
+      s.radio.setUpConnection = s.radio.port->Connections();
+      s.radio.wasUp = true;
     }
   }
 

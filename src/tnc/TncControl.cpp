@@ -107,8 +107,8 @@ struct TerminalText {
 // What the TNC sent meanwhile, copied to the terminal; a "\" right after a
 // backspace is the TNC's echo of the deletion and is not shown.
 void CopyTncToScreen(Station& s, TerminalText& text, bool& backspaced) {
-  if (!s.tncPort || s.tncPort->BytesWaiting() == 0) return;
-  for (char c : s.tncPort->ReadAll()) {
+  if (!s.radio.port || s.radio.port->BytesWaiting() == 0) return;
+  for (char c : s.radio.port->ReadAll()) {
     if (c == '\\' && backspaced) continue;
     text.Put(c);
   }
@@ -142,7 +142,7 @@ void Pause(Station& s, double seconds) {
 }
 
 void SendTnc(Station& s, std::string_view bytes) {
-  if (s.tncPort) s.tncPort->Write(bytes);
+  if (s.radio.port) s.radio.port->Write(bytes);
 }
 
 void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
@@ -208,7 +208,7 @@ void TerminalSetup(Station& s, std::string_view notice) {
 bool Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   (void)trigger;  // the notice tells the two callers apart
   s.core.traceText = "TNCcomms";
-  if (s.cfg.tncPortOn == 0 || !s.tncPort) return false;
+  if (s.cfg.tncPortOn == 0 || !s.radio.port) return false;
 
   if (notice.starts_with("*** CONN")) {
     for (int i = 0; i < 3; ++i) {
@@ -313,10 +313,10 @@ void RestoreTnc(Station& s) {
   // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
   // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();
-  const bool keepsBeacon = s.tnc.linkKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
+  const bool keepsBeacon = s.radio.openKind == LinkSpec::Kind::Text && IsOwnCallsign(OwnCall(s.tables));
   const bool enableBeacon = ownPositionSet && canAsk && keepsBeacon;
-  if (s.cfg.tncPortOn != 0 && s.tncPort && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
-  if (s.cfg.tncPortOn != 0 && s.tncPort && enableBeacon) {
+  if (s.cfg.tncPortOn != 0 && s.radio.port && !enableBeacon) SendTnc(s, std::string(1, kCtrlC));
+  if (s.cfg.tncPortOn != 0 && s.radio.port && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker.Bell();
     s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);

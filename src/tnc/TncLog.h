@@ -35,6 +35,7 @@ class LoggedSerial : public SerialPort {
   std::vector<std::string> TakeNotices() override { return inner_->TakeNotices(); }
   void SetWireLog(std::function<void(std::string_view)> log) override { inner_->SetWireLog(std::move(log)); }
   bool CanTransmit() const override { return inner_->CanTransmit(); }
+  bool AwaitingAnswer() const override { return inner_->AwaitingAnswer(); }
   bool AnswersInProgram() const override { return inner_->AnswersInProgram(); }
   SerialPort& Inner() { return *inner_; }
 

@@ -362,9 +362,12 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (id.ackOf.size() == 1) AckReceived(s, sender, id.ackOf[0]);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);
   const std::string answer = StoreIncoming(s, line, from + Mid(line, colon + 10, kMaxTextLength));
-  // Today a message without an ID asks for no answer: none is sent.
+  // Today a message without an ID asks for no answer: none is sent. The
+  // ack goes back the way the message came (a copy on the other link was
+  // dropped as a duplicate, so this is the once).
   const bool answerDue = !id.id.empty() || !s.cfg.todaysForms;
-  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s, from + answer));
+  const Route back = s.links.lineVia == LinkKind::Feed ? Route::Network : Route::Radio;
+  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s, from + answer), back);
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {

@@ -40,20 +40,46 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-bool TncLinkDown(const Station& s) { return s.tncPort && s.tncPort->State() == LinkState::Down; }
+bool TncLinkDown(const Station& s) { return s.radio.port && s.radio.port->State() == LinkState::Down; }
 
-bool SendLine(Station& s, const std::string& text) {
+std::string FeedPacketLine(const Station& s, std::string_view info) {
+  // The destination the radio's packets carry ("UN VELK" gives VELK).
+  std::string destination = RTrim(LTrim(Mid(s.tnc.unprotoCmd, 4)));
+  destination = destination.substr(0, destination.find(' '));
+  if (destination.empty()) destination = "VELK";
+  return OwnCall(s.tables) + ">" + destination + ",TCPIP*:" + std::string(info);
+}
+
+bool SendLine(Station& s, const std::string& text, Route route) {
   // Nothing goes on the air under a placeholder or a malformed call.
   if (!IsOwnCallsign(OwnCall(s.tables))) {
     StatusBox(s, kNoCallNotice, kLinkDownColour);
     return false;
   }
-  if (TncLinkDown(s)) {
+  const bool toRadio = route != Route::Network && s.radio.port;
+  const bool toFeed = route != Route::Radio && s.feed.port;
+  bool sent = false;
+  if (toFeed && FeedCanTransmit(s)) {
+    // The network gets the packet as one server line; the login has been
+    // verified, or the feed would not take it.
+    sent = s.feed.port->Write(FeedPacketLine(s, text) + "\r\n");
+  }
+  if (toRadio && TncLinkDown(s)) {
     StatusBox(s, TncDownNotice(s), kLinkDownColour);
+    return sent;
+  }
+  if (toRadio || !s.feed.port) {
+    // Without any link the line goes nowhere, as it always did.
+    SendTncLine(s, text);
+    sent = true;
+  }
+  if (!sent) {
+    StatusBox(s, s.feed.Down() ? LinkDownNotice(s.feed) : std::string(" Feed: transmit off"), kLinkDownColour);
     return false;
   }
-  SendTncLine(s, text);
-  if (s.core.screenMode != ScreenMode::ScreenSaver) StatusBox(s, " Sending to TNC ", kSendingColour);
+  if (s.core.screenMode != ScreenMode::ScreenSaver) {
+    StatusBox(s, toRadio ? " Sending to TNC " : " Sending to feed ", kSendingColour);
+  }
   s.speaker.Tone(kSendToneHz, 1);
   s.traffic.lastSendTime = s.Mono();
   return true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/LinkTraffic.h"
+
 namespace velk {
 
 struct Station;
@@ -17,7 +19,14 @@ struct Station;
 // written and nothing shown as sent: " TNC link lost" (or " TNC connecting"
 // for a link that was never up) stands in the status box and the result is
 // false.
-bool SendLine(Station& s, const std::string& text);
+//
+// With a feed as well, the packet also goes to the network, once, as
+// "OWNCALL>DEST,TCPIP*:text", when its login is verified; `route` sends it
+// to one link only (a message to a station heard on one link, an ack back
+// the way its message came). True when it went out on some link.
+bool SendLine(Station& s, const std::string& text, Route route = Route::Both);
+// The server line of an own packet.
+std::string FeedPacketLine(const Station& s, std::string_view info);
 // What the status box says when a packet is refused for want of a callsign.
 inline constexpr std::string_view kNoCallNotice = " No callsign: unsent";
 // Whether the TNC link dropped and is not back yet (no link at all is not down).

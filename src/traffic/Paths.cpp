@@ -68,7 +68,7 @@ void ReadTncPath(Station& s) {
   SendTnc(s, "UN \r");
   // Without a TNC, or without any answer from it, the configured path stays:
   // silence says nothing about the path.
-  if (!s.tncPort) return;
+  if (!s.radio.port) return;
   std::string answer = ReadTncReply(s);
   if (answer.size() < 8) answer = ReadTncReply(s);
   if (RTrim(answer).empty()) return;

@@ -44,7 +44,7 @@ int LastOutLine(const TrafficState& t) {
 int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
-std::string ReadReply(Station& s) { return s.tncPort ? ReadTncReply(s) : std::string(); }
+std::string ReadReply(Station& s) { return s.radio.port ? ReadTncReply(s) : std::string(); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void SendBeacon(Station& s) {
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
       SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
-    } else if (s.tncPort && s.tncPort->AnswersInProgram()) {
+    } else if (s.radio.port && s.radio.port->AnswersInProgram()) {
       // A KISS TNC or a feed: no command mode, no prompt to wait for, and
       // so no frame heard meanwhile taken for a reply. It has no beacon of
       // its own to keep up to date.
@@ -207,20 +207,30 @@ void SendMessages(Station& s, std::string_view kind) {
     bool due = t.msgNext[i] < s.Mono() || forced;
     if (kind == "M" && bulletin) due = false;
     if (kind == "U" && !bulletin) due = false;
+    // A message goes where its addressee was heard; a bulletin everywhere.
+    const Route where =
+        bulletin ? Route::Both : RouteFor(s.links.heard, RTrim(addressee), s.Mono().seconds);
     // While the link is down a due line stays due: the try is kept for
-    // when the link is back.
-    if (due && TncLinkDown(s)) {
+    // when the link is back. So does one for the network while the feed
+    // may not send (its login unverified): it is not counted as tried.
+    if (due && where != Route::Network && TncLinkDown(s)) {
       StatusBox(s, TncDownNotice(s), kNotRespondingColour);
+      due = false;
+    }
+    if (due && where == Route::Network && !FeedCanTransmit(s)) {
+      StatusBox(s, s.feed.Down() ? LinkDownNotice(s.feed) : std::string(" Feed: transmit off"), kNotRespondingColour);
       due = false;
     }
     if (due) {
       const std::string route = Left(line, 3);
-      if (route != "To ") {
+      if (where == Route::Network) {
+        // The network takes no digipeater path.
+      } else if (route != "To ") {
         UseNamedPath(s, route);
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      if (SendLine(s, OnAirMessage(s, Mid(line, 4)))) ++state.sends;
+      if (SendLine(s, OnAirMessage(s, Mid(line, 4)), where)) ++state.sends;
       // Nobody acknowledges a bulletin; a message unanswered after so many
       // tries is given up, so a station gone away is not called for ever.
       if (!bulletin && state.sends >= kMaxMessageSends) state.outcome = OutcomeState::GivenUp;
@@ -243,7 +253,7 @@ void SendQueryRepeat(Station& s) {
   TrafficState& t = s.traffic;
   if (t.queryRepeats <= 0) return;
   SetPath(s, s.cfg.unprotoPath);
-  SendLine(s, t.queryPacket);
+  SendLine(s, t.queryPacket, Route::Radio);
   --t.queryRepeats;
 }
 
@@ -271,9 +281,10 @@ void ShowTransmitStatus(Station& s) {
   }
   ShowModeIndicator(s);
 
-  // A receive-only link (a network feed without a passcode) sends nothing,
-  // whatever the setting says, so the row says so.
-  const bool receiveOnly = s.tncPort && !s.tncPort->CanTransmit();
+  // A station whose links only receive (a feed alone, its login not
+  // verified) sends nothing, whatever the setting says, so the row says so.
+  const bool radioSends = s.radio.port && s.radio.port->CanTransmit();
+  const bool receiveOnly = s.feed.port ? !radioSends && !s.feed.CanTransmit() : s.radio.port && !radioSends;
   const bool xmt = s.cfg.xmtEnabled != 0 && !receiveOnly;
   s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
   s.screen.Box(404, 0, 639, PixelRow(s, 1), xmt ? 12 : 13);

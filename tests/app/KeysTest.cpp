@@ -331,7 +331,7 @@ TEST_F(Keys, TheQuitWarnsOfMessagesStillWaiting) {
 TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   auto port = std::make_unique<testing::FedPort>();
   testing::FedPort& tnc = *port;
-  s.tncPort = std::move(port);
+  s.radio.port = std::move(port);
   s.cfg.tncPortOn = -1;
   s.tables.Posits[0].record.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
   MarkSettingsSaved(s);
@@ -369,7 +369,7 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     s.core.exitStatus = 0;
     auto port = std::make_unique<testing::FedPort>();
     testing::FedPort& tnc = *port;
-    s.tncPort = std::move(port);
+    s.radio.port = std::move(port);
     s.cfg.tncPortOn = -1;
     s.tables.Posits[0].record.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
     MarkSettingsSaved(s);
@@ -473,7 +473,7 @@ TEST_F(Keys, ClosingTheWindowAgainWhileAskedQuits) {
     std::filesystem::remove(home_ / "BAKS" / "BACKUP.TRK");
     auto port = std::make_unique<testing::FedPort>();
     testing::FedPort& tnc = *port;
-    s.tncPort = std::move(port);
+    s.radio.port = std::move(port);
     s.cfg.tncPortOn = -1;
     MarkSettingsSaved(s);
     s.core.quit = false;
@@ -570,7 +570,7 @@ TEST_F(Keys, AltSWithoutAnAnswerSavesNothing) {
   Press(AltKey('S'));
   EXPECT_FALSE(s.dir.Exists("\\CFIGTK.VLK"));
   ASSERT_FALSE(waiter.prompts.empty());
-  EXPECT_EQ(RTrim(waiter.prompts.back()), " SETUP:  GPS>,  Modes>,  Other>,  POSrate,  SAVE,  TNC ? _");
+  EXPECT_EQ(RTrim(waiter.prompts.back()), " SETUP:  GPS>,  Links>,  Modes>,  Other>,  POSrate,  SAVE,  TNC ? _");
 }
 
 }  // namespace

@@ -226,5 +226,44 @@ TEST_F(Menus, SettingsRowsSitAboveTheBottomRow) {
   }
 }
 
+TEST_F(Menus, SetupLinksNamesEitherLinkOfAnyKindAndTogglesTheGateway) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    const char* radio;  // TNC_LINK after the answer
+    const char* feed;   // FEED_LINK after the answer
+  };
+  const Case cases[] = {
+      {"a KISS TNC over TCP", {"L", "R", "kiss-tcp:127.0.0.1:1", "\r"}, "kiss-tcp:127.0.0.1:1", ""},
+      {"a feed", {"L", "F", "net:127.0.0.1:1", "\r"}, "kiss-tcp:127.0.0.1:1", "net:127.0.0.1:1"},
+      {"a feed is no radio link", {"L", "R", "net:127.0.0.1:2", "\r"}, "kiss-tcp:127.0.0.1:1", "net:127.0.0.1:1"},
+      {"a radio link is no feed", {"L", "F", "tcp:127.0.0.1:2", "\r"}, "kiss-tcp:127.0.0.1:1", "net:127.0.0.1:1"},
+      {"no passcode typed on the screen", {"L", "F", "net:127.0.0.1:3:12345", "\r"}, "kiss-tcp:127.0.0.1:1",
+       "net:127.0.0.1:1"},
+      {"the feed closed", {"L", "F", "none", "\r"}, "kiss-tcp:127.0.0.1:1", ""},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& a : c.answers) {
+      if (a.size() > 1) {
+        s.keys.PushText(a);
+      } else {
+        s.keys.Push(a);
+      }
+    }
+    Press(AltKey('S'));
+    EXPECT_TRUE(s.keys.Empty()) << c.name << Row(s.core.textRows - 1);
+    EXPECT_EQ(s.cfg.link, c.radio) << c.name << Row(s.core.textRows - 1);
+    EXPECT_EQ(s.cfg.feedLink, c.feed) << c.name;
+    EXPECT_EQ(s.feed.port != nullptr, std::string(c.feed) != "") << c.name;
+    EXPECT_EQ(Row(s.core.textRows - 1).find("12345"), std::string::npos) << c.name;
+  }
+  EXPECT_NE(s.radio.port, nullptr);
+  EXPECT_FALSE(s.cfg.igate);
+  Press(AltKey('S'), {"L", "I"});
+  EXPECT_TRUE(s.cfg.igate);
+  Press(AltKey('S'), {"L", "I"});
+  EXPECT_FALSE(s.cfg.igate);
+}
+
 }  // namespace
 }  // namespace velk

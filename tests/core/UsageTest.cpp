@@ -21,7 +21,7 @@ struct OptionCase {
 const OptionCase kOptions[] = {
     {"/B", nullptr},         {"/EXT", nullptr},       {"--home", "DIR"},     {"--tnc", "none"},
     {"--headless", nullptr}, {"--script", "FILE"},    {"--clock", "TEXT"},   {"--tnc-log", "FILE"},
-    {"--demo", nullptr},     {"--version", nullptr},  {"--help", nullptr},
+    {"--demo", nullptr},     {"--version", nullptr},  {"--help", nullptr},     {"--igate", nullptr},
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -49,6 +49,39 @@ TEST(Usage, EveryOptionIsTakenAndHasOneLine) {
     EXPECT_EQ(lines, 1) << Usage();
   }
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+}
+
+TEST(Usage, TncGivenTwiceIsARadioAndAFeed) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    bool ok;
+    bool radio;
+    bool feed;
+  };
+  const Row rows[] = {
+      {"a radio", {"--tnc", "kiss-tcp:127.0.0.1:8001"}, true, true, false},
+      {"a feed", {"--tnc", "net:127.0.0.1:14580"}, true, false, true},
+      {"both", {"--tnc", "kiss-tcp:127.0.0.1:8001", "--tnc", "net:127.0.0.1:14580:12345"}, true, true, true},
+      {"both, feed first", {"--tnc", "net:127.0.0.1:14580", "--tnc", "/dev/ttyUSB0"}, true, true, true},
+      {"two radios", {"--tnc", "kiss-tcp:127.0.0.1:8001", "--tnc", "tcp:127.0.0.1:8000"}, false, false, false},
+      {"two feeds", {"--tnc", "net:a:1", "--tnc", "net:b:2:12345"}, false, false, false},
+      {"none and a feed: the feed alone", {"--tnc", "none", "--tnc", "net:a:1"}, true, true, true},
+      {"a feed and none", {"--tnc", "net:a:1", "--tnc", "none"}, true, true, true},
+      {"a radio and none", {"--tnc", "tcp:a:1", "--tnc", "none"}, false, false, false},
+      {"none and a radio", {"--tnc", "none", "--tnc", "tcp:a:1"}, false, false, false},
+  };
+  for (const Row& row : rows) {
+    const ParsedOptions p = ParseCommandLine(row.args);
+    EXPECT_EQ(p.error.empty(), row.ok) << row.name << ": " << p.error;
+    EXPECT_EQ(p.error.find("12345"), std::string::npos) << row.name << ": a passcode is never echoed";
+    if (!row.ok) continue;
+    EXPECT_EQ(p.options.tnc.has_value(), row.radio) << row.name;
+    EXPECT_EQ(p.options.feed.has_value(), row.feed) << row.name;
+    if (p.options.feed) {
+      EXPECT_EQ(p.options.feed->kind, LinkSpec::Kind::Feed) << row.name;
+    }
+  }
 }
 
 TEST(Usage, TheReadmeDescribesEveryOption) {

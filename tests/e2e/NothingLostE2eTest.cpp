@@ -155,6 +155,8 @@ class NothingLostE2e : public ::testing::Test {
   bool StartStation(StationProcess& station, const std::string& link, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {VELK_BINARY, "--headless", "--home", (dir_ / "home").string(), "--tnc", link,
                                      "--tnc-log", (dir_ / "tnc.log").string()};
+    // A feed alone: the radio the home configures (COM1:) stays closed.
+    if (link.rfind("net:", 0) == 0) args.insert(args.end(), {"--tnc", "none"});
     args.insert(args.end(), extra.begin(), extra.end());
     return station.Start(args, dir_ / "out.txt");
   }

@@ -519,7 +519,7 @@ class Soak {
     s_->dir.SetHome(home_);
     auto port = std::make_unique<MemorySerial>();
     port_ = port.get();
-    s_->tncPort = std::move(port);
+    s_->radio.port = std::move(port);
     auto pointer = std::make_unique<MemorySerial>();
     pointer_ = pointer.get();
     s_->pointerPort = std::move(pointer);

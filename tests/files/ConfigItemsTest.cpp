@@ -167,18 +167,59 @@ TEST(ConfigItemsTest, TheLinkItemsKeepNoSecretAndRefuseWhatIsNoLink) {
   };
   EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "kiss-tcp:127.0.0.1:8001"));
   EXPECT_EQ(c.link, "kiss-tcp:127.0.0.1:8001");
-  EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "net:rotate.example.net:14580:12345"));
-  EXPECT_EQ(c.link, "net:rotate.example.net:14580") << "the passcode is not kept";
-  EXPECT_EQ(ConfigItemsText(c).find("12345"), std::string::npos);
   EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "kiss:relative/path"));
   EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "sim:/tmp/capture"));
-  EXPECT_EQ(c.link, "net:rotate.example.net:14580");
+  EXPECT_EQ(c.link, "kiss-tcp:127.0.0.1:8001");
+  // A feed an older program kept as the TNC link is the feed now.
+  EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "net:rotate.example.net:14580:12345"));
+  EXPECT_EQ(c.link, "");
+  EXPECT_EQ(c.feedLink, "net:rotate.example.net:14580") << "the passcode is not kept";
+  EXPECT_TRUE(SetConfigItem(c, item("FEED_LINK"), "net:other.example.net:14580:12345"));
+  EXPECT_EQ(c.feedLink, "net:other.example.net:14580") << "the passcode is not kept";
+  EXPECT_EQ(ConfigItemsText(c).find("12345"), std::string::npos);
+  EXPECT_FALSE(SetConfigItem(c, item("FEED_LINK"), "kiss-tcp:127.0.0.1:8001")) << "no feed";
+  EXPECT_EQ(c.feedLink, "net:other.example.net:14580");
+  EXPECT_TRUE(SetConfigItem(c, item("FEED_LINK"), "none"));
+  EXPECT_EQ(c.feedLink, "");
   EXPECT_TRUE(SetConfigItem(c, item("KISS_PORT"), "15"));
   EXPECT_FALSE(SetConfigItem(c, item("KISS_PORT"), "16"));
   EXPECT_EQ(c.kissPort, 15);
   EXPECT_TRUE(SetConfigItem(c, item("FEED_RANGE_KM"), "250"));
   EXPECT_FALSE(SetConfigItem(c, item("FEED_RANGE_KM"), "0"));
   EXPECT_EQ(c.feedRangeKm, 250);
+}
+
+TEST(ConfigItemsTest, TheGatewayItemsTakeOnlyWhatTheyCanUse) {
+  struct Row {
+    const char* name;
+    const char* value;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"GATE_PATH", "wide1-1", true},         {"GATE_PATH", "WIDE1-1,WIDE2-1", true},
+      {"GATE_PATH", "", true},                {"GATE_PATH", "WIDE1-1 VIA X", false},
+      {"GATE_PATH", "WIDE1-1\r\nuser", false}, {"FEED_FILTER", "r/40/-75/200 b/W1AW*", true},
+      {"FEED_FILTER", "", true},              {"FEED_FILTER", "r/1/2/3\x01", false},
+      {"IGATE", "1", true},                   {"IGATE", "maybe", false},
+  };
+  for (const Row& row : rows) {
+    Settings c;
+    const ConfigItem* item = nullptr;
+    for (const ConfigItem& i : ConfigItems()) {
+      if (i.name == row.name) item = &i;
+    }
+    ASSERT_NE(item, nullptr) << row.name;
+    EXPECT_EQ(SetConfigItem(c, *item, row.value), row.taken) << row.name << "=" << row.value;
+  }
+  Settings c;
+  SetConfigItemDefaults(c);
+  EXPECT_EQ(c.gatePath, "WIDE1-1");
+  EXPECT_EQ(c.feedFilter, "") << "the range filter";
+  EXPECT_FALSE(c.igate) << "the gateway is off by default";
+  const std::string text = ConfigItemsText(c);
+  for (const char* line : {"FEED_LINK=\r\n", "IGATE=0\r\n", "GATE_PATH=WIDE1-1\r\n", "FEED_FILTER=\r\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -724,7 +724,8 @@ TEST_F(ConfigTest, NewUserDialogueTakesALinkByName) {
     NewUserSetup(*s);
     const Settings& c = s->cfg;
     EXPECT_TRUE(s->keys.Empty()) << row.name << ": every answer was asked for";
-    EXPECT_EQ(c.link, row.link) << row.name;
+    // A feed is kept as the feed beside the radio.
+    EXPECT_EQ(c.link.empty() ? c.feedLink : c.link, row.link) << row.name;
     EXPECT_EQ(c.tncPortOn, -1) << row.name;
     EXPECT_EQ(c.aeaTnc, row.aea) << row.name;
     EXPECT_EQ(c.tncBaud, row.baud) << row.name;

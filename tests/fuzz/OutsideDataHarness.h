@@ -108,7 +108,7 @@ inline void FeedOutsideData(const std::uint8_t* data, std::size_t size) {
       Station s;
       StationOnScratchHome(s);
       s.dir.WriteFile(kInitTaprFile, text);
-      s.tncPort = std::make_unique<MemorySerial>();
+      s.radio.port = std::make_unique<MemorySerial>();
       s.cfg.tncPortOn = -1;
       InitTnc(s);
       break;
@@ -134,7 +134,7 @@ inline void FeedOutsideData(const std::uint8_t* data, std::size_t size) {
       ManualClock clock(1000);
       auto wire = std::make_unique<MemorySerial>();
       MemorySerial* w = wire.get();
-      FeedLink link(std::move(wire), &clock, "12345", [] { return FeedIdentity{"N0TEST-9", 38.98, -76.49, 50}; },
+      FeedLink link(std::move(wire), &clock, "12345", [] { return FeedIdentity{"N0TEST-9", 38.98, -76.49, 50, ""}; },
                     "0.4");
       w->Feed(text);
       (void)link.ReadAll();

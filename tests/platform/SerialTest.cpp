@@ -136,7 +136,7 @@ TEST(SerialDevice, BufferedBytesNoLongerWakeThePoll) {
   std::unique_ptr<SerialPort> none;
   SystemClock clock;
   PollWaiter waiter(&clock);
-  waiter.WatchStationPorts(port, none);
+  waiter.WatchStationPorts(port, none, none);
 
   // Bytes that came after the station last looked end the wait at once.
   ASSERT_TRUE(pty->Write("12345"));

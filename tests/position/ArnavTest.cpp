@@ -30,7 +30,7 @@ class ArnavTest : public ::testing::Test {
     s.cfg.arnavMode = -1;
     auto owned = std::make_unique<FedPort>();
     port = owned.get();
-    s.tncPort = std::move(owned);
+    s.radio.port = std::move(owned);
   }
   // Sends the packet that opens a burst with `burst` already waiting on the port.
   std::string Burst(const std::string& packet, const std::string& burst) {
@@ -68,11 +68,11 @@ TEST_F(ArnavTest, BurstBecomesAPositionReport) {
     PrepareDecodeStation(fresh);
     auto owned = std::make_unique<FedPort>();
     owned->rx = r.burst;
-    fresh.tncPort = std::move(owned);
+    fresh.radio.port = std::move(owned);
     fresh.tables.curPosit = FindPosit(fresh.tables, Call10("K1NAV-9")).value_or(-1);
     EXPECT_EQ(ArnavBurst(fresh, r.packet, static_cast<int>(kHeader.size())).report, r.report) << r.name;
-    EXPECT_EQ(fresh.tncPort->BytesWaiting(), 0u) << r.name;
-    EXPECT_TRUE(fresh.tnc.rxBuffer.Held().empty()) << r.name;
+    EXPECT_EQ(fresh.radio.port->BytesWaiting(), 0u) << r.name;
+    EXPECT_TRUE(fresh.radio.rxBuffer.Held().empty()) << r.name;
   }
 }
 
@@ -117,7 +117,7 @@ TEST_F(ArnavTest, BurstSplitInPiecesAssemblesTheSame) {
     PrepareDecodeStation(t);
     auto owned = std::make_unique<FedPort>();
     FedPort* fed = owned.get();
-    t.tncPort = std::move(owned);
+    t.radio.port = std::move(owned);
     testing::ArrivalWaiter arrivals(t.manualClock, *fed);
     t.waiter = &arrivals;
     const double start = t.manualClock.WallSeconds();

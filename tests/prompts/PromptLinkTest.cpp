@@ -69,7 +69,7 @@ TEST(PromptLink, LinesHeardBehindAPromptAreKeptAndDecodedInOrderWhenItCloses) {
     s.cfg.tncPortOn = -1;
     auto port = std::make_unique<SmallBufferTnc>();
     SmallBufferTnc& tnc = *port;
-    s.tncPort = std::move(port);
+    s.radio.port = std::move(port);
     FeedWhileWaiting feed(s, tnc, r.lines);
     s.waiter = &feed;
     EXPECT_EQ(MenuPrompt(s, "CONTROLS: Alarm, Log"), "") << r.name;

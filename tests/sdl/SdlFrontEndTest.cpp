@@ -425,9 +425,10 @@ TEST_F(SdlFrontEndTest, StationPortsAreWatchedWhileTheirLinksAreUp) {
   ASSERT_EQ(pipe(fds), 0);
   std::unique_ptr<SerialPort> tnc = std::make_unique<PipePort>(fds[0]);
   std::unique_ptr<SerialPort> pointer;  // channel 2 closed
+  std::unique_ptr<SerialPort> none;
   auto& port = static_cast<PipePort&>(*tnc);
   SdlWaiter& waiter = front->Waiter();
-  waiter.WatchStationPorts(tnc, pointer);
+  waiter.WatchStationPorts(tnc, none, pointer);
   auto waitBriefly = [&] {
     const MonoTime deadline = clock.Mono() + 0.3;
     while (clock.Mono() < deadline) waiter.WaitUntil(deadline);
@@ -480,10 +481,11 @@ class TimedPort : public SerialPort {
 
 TEST_F(SdlFrontEndTest, ADeviceWithoutADescriptorEndsTheWaitWhenItsBytesAreDue) {
   std::unique_ptr<SerialPort> tnc = std::make_unique<TimedPort>(clock);
+  std::unique_ptr<SerialPort> none;
   std::unique_ptr<SerialPort> pointer;
   auto& port = static_cast<TimedPort&>(*tnc);
   SdlWaiter& waiter = front->Waiter();
-  waiter.WatchStationPorts(tnc, pointer);
+  waiter.WatchStationPorts(tnc, none, pointer);
 
   port.nextWall = clock.WallSeconds() + 0.2;
   port.arriving = 40;

@@ -136,7 +136,7 @@ class ReadLineTest : public ::testing::Test {
     s.manualClock.Set(kStart);
     auto owned = std::make_unique<FedPort>();
     port = owned.get();
-    s.tncPort = std::move(owned);
+    s.radio.port = std::move(owned);
   }
   // A fresh waiter whose arrivals go to the station's port.
   ArrivalWaiter& Arrivals() {
@@ -176,13 +176,13 @@ TEST_F(ReadLineTest, AssemblesALineAcrossReadsAndTimesOut) {
   };
   for (const Row& row : rows) {
     s.manualClock.Set(kStart);
-    s.tnc.rxBuffer = {};
+    s.radio.rxBuffer = {};
     port->rx = row.first;
     ArrivalWaiter& w = Arrivals();
     for (const auto& a : row.later) w.At(kStart + a.wallSeconds, a.bytes);
     const std::string line = ReadLine(s, row.timeout);
     EXPECT_EQ(line, row.expectedLine) << row.name;
-    EXPECT_EQ(s.tnc.rxBuffer.Held(), row.expectedLeft) << row.name;
+    EXPECT_EQ(s.radio.rxBuffer.Held(), row.expectedLeft) << row.name;
     EXPECT_NEAR(Elapsed(), row.expectedElapsed, 1e-6) << row.name;
     EXPECT_LT(w.waits, 10) << row.name << ": the read must sleep, not spin";
   }
@@ -194,7 +194,7 @@ TEST_F(ReadLineTest, ALineThatSpansMidnightIsNotCutShort) {
   port->rx = "K1ABC>VELK:across";
   Arrivals().At(86400 + 0.3, " midnight\r");
   EXPECT_EQ(ReadLine(s, 1), "K1ABC>VELK:across midnight");
-  EXPECT_TRUE(s.tnc.rxBuffer.Held().empty());
+  EXPECT_TRUE(s.radio.rxBuffer.Held().empty());
 }
 
 // A port whose read takes long enough for the time-out to pass meanwhile.
@@ -214,17 +214,17 @@ TEST_F(ReadLineTest, AReturnReadAsTheTimeRunsOutStillEndsTheLine) {
   auto slow = std::make_unique<SlowPort>(s.manualClock);
   slow->rx = "C\rDE";
   port = slow.get();
-  s.tncPort = std::move(slow);
+  s.radio.port = std::move(slow);
   Arrivals();
-  s.tnc.rxBuffer.Append("AB");
+  s.radio.rxBuffer.Append("AB");
   EXPECT_EQ(ReadLine(s, 1), "ABC");
-  EXPECT_EQ(s.tnc.rxBuffer.Held(), "DE");
+  EXPECT_EQ(s.radio.rxBuffer.Held(), "DE");
 }
 
 TEST_F(ReadLineTest, WithoutAPortTheReadTimesOutOnTheBuffer) {
   Arrivals();
-  const std::unique_ptr<SerialPort> unplugged = std::move(s.tncPort);
-  s.tnc.rxBuffer.Append("held");
+  const std::unique_ptr<SerialPort> unplugged = std::move(s.radio.port);
+  s.radio.rxBuffer.Append("held");
   EXPECT_EQ(ReadLine(s, 1), "held");
   EXPECT_NEAR(Elapsed(), 1, 1e-6);
 }

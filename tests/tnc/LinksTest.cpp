@@ -115,7 +115,7 @@ struct FeedFixture {
   MemorySerial* wire = nullptr;
   std::unique_ptr<FeedLink> link;
   std::string wireLog;
-  FeedIdentity who{"N0TEST-9", 38.98, -76.49, 50};
+  FeedIdentity who{"N0TEST-9", 38.98, -76.49, 50, ""};
   explicit FeedFixture(const std::string& passcode) {
     auto w = std::make_unique<MemorySerial>();
     wire = w.get();
@@ -131,23 +131,34 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   EXPECT_EQ(f.wire->Written(), "user N0TEST-9 pass 12345 vers VELK 0.4 filter r/38.98/-76.49/50\r\n");
   EXPECT_EQ(f.wireLog.find("12345"), std::string::npos) << f.wireLog;
   EXPECT_NE(f.wireLog.find("pass *****"), std::string::npos) << f.wireLog;
+  EXPECT_TRUE(f.link->AwaitingAnswer()) << "not up before the server answered the login";
   f.wire->Feed("# logresp N0TEST-9 verified, server T2TEST\r\nK0AC>APRS,TCPIP*,qAC,T2TEST:>hi\nK0AD>APRS:x\r\n");
   EXPECT_EQ(f.link->ReadAll(), "K0AC>APRS,TCPIP*,qAC,T2TEST:>hi\r\nK0AD>APRS:x\r\n");
+  EXPECT_FALSE(f.link->AwaitingAnswer());
+  EXPECT_TRUE(f.link->CanTransmit());
   const std::vector<std::string> notices = f.link->TakeNotices();
-  ASSERT_GE(notices.size(), 2u);
-  EXPECT_NE(notices[0].find("Logged in"), std::string::npos);
-  EXPECT_NE(notices.back().find("# logresp"), std::string::npos);
-  // The station's converse lines go to the server as its own packets.
+  ASSERT_GE(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("Feed login: N0TEST-9"), std::string::npos);
+  // The station's lines go to the server as they are; a line that holds a
+  // control character or poses as a server comment does not.
   f.wire->ClearWritten();
-  ASSERT_TRUE(f.link->Write("\x03MYCALL N0TEST-9\rUN APRS VIA WIDE2-1\rconv\r>on the net\r"));
+  ASSERT_TRUE(f.link->Write("N0TEST-9>VELK,TCPIP*:>on the net\r\n"));
   EXPECT_EQ(f.wire->Written(), "N0TEST-9>VELK,TCPIP*:>on the net\r\n");
-  // The login goes again after a reconnect.
+  f.wire->ClearWritten();
+  EXPECT_FALSE(f.link->Write("# filter r/0/0/20000\r\n"));
+  EXPECT_FALSE(f.link->Write(std::string("N0TEST-9>VELK:a\x01b\r\n")));
+  EXPECT_TRUE(f.wire->Written().empty());
+  // The login goes again after a reconnect, and nothing is sent until the
+  // server has answered it again.
   f.wire->SetUp(false);
   f.link->ReadAll();
+  EXPECT_FALSE(f.link->CanTransmit());
   f.wire->SetUp(true);
   f.wire->ClearWritten();
   f.link->ReadAll();
   EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u);
+  EXPECT_FALSE(f.link->CanTransmit());
+  EXPECT_TRUE(f.link->AwaitingAnswer());
   // And after one the link never looked down for: a server that dropped
   // the station and took it back between two reads.
   f.wire->ClearWritten();
@@ -157,6 +168,37 @@ TEST(FeedLink, LogsInCommentsGoToTheStatusAndLinesToTheDecoder) {
   EXPECT_EQ(f.wire->Written().rfind("user N0TEST-9 pass 12345 ", 0), 0u) << "no login on the new connection";
 }
 
+TEST(FeedLink, OnlyAVerifiedLoginOfTheOwnCallTransmits) {
+  struct Row {
+    const char* name;
+    const char* passcode;
+    const char* reply;
+    bool up;
+    bool transmits;
+  };
+  const Row rows[] = {
+      {"verified", "12345", "# logresp N0TEST-9 verified, server T2X", true, true},
+      {"call case aside", "12345", "# logresp n0test-9 verified, server T2X", true, true},
+      {"unverified", "12345", "# logresp N0TEST-9 unverified, server T2X", true, false},
+      {"another call", "12345", "# logresp N0TEST verified, server T2X", true, false},
+      {"-1 is never verified", "-1", "# logresp N0TEST-9 verified, server T2X", true, false},
+      {"no passcode", "", "# logresp N0TEST-9 verified, server T2X", true, false},
+      {"no answer yet", "12345", "# aprsc 2.1.14", false, false},
+      {"a malformed answer", "12345", "# logresp N0TEST-9", false, false},
+  };
+  for (const Row& row : rows) {
+    FeedFixture f(row.passcode);
+    f.link->ReadAll();
+    f.wire->Feed(std::string(row.reply) + "\r\n");
+    f.link->ReadAll();
+    EXPECT_EQ(f.link->State() == LinkState::Up && !f.link->AwaitingAnswer(), row.up) << row.name;
+    EXPECT_EQ(f.link->CanTransmit(), row.transmits) << row.name;
+    f.wire->ClearWritten();
+    EXPECT_EQ(f.link->Write("N0TEST-9>VELK,TCPIP*:>x\r\n"), row.transmits) << row.name;
+    EXPECT_EQ(f.wire->Written().empty(), !row.transmits) << row.name;
+  }
+}
+
 TEST(FeedLink, WithoutAPasscodeOrAPositionItOnlyReceives) {
   FeedFixture f("");
   f.who.latitude.reset();
@@ -164,16 +206,20 @@ TEST(FeedLink, WithoutAPasscodeOrAPositionItOnlyReceives) {
   f.link->ReadAll();
   EXPECT_EQ(f.wire->Written(), "user N0TEST-9 pass -1 vers VELK 0.4\r\n");
   EXPECT_FALSE(f.link->CanTransmit());
-  f.wire->ClearWritten();
-  EXPECT_FALSE(f.link->Write("\x03UN APRS\rconv\rhello\r"));
-  EXPECT_TRUE(f.wire->Written().empty());
   bool toldNoFilter = false, toldReceiveOnly = false;
   for (const std::string& n : f.link->TakeNotices()) {
-    toldNoFilter |= n.find("no range filter") != std::string::npos;
+    toldNoFilter |= n.find("No range filter") != std::string::npos;
     toldReceiveOnly |= n.find("receive only") != std::string::npos;
   }
   EXPECT_TRUE(toldNoFilter);
   EXPECT_TRUE(toldReceiveOnly);
+}
+
+TEST(FeedLink, AConfiguredFilterIsAskedForAsItIs) {
+  FeedFixture f("-1");
+  f.who.filter = "r/40/-75/200 b/W1AW*";
+  f.link->ReadAll();
+  EXPECT_EQ(f.wire->Written(), "user N0TEST-9 pass -1 vers VELK 0.4 filter r/40/-75/200 b/W1AW*\r\n");
 }
 
 TEST(LinkSpec, OneParserForEveryKindOfLink) {
@@ -245,7 +291,7 @@ class ReplyTest : public ::testing::Test {
     s.manualClock.Set(1000);
     auto owned = std::make_unique<testing::FedPort>();
     port = owned.get();
-    s.tncPort = std::move(owned);
+    s.radio.port = std::move(owned);
     waiter = std::make_unique<testing::ArrivalWaiter>(s.manualClock, *port);
     s.waiter = waiter.get();
   }
@@ -285,21 +331,21 @@ TEST_F(ReplyTest, AFrameAfterAnyPromptsIsKeptWhole) {
   };
   for (const Row& row : rows) {
     s.tnc.heldLines.clear();
-    s.tnc.rxBuffer.Clear();
+    s.radio.rxBuffer.Clear();
     waiter->At(s.manualClock.WallSeconds() + 0.3, row.arrives);
     EXPECT_EQ(ReadTncReply(s), row.reply) << row.name;
     EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()), row.held) << row.name;
-    EXPECT_EQ(s.tnc.rxBuffer.Held(), row.left) << row.name;
+    EXPECT_EQ(s.radio.rxBuffer.Held(), row.left) << row.name;
   }
   // The prompts left in the buffer with a frame after them, as the station
   // drops the TNC's echoes.
   s.tnc.heldLines.clear();
-  s.tnc.rxBuffer.Clear();
+  s.radio.rxBuffer.Clear();
   port->rx = "cmd:cmd:K0YY>APRS:>f\rcmd:cmd:K0ZZ>APRS:>g";
   DiscardTncReplies(s);
   EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()),
             std::vector<std::string>{"K0YY>APRS:>f"});
-  EXPECT_EQ(s.tnc.rxBuffer.Held(), "K0ZZ>APRS:>g");
+  EXPECT_EQ(s.radio.rxBuffer.Held(), "K0ZZ>APRS:>g");
 }
 
 TEST_F(ReplyTest, DiscardingEchoesKeepsTheFramesAmongThem) {
@@ -307,11 +353,11 @@ TEST_F(ReplyTest, DiscardingEchoesKeepsTheFramesAmongThem) {
   DiscardTncReplies(s);
   EXPECT_EQ(std::vector<std::string>(s.tnc.heldLines.begin(), s.tnc.heldLines.end()),
             (std::vector<std::string>{"K0AC>APRS:one", "K0AD>APRS:two"}));
-  EXPECT_EQ(s.tnc.rxBuffer.Held(), "K0AE>APRS:thr") << "the frame still arriving is kept";
+  EXPECT_EQ(s.radio.rxBuffer.Held(), "K0AE>APRS:thr") << "the frame still arriving is kept";
   port->rx = "cmd:";
-  s.tnc.rxBuffer.Clear();
+  s.radio.rxBuffer.Clear();
   DiscardTncReplies(s);
-  EXPECT_EQ(s.tnc.rxBuffer.Size(), 0u);
+  EXPECT_EQ(s.radio.rxBuffer.Size(), 0u);
 }
 
 // A station on a scratch home with the text TNC's init file.
@@ -337,11 +383,11 @@ class LinkStation : public ::testing::Test {
 TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   auto port = std::make_unique<MemorySerial>();
   MemorySerial* link = port.get();
-  s.tncPort = std::move(port);
+  s.radio.port = std::move(port);
   // Not up at start-up: nothing is sent, and nothing is taken for sent. A
   // link that was never up is not lost.
   link->SetUp(false);
-  s.tnc.shownLinkState = LinkState::Down;
+  s.radio.shownState = LinkState::Down;
   EXPECT_EQ(Notice(), " TNC connecting     ");
   EXPECT_TRUE(link->Written().empty());
   link->SetUp(true);
@@ -366,10 +412,41 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   EXPECT_NE(link->Written().find("ECHO OFF"), std::string::npos) << "no set-up on the new connection";
 }
 
+TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {
+  s.radio.port = std::make_unique<MemorySerial>();
+  auto wire = std::make_unique<MemorySerial>();
+  MemorySerial* server = wire.get();
+  s.feed.port = std::make_unique<FeedLink>(std::move(wire), &s.manualClock, "",
+                                           [] { return FeedIdentity{"N0TEST", std::nullopt, std::nullopt, 50, ""}; },
+                                           "0.4");
+  // Every notice of the login gets a pass of its own in the status box, the
+  // no-range-filter one among them, and the feed is connecting until the
+  // server has answered.
+  std::vector<std::string> shown;
+  for (int pass = 0; pass < 10; ++pass) {
+    shown.push_back(Notice());
+    if (pass == 3) server->Feed("# logresp N0TEST unverified, server T2X\r\n");
+  }
+  bool noFilter = false, connecting = false;
+  for (const std::string& text : shown) {
+    noFilter |= text.find("No range filter") != std::string::npos;
+    connecting |= text.find("Feed connecting") != std::string::npos;
+  }
+  EXPECT_TRUE(noFilter) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(connecting) << ::testing::PrintToString(shown);
+  EXPECT_EQ(LinkStatesText(s), "RF:up NET:rx,unverified");
+  s.tnc.igateForRun = true;
+  EXPECT_EQ(LinkStatesText(s), "RF:up NET:rx,unverified GATE:off");
+  // A feed that drops is lost, and so said; its login goes again when back.
+  server->SetUp(false);
+  EXPECT_EQ(LinkDownNotice(s.feed), " Feed link lost");
+  EXPECT_EQ(LinkStatesText(s), "RF:up NET:lost GATE:off");
+}
+
 TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
   auto port = std::make_unique<MemorySerial>();
   MemorySerial* link = port.get();
-  s.tncPort = std::move(port);
+  s.radio.port = std::move(port);
   link->SetUp(false);
   EXPECT_EQ(TncDownNotice(s), " TNC connecting");
   link->SetUp(true);
@@ -405,8 +482,8 @@ TEST_F(LinkStation, AFailedLinkSaysWhy) {
     auto port = std::make_unique<FailingPort>();
     port->reason = row.reason;
     port->SetUp(false);
-    s.tncPort = std::move(port);
-    s.tnc.reportedDownReason.clear();
+    s.radio.port = std::move(port);
+    s.radio.reportedDownReason.clear();
     ReleaseNotice(s);
     EXPECT_EQ(Notice(), row.box) << row.reason;
     EXPECT_NE(s.screen.TextRow(s.core.textRows - 1).find(row.promptPart), std::string::npos)
@@ -440,14 +517,14 @@ TEST_F(LinkStation, ATcpLinkStillConnectingIsNotLost) {
   for (const char* kind : {"kiss-tcp:", "net:", "tcp:"}) {
     const std::optional<LinkSpec> spec = ParseLinkSpec(kind + where, 0);
     ASSERT_TRUE(spec) << kind;
-    s.tncPort = OpenTncLink(s, *spec);
-    ASSERT_TRUE(s.tncPort) << kind;
-    s.tnc.linkWasUp = false;  // as opening the ports leaves it
-    s.tnc.setupSent = false;
-    ASSERT_NE(s.tncPort->Describe().find("connecting"), std::string::npos) << kind << s.tncPort->Describe();
+    s.radio.port = OpenTncLink(s, *spec);
+    ASSERT_TRUE(s.radio.port) << kind;
+    s.radio.wasUp = false;  // as opening the ports leaves it
+    s.radio.setupSent = false;
+    ASSERT_NE(s.radio.port->Describe().find("connecting"), std::string::npos) << kind << s.radio.port->Describe();
     EXPECT_EQ(Notice(), " TNC connecting     ") << kind;
     EXPECT_EQ(Notice(), " TNC connecting     ") << kind << ": still";
-    EXPECT_FALSE(s.tnc.setupSent) << kind;
+    EXPECT_FALSE(s.radio.setupSent) << kind;
   }
 
   // The bridge takes its waiting connections: the plain link's connect goes
@@ -455,12 +532,12 @@ TEST_F(LinkStation, ATcpLinkStillConnectingIsNotLost) {
   std::vector<std::unique_ptr<FdStream>> taken;
   for (std::size_t i = 0; i < fillers.size(); ++i) taken.push_back(bridge->Accept(2));
   std::string notice = Notice();
-  for (int tries = 0; tries < 2000 && s.tncPort->State() != LinkState::Up; ++tries) {
+  for (int tries = 0; tries < 2000 && s.radio.port->State() != LinkState::Up; ++tries) {
     EXPECT_EQ(notice, " TNC connecting     ");
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     notice = Notice();
   }
-  ASSERT_EQ(s.tncPort->State(), LinkState::Up) << s.tncPort->Describe();
+  ASSERT_EQ(s.radio.port->State(), LinkState::Up) << s.radio.port->Describe();
   EXPECT_EQ(notice, " TNC set up         ");
   std::unique_ptr<FdStream> peer = bridge->Accept(2);
   ASSERT_TRUE(peer);
@@ -469,7 +546,7 @@ TEST_F(LinkStation, ATcpLinkStillConnectingIsNotLost) {
   // Now the bridge goes away: that is a lost link.
   peer.reset();
   bridge.reset();
-  for (int tries = 0; tries < 200 && s.tncPort->State() == LinkState::Up; ++tries) {
+  for (int tries = 0; tries < 200 && s.radio.port->State() == LinkState::Up; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     notice = Notice();
   }

@@ -179,7 +179,7 @@ TEST(SimTnc, ScriptWaiterStopsTimeAtTheNextLine) {
   Station s;
   s.manualClock.Set(5000);
   auto port = std::make_unique<SimTnc>(&s.manualClock, ParseCapture("+30 A>B:x\n+40 C>D:y\n").lines);
-  s.tncPort = std::move(port);
+  s.radio.port = std::move(port);
   std::vector<ScriptCommand> script(2);
   script[0].kind = ScriptCommand::Kind::Wait;
   script[0].seconds = 200;
@@ -187,17 +187,17 @@ TEST(SimTnc, ScriptWaiterStopsTimeAtTheNextLine) {
   ScriptWaiter waiter(s, s.manualClock, std::move(script), nullptr, nullptr);
   waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5030);
-  EXPECT_EQ(s.tncPort->BytesWaiting(), 7u);
+  EXPECT_EQ(s.radio.port->BytesWaiting(), 7u);
   // The line left unread does not hold time still; the next line due ends
   // the wait that finds it.
   waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5070);
   waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5070);
-  EXPECT_EQ(s.tncPort->BytesWaiting(), 14u);
+  EXPECT_EQ(s.radio.port->BytesWaiting(), 14u);
   waiter.WaitUntil(MonoTime{5100});
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), 5100);
-  EXPECT_EQ(s.tncPort->ReadAll(), "A>B:x\r\nC>D:y\r\n");
+  EXPECT_EQ(s.radio.port->ReadAll(), "A>B:x\r\nC>D:y\r\n");
 }
 
 TEST(SimTnc, PollWaiterWakesForTheNextLine) {
@@ -209,7 +209,7 @@ TEST(SimTnc, PollWaiterWakesForTheNextLine) {
       std::make_unique<SimTnc>(&clock, ParseCapture("+0.2 A>B:x\n").lines);
   std::unique_ptr<SerialPort> none;
   PollWaiter waiter(&clock);
-  waiter.WatchStationPorts(tnc, none);
+  waiter.WatchStationPorts(tnc, none, none);
   while (tnc->BytesWaiting() == 0 && clock.MonotonicSeconds() - start < 3) waiter.WaitUntil(MonoTime{start + 5});
   const double took = clock.MonotonicSeconds() - start;
   EXPECT_GE(took, 0.2);
@@ -310,9 +310,9 @@ TEST(SimTncDemo, TheStationTakesInTheWholeCapture) {
   s.manualClock.Set(1766000000);
   auto port = std::make_unique<SimTnc>(&s.manualClock, ParseCapture(DemoCapture()).lines);
   SimTnc& sim = *port;
-  s.tncPort = std::move(port);
-  while (!sim.ReplayDone() || s.tncPort->BytesWaiting() > 0) {
-    if (s.tncPort->BytesWaiting() == 0) s.manualClock.Set(sim.NextEventWall());
+  s.radio.port = std::move(port);
+  while (!sim.ReplayDone() || s.radio.port->BytesWaiting() > 0) {
+    if (s.radio.port->BytesWaiting() == 0) s.manualClock.Set(sim.NextEventWall());
     TncInput(s);
   }
   EXPECT_EQ(static_cast<std::size_t>(s.tnc.packetCount), ParseCapture(DemoCapture()).lines.size());

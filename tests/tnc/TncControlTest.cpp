@@ -35,7 +35,7 @@ class TncControlTest : public ::testing::Test {
     s.tables.Posits[0].record = Pad("N0CALL", 80);
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
     sim_ = sim.get();
-    s.tncPort = std::move(sim);
+    s.radio.port = std::move(sim);
   }
   void TearDown() override { fs::remove_all(home_); }
 
@@ -97,7 +97,7 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
     t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
-    t.tncPort = std::move(port);
+    t.radio.port = std::move(port);
     InitTnc(t);
     const std::string fileLine = row.aea ? "ALFDISP OFF\r" : "MCOM OFF\r";
     EXPECT_EQ(sim.Received(), kC + kC + kC + fileLine + row.expected + "MYCALL N0CALL\rconv\r") << row.name;
@@ -142,7 +142,7 @@ TEST_F(TncControlTest, ShippedInitFilesLeaveTheMonitorFormatSet) {
     t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
-    t.tncPort = std::move(port);
+    t.radio.port = std::move(port);
     InitTnc(t);
     EXPECT_EQ(t.core.lastError, 0) << name;
     EXPECT_EQ(sim.Log().find("?EH"), std::string::npos) << name;
@@ -321,7 +321,7 @@ TEST_F(TncControlTest, RestoreSendsBeaconRestoreFileAndLineFeeds) {
     t.tables.Posits[0].record = Pad("N0CALL", 80);
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
-    t.tncPort = std::move(port);
+    t.radio.port = std::move(port);
     t.keys.PushText(row.answer + "\r");
     RestoreTnc(t);
     EXPECT_EQ(sim.Received(), row.expected) << row.name;
@@ -371,7 +371,7 @@ TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnsw
   t.waiter = &interrupted;
   auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
   SimTnc& sim = *port;
-  t.tncPort = std::move(port);
+  t.radio.port = std::move(port);
   RestoreTnc(t);
   EXPECT_EQ(sim.Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
 }

@@ -25,7 +25,7 @@ class TncInputTest : public ::testing::Test {
     s.manualClock.Set(kStart);
     auto owned = std::make_unique<FedPort>();
     port = owned.get();
-    s.tncPort = std::move(owned);
+    s.radio.port = std::move(owned);
     waiter = std::make_unique<ArrivalWaiter>(s.manualClock, *port);
     s.waiter = waiter.get();
   }
@@ -54,7 +54,7 @@ TEST_F(TncInputTest, SplitAtEveryByteProcessesTheSameLines) {
     fresh.manualClock.Set(kStart);
     auto owned = std::make_unique<FedPort>();
     FedPort& p = *owned;
-    fresh.tncPort = std::move(owned);
+    fresh.radio.port = std::move(owned);
     ArrivalWaiter w(fresh.manualClock, p);
     fresh.waiter = &w;
     // The rest comes 0.2 s later, well inside the read's time-out.
@@ -69,7 +69,7 @@ TEST_F(TncInputTest, SplitAtEveryByteProcessesTheSameLines) {
     std::vector<std::string> lines(fresh.tnc.viewRing.begin(), fresh.tnc.viewRing.begin() + fresh.tnc.viewIndex);
     EXPECT_EQ(lines, expected) << "split at byte " << split;
     EXPECT_EQ(fresh.tnc.packetCount, 3) << "split at byte " << split;
-    EXPECT_TRUE(fresh.tnc.rxBuffer.Held().empty()) << "split at byte " << split;
+    EXPECT_TRUE(fresh.radio.rxBuffer.Held().empty()) << "split at byte " << split;
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
   EXPECT_EQ(RingLines(), std::vector<std::string>{"K1ABC>VELK:no return"});
   EXPECT_EQ(s.tnc.packetCount, 1);
   EXPECT_DOUBLE_EQ(s.core.lastRxTime.seconds, kStart + 1);
-  EXPECT_TRUE(s.tnc.rxBuffer.Held().empty());
+  EXPECT_TRUE(s.radio.rxBuffer.Held().empty());
 }
 
 TEST_F(TncInputTest, ClearsTheFlagsOfThePreviousLine) {
@@ -163,7 +163,7 @@ TEST_F(TncInputTest, OnlyMonitoredFramesCountAsPackets) {
 }
 
 TEST_F(TncInputTest, NoPortNoWork) {
-  s.tncPort.reset();
+  s.radio.port.reset();
   TncInput(s);
   EXPECT_EQ(s.tnc.packetCount, 0);
   EXPECT_DOUBLE_EQ(s.manualClock.WallSeconds(), kStart);
@@ -296,7 +296,7 @@ TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
   EXPECT_DOUBLE_EQ(s.map.homeView.lat, 45.5);
   EXPECT_DOUBLE_EQ(s.map.homeView.lon, 122.6);
   EXPECT_DOUBLE_EQ(s.map.homeView.range, 64);
-  EXPECT_EQ(s.tncPort.get(), port);
+  EXPECT_EQ(s.radio.port.get(), port);
   EXPECT_EQ(s.pointerPort, nullptr);
   // Two seconds after the TNC was initialised.
   EXPECT_EQ(s.traffic.beaconNext, s.Mono() + 2);
@@ -304,33 +304,33 @@ TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
 }
 
 TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
-  s.tncPort.reset();
+  s.radio.port.reset();
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM9:";
   s.cfg.soundOff = -1;
   s.core.errFileName = "MAPLIST.VLK";
   OpenPorts(s);
-  EXPECT_EQ(s.tncPort, nullptr);
+  EXPECT_EQ(s.radio.port, nullptr);
   EXPECT_NE(s.screen.TextRow(1).find("COM9:-BadName"), std::string::npos) << s.screen.TextRow(1);
   EXPECT_EQ(s.core.errFileName, "MAPLIST.VLK");
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext.seconds, kStart + 2);
 }
 
 TEST_F(TncInputTest, NoTncOverridesTheConfiguredPort) {
-  s.tncPort.reset();
+  s.radio.port.reset();
   s.tnc.noTnc = true;
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM1:";
   OpenPorts(s);
-  EXPECT_EQ(s.tncPort, nullptr) << "the configured port was opened";
+  EXPECT_EQ(s.radio.port, nullptr) << "the configured port was opened";
 }
 
 TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
-  s.tncPort.reset();
+  s.radio.port.reset();
   s.cfg.tncPortOn = 0;
   s.cfg.tncPortName = "NONE";
   OpenPorts(s);
-  EXPECT_EQ(s.tncPort, nullptr);
+  EXPECT_EQ(s.radio.port, nullptr);
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext.seconds, kStart + 2);
 }
 

@@ -433,7 +433,7 @@ TEST_F(MessageTest, AMessageTypedWhileTheLinkIsDownWaitsForIt) {
   auto down = std::make_unique<MemorySerial>();
   MemorySerial& port = *down;
   port.SetUp(false);
-  s.tncPort = std::move(down);
+  s.radio.port = std::move(down);
   s.keys.PushText("w3xyz\rhello\r");
   EnterMessage(s);
   ASSERT_EQ(s.traffic.outCount, 1);

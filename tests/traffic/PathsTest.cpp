@@ -41,7 +41,7 @@ TEST_F(PathsTest, SetPathChangesTheTncOnlyWhenNeeded) {
   EXPECT_EQ(s.cfg.tncPath, " VIA WIDE2-2");
   EXPECT_EQ(sim_->UnprotoText(), "VELK VIA WIDE2-2");
   EXPECT_FALSE(sim_->CommandMode());
-  EXPECT_EQ(s.tncPort->BytesWaiting(), 0u) << "the TNC's answers are discarded";
+  EXPECT_EQ(s.radio.port->BytesWaiting(), 0u) << "the TNC's answers are discarded";
 
   s.tnc.unprotoCmd = "UN ALTNET";
   SetPath(s, "");

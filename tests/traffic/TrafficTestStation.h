@@ -35,7 +35,7 @@ class TrafficTest : public ::testing::Test {
     sim->Write("\x03MYCALL N0CALL\rUN VELK VIA RELAY\rconv\r");
     sim->ReadAll();
     sim_ = sim.get();
-    s.tncPort = std::move(sim);
+    s.radio.port = std::move(sim);
     sent_ = sim_->Received().size();
     frames_ = 0;
   }

@@ -389,7 +389,7 @@ class ReceiveOnlyPort : public SerialPort {
 TEST_F(TransmitTest, AReceiveOnlyLinkShowsTransmittingOff) {
   s.traffic.beaconNext = s.Mono() + 125;
   s.traffic.positNext = s.Mono() + 30;
-  s.tncPort = std::make_unique<ReceiveOnlyPort>();
+  s.radio.port = std::make_unique<ReceiveOnlyPort>();
   ShowTransmitStatus(s);
   EXPECT_EQ(Mid(s.screen.TextRow(1), 52, 29), "At 1430  OFF! B2m P30        ");
 }

@@ -261,13 +261,14 @@ void SdlWaiter::SetSerialFds(std::vector<int> fds) {
 
 void SdlWaiter::SetSerialFdSource(std::function<std::vector<int>()> source) { fdSource_ = std::move(source); }
 
-void SdlWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc,
+void SdlWaiter::WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& feed,
                                   const std::unique_ptr<SerialPort>& pointer) {
   ports_[0] = &tnc;
-  ports_[1] = &pointer;
-  SetSerialFdSource([&tnc, &pointer] {
+  ports_[1] = &feed;
+  ports_[2] = &pointer;
+  SetSerialFdSource([&tnc, &feed, &pointer] {
     std::vector<int> fds;
-    for (const auto* port : {&tnc, &pointer})
+    for (const auto* port : {&tnc, &feed, &pointer})
       if (*port && (*port)->State() == LinkState::Up && (*port)->PollFd() >= 0) fds.push_back((*port)->PollFd());
     return fds;
   });

@@ -65,7 +65,8 @@ class SdlWaiter : public Waiter {
   // ends when one holds bytes the station has not seen, and sleeps no longer
   // than the time a simulated device has its next bytes ready (it has no
   // descriptor to watch), as the headless waiter does.
-  void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& pointer);
+  void WatchStationPorts(const std::unique_ptr<SerialPort>& tnc, const std::unique_ptr<SerialPort>& feed,
+                         const std::unique_ptr<SerialPort>& pointer);
 
   // The speaker whose device is closed once it falls silent, before a sleep.
   void SetSpeaker(SdlSpeaker* speaker) { speaker_ = speaker; }
@@ -117,7 +118,7 @@ class SdlWaiter : public Waiter {
   std::function<std::vector<int>()> fdSource_;
   // The station's own members, so the pointers stay valid while ports are
   // opened and replaced.
-  const std::unique_ptr<SerialPort>* ports_[2] = {nullptr, nullptr};
+  const std::unique_ptr<SerialPort>* ports_[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<SerialWatcher> watcher_;
 };
 
