@@ -49,7 +49,7 @@ start_pair() {
   PIDS+=("$SIM_PID")
   for _ in $(seq 50); do port_line=$(head -n 1 "$WORK/sim.txt" 2>/dev/null || true); [ -n "$port_line" ] && break; sleep 0.1; done
   rm -rf "$WORK/home"
-  SDL_AUDIODRIVER=dummy "$VELK" --demo --headless --home "$WORK/home" --tnc "$port_line" --tnc none "$@" >"$WORK/out.txt" 2>&1 &
+  SDL_AUDIODRIVER=dummy "$VELK" --demo --headless --home "$WORK/home" --tnc "$port_line" "$@" >"$WORK/out.txt" 2>&1 &
   VELK_PID=$!
   PIDS+=("$VELK_PID")
 }

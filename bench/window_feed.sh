@@ -61,7 +61,7 @@ run_station() {
   PIDS+=("$sim_pid")
   for _ in $(seq 50); do port_line=$(head -n 1 "$WORK/sim.txt" 2>/dev/null || true); [ -n "$port_line" ] && break; sleep 0.1; done
   rm -rf "$WORK/home"
-  local args=(--demo --home "$WORK/home" --tnc "$port_line" --tnc none)
+  local args=(--demo --home "$WORK/home" --tnc "$port_line")
   [ "$mode" = headless ] && args+=(--headless)
   DISPLAY="$DISPLAY_NUMBER" SDL_AUDIODRIVER=dummy VELK_WINDOW_STATS="$WORK/stats-$mode" \
     "$VELK" "${args[@]}" >"$WORK/out-$mode.txt" 2>&1 &
