@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/Basic.h"
+#include "core/MapFile.h"
+#include "map/MapList.h"
 #include "stations/Tables.h"
 
 namespace velk::bench {
@@ -139,6 +141,22 @@ std::filesystem::path GeneratedMapsDir() {
   const std::filesystem::path dir = std::filesystem::path(VELK_SOURCE_DIR) / "data" / "generated";
   if (std::filesystem::exists(dir / "MAPLIST.TRK") && std::filesystem::is_directory(dir / "MAPS")) return dir;
   return {};
+}
+
+int DensestMapEntry(Station& s) {
+  MapView& v = s.map;
+  int densest = 0;
+  std::size_t densestPoints = 0;
+  for (int i = 1; i <= v.mapCount; ++i) {
+    const std::optional<std::string> text = s.dir.ReadFile(MapFilePath(v.maps[static_cast<std::size_t>(i)].name));
+    if (!text) continue;
+    const std::size_t points = DecodeMapFile(*text, s.core.vertFactor).map.points.size();
+    if (points > densestPoints) {
+      densest = i;
+      densestPoints = points;
+    }
+  }
+  return densest;
 }
 
 std::filesystem::path ScratchDir(const std::string& name) {

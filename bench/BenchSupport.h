@@ -41,6 +41,10 @@ inline bool QuickRun() {
 // has not made them.
 std::filesystem::path GeneratedMapsDir();
 
+// The entry of the station's map list (read already) whose map file has the
+// most points; 0 when no listed map can be read.
+int DensestMapEntry(Station& s);
+
 // A fresh scratch directory under the system's temporary directory.
 std::filesystem::path ScratchDir(const std::string& name);
 

@@ -90,17 +90,7 @@ void BM_FullRedraw(benchmark::State& state) {
   SizeTables(s.tables, stations);
   ReadMapList(s);
   MapView& v = s.map;
-  int densest = 0;
-  std::size_t densestPoints = 0;
-  for (int i = 1; i <= v.mapCount; ++i) {
-    const std::optional<std::string> text = s.dir.ReadFile(MapFilePath(v.maps[static_cast<std::size_t>(i)].name));
-    if (!text) continue;
-    const std::size_t points = DecodeMapFile(*text, s.core.vertFactor).map.points.size();
-    if (points > densestPoints) {
-      densest = i;
-      densestPoints = points;
-    }
-  }
+  const int densest = DensestMapEntry(s);
   if (densest == 0 || !LoadMap(s, densest)) {
     fs::remove_all(home);
     state.SkipWithError("the generated map list names no readable map");
