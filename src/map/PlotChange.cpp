@@ -9,9 +9,11 @@ namespace velk {
 namespace {
 
 // Columns of a position record that decide the drawing besides its times:
-// the report type (18) and everything from the position on (26-80).
+// the name the label shows (1-10: a relabelled object keeps its index), the
+// report type (18) and everything from the position on (26-80).
 bool SameDrawnFields(std::string_view before, std::string_view after) {
-  return Mid(before, 18, 1) == Mid(after, 18, 1) && Mid(before, 26, 55) == Mid(after, 26, 55);
+  return Mid(before, 1, 10) == Mid(after, 1, 10) && Mid(before, 18, 1) == Mid(after, 18, 1) &&
+         Mid(before, 26, 55) == Mid(after, 26, 55);
 }
 
 }  // namespace

@@ -543,6 +543,7 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
       {"another place", [](Rec& r) { r.lat = "4010.00N"; }, none, true},
       {"another symbol", [](Rec& r) { r.symbol = '>'; }, none, true},
       {"another comment", [](Rec& r) { r.comment = "QRT"; }, none, true},
+      {"another name (a relabelled object)", [](Rec& r) { r.call = "K1ABC-2"; }, none, true},
       {"a moving station's new time, dead reckoning on",
        [](Rec& r) { r.ext = "090/030"; r.pktTime = "221210"; r.zone = 'z'; },
        [](Station& st) { st.map.plot.deadReckoning = -1; }, true},
