@@ -66,12 +66,15 @@ struct SimProcess {
   SimProcess() = default;
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
-  ~SimProcess() {
+  // Ends the simulator now (a link that goes away); the destructor does it otherwise.
+  void Stop() {
     if (pid > 0) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
+      pid = -1;
     }
   }
+  ~SimProcess() { Stop(); }
 };
 
 inline std::string ReadText(const std::filesystem::path& file) {

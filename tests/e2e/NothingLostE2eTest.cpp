@@ -331,37 +331,6 @@ TEST_F(NothingLostE2e, AFeedThatDropsAndTakesTheStationBackAtOnceGetsTheLoginAga
   EXPECT_NE(secondLogin.find("user N0TEST pass -1"), std::string::npos) << "the new connection got no login";
 }
 
-// A simulator program started in the background; its first output line names the link.
-struct Simulator {
-  pid_t pid = -1;
-  std::string link;
-  bool Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') link += c;
-    close(out[0]);
-    return !link.empty();
-  }
-  ~Simulator() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 // Frames every 50 ms while the station sends its first beacons: the TNC's
 // prompts come with no line end between them and the next frame runs into
@@ -399,7 +368,7 @@ TEST_F(NothingLostE2e, NoFrameIsLostAroundABeacon) {
     SCOPED_TRACE(row.name);
     fs::remove_all(dir_ / "home");
     e2e::MakeConfiguredHome(dir_ / "home", 40, 75, 512);
-    Simulator simulator;
+    e2e::SimProcess simulator;
     ASSERT_TRUE(simulator.Start(row.simArgs));
     StationProcess station;
     ASSERT_TRUE(StartStation(station, simulator.link + row.linkSuffix));

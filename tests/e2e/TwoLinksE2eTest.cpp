@@ -51,39 +51,6 @@ const char* kCue =
     "W9NET>APRS,TCPIP*,qAC,T2X:!4300.00N/07500.00W-Sender position\n"
     "W9NET>APRS,TCPIP*,qAC,T2X:!4300.10N/07500.00W-Sender moved\n";
 
-struct SimProcess {
-  pid_t pid = -1;
-  std::string link;
-
-  bool Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') link += c;
-    close(out[0]);
-    return !link.empty();
-  }
-  void Stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
-  }
-  ~SimProcess() { Stop(); }
-};
 
 std::vector<std::string> LinesWith(const std::string& text, const std::string& what) {
   std::vector<std::string> lines;
@@ -111,7 +78,7 @@ class TwoLinksE2e : public ::testing::Test {
   // Runs the station on both links with `passcode`; the cue goes to the
   // server `cueAfterSeconds` into the run.
   void Run(const std::string& name, const std::string& passcode, const std::string& script, double cueAfterSeconds) {
-    SimProcess radio, feed;
+    e2e::SimProcess radio, feed;
     ASSERT_TRUE(radio.Start({Sim(), "--linger", "60", "--kiss", "--tcp", "0", "--log", (dir_ / (name + "-radio.log")).string(),
                              (dir_ / "radio.cap").string()}));
     ASSERT_TRUE(feed.Start({Sim(), "--linger", "60", "--feed", "0", "--passcode", "12345", "--log",
