@@ -83,7 +83,7 @@ void Quit(Station& s) {
   const bool settingsChanged = SettingsChangedSinceSave(s);
   std::string note = settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)." : "";
   // Messages still waiting for their acks are not sent again after the quit.
-  if (const int waiting = MessagesWaiting(s); waiting > 0) {
+  if (const int waiting = MessagesWaiting(s.traffic); waiting > 0) {
     if (!note.empty()) note += "\n";
     note += " " + std::to_string(waiting) + (waiting == 1 ? " message still waits" : " messages still wait") +
             " for an ack; after the quit nothing sends them again (R shows them).";

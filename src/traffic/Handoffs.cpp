@@ -9,7 +9,7 @@
 
 namespace velk {
 
-void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view packet) {
+void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet) {
   StoreOwnBulletin(s, fromCall10, packet);
 }
 
@@ -24,7 +24,7 @@ void RedrawStationSymbol(Station& s, int index) {
   PlotStation(s, highlight, t.Posits[i].record, t.Posits[i].mark, s.map.plot.justFilter, 0, PlotMode::Normal);
 }
 
-void ShowOwnBeaconLine(Station& s) {
+void ShowOwnBeaconLine(TrafficContext s) {
   // The own entry is the first row of the first page of the LATEST list;
   // on any other page or screen there is nothing to rewrite.
   if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
