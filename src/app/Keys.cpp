@@ -274,7 +274,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {ExtendedKey(scan::Down), [](Station& s) { CursorUpDown(s, 1); }, "Down", "cursor down"},
       {ExtendedKey(scan::End), EndKey, "End", "map end key, or reset the antenna window"},
       {AltKey('A'), DxOverlay, "Alt-A", "DX overlay"},
-      {AltKey('B'), EditBeaconText, "Alt-B", "edit the beacon text"},
+      {AltKey('B'), [](Station& s) { if (EditBeaconText(s)) ShowOwnBeaconLine(s); }, "Alt-B", "edit the beacon text"},
       {AltKey('E'), EraseBulletinsKey, "Alt-E", "erase bulletins (on the bulletin page)"},
       {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
        "fast orbit preview on or off"},

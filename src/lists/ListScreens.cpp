@@ -414,6 +414,13 @@ bool PageKey(Station& s, const std::string& key) {
   return true;
 }
 
+void ShowOwnBeaconLine(ListsContext s) {
+  // The own entry is the first row of the first page of the LATEST list;
+  // on any other page or screen there is nothing to rewrite.
+  if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
+  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), 15, 0);
+}
+
 void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;

@@ -47,6 +47,9 @@ bool PageKey(Station& s, const std::string& key);
 std::string PositsListLine(ListsContext s, int index);
 // The mark of Posits[index].record in the list: " ", "#" marked, "A" alarm, "T" tracked.
 char PositsMark(ListsContext s, int index);
+// Rewrites the own line of the LATEST list when it is shown (after the
+// beacon text changed).
+void ShowOwnBeaconLine(ListsContext s);
 // A posted position: its POSITIONS line when the list shows it, otherwise
 // the prompt line (as every posted station line).
 void RewritePositsLine(Station& s, int index);

@@ -24,11 +24,4 @@ void RedrawStationSymbol(Station& s, int index) {
   PlotStation(s, highlight, t.Posits[i].record, t.Posits[i].mark, s.map.plot.justFilter, 0, PlotMode::Normal);
 }
 
-void ShowOwnBeaconLine(TrafficContext s) {
-  // The own entry is the first row of the first page of the LATEST list;
-  // on any other page or screen there is nothing to rewrite.
-  if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
-  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), 15, 0);
-}
-
 }  // namespace velk

@@ -1,5 +1,5 @@
 // Routines of other parts of the station that the own transmissions call:
-// the bulletin page, the station plotting, the beacon list and the mode
+// the bulletin page, the station plotting and the mode
 // indicator (declared here and in position/NmeaSetup.h).
 #pragma once
 
@@ -15,8 +15,6 @@ struct Station;
 void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet);
 // Redraws the symbol of Posits[index].record on the map (the own station is 0).
 void RedrawStationSymbol(Station& s, int index);
-// Rewrites the own line of the beacon list when it is shown.
-void ShowOwnBeaconLine(TrafficContext s);
 // The mode indicator drawn with the transmit status line ("ARMED ! ", "AMTOR   ", ...).
 void ShowModeIndicator(Station& s);
 

@@ -120,7 +120,7 @@ std::string TncBeaconCommand(std::string_view positPacket) {
   return RTrim("BT /" + Mid(positPacket, 2));
 }
 
-void EditBeaconText(Station& s) {
+bool EditBeaconText(Station& s) {
   std::string& beacon = OwnBeacon(s.tables);
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on
@@ -131,7 +131,7 @@ void EditBeaconText(Station& s) {
   std::string text = InputPrompt(s, "Enter BText (or NONE) ? ");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), 15, 0);
   s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
-  if (text.empty()) return;
+  if (text.empty()) return false;
   if (Upper(RTrim(LTrim(text))) == "NONE") text.clear();
   text = Left(text, kBeaconTextWidth);
 
@@ -144,8 +144,8 @@ void EditBeaconText(Station& s) {
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
   s.traffic.beaconNext = s.Mono();
-  ShowOwnBeaconLine(s);
   AppendAll(s, beacon);
+  return true;
 }
 
 namespace {

@@ -47,8 +47,9 @@ std::string BuildBeacon(const StationTables& tables, const Settings& cfg);
 // from its second character.
 std::string TncBeaconCommand(std::string_view positPacket);
 
-// Alt-B: the operator edits the own beacon text.
-void EditBeaconText(Station& s);
+// Alt-B: the operator edits the own beacon text. True when the text changed
+// (the caller shows the new own line where a list shows it).
+bool EditBeaconText(Station& s);
 
 // An own object record as sent: name (9) + "*" while uplinked ("_" while
 // being killed) + the record from column 19.
