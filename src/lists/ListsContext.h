@@ -7,15 +7,17 @@
 #include "core/DecodeState.h"
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
-#include "core/ListState.h"
+#include "lists/ListState.h"
 #include "core/MapState.h"
 #include "core/Settings.h"
 #include "core/TableState.h"
 #include "core/TncState.h"
-#include "core/TrafficState.h"
+#include "traffic/TrafficState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
+#include "platform/Keyboard.h"
 #include "platform/Speaker.h"
+#include "platform/StationDir.h"
 #include "platform/Waiter.h"
 
 namespace velk {
@@ -26,6 +28,8 @@ struct ListsContext {
   template <class Holder>
   ListsContext(Holder& h)
       : screen(h.screen),
+        keys(h.keys),
+        dir(h.dir),
         clock(h.clock),
         speaker(h.speaker),
         waiter(h.waiter),
@@ -42,6 +46,8 @@ struct ListsContext {
         cfg(h.cfg) {}
 
   Framebuffer& screen;
+  KeyQueue& keys;
+  StationDir& dir;
   StationClock& clock;
   MutedSpeaker& speaker;
   Waiter*& waiter;

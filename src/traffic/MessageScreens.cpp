@@ -7,7 +7,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "core/MessageState.h"
+#include "traffic/MessageState.h"
 #include "traffic/Messages.h"
 
 namespace velk {

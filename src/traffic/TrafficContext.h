@@ -11,10 +11,12 @@
 #include "core/Settings.h"
 #include "core/TableState.h"
 #include "core/TncState.h"
-#include "core/TrafficState.h"
+#include "traffic/TrafficState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
+#include "platform/Keyboard.h"
 #include "platform/Speaker.h"
+#include "platform/StationDir.h"
 #include "platform/Waiter.h"
 
 namespace velk {
@@ -25,6 +27,8 @@ struct TrafficContext {
   template <class Holder>
   TrafficContext(Holder& h)
       : screen(h.screen),
+        keys(h.keys),
+        dir(h.dir),
         clock(h.clock),
         speaker(h.speaker),
         waiter(h.waiter),
@@ -40,6 +44,8 @@ struct TrafficContext {
         cfg(h.cfg) {}
 
   Framebuffer& screen;
+  KeyQueue& keys;
+  StationDir& dir;
   StationClock& clock;
   MutedSpeaker& speaker;
   Waiter*& waiter;
