@@ -1,6 +1,5 @@
 // Routines of other parts of the station that the own transmissions call:
-// the bulletin page, the station plotting and the mode
-// indicator (declared here and in position/NmeaSetup.h).
+// the bulletin page and the station plotting.
 #pragma once
 
 #include <string_view>
@@ -15,7 +14,5 @@ struct Station;
 void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet);
 // Redraws the symbol of Posits[index].record on the map (the own station is 0).
 void RedrawStationSymbol(Station& s, int index);
-// The mode indicator drawn with the transmit status line ("ARMED ! ", "AMTOR   ", ...).
-void ShowModeIndicator(Station& s);
 
 }  // namespace velk
