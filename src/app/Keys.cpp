@@ -166,7 +166,7 @@ void ControlsKey(Station& s) {
   const std::string& answer = s.core.cmdKey;
   if (answer == "F" || answer == "R") {
     // The fade colours and the filters change how stations are drawn.
-    if (MapPageShowable(s)) PlotAllStations(s);
+    if (MapPageShowable(s.core)) PlotAllStations(s);
   } else if (answer == "P") {
     ShowPositsList(s);
   }

@@ -21,12 +21,12 @@ bool SymbolShown(char symbol, std::string_view filter) {
   return false;
 }
 
-std::string_view ActiveJustFilter(const Station& s) {
+std::string_view ActiveJustFilter(MapContext s) {
   if (s.core.justOn == 0) return {};
   return s.map.plot.justFilter;
 }
 
-void JustBanner(Station& s) {
+void JustBanner(MapContext s) {
   const std::string_view filter = ActiveJustFilter(s);
   if (filter.empty()) return;
   Framebuffer& fb = s.screen;

@@ -25,7 +25,7 @@ std::string GridSqPlot(Station& s) {
   const double k = v.pxPerDegLat * v.lonFactor;
   const double y0 = s.core.centreY;
   const double a = v.viewRange >= kGridFieldRange ? 10 : 1;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   Framebuffer& fb = s.screen;
   const int bottom = ToPixel(350 * vf);
 

@@ -362,8 +362,8 @@ void DrawOnAzElPage(Station& s, int k, const SatFix& f) {
 }
 
 void DrawOnMap(Station& s, int k, const SatFix& f) {
-  MapPageScope page(s);
-  const ScreenPoint p = ProjectPoint(s, f.subLat, f.subLon);
+  MapPageScope page(s.screen, s.core);
+  const ScreenPoint p = ProjectPoint(s.map, s.core, f.subLat, f.subLon);
   int colour = kMapSymbolColour;
   DrawSymbol(s, static_cast<char>('0' + k), 0, 0, p.x, p.y, colour);
   if (s.sat.satLabels) WriteLabel(s, p.x, p.y, s.sat.elements[static_cast<std::size_t>(k)].name, 0);
@@ -381,6 +381,11 @@ double TrackerUtcSeconds(const Station& s) {
 
 void SatellitePass(Station& s) {
   SatelliteState& sat = s.sat;
+  // A map drawn anew since the names last went out has them go out again.
+  if (sat.freshMapsSeen != s.map.freshMaps) {
+    sat.freshMapsSeen = s.map.freshMaps;
+    sat.satLabels = true;
+  }
   if (sat.satsLoaded < 1) {
     // Once as the page is drawn, not on every pass.
     if (sat.satLabels) s.speaker.Bell();
@@ -484,6 +489,7 @@ void AzElDisplay(Station& s, bool labels) {
   DrawReadout(s);
   c.twoPages = pages;
   s.sat.satLabels = labels;
+  s.sat.freshMapsSeen = s.map.freshMaps;
   SatTracker(s, false);
   // The antenna beam: its two beamwidths and the heading's cross.
   const int bx = X(s.cfg.beamAz), by = Y(s.cfg.beamEl);
