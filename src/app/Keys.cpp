@@ -186,6 +186,8 @@ void SetupKey(Station& s) {
   if (result == "SAVE") {
     SaveConfig(s);
   } else if (result == "DoPos") {
+    // The grid mode changed: the positions show their other form from the top.
+    s.lists.positPageStart = 0;
     ShowPositsList(s);
     StatusLine(s);
   }
@@ -278,7 +280,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {AltKey('E'), EraseBulletinsKey, "Alt-E", "erase bulletins (on the bulletin page)"},
       {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
        "fast orbit preview on or off"},
-      {AltKey('T'), [](Station& s) { TelemetryPage(s, 1); }, "Alt-T", "telemetry page"},
+      {AltKey('T'), [](Station& s) { TelemetryPage(s, s.traffic.OutLines(), 1); }, "Alt-T", "telemetry page"},
       {AltKey('S'), SetupKey, "Alt-S", "SETUP menu"},
       {ExtendedKey(scan::F1), HelpMenu, "F1", "help"},
       {ExtendedKey(scan::F6), QrtKey, "F6", "QRT: transmitting off or on"},

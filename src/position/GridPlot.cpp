@@ -19,7 +19,7 @@ constexpr double kFar = 9999;  // lines are drawn out to this many pixels
 
 }  // namespace
 
-std::string GridSqPlot(Station& s) {
+std::string GridSqPlot(PositionContext s) {
   MapView& v = s.map;
   const double vf = s.core.vertFactor;
   const double k = v.pxPerDegLat * v.lonFactor;
@@ -62,7 +62,7 @@ std::string GridSqPlot(Station& s) {
   return locator;
 }
 
-void OwnGridBeacon(Station& s) {
+void OwnGridBeacon(PositionContext s) {
   StationTables& t = s.tables;
   std::string& beacon = t.Beacons[0].record;
   std::string& posit = t.Posits[0].record;

@@ -71,7 +71,7 @@ BearingDistance GreatCircle(double lat1Deg, double lon1Deg, double lat2Deg, doub
   return r;
 }
 
-void RangeRings(Station& s) {
+void RangeRings(PositionContext s) {
   MapView& v = s.map;
   MapPageScope page(s.screen, s.core);
   Framebuffer& fb = s.screen;

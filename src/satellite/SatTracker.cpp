@@ -60,7 +60,7 @@ void TakeTextPage(Station& s) {
 // The running output of the menu's file work. It replaces the explanatory
 // text, which has done its job once a file is chosen, and scrolls when the
 // rows above the prompt line are full.
-void Say(Station& s, std::string_view text) {
+void Say(SatelliteContext s, std::string_view text) {
   SatelliteState& sat = s.sat;
   Framebuffer& fb = s.screen;
   const int last = std::max(kFirstOutputRow, s.core.textRows - 3);
@@ -331,7 +331,7 @@ int TimeField(const std::string& text, int position) {
 double PageX(const AzElWindow& w, double az) { return (az - w.azMin) * 64 / w.scale + 54; }
 double PageY(const AzElWindow& w, double el) { return 308 - (el - w.elMin) * 42 / w.scale; }
 
-void DrawOnAzElPage(Station& s, int k, const SatFix& f) {
+void DrawOnAzElPage(SatelliteContext s, int k, const SatFix& f) {
   SatelliteState& sat = s.sat;
   const AzElWindow& w = sat.window;
   if (!(f.elevationDeg > w.elMin && f.azimuthDeg >= w.azMin && f.azimuthDeg <= 360)) return;
@@ -361,7 +361,7 @@ void DrawOnAzElPage(Station& s, int k, const SatFix& f) {
   }
 }
 
-void DrawOnMap(Station& s, int k, const SatFix& f) {
+void DrawOnMap(SatelliteContext s, int k, const SatFix& f) {
   MapPageScope page(s.screen, s.core);
   const ScreenPoint p = ProjectPoint(s.map, s.core, f.subLat, f.subLon);
   int colour = kMapSymbolColour;
@@ -371,7 +371,7 @@ void DrawOnMap(Station& s, int k, const SatFix& f) {
 
 }  // namespace
 
-double TrackerUtcSeconds(const Station& s) {
+double TrackerUtcSeconds(SatelliteContext s) {
   const std::string t = s.clock.TimeText();
   // Local time is UTC plus the zone, so UTC is the clock less the zone. The
   // result may leave 0..86400: the orbit counts it from the clock's date.
@@ -379,7 +379,7 @@ double TrackerUtcSeconds(const Station& s) {
   return (TimeField(t, 1) - zoneHours) * 3600 + TimeField(t, 4) * 60 + TimeField(t, 7);
 }
 
-void SatellitePass(Station& s) {
+void SatellitePass(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   // A map drawn anew since the names last went out has them go out again.
   if (sat.freshMapsSeen != s.map.freshMaps) {

@@ -16,7 +16,5 @@ void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view pac
 void RedrawStationSymbol(Station& s, int index);
 // Rewrites the own line of the beacon list when it is shown.
 void ShowOwnBeaconLine(Station& s);
-// The mode indicator drawn with the transmit status line ("ARMED ! ", "AMTOR   ", ...).
-void ShowModeIndicator(Station& s);
 
 }  // namespace velk

@@ -8,6 +8,7 @@
 #include "prompts/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
+#include "position/NmeaSetup.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/Links.h"
