@@ -12,7 +12,7 @@
 
 namespace velk {
 
-void DxOverlay(Station& s) {
+void DxOverlay(MapContext s) {
   s.core.traceText = "In DXall";
   const std::optional<std::string> contents = s.dir.ReadFile(kDxCallsFile);
   if (!contents) {

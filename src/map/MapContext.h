@@ -15,7 +15,9 @@
 #include "platform/Keyboard.h"
 #include "platform/Processes.h"
 #include "platform/Serial.h"
+#include "platform/Speaker.h"
 #include "platform/StationDir.h"
+#include "platform/Waiter.h"
 
 namespace velk {
 
@@ -28,6 +30,8 @@ struct MapContext {
         keys(h.keys),
         dir(h.dir),
         clock(h.clock),
+        speaker(h.speaker),
+        waiter(h.waiter),
         processes(h.processes),
         pointerPort(h.pointerPort),
         core(h.core),
@@ -39,6 +43,8 @@ struct MapContext {
   KeyQueue& keys;
   StationDir& dir;
   StationClock& clock;
+  MutedSpeaker& speaker;
+  Waiter*& waiter;
   ProcessRunner*& processes;
   std::unique_ptr<SerialPort>& pointerPort;
   CoreState& core;

@@ -73,7 +73,7 @@ constexpr double kMapNoticeSeconds = 24 * 3600.0;
 // The top-row notice over a freshly drawn map: the file that should have been
 // drawn and is missing, else the last map problem. It stays until a key: the
 // status box and the time readouts leave the row alone while it is held.
-void ShowMapNotice(Station& s) {
+void ShowMapNotice(MapContext s) {
   MapView& v = s.map;
   std::string text;
   if (!v.missingMapFile.empty() && v.lockedSlot < 0) {

@@ -63,7 +63,7 @@ bool OwnPosition(MapContext s, double& lat, double& lon) {
 }
 
 // A notice over the map until a key, and on the error output.
-void Tell(Station& s, const std::string& text) {
+void Tell(MapContext s, const std::string& text) {
   s.map.mapNotice = text;
   s.map.mapNoticeShown = false;
   std::fprintf(stderr, "velk: %s\n", text.c_str());

@@ -46,7 +46,7 @@ void JustBanner(MapContext s) {
   fb.Box(132, 0, 356, ToPixel(s.core.RowHeight()), 14);
 }
 
-void SymbolChart(Station& s) {
+void SymbolChart(MapContext s) {
   Framebuffer& fb = s.screen;
   TextScreenPage(s);
   fb.Cls();

@@ -8,7 +8,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Whether a station with this symbol passes the filter: "DoW" weather
 // symbols, "DoM" mobiles, a single character that symbol only. "" and "DoL"
@@ -25,6 +24,6 @@ std::string_view ActiveJustFilter(MapContext s);
 void JustBanner(MapContext s);
 
 // The help page of all symbols, codes 33 to 125, in ASCII order.
-void SymbolChart(Station& s);
+void SymbolChart(MapContext s);
 
 }  // namespace velk

@@ -58,7 +58,7 @@ std::optional<CapChart> ParseCapChart(std::string_view entry) {
 
 int CapCellNumber(const CapChart& chart, int row, int column) { return (row - 1) * chart.columns + column; }
 
-bool LoadCapGrid(Station& s) {
+bool LoadCapGrid(PositionContext s) {
   std::vector<std::string>& table = s.map.plot.capGrid;
   if (!table.empty() && table[0].rfind("ALB", 0) == 0) return true;
   const std::optional<std::string> contents = s.dir.ReadFile(kCapGridFile);
@@ -75,7 +75,7 @@ bool LoadCapGrid(Station& s) {
   return true;
 }
 
-void CapGridPlot(Station& s) {
+void CapGridPlot(PositionContext s) {
   if (!LoadCapGrid(s)) return;
   MapView& v = s.map;
   const double vf = s.core.vertFactor;

@@ -122,7 +122,7 @@ void LockClock(PositionContext s, std::string_view line, int pos) {
   s.speaker.Bell();
 }
 
-void WriteLogLine(Station& s, std::string_view call10, std::string_view line) {
+void WriteLogLine(PositionContext s, std::string_view call10, std::string_view line) {
   PositionState& p = s.position;
   if (p.nmeaLogOn == 0) return;
   if (s.dir.AppendFile(p.nmeaLogName, Pad(call10, 10) + std::string(line) + "\r\n")) return;
@@ -497,7 +497,7 @@ std::optional<int> TakePendingFix(PositionContext s) {
   return station;
 }
 
-bool OpenNmeaLog(Station& s) {
+bool OpenNmeaLog(PositionContext s) {
   PositionState& p = s.position;
   const std::string& stamp = s.tables.stampNow;
   p.nmeaLogName = "logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
@@ -513,7 +513,7 @@ bool OpenNmeaLog(Station& s) {
 
 void CloseNmeaLog(PositionContext s) { s.position.nmeaLogOn = 0; }
 
-void ToggleNmeaLog(Station& s) {
+void ToggleNmeaLog(PositionContext s) {
   PositionState& p = s.position;
   std::string notice;
   if (p.nmeaLogOn != 0) {

@@ -64,9 +64,9 @@ std::optional<int> TakePendingFix(PositionContext s);
 // The NMEA log: OpenNmeaLog creates "logs\NMEA" + HHMM + "." + DD (replacing
 // an older one); CloseNmeaLog closes it quietly (a backup save does that);
 // ToggleNmeaLog is the GPS options' N with its notices.
-bool OpenNmeaLog(Station& s);
+bool OpenNmeaLog(PositionContext s);
 void CloseNmeaLog(PositionContext s);
-void ToggleNmeaLog(Station& s);
+void ToggleNmeaLog(PositionContext s);
 
 // The capacity of an NMEA field position: a scan that reaches it restarts.
 inline constexpr int kNmeaMaxColumn = 100;

@@ -22,6 +22,7 @@
 #include "platform/Serial.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
+#include "platform/Waiter.h"
 
 namespace velk {
 
@@ -35,6 +36,7 @@ struct PositionContext {
         dir(h.dir),
         clock(h.clock),
         speaker(h.speaker),
+        waiter(h.waiter),
         processes(h.processes),
         pointerPort(h.pointerPort),
         radio(h.radio),
@@ -51,6 +53,7 @@ struct PositionContext {
   StationDir& dir;
   StationClock& clock;
   MutedSpeaker& speaker;
+  Waiter*& waiter;
   ProcessRunner*& processes;
   std::unique_ptr<SerialPort>& pointerPort;
   StationLink& radio;

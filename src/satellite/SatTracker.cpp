@@ -53,7 +53,7 @@ constexpr std::string_view kMenuText[] = {
 std::string Trim(std::string_view t) { return LTrim(RTrim(t)); }
 
 // A text page of its own: with two display pages the map keeps its page.
-void TakeTextPage(Station& s) {
+void TakeTextPage(SatelliteContext s) {
   TextScreenPage(s);
 }
 
@@ -76,7 +76,7 @@ void Say(SatelliteContext s, std::string_view text) {
   ++sat.printRow;
 }
 
-void ShowMenu(Station& s) {
+void ShowMenu(SatelliteContext s) {
   Framebuffer& fb = s.screen;
   s.core.screenMode = ScreenMode::ElementSets;
   TakeTextPage(s);
@@ -134,7 +134,7 @@ int TrackedEntry(const SatelliteState& sat, std::string_view catalog) {
 
 // Reads a whole element file through the error trap, which names the file;
 // nullopt when it could not be read.
-std::optional<std::string> ReadElementFile(Station& s, const std::string& name) {
+std::optional<std::string> ReadElementFile(SatelliteContext s, const std::string& name) {
   std::optional<std::string> text;
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = name;
@@ -181,7 +181,7 @@ int UpdateFromTwoLine(Station& s) {
 
 // Options 3, 4 and the first automatic load: the ZODAR file `name`.
 // Returns the highest entry written, or -1 when the file could not be read.
-int LoadZodar(Station& s, const std::string& name, int option) {
+int LoadZodar(SatelliteContext s, const std::string& name, int option) {
   SatelliteState& sat = s.sat;
   sat.elementsState = -1;
   const auto text = ReadElementFile(s, name);
@@ -218,7 +218,7 @@ int EntriesToSave(const SatelliteState& sat) {
   return count;
 }
 
-void SaveOwnFile(Station& s) {
+void SaveOwnFile(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   std::string out;
   for (int k = 1; k <= std::min(sat.satsLoaded, kMaxSatellites); ++k) {
@@ -239,7 +239,7 @@ void SaveOwnFile(Station& s) {
 // anything else, so an update works on the operator's sets and a save can
 // never put the built-in set over them. A missing file is said plainly,
 // with the way to load element sets.
-void LoadOwnFileFirst(Station& s) {
+void LoadOwnFileFirst(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   if (!s.dir.Exists(kOwnFile)) {
     sat.elementsState = -1;

@@ -18,6 +18,7 @@
 #include "platform/Serial.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
+#include "platform/Waiter.h"
 
 namespace velk {
 
@@ -31,6 +32,7 @@ struct SatelliteContext {
         dir(h.dir),
         clock(h.clock),
         speaker(h.speaker),
+        waiter(h.waiter),
         processes(h.processes),
         pointerPort(h.pointerPort),
         core(h.core),
@@ -44,6 +46,7 @@ struct SatelliteContext {
   StationDir& dir;
   StationClock& clock;
   MutedSpeaker& speaker;
+  Waiter*& waiter;
   ProcessRunner*& processes;
   std::unique_ptr<SerialPort>& pointerPort;
   CoreState& core;

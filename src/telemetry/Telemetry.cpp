@@ -187,7 +187,7 @@ std::string TelemetryRow(const TelemetryState& t, std::string_view record) {
   return row + BitCells(t, bits);
 }
 
-std::string SpreRow(Station& s, std::string_view record) {
+std::string SpreRow(TelemetryContext s, std::string_view record) {
   TelemetryState& t = s.telemetry;
   std::string row = Pad(Mid(record, kSpreTimeColumn, 8), 8);
   for (int k = 1; k <= kAnalogChannels; ++k) {
@@ -215,7 +215,7 @@ std::string SpreRow(Station& s, std::string_view record) {
   return row + BitCells(t, bits);
 }
 
-void PrintRow(Station& s, int row, std::string_view text, int colour) {
+void PrintRow(TelemetryContext s, int row, std::string_view text, int colour) {
   if (row >= 1 && row <= s.screen.TextRows()) s.screen.Print(row, 1, Pad(text, 80), colour, 0);
 }
 
@@ -304,7 +304,7 @@ void LoadTelemetryDefinitions(TelemetryState& t, const StationTables& tb, std::s
   }
 }
 
-void TelemetryPage(Station& s, std::span<const std::string> ownLines, int clearFlag) {
+void TelemetryPage(TelemetryContext s, std::span<const std::string> ownLines, int clearFlag) {
   s.core.traceText = "In TelemetryPage";
   LoadTelemetryDefinitions(s.telemetry, s.tables, ownLines);
   TelemetryState& t = s.telemetry;

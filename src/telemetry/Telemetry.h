@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "telemetry/TelemetryContext.h"
+
 namespace velk {
 
 struct Station;
@@ -19,7 +21,7 @@ struct TelemetryState;
 // (the key does that; a packet arriving while the page is shown does not).
 // `ownLines` are the station's own outgoing message lines: an own definition
 // among them wins.
-void TelemetryPage(Station& s, std::span<const std::string> ownLines, int clearFlag);
+void TelemetryPage(TelemetryContext s, std::span<const std::string> ownLines, int clearFlag);
 // A "GPS_LOC" packet (`info`, the information field) of `call10`: returns
 // the position record to post, with s.tables.curPosit on the sender (added
 // when new). A packet whose coordinates are not 48 hexadecimal digits, or
