@@ -9,7 +9,6 @@
 
 namespace velk {
 
-struct Station;
 
 // "BL" + stampNow + ".LOG" and "TK" + stampNow + ".HST", before placing.
 std::string LogFileName(FilesContext s);

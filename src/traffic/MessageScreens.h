@@ -7,7 +7,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Key R, and after every change of the message lines.
 void ShowMessages(TrafficContext s);
