@@ -55,7 +55,7 @@ void ShowReport(Station& s, const Applying& a) {
     s.speaker.Tone(kNewTextToneHz, kNewTextToneTicks);
     if (a.showTextNow) ShowStationLine(s, a.textLine, StationLineKind::Beacon);
   }
-  if (a.telemetryText && s.core.screenMode == ScreenMode::Telemetry) TelemetryPage(s, 0);
+  if (a.telemetryText && s.core.screenMode == ScreenMode::Telemetry) TelemetryPage(s, s.traffic.OutLines(), 0);
 }
 
 // The packet from its kind on, once its frames were taken in.
