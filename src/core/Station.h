@@ -27,7 +27,7 @@
 #include "core/PositionState.h"
 #include "core/SatelliteState.h"
 #include "core/ListState.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TelemetryState.h"
 #include "core/TncState.h"
 #include "core/TrafficState.h"
