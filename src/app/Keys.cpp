@@ -83,7 +83,7 @@ void Quit(Station& s) {
   const bool settingsChanged = SettingsChangedSinceSave(s);
   std::string note = settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)." : "";
   // Messages still waiting for their acks are not sent again after the quit.
-  if (const int waiting = MessagesWaiting(s); waiting > 0) {
+  if (const int waiting = MessagesWaiting(s.traffic); waiting > 0) {
     if (!note.empty()) note += "\n";
     note += " " + std::to_string(waiting) + (waiting == 1 ? " message still waits" : " messages still wait") +
             " for an ack; after the quit nothing sends them again (R shows them).";
@@ -274,7 +274,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {ExtendedKey(scan::Down), [](Station& s) { CursorUpDown(s, 1); }, "Down", "cursor down"},
       {ExtendedKey(scan::End), EndKey, "End", "map end key, or reset the antenna window"},
       {AltKey('A'), DxOverlay, "Alt-A", "DX overlay"},
-      {AltKey('B'), EditBeaconText, "Alt-B", "edit the beacon text"},
+      {AltKey('B'), [](Station& s) { if (EditBeaconText(s)) ShowOwnBeaconLine(s); }, "Alt-B", "edit the beacon text"},
       {AltKey('E'), EraseBulletinsKey, "Alt-E", "erase bulletins (on the bulletin page)"},
       {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
        "fast orbit preview on or off"},

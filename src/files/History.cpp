@@ -66,7 +66,7 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }
 
 // The replay box at the top right: the running notice or the pause notice.
-void ReplayNotice(Station& s, std::string_view text) {
+void ReplayNotice(FilesContext s, std::string_view text) {
   s.screen.Print(1, 51, text, kTextColour, 0);
   const double h = s.core.RowHeight();
   s.screen.Box(50 * 8 - 2, 0, static_cast<int>(50 * 8 + text.size() * 8) + 1, static_cast<int>(h), kReplayBoxColour);

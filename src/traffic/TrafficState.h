@@ -8,7 +8,7 @@
 
 #include "platform/Clock.h"
 
-#include "core/MessageState.h"
+#include "traffic/MessageState.h"
 
 namespace velk {
 
