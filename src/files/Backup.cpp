@@ -343,7 +343,7 @@ void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
   s.core.errFileName = shownName;
 
   if (s.core.twoPages != 0) {
-    MapPageScope scope(s);
+    MapPageScope scope(s.screen, s.core);
     s.screen.Cls();
   }
   s.core.mapPageValid = false;
@@ -438,8 +438,8 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   t.mailIdx = append ? 0 : reader.ringRead;
   if (reader.centreRead) {
     // Keep the view the file gave within what the map can draw.
-    LimitRange(s);
-    RecomputeScale(s);
+    LimitRange(s.map);
+    RecomputeScale(s.map, s.core);
   }
   reader.result.linesRead = reader.lineNo;
   return reader.result;

@@ -16,9 +16,9 @@ void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_vi
 void RedrawStationSymbol(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
-  if (!MapPageShowable(s)) return;
+  if (!MapPageShowable(s.core)) return;
   // The symbol goes on the map page even while another page is visible.
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
   PlotStation(s, highlight, t.Posits[i].record, t.Posits[i].mark, s.map.plot.justFilter, 0, PlotMode::Normal);

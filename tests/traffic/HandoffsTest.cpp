@@ -30,7 +30,7 @@ class HandoffsTest : public TrafficTest {
     v.mapCentreLon = 76 + 29.15 / 60;
     v.viewRange = 64;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
   }
   int LitPixelsNearCentre() const {
     int lit = 0;
