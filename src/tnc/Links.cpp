@@ -12,6 +12,7 @@
 #include "tnc/FeedLink.h"
 #include "tnc/Kiss.h"
 #include "tnc/KissLink.h"
+#include "tnc/SimTnc.h"
 #include "tnc/TncControl.h"
 
 namespace velk {
@@ -43,7 +44,7 @@ std::string LinkNoticeText(const std::string& notice) {
 
 FeedIdentity OwnIdentity(const Station& s) {
   FeedIdentity who;
-  who.call = OwnCall(s.tables);
+  who.call = FeedLoginCall(s.cfg, s.tables);
   who.rangeKm = s.cfg.feedRangeKm;
   who.filter = s.cfg.feedFilter;
   // A position of 0, 0 is what a station that never set its own has.
@@ -55,6 +56,10 @@ FeedIdentity OwnIdentity(const Station& s) {
 }
 
 }  // namespace
+
+std::string FeedLoginCall(const Settings& cfg, const StationTables& tables) {
+  return cfg.feedCall.empty() ? OwnCall(tables) : cfg.feedCall;
+}
 
 KissParameters ReadKissParameters(Station& s) {
   const std::optional<std::string> text = s.dir.ReadFile(kKissParameterFile);
@@ -83,9 +88,19 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
       return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
                                         [station] { return OwnIdentity(*station); }, std::string(kVersionText));
     }
+    case LinkSpec::Kind::Sim: {
+      // The simulated TNC the settings name (the command line's is made at
+      // start): a capture that cannot be read leaves the radio closed, said.
+      std::string error;
+      std::unique_ptr<SerialPort> sim = OpenSimTnc(spec.file.empty() ? s.tnc.shippedCapture : spec.file, clock, &error);
+      if (!sim) {
+        std::fprintf(stderr, "velk: %s\n", error.c_str());
+        ShowNotice(s, " TNC: no capture", kLostColour);
+      }
+      return sim;
+    }
     case LinkSpec::Kind::None:
     case LinkSpec::Kind::Script:
-    case LinkSpec::Kind::Sim:
       break;
   }
   return nullptr;

@@ -16,6 +16,11 @@ namespace velk {
 struct Station;
 struct KissParameters;
 struct StationLink;
+struct Settings;
+struct StationTables;
+
+// The call the feed logs in with: FEED_CALL, else the own call.
+std::string FeedLoginCall(const Settings& cfg, const StationTables& tables);
 
 // The KISS parameter file of the station directory.
 inline constexpr std::string_view kKissParameterFile = "SYSTEM\\KISS.TNC";
