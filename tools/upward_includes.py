@@ -12,6 +12,12 @@ repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file
 cmake = open(os.path.join(repo, "CMakeLists.txt")).read()
 layers = re.search(r"set\(VELK_LAYERS ([^)]*)\)", cmake).group(1).split()
 rank = {name: i for i, name in enumerate(layers)}
+# Files the build lets include named higher folders while a move is in progress.
+exempt = {}
+m = re.search(r'set\(VELK_LAYER_EXEMPT "([^"]*)"\)', cmake)
+for entry in (m.group(1).split("|") if m and m.group(1) else []):
+    name, _, folders = entry.partition(":")
+    exempt[name] = set(folders.split(","))
 src = os.path.join(repo, "src")
 include = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')
 edges = collections.Counter()
@@ -27,7 +33,8 @@ for folder, _, files in os.walk(src):
             if not m or m.group(1) not in rank or m.group(1) == top:
                 continue
             edges[(top, m.group(1))] += 1
-            if rank[m.group(1)] > rank[top]:
+            if rank[m.group(1)] > rank[top] and \
+                    m.group(1) not in exempt.get(os.path.relpath(path, src), ()):
                 upward.append("%s: %s" % (os.path.relpath(path, src), line.strip()))
 print("layers: " + " < ".join(layers))
 print("%d folder-to-folder edges, %d of them upwards; %d include lines upwards"
