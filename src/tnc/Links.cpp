@@ -25,7 +25,7 @@ constexpr int kNoticeColour = 14;
 constexpr std::size_t kMaxQueuedNotices = 16;
 // The link states on the top row, between the map's range read-out and the clock.
 constexpr int kLinkStatesColumn = 17;
-constexpr int kLinkStatesWidth = 35;
+constexpr int kLinkStatesWidth = 36;
 constexpr double kReasonNoticeSeconds = 10;
 constexpr std::string_view kNoPermissionLine =
     "TNC: permission denied. Join the dialout group: sudo adduser $USER dialout";
@@ -116,6 +116,17 @@ bool GateRunning(const Station& s) { return GateWanted(s) && s.feed.CanTransmit(
 
 namespace {
 
+// Why an up link sends nothing: a feed whose login the server did not
+// verify, the operator's transmit switch (X) off, no callsign yet; "" when it
+// transmits (or, like a receive-only port, never could).
+std::string TransmitOffWhy(const Station& s, const StationLink& link) {
+  if (link.kind == LinkKind::Feed && !link.port->CanTransmit()) return "unverified";
+  if (!link.port->CanTransmit()) return "";
+  if (s.cfg.xmtEnabled == 0) return "xmt off";
+  if (!IsOwnCallsign(RTrim(OwnCall(s.tables)))) return "no call";
+  return "";
+}
+
 // One link's pass: its port serviced, its state and notices taken; the radio
 // gets the TNC set-up whenever it comes up (a feed logs in by itself).
 void ServiceLink(Station& s, StationLink& link) {
@@ -170,6 +181,7 @@ void ServiceLink(Station& s, StationLink& link) {
     // takes it back at once has a TNC (or a far side) that lost the set-up
     // though the link was never seen down.
     const bool back = link.wasUp && (before == LinkState::Down || link.setupSent);
+    if (back) link.cameBack = true;
     if (link.kind == LinkKind::Radio) InitTnc(s);
     link.setupSent = true;
     link.setUpConnection = link.port->Connections();
@@ -193,11 +205,15 @@ void ServiceLink(Station& s, StationLink& link) {
     link.wasUp = true;
     link.reportedDownReason.clear();
   }
-  // A feed that is up but may not send says why, for as long as that holds.
-  link.transmitOffWhy.clear();
-  if (link.kind == LinkKind::Feed && state == LinkState::Up && !link.port->CanTransmit()) {
-    link.transmitOffWhy = "unverified";
+  // A link that is up but does not send says why, for as long as that
+  // holds, and the status box says so each time the reason changes.
+  const std::string why = state == LinkState::Up ? TransmitOffWhy(s, link) : std::string();
+  if (why != link.transmitOffWhy && !why.empty()) {
+    if (link.notices.size() >= kMaxQueuedNotices) link.notices.pop_front();
+    link.notices.push_back({std::string(link.kind == LinkKind::Feed ? " Feed" : " TNC") + " rx: " + why,
+                            kNoticeColour});
   }
+  link.transmitOffWhy = why;
 }
 
 }  // namespace
@@ -262,13 +278,16 @@ std::string LinkStateWord(const StationLink& link) {
     case LinkState::Up:
       break;
   }
-  if (!link.port->CanTransmit()) return "rx" + (link.transmitOffWhy.empty() ? std::string(" only") : "," + link.transmitOffWhy);
-  return "up";
+  if (!link.transmitOffWhy.empty()) return "rx," + link.transmitOffWhy;
+  if (!link.port->CanTransmit()) return "rx only";
+  return link.cameBack ? "back" : "up";
 }
 
 std::string LinkStatesText(const Station& s) {
   const std::string gate = !GateWanted(s) ? "" : GateRunning(s) ? " GATE:on" : " GATE:off";
-  return "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed) + gate;
+  const std::string links = "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed);
+  // Where both links say why they do not send, the gateway is off anyway.
+  return links.size() + gate.size() <= static_cast<std::size_t>(kLinkStatesWidth) ? links + gate : links;
 }
 
 void ShowLinkStates(Station& s) {

@@ -54,8 +54,10 @@ std::string TncDownText(const Station& s);  // the radio's
 // drawn there) and their states on the top row.
 void ShowTncLinkNotice(Station& s);
 
-// A link's state in a word or two for the top row: "off", "conn", "up",
-// "lost", "rx only", "rx,unverified".
+// A link's state in a word or two for the top row: "off", "conn" (never up
+// yet), "up", "lost", "back" (up again after a loss), and for a link that is
+// up but sends nothing, why: "rx,unverified", "rx,xmt off", "rx,no call",
+// "rx only" (a port that cannot send).
 std::string LinkStateWord(const StationLink& link);
 // "RF:up NET:rx,unverified GATE:off", the top row's link field.
 std::string LinkStatesText(const Station& s);

@@ -59,6 +59,7 @@ void OpenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec
     link.openKind = spec->kind;
   }
   link.wasUp = false;
+  link.cameBack = false;
   link.setupSent = false;
   if (link.port && s.tnc.logFile) link.port = std::make_unique<LoggedSerial>(std::move(link.port), s.tnc.logFile);
 }
