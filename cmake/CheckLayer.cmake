@@ -1,6 +1,7 @@
-# Fails when a source of one layer includes a header of a layer above it.
-# Run by the build for every folder of src/ before its library compiles:
-#   cmake -DSRC=<src dir> -DFOLDER=<folder> -DALLOWED=<folder,below,...>
+# Fails when a source of a folder includes a header of a folder it does not
+# declare it uses (velk_folder in CMakeLists.txt). Run by the build for every
+# folder of src/ before its library compiles:
+#   cmake -DSRC=<src dir> -DFOLDER=<folder> -DALLOWED=<used,folders,...>
 #         [-DEXEMPT=<file>:<folder,...>|<file>:<folder,...>] -P CheckLayer.cmake
 # EXEMPT names single files (relative to src) that may also include the listed
 # folders; it is for a move in progress and each use is marked FIXME where set.
@@ -41,5 +42,8 @@ foreach(f ${sources})
 endforeach()
 if(bad)
   list(JOIN bad "\n" text)
-  message(FATAL_ERROR "The layer '${FOLDER}' may include only ${ALLOWED}; these includes reach a higher layer:\n${text}")
+  list(JOIN ALLOWED ", " uses)
+  message(FATAL_ERROR "The folder '${FOLDER}' uses only ${uses} (its velk_folder() in CMakeLists.txt); "
+                      "these includes reach another folder:\n${text}\n"
+                      "Declare the use there if it is meant (the declarations may make no cycle).")
 endif()

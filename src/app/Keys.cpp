@@ -31,7 +31,7 @@
 #include "app/Menus.h"
 #include "app/TableChanges.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "files/Config.h"
@@ -83,7 +83,7 @@ void Quit(Station& s) {
   const bool settingsChanged = SettingsChangedSinceSave(s);
   std::string note = settingsChanged ? " Your settings changed since they were last saved (Alt-S then S saves them)." : "";
   // Messages still waiting for their acks are not sent again after the quit.
-  if (const int waiting = MessagesWaiting(s); waiting > 0) {
+  if (const int waiting = MessagesWaiting(s.traffic); waiting > 0) {
     if (!note.empty()) note += "\n";
     note += " " + std::to_string(waiting) + (waiting == 1 ? " message still waits" : " messages still wait") +
             " for an ack; after the quit nothing sends them again (R shows them).";
@@ -166,7 +166,7 @@ void ControlsKey(Station& s) {
   const std::string& answer = s.core.cmdKey;
   if (answer == "F" || answer == "R") {
     // The fade colours and the filters change how stations are drawn.
-    if (MapPageShowable(s)) PlotAllStations(s);
+    if (MapPageShowable(s.core)) PlotAllStations(s);
   } else if (answer == "P") {
     ShowPositsList(s);
   }
@@ -186,6 +186,8 @@ void SetupKey(Station& s) {
   if (result == "SAVE") {
     SaveConfig(s);
   } else if (result == "DoPos") {
+    // The grid mode changed: the positions show their other form from the top.
+    s.lists.positPageStart = 0;
     ShowPositsList(s);
     StatusLine(s);
   }
@@ -234,20 +236,27 @@ bool IsPageKey(int code) {
          code == scan::CtrlPgUp;
 }
 
+// The table holds routines of the whole Station; a command of a folder below
+// takes the part of the station it works on, which the Station converts to.
+template <auto Command>
+void OnStation(Station& s) {
+  Command(s);
+}
+
 const std::vector<KeyCommand>& BuildKeyCommands() {
   static const std::vector<KeyCommand> commands = {
-      {"\r", ListEnter, "Enter", "act on the station under the list cursor"},
-      {"A", ShowAll, "A", "ALL: every packet heard"},
-      {"B", ShowBulletins, "B", "bulletins"},
+      {"\r", OnStation<ListEnter>, "Enter", "act on the station under the list cursor"},
+      {"A", OnStation<ShowAll>, "A", "ALL: every packet heard"},
+      {"B", OnStation<ShowBulletins>, "B", "bulletins"},
       {"C", ControlsKey, "C", "controls"},
       {"D", DeleteKey, "D", "delete the hooked station, or show the digipeaters used"},
-      {"E", EraseOwnLine, "E", "erase"},
+      {"E", OnStation<EraseOwnLine>, "E", "erase"},
       {"F", FileMenu, "F", "FILE menu"},
       {"G", GoToTracked, "G", "go to the tracked station"},
-      {"H", ShowHeard, "H", "HEARD log"},
+      {"H", OnStation<ShowHeard>, "H", "HEARD log"},
       {"?", HelpMenu, "?", "help"},
       {"I", InputsMenu, "I", "INPUTS menu"},
-      {"J", ShowJust, "J", "SHOW JUST one kind of station"},
+      {"J", OnStation<ShowJust>, "J", "SHOW JUST one kind of station"},
       {"K", KillKey, "K", "kill the hooked object, or the oldest message"},
       {"L", [](Station& s) { ShowLatestBeacons(s); }, "L", "LATEST beacons"},
       {">", [](Station& s) { ShowLatestBeacons(s); }, ">", "LATEST beacons"},
@@ -255,30 +264,30 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {"O", OperationsMenu, "O", "OPERATIONS menu"},
       {"P", [](Station& s) { ShowPositsList(s); }, "P", "POSITIONS list"},
       {"Q", Quit, "Q", "quit"},
-      {"R", ShowMessages, "R", "read messages"},
-      {"S", EnterMessage, "S", "send a message"},
-      {"T", ShowMail, "T", "traffic monitor"},
-      {"U", EnterUnprotoPath, "U", "digipeater path"},
+      {"R", OnStation<ShowMessages>, "R", "read messages"},
+      {"S", OnStation<EnterMessage>, "S", "send a message"},
+      {"T", OnStation<ShowMail>, "T", "traffic monitor"},
+      {"U", OnStation<EnterUnprotoPath>, "U", "digipeater path"},
       {"V", [](Station& s) { ShowView(s, ViewEntry::Enter); }, "V", "VIEW the raw lines"},
       {"W", ToggleSatelliteOverlay, "W", "satellites on the map on or off"},
-      {"X", XmtMenu, "X", "XMT menu: transmit now"},
+      {"X", OnStation<XmtMenu>, "X", "XMT menu: transmit now"},
       {"Z", [](Station& s) { AzElDisplay(s, true); }, "Z", "antenna azimuth and elevation"},
       {" ", SpaceKey, "Space", "back to the map"},
       {"#", ShowMarked, "#", "only the marked stations"},
       {"*", ShowMarked, "*", "only the marked stations"},
       {"+", [](Station& s) { StepStation(s, 1); }, "+", "next station"},
       {"-", [](Station& s) { StepStation(s, -1); }, "-", "previous station"},
-      {"\t", SettingsRow, "Tab", "settings row"},
+      {"\t", [](Station& s) { SettingsRow(s); }, "Tab", "settings row"},
       {ExtendedKey(scan::Insert), InsertKey, "Insert", "move the hooked station"},
       {ExtendedKey(scan::Up), [](Station& s) { CursorUpDown(s, -1); }, "Up", "cursor up"},
       {ExtendedKey(scan::Down), [](Station& s) { CursorUpDown(s, 1); }, "Down", "cursor down"},
       {ExtendedKey(scan::End), EndKey, "End", "map end key, or reset the antenna window"},
-      {AltKey('A'), DxOverlay, "Alt-A", "DX overlay"},
-      {AltKey('B'), EditBeaconText, "Alt-B", "edit the beacon text"},
+      {AltKey('A'), [](Station& s) { DxOverlay(s); }, "Alt-A", "DX overlay"},
+      {AltKey('B'), [](Station& s) { if (EditBeaconText(s)) ShowOwnBeaconLine(s); }, "Alt-B", "edit the beacon text"},
       {AltKey('E'), EraseBulletinsKey, "Alt-E", "erase bulletins (on the bulletin page)"},
       {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
        "fast orbit preview on or off"},
-      {AltKey('T'), [](Station& s) { TelemetryPage(s, 1); }, "Alt-T", "telemetry page"},
+      {AltKey('T'), [](Station& s) { TelemetryPage(s, s.traffic.OutLines(), 1); }, "Alt-T", "telemetry page"},
       {AltKey('S'), SetupKey, "Alt-S", "SETUP menu"},
       {ExtendedKey(scan::F1), HelpMenu, "F1", "help"},
       {ExtendedKey(scan::F6), QrtKey, "F6", "QRT: transmitting off or on"},

@@ -24,13 +24,13 @@
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
-#include "core/PositionState.h"
-#include "core/SatelliteState.h"
-#include "core/ListState.h"
+#include "position/PositionState.h"
+#include "satellite/SatelliteState.h"
+#include "lists/ListState.h"
 #include "core/TableState.h"
-#include "core/TelemetryState.h"
+#include "telemetry/TelemetryState.h"
 #include "core/TncState.h"
-#include "core/TrafficState.h"
+#include "traffic/TrafficState.h"
 
 namespace velk {
 

@@ -94,7 +94,7 @@ std::int16_t HeardValue(double d) {
 // The reader's progress through one backup file.
 struct Reader {
   Reader(Station& station, bool merging) : s(station), append(merging) {}
-  Station& s;
+  FilesContext s;
   bool append;
   int ringRead = 0;
   int heardRow = 0;  // the next h line: row 0 holds the hours
@@ -292,7 +292,7 @@ struct Reader {
 };
 
 // Load mode starts from empty tables.
-void EmptyTables(Station& s) {
+void EmptyTables(FilesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
@@ -343,7 +343,7 @@ void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
   s.core.errFileName = shownName;
 
   if (s.core.twoPages != 0) {
-    MapPageScope scope(s);
+    MapPageScope scope(s.screen, s.core);
     s.screen.Cls();
   }
   s.core.mapPageValid = false;
@@ -382,7 +382,7 @@ std::string BackupLoadName(std::string_view answer, int hfMode) {
   return PlaceName(kBackupDir, Upper(name));
 }
 
-std::string BackupText(const Station& s) {
+std::string BackupText(FilesContext s) {
   const StationTables& t = s.tables;
   const TrafficState& m = s.traffic;
   std::string out;
@@ -438,8 +438,8 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   t.mailIdx = append ? 0 : reader.ringRead;
   if (reader.centreRead) {
     // Keep the view the file gave within what the map can draw.
-    LimitRange(s);
-    RecomputeScale(s);
+    LimitRange(s.map);
+    RecomputeScale(s.map, s.core);
   }
   reader.result.linesRead = reader.lineNo;
   return reader.result;
@@ -456,7 +456,7 @@ std::string KeptBackupName(const std::string& placedName) {
 }
 
 // The stations a backup file there holds; -1 when there is none to lose.
-int StationsInFile(Station& s, const std::string& placedName) {
+int StationsInFile(FilesContext s, const std::string& placedName) {
   if (!s.dir.Exists(placedName)) return -1;
   const std::optional<std::string> old = s.dir.ReadFile(placedName);
   return old ? BackupStationCount(*old) : -1;
@@ -470,9 +470,9 @@ std::string Shown(std::string name) {
 
 // The backup of this run's own stamp name, for a run whose stations must
 // not replace a fuller file.
-std::string StampedBackupName(const Station& s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
+std::string StampedBackupName(FilesContext s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
 
-bool WriteBackupText(Station& s, const std::string& placedName, const std::string& text) {
+bool WriteBackupText(FilesContext s, const std::string& placedName, const std::string& text) {
   const int rows = s.core.textRows;
   PromptLine(s, " SAVING " + placedName, kSavedColour);
   const std::string shownName = s.core.errFileName;
@@ -510,7 +510,7 @@ int BackupStationCount(std::string_view text) {
   return std::max(beacons - 1, posits);
 }
 
-bool WriteBackup(Station& s, const std::string& placedName) {
+bool WriteBackup(FilesContext s, const std::string& placedName) {
   const std::string text = BackupText(s);
   // Nobody is asked here (an interrupted run): a backup of BAKS that holds
   // more stations than this run's tables stays as it is, and this run's
@@ -590,7 +590,7 @@ void LoadBackup(Station& s, BackupLoad how) {
   ReadBackupFile(s, placed, how);
 }
 
-std::string BackupThereNotice(Station& s) {
+std::string BackupThereNotice(FilesContext s) {
   const std::string placed = PlaceName(kBackupDir, kQuitBackup);
   const int stations = StationsInFile(s, placed);
   if (stations <= 0) return "";
@@ -602,7 +602,7 @@ void ReloadBackup(Station& s, const std::string& fileName) {
   ReadBackupFile(s, PlaceName(kBackupDir, fileName), BackupLoad::Replace);
 }
 
-void NetSave(Station& s) {
+void NetSave(FilesContext s) {
   Settings& c = s.cfg;
   const MonoTime now = s.Mono();
   if (c.netPath.empty() || (now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;
@@ -620,7 +620,7 @@ void NetSetup(Station& s) {
   if (std::isfinite(seconds)) c.netSavePeriod = static_cast<long>(std::clamp(seconds, 0.0, 2147483647.0));
 }
 
-int ListDosFiles(Station& s, int row, std::string_view pattern) {
+int ListDosFiles(FilesContext s, int row, std::string_view pattern) {
   constexpr int kColumnWidth = 16;
   constexpr int kPerRow = 80 / kColumnWidth;
   const std::vector<std::string> names = s.dir.List(pattern);

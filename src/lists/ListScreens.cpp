@@ -32,22 +32,22 @@ constexpr std::string_view kHookHint = " Hook with cursr & Enter ";
 
 int Px(double v) { return static_cast<int>(std::floor(v)); }
 
-double Rh(const Station& s) { return s.core.RowHeight(); }
+double Rh(ListsContext s) { return s.core.RowHeight(); }
 
 // The filled box behind a list's title rows.
-void TitleBox(Station& s, int colour) {
+void TitleBox(ListsContext s, int colour) {
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s)), colour);
 }
 
-void TitleText(Station& s, int row, int column, std::string_view text, int boxColour) {
+void TitleText(ListsContext s, int row, int column, std::string_view text, int boxColour) {
   s.screen.Print(row, column, text, kText, boxColour);
 }
 
-void Line(Station& s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText, 0); }
+void Line(ListsContext s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText, 0); }
 
 // Clamps the start, sets pageEnd and prints the page counter when the list
 // needs more than one page. Returns the start to draw from.
-int BeginPage(Station& s, int& start, int count) {
+int BeginPage(ListsContext s, int& start, int count) {
   if (start > count || start < 0) start = 0;
   s.lists.pageEnd = std::min(start + kPageStep, count);
   if (count > kPageStep) {
@@ -61,11 +61,11 @@ int BeginPage(Station& s, int& start, int count) {
 }
 
 // The blank line after the last entry of a table, kept inside the list rows.
-void EndOfTable(Station& s, int row) {
+void EndOfTable(ListsContext s, int row) {
   if (row <= kLastListRow) Line(s, row, std::string(80, ' '));
 }
 
-void DrawCursor(Station& s, int colour) {
+void DrawCursor(ListsContext s, int colour) {
   s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, kCursorRadius, colour);
 }
 
@@ -80,7 +80,7 @@ int HeardAt(const StationTables& t, int slot, int index) {
   return t.Beacons[static_cast<std::size_t>(index)].heard[static_cast<std::size_t>(slot)];
 }
 
-void PositionsTitle(Station& s, ScreenMode mode) {
+void PositionsTitle(ListsContext s, ScreenMode mode) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = mode;
@@ -101,7 +101,7 @@ void PositionsTitle(Station& s, ScreenMode mode) {
   Line(s, 5, "--------- ------ ------- ------------------$--- --- ----------------------------");
 }
 
-void PositionsFoot(Station& s) {
+void PositionsFoot(ListsContext s) {
   const int rows = s.core.textRows;
   const double rh = Rh(s);
   const std::string memory = "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.";
@@ -113,7 +113,7 @@ void PositionsFoot(Station& s) {
 }
 
 // The ALL header; the lines themselves follow from the caller.
-void AllTitle(Station& s) {
+void AllTitle(ListsContext s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::AllPackets;
@@ -128,7 +128,7 @@ void AllTitle(Station& s) {
   if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s)), 12);
 }
 
-void OnlyFrom(Station& s, std::string_view record) {
+void OnlyFrom(ListsContext s, std::string_view record) {
   StationTables& t = s.tables;
   const double rh = Rh(s);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
@@ -150,12 +150,12 @@ void OnlyFrom(Station& s, std::string_view record) {
 
 }  // namespace
 
-bool ListShown(const Station& s) {
+bool ListShown(ListsContext s) {
   const ScreenMode m = s.core.screenMode;
   return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust || IsBeaconList(m);
 }
 
-int CurrentPageStart(const Station& s) {
+int CurrentPageStart(ListsContext s) {
   const ScreenMode m = s.core.screenMode;
   if (m == ScreenMode::AllPackets) return s.lists.allPageStart;
   if (m == ScreenMode::Positions) return s.lists.positPageStart;
@@ -163,7 +163,7 @@ int CurrentPageStart(const Station& s) {
   return 0;
 }
 
-int CursorEntry(const Station& s) {
+int CursorEntry(ListsContext s) {
   const double rh = Rh(s);
   const int start = CurrentPageStart(s);
   const int index = start - 1 + static_cast<int>(Int((s.lists.listCursorY - kCursorHomeRows * rh + 2) / rh));
@@ -172,13 +172,13 @@ int CursorEntry(const Station& s) {
   return index;
 }
 
-void ResetListCursor(Station& s) {
+void ResetListCursor(ListsContext s) {
   s.lists.listCursorY = kCursorHomeRows * Rh(s);
   DrawCursor(s, kCursorColour);
   s.lists.listCursorDrawn = true;
 }
 
-void PlaceCursorOnEntry(Station& s, int index) {
+void PlaceCursorOnEntry(ListsContext s, int index) {
   const double rh = Rh(s);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
   const int row = std::clamp(index - CurrentPageStart(s) + 5, 4, 24);
@@ -188,7 +188,7 @@ void PlaceCursorOnEntry(Station& s, int index) {
   s.screen.Box(0, Px(row * rh), 639, Px((row + 1) * rh) - 1, kCursorColour);
 }
 
-void ListCursorMove(Station& s, int step) {
+void ListCursorMove(ListsContext s, int step) {
   if (!ListShown(s)) return;
   const double rh = Rh(s);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
@@ -205,7 +205,7 @@ void ListCursorMove(Station& s, int step) {
   s.lists.listCursorDrawn = true;
 }
 
-void ShowAll(Station& s) {
+void ShowAll(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int hooked = s.core.hookedLine;
@@ -228,14 +228,14 @@ void ShowAll(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowAllOnlyFrom(Station& s, std::string_view record) {
+void ShowAllOnlyFrom(ListsContext s, std::string_view record) {
   AllTitle(s);
   OnlyFrom(s, record);
   s.lists.listCursorX = kPositsCursorX;
   ResetListCursor(s);
 }
 
-void ShowLatest(Station& s) {
+void ShowLatest(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const bool full = s.core.cmdKey == ">";
@@ -270,7 +270,7 @@ void ShowLatest(Station& s) {
   ResetListCursor(s);
 }
 
-char PositsMark(const Station& s, int index) {
+char PositsMark(ListsContext s, int index) {
   const StationTables& t = s.tables;
   char mark = ' ';
   if (index >= 0 && index < t.positSlots && t.Posits[static_cast<std::size_t>(index)].mark != 0) mark = '#';
@@ -279,7 +279,7 @@ char PositsMark(const Station& s, int index) {
   return mark;
 }
 
-std::string PositsListLine(const Station& s, int index) {
+std::string PositsListLine(ListsContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
   const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
   std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
@@ -287,7 +287,7 @@ std::string PositsListLine(const Station& s, int index) {
   return line;
 }
 
-void ShowPositions(Station& s) {
+void ShowPositions(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   PositionsTitle(s, ScreenMode::Positions);
@@ -301,7 +301,7 @@ void ShowPositions(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowHeard(Station& s) {
+void ShowHeard(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   TextScreenPage(s);
@@ -332,7 +332,7 @@ void ShowHeard(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowDigis(Station& s) {
+void ShowDigis(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   TextScreenPage(s);
@@ -356,7 +356,7 @@ void ShowDigis(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowJustList(Station& s) {
+void ShowJustList(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const std::string& filter = s.map.plot.justFilter;
@@ -379,7 +379,7 @@ void ShowJustList(Station& s) {
   ResetListCursor(s);
 }
 
-void RedrawList(Station& s) {
+void RedrawList(ListsContext s) {
   const ScreenMode mode = s.core.screenMode;
   if (mode == ScreenMode::AllPackets) ShowAll(s);
   else if (mode == ScreenMode::Positions) ShowPositions(s);
@@ -389,7 +389,7 @@ void RedrawList(Station& s) {
   else if (mode == ScreenMode::Digipeaters) ShowDigis(s);
 }
 
-bool PageKey(Station& s, const std::string& key) {
+bool PageKey(ListsContext s, const std::string& key) {
   if (!ListShown(s)) return false;
   int step = 0;
   if (key == ExtendedKey(scan::PgUp)) step = -kPageStep;
@@ -406,6 +406,13 @@ bool PageKey(Station& s, const std::string& key) {
   s.tables.beaconPageStart = std::max(s.tables.beaconPageStart, 0);
   RedrawList(s);
   return true;
+}
+
+void ShowOwnBeaconLine(ListsContext s) {
+  // The own entry is the first row of the first page of the LATEST list;
+  // on any other page or screen there is nothing to rewrite.
+  if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
+  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), 15, 0);
 }
 
 void RewritePositsLine(Station& s, int index) {

@@ -31,10 +31,10 @@ const std::string_view kConfirmPrompt = "New position report correct and accurat
 const std::string_view kDayTimePrompt =
     "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? ";
 
-int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // The record as it grows, on the row above the prompts.
-void ShowRecord(Station& s, const std::string& record) {
+void ShowRecord(TrafficContext s, const std::string& record) {
   PromptLine(s, " POS: " + Left(record, 74), kRecordFrameColour);
 }
 
@@ -93,7 +93,7 @@ bool ValidDayTime(std::string_view answer) {
 
 }  // namespace
 
-bool Quitting(const Station& s) { return s.core.quit || (s.waiter != nullptr && s.waiter->QuitRequested()); }
+bool Quitting(TrafficContext s) { return s.core.quit || (s.waiter != nullptr && s.waiter->QuitRequested()); }
 
 std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
   const int row = s.core.textRows;
@@ -319,7 +319,7 @@ std::optional<PositChange> MyPosition(Station& s) {
   return UpdatePosit(s);
 }
 
-void OwnPositionPosted(Station& s) {
+void OwnPositionPosted(TrafficContext s) {
   // FIXME: the map's new-user hint box has no switch yet; it should be
   // turned off here once the map drawing shows it.
   RestartPosit(s);

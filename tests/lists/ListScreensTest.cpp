@@ -198,7 +198,7 @@ TEST_F(ListScreens, ListsOfStationsSayWhereEachWasLastHeard) {
   s.feed.port = std::make_unique<MemorySerial>();
   struct Case {
     const char* list;
-    void (*show)(Station&);
+    void (*show)(ListsContext);
     const char* heading;  // columns 78-80 of row 4
     std::vector<std::string> marks;  // rows 7, 8, 9
   };
@@ -297,7 +297,7 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
 TEST_F(ListScreens, ListsNeverDrawOnTheMapPage) {
   struct Case {
     const char* name;
-    void (*show)(Station&);
+    void (*show)(ListsContext);
   };
   const Case cases[] = {
       {"POSITIONS", ShowPositions}, {"ALL", ShowAll},   {"LATEST", ShowLatest},
