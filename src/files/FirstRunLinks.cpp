@@ -6,7 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "files/ConfigItems.h"
 #include "platform/Secrets.h"
 #include "prompts/Prompts.h"
