@@ -11,7 +11,7 @@
 #include "core/MapState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
 #include "traffic/TrafficState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
