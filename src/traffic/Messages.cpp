@@ -369,7 +369,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s.cfg, from + answer), back);
 }
 
-std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
+std::string StoreIncoming(TrafficContext s, std::string_view line, std::string_view m) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const ReceivedId received = ReadReceivedId(line);
