@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -47,7 +46,7 @@ void AppendTrack(StationTables& t, const std::string& record) {
   t.TrackHistory[static_cast<std::size_t>(t.trackCount)] = record;
 }
 
-double PositionFilter(Station& s, std::string_view newRecord) {
+double PositionFilter(TablesContext s, std::string_view newRecord) {
   StationTables& t = s.tables;
   if (t.curPosit < 0 || t.curPosit >= t.positSlots) return kMoved;
   const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)].record;
@@ -68,7 +67,7 @@ double PositionFilter(Station& s, std::string_view newRecord) {
   return result;
 }
 
-PositChange UpdatePosit(Station& s) {
+PositChange UpdatePosit(TablesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   PositChange change;
@@ -94,7 +93,7 @@ PositChange UpdatePosit(Station& s) {
   return change;
 }
 
-void HourTick(Station& s) {
+void HourTick(TablesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   ++t.hourSlot;

@@ -1,17 +1,16 @@
 // The operations on the station tables: find, add and remove stations, post
 // a new position, the hourly tick. The tables themselves and their record
-// layouts are in core/TableState.h.
+// layouts are in stations/TableState.h and core/RecordLayout.h.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "core/TableState.h"
+#include "stations/TableState.h"
+#include "stations/TablesContext.h"
 
 namespace velk {
-
-struct Station;
 
 // --- Operations -------------------------------------------------------------
 
@@ -20,25 +19,25 @@ std::optional<int> FindPosit(const StationTables& t, std::string_view call10);
 // The first index 0..beaconCount whose call (columns 1-10) is call10.
 std::optional<int> FindBeacon(const StationTables& t, std::string_view call10);
 // Appends a new position entry (dropping entry 1 when full); returns its index.
-int AddPosit(Station& s, std::string_view call10);
+int AddPosit(TablesContext s, std::string_view call10);
 // Removes entry i; false when refused (a live own object: it must be killed first).
-bool DeletePosit(Station& s, int index);
+bool DeletePosit(TablesContext s, int index);
 // Appends a "NEW" beacon entry with a blank header and no counts; returns its index.
-int AddBeacon(Station& s, std::string_view call10);
+int AddBeacon(TablesContext s, std::string_view call10);
 // Removes beacon entry `index` with its header and heard counts.
-void DeleteBeacon(Station& s, int index);
+void DeleteBeacon(TablesContext s, int index);
 // Appends a 150-character line to AllLog, scrolling when full.
 // The most log lines kept for the next save after they left the ring (a
 // save that keeps failing); past it the oldest go, counted.
 inline constexpr std::size_t kMaxScrolledOutLines = 100000;
-void AppendAll(Station& s, std::string_view line);
+void AppendAll(TablesContext s, std::string_view line);
 
 // Movement result of PositionFilter.
 inline constexpr double kMoved = 2;
 // Compares the new record with Posits[curPosit]: kMoved, or the threshold
 // (below 1) when nothing changed significantly. Sets alarmDue when the
 // alarm station moved.
-double PositionFilter(Station& s, std::string_view newRecord);
+double PositionFilter(TablesContext s, std::string_view newRecord);
 // What posting a position changed. The caller hands it on: the map takes
 // the symbol off its old place and draws it at the new one, a positions list
 // on screen rewrites its row, and a move goes to the track history (saved
@@ -51,7 +50,7 @@ struct PositChange {
 };
 // Posts newPosit for curPosit: filter, store. The track history is left to
 // the caller (TrackHistoryFull, AppendTrack), as the screens are.
-PositChange UpdatePosit(Station& s);
+PositChange UpdatePosit(TablesContext s);
 // The track history is full: it is to be saved before the next move goes in.
 bool TrackHistoryFull(const StationTables& t);
 // Appends a move to the track history. When it is still full (its save
@@ -61,10 +60,10 @@ void AppendTrack(StationTables& t, const std::string& record);
 
 // The hourly tick of the heard log; also cancels an old beam heading and
 // writes the time line of the traffic monitor.
-void HourTick(Station& s);
+void HourTick(TablesContext s);
 // Empties Posits (not the own record), Beacons, AllLog, the traffic monitor
 // and the heard counts.
-void ClearAll(Station& s);
+void ClearAll(TablesContext s);
 
 
 }  // namespace velk
