@@ -32,11 +32,11 @@ constexpr std::string_view kHookHint = " Hook with cursr & Enter ";
 
 int Px(double v) { return static_cast<int>(std::floor(v)); }
 
-double Rh(ListsContext s) { return s.core.RowHeight(); }
+double Rh(const CoreState& core) { return core.RowHeight(); }
 
 // The filled box behind a list's title rows.
 void TitleBox(ListsContext s, int colour) {
-  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s)), colour);
+  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s.core)), colour);
 }
 
 void TitleText(ListsContext s, int row, int column, std::string_view text, int boxColour) {
@@ -91,7 +91,7 @@ void PositionsTitle(ListsContext s, ScreenMode mode) {
             colour);
   if (s.cfg.gridMode != 0) {
     constexpr std::string_view kGrid = "  POSIT VIA GRIDSQUARE  (";
-    const double rh = Rh(s);
+    const double rh = Rh(s.core);
     s.screen.FillBox(8, Px(rh), 8 + static_cast<int>(kGrid.size()) * 8 - 1, Px(2 * rh) - 1, 12);
     TitleText(s, 2, 2, kGrid, 12);
   }
@@ -103,7 +103,7 @@ void PositionsTitle(ListsContext s, ScreenMode mode) {
 
 void PositionsFoot(ListsContext s) {
   const int rows = s.core.textRows;
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   const std::string memory = "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.";
   s.screen.Print(rows, 54, memory, kText, 0);
   s.screen.Box(53 * 8, Px(rh * (rows - 1)), Px((53 + memory.size()) * 8.0) - 1, Px(rh * rows) - 1, 4);
@@ -125,12 +125,12 @@ void AllTitle(ListsContext s) {
   }
   Line(s, 4, "STATION   RECVED BEACON TEXT      (these frames are saved in the LOGS directory)");
   Line(s, 5, kDashes);
-  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s)), 12);
+  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s.core)), 12);
 }
 
 void OnlyFrom(ListsContext s, std::string_view record) {
   StationTables& t = s.tables;
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
                                 ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 9)
@@ -164,7 +164,7 @@ int CurrentPageStart(ListsContext s) {
 }
 
 int CursorEntry(ListsContext s) {
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   const int start = CurrentPageStart(s);
   const int index = start - 1 + static_cast<int>(Int((s.lists.listCursorY - kCursorHomeRows * rh + 2) / rh));
   const int row = index - start + 6;
@@ -173,13 +173,13 @@ int CursorEntry(ListsContext s) {
 }
 
 void ResetListCursor(ListsContext s) {
-  s.lists.listCursorY = kCursorHomeRows * Rh(s);
+  s.lists.listCursorY = kCursorHomeRows * Rh(s.core);
   DrawCursor(s, kCursorColour);
   s.lists.listCursorDrawn = true;
 }
 
 void PlaceCursorOnEntry(ListsContext s, int index) {
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
   const int row = std::clamp(index - CurrentPageStart(s) + 5, 4, 24);
   s.lists.listCursorY = (row + 0.5) * rh;
@@ -190,7 +190,7 @@ void PlaceCursorOnEntry(ListsContext s, int index) {
 
 void ListCursorMove(ListsContext s, int step) {
   if (!ListShown(s)) return;
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
   s.lists.listCursorY += step * rh;
   if (s.lists.listCursorY > kLastListRow * rh) {
