@@ -68,6 +68,18 @@ std::string OwnRow(std::string_view line, const OutLineState& state) {
   return Left(text, room - 1) + "~" + tag;
 }
 
+// A received line as shown: "Fm CALL     :text". While a feed runs beside
+// the radio, where its sender was last heard stands in the last three
+// columns; a text that reaches them yields its last letters on the screen
+// only ("~" says so).
+std::string IncomingRow(std::string_view line, const HeardTable* heard) {
+  const std::string row = Pad("Fm " + WithoutNumber(line), 80);
+  if (!heard) return row;
+  const std::string text = RTrim(row);
+  const std::string kept = text.size() <= 76 ? Pad(text, 77) : Left(text, 75) + "~ ";
+  return WithHeardOnMark(*heard, kept, Left(line, 9));
+}
+
 void TopBanner(TrafficContext s) { s.screen.FillBox(0, 0, 639, PixelRow(s.core, 2.3), kBannerColour); }
 
 void MailBanner(TrafficContext s) { Row(s, s.core.textRows, Pad(kMailBanner, 80), kFrameColour); }
@@ -115,7 +127,8 @@ void ShowMessages(TrafficContext s) {
     return;
   }
   for (int i = 1; i <= inCount; ++i) {
-    Row(s, firstIn + i - 1, Pad("Fm " + WithoutNumber(t.inMsg[static_cast<std::size_t>(i)]), 80));
+    const std::string& line = t.inMsg[static_cast<std::size_t>(i)];
+    Row(s, firstIn + i - 1, IncomingRow(line, s.feed.port ? &s.links.heard : nullptr));
   }
   if (outCount + inCount > 0) {
     const int top = std::max(1, firstOut);
