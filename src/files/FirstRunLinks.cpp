@@ -220,8 +220,8 @@ void AskNetworkFeed(Station& s) {
   }
 
   // The prompt line leaves a filter room; what it takes stands above.
-  ShowNote(s, 1, " Filter: Enter for the stations within " + std::to_string(c.feedRangeKm) +
-                     " km of you, or the server's own (r/LAT/LON/KM ...).");
+  ShowNote(s, 1, " Filter: Enter for stations within " + std::to_string(c.feedRangeKm) +
+                     " km of you, or a server filter (r/LAT/LON/KM).");
   std::string filterPrompt = "Feed filter? ";
   for (;;) {
     const std::string filter = Trimmed(InputPrompt(s, filterPrompt));
