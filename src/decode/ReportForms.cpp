@@ -290,6 +290,7 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   }
   ApplyDao(r, rest);
   if (!PlaceablePoint(r.lat, r.lon)) return std::nullopt;
+  if (!r.altitudeFeet) r.altitudeFeet = ReadAltitude(rest);
   r.comment = MicEMessage(bits, custom, emergency) + " " + rest;
   return r;
 }
