@@ -152,13 +152,15 @@ void OnlyFrom(Station& s, std::string_view record) {
 
 bool ListShown(const Station& s) {
   const ScreenMode m = s.core.screenMode;
-  return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust || IsBeaconList(m);
+  return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust ||
+         m == ScreenMode::Weather || IsBeaconList(m);
 }
 
 int CurrentPageStart(const Station& s) {
   const ScreenMode m = s.core.screenMode;
   if (m == ScreenMode::AllPackets) return s.lists.allPageStart;
   if (m == ScreenMode::Positions) return s.lists.positPageStart;
+  if (m == ScreenMode::Weather) return s.lists.weatherPageStart;
   if (IsBeaconList(m)) return s.tables.beaconPageStart;
   return 0;
 }
@@ -393,6 +395,7 @@ void RedrawList(Station& s) {
   else if (mode == ScreenMode::LatestBeacons) ShowLatest(s);
   else if (mode == ScreenMode::HeardLog) ShowHeard(s);
   else if (mode == ScreenMode::Digipeaters) ShowDigis(s);
+  else if (mode == ScreenMode::Weather) ShowWeatherList(s);
 }
 
 bool PageKey(Station& s, const std::string& key) {
@@ -405,10 +408,12 @@ bool PageKey(Station& s, const std::string& key) {
   const ScreenMode mode = s.core.screenMode;
   if (mode == ScreenMode::AllPackets) s.lists.allPageStart += step;
   else if (mode == ScreenMode::Positions) s.lists.positPageStart += step;
+  else if (mode == ScreenMode::Weather) s.lists.weatherPageStart += step;
   else if (IsBeaconList(mode)) s.tables.beaconPageStart += step;
   // A start before the first entry shows the first page, not an empty one.
   s.lists.allPageStart = std::max(s.lists.allPageStart, 0);
   s.lists.positPageStart = std::max(s.lists.positPageStart, 0);
+  s.lists.weatherPageStart = std::max(s.lists.weatherPageStart, 0);
   s.tables.beaconPageStart = std::max(s.tables.beaconPageStart, 0);
   RedrawList(s);
   return true;
