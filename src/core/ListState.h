@@ -25,6 +25,8 @@ struct ListState {
 
   // The circle ShowHooked drew around the map cursor, so the next one can erase it.
   bool hookCircleDrawn = false;
+  // Rows of altitude and weather shown above the hooked station's lines.
+  int hookValueRows = 0;
   double hookCircleX = 0;
   double hookCircleY = 0;
 };

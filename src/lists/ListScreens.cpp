@@ -7,6 +7,7 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/Station.h"
+#include "core/ValueText.h"
 #include "decode/StationLine.h"
 #include "map/SymbolChart.h"
 #include "platform/Keyboard.h"
@@ -291,10 +292,31 @@ std::string HeardOnText(const Station& s, std::string_view record) {
   return "   ";
 }
 
+// FIXME: the altitude the entry keeps as a value, once entries keep it;
+// until then read from its record.
+std::optional<int> AltitudeOf(const PositEntry& e) { return ReadPositRecord(e.record).altitudeFeet; }
+
+// Columns 45-80 of a positions line: course and speed (or an extension)
+// and the comment, the altitude in feet and metres first in the comment when
+// the report carried one, its "/A=" text taken out. A comment that starts
+// in the course columns starts with the altitude there.
+std::string CourseAndComment(std::string_view record, const std::optional<int>& altitudeFeet) {
+  constexpr std::size_t kCourse = PositLayout::course.width;
+  std::string tail = Pad(Mid(record, PositLayout::course.column, 36), 36);
+  if (!altitudeFeet) return tail;
+  const std::size_t at = tail.find("/A=");
+  std::size_t from = at != std::string::npos && at < kCourse ? 0 : kCourse;
+  if (at != std::string::npos) tail.erase(at, std::min<std::size_t>(9, tail.size() - at));
+  const std::string altitude = AltitudeText(*altitudeFeet) + " " + LTrim(tail.substr(from));
+  return Pad(from == 0 ? altitude : tail.substr(0, from) + " " + altitude, 36);
+}
+
 std::string PositsListLine(const Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
-  const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
-  std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
+  const PositEntry& entry = s.tables.Posits[static_cast<std::size_t>(index)];
+  const std::string& record = entry.record;
+  std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 34), 34) +
+                     CourseAndComment(record, AltitudeOf(entry));
   if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record);
   return line;
 }
