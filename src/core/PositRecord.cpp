@@ -207,6 +207,15 @@ PositPlace ReadPositPlace(std::string_view record) {
   return p;
 }
 
+CarriedValues CarriedOf(const PositRecord& r) {
+  CarriedValues v;
+  v.altitudeFeet = r.altitudeFeet;
+  v.overlay = r.overlay;
+  v.dao = r.dao;
+  v.weather = r.weather;
+  return v;
+}
+
 std::string WritePositRecord(const PositRecord& r) {
   // Written into one buffer of the record's width: every report heard passes here.
   std::string out;

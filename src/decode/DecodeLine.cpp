@@ -254,7 +254,10 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
       p.killed = today.killed;
       FileUnderObject(w, today.objectName, TodaysObjectReport(today, ctx.stampNow, ClockZone(ctx)));
       p.subject = w.call10;
-      p.body = ReadReport(w, ctx, frame);
+      Report report = ReadReport(w, ctx, frame);
+      // The object's own values, not those of the text it was filed as.
+      if (report.position) report.position->carried = CarriedOf(today.position);
+      p.body = std::move(report);
       return;
     }
   }

@@ -40,6 +40,9 @@ char UncompressedTable(char c) {
   return 0;
 }
 
+// The overlay character an uncompressed table byte carries, 0 none.
+char UncompressedOverlay(char c) { return IsUpper(c) || IsDigit(c) ? c : 0; }
+
 // The comment after the symbol code: a 7-character extension first when there is one.
 void SetTail(PositRecord& r, std::string_view tail) {
   r.courseText = std::string(tail.substr(0, std::min<std::size_t>(7, tail.size())));
@@ -124,6 +127,7 @@ void ApplyDao(PositRecord& r, std::string& c) {
     if (!good) continue;
     AddMinutesAwayFromZero(r.lat, extra[0]);
     AddMinutesAwayFromZero(r.lon, extra[1]);
+    r.dao = DaoValues{kind, c[at + 2], c[at + 3], extra[0], extra[1]};
     c.erase(at, 5);
     return;
   }
@@ -154,6 +158,9 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
   r.latText = RoundedCoordinate(r.lat, 2, 'N', 'S');
   r.lonText = RoundedCoordinate(r.lon, 3, 'W', 'E');
   r.symbolTable = table == '/' ? '/' : '\\';
+  // An overlay is sent as its letter, a digit as "a" to "j".
+  if (IsUpper(table)) r.overlay = table;
+  else if (table >= 'a' && table <= 'j') r.overlay = static_cast<char>('0' + (table - 'a'));
   r.symbolCode = code;
   r.comment = TailAfter(body, 13);
   if (c != ' ') {
@@ -196,6 +203,7 @@ std::optional<PositRecord> DecodePositionBody(std::string_view body) {
   const std::optional<double> lat = ReadLatitudeText(r.latText);
   const std::optional<double> lon = ReadLongitudeText(r.lonText);
   r.symbolTable = UncompressedTable(body[8]);
+  r.overlay = UncompressedOverlay(body[8]);
   if (!lat || !lon || r.symbolTable == 0) return std::nullopt;
   r.symbolCode = body.size() > 18 ? body[18] : ' ';
   r.lat = *lat;
@@ -263,6 +271,7 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   const std::optional<double> lon = ReadLongitudeText(r.lonText);
   r.symbolCode = info[7];
   r.symbolTable = UncompressedTable(info[8]);
+  r.overlay = UncompressedOverlay(info[8]);
   if (!lat || !lon || r.symbolTable == 0 || Byte(r.symbolCode) < 33 || Byte(r.symbolCode) > 126) return std::nullopt;
   r.lat = *lat;
   r.lon = *lon;

@@ -152,6 +152,7 @@ struct Reader {
     // Uplinking does not resume after a reload.
     if (record[17] == '+') record[17] = '*';
     t.Posits[At(i)].record = record;
+    t.Posits[At(i)].carried = {};
     t.Posits[At(i)].mark = 0;
     t.Posits[At(i)].objNext = MonoTime{};
     t.Posits[At(i)].objPeriod = 8;

@@ -44,6 +44,10 @@ struct Rec {
 // a test turns them on, so probes see the symbol alone.
 class PlotFixture : public ::testing::Test {
  protected:
+  // The record handed to UpdatePosit.
+  std::string newPosit;
+
+ protected:
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
     s.core.screenMode = ScreenMode::Map;
@@ -519,9 +523,9 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   t.Posits[1].record = old.Text();
   Rec moved = old;
   moved.lat = "4010.00N";
-  t.newPosit = moved.Text();
+  newPosit = moved.Text();
   t.curPosit = 1;
-  ShowPositChange(s, UpdatePosit(s));
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
   const int newY = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
   EXPECT_EQ(At(320, 175), 1) << "the old place keeps a dark blue mark";
   EXPECT_EQ(At(320, newY), 15) << "the new place has the station";
@@ -571,9 +575,9 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
     row.change(after);
     row.setting(st);
     const std::uint64_t generation = st.screen.Generation();
-    t.newPosit = after.Text();
+    newPosit = after.Text();
     t.curPosit = 1;
-    ShowPositChange(st, UpdatePosit(st));
+    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, newPosit));
     EXPECT_EQ(st.screen.Generation() != generation, row.redrawn) << row.name;
   }
 }
