@@ -292,9 +292,17 @@ std::string HeardOnText(const Station& s, std::string_view record) {
   return "   ";
 }
 
-// FIXME: the altitude the entry keeps as a value, once entries keep it;
-// until then read from its record.
-std::optional<int> AltitudeOf(const PositEntry& e) { return ReadPositRecord(e.record).altitudeFeet; }
+// Whether the course columns of a record hold a course and speed (or a
+// wind) or an extension, rather than the start of the comment.
+bool CourseColumns(std::string_view c) {
+  if (c.size() != 7) return false;
+  if (c.substr(0, 3) == "PHG" || c.substr(0, 3) == "DFS" || c.substr(0, 3) == "RNG") return true;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const bool digit = (c[i] >= '0' && c[i] <= '9') || c[i] == '.' || c[i] == ' ';
+    if (i == 3 ? c[i] != '/' : !digit) return false;
+  }
+  return true;
+}
 
 // Columns 45-80 of a positions line: course and speed (or an extension)
 // and the comment, the altitude in feet and metres first in the comment when
@@ -305,7 +313,8 @@ std::string CourseAndComment(std::string_view record, const std::optional<int>& 
   std::string tail = Pad(Mid(record, PositLayout::course.column, 36), 36);
   if (!altitudeFeet) return tail;
   const std::size_t at = tail.find("/A=");
-  std::size_t from = at != std::string::npos && at < kCourse ? 0 : kCourse;
+  const bool course = CourseColumns(tail.substr(0, kCourse)) && (at == std::string::npos || at >= kCourse);
+  const std::size_t from = course ? kCourse : 0;
   if (at != std::string::npos) tail.erase(at, std::min<std::size_t>(9, tail.size() - at));
   const std::string altitude = AltitudeText(*altitudeFeet) + " " + LTrim(tail.substr(from));
   return Pad(from == 0 ? altitude : tail.substr(0, from) + " " + altitude, 36);
@@ -316,7 +325,7 @@ std::string PositsListLine(const Station& s, int index) {
   const PositEntry& entry = s.tables.Posits[static_cast<std::size_t>(index)];
   const std::string& record = entry.record;
   std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 34), 34) +
-                     CourseAndComment(record, AltitudeOf(entry));
+                     CourseAndComment(record, entry.carried.altitudeFeet);
   if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record);
   return line;
 }

@@ -45,9 +45,7 @@ std::string Columns(const std::vector<std::string>& cells) {
   return Left(line, 80);
 }
 
-// FIXME: the weather the entry keeps as a value, once entries keep it; until
-// then read from its record.
-WeatherValues WeatherOf(const PositEntry& e) { return ReadPositRecord(e.record).weather; }
+const WeatherValues& WeatherOf(const PositEntry& e) { return e.carried.weather; }
 
 // The entries of the table that carry weather, in table order.
 std::vector<int> WeatherEntries(const StationTables& t) {

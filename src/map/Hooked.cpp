@@ -49,10 +49,6 @@ void HookCircle(Station& s, Colour colour) {
   l.hookCircleDrawn = true;
 }
 
-// FIXME: the values the entry keeps, once entries keep them; until then
-// read from its record.
-PositRecord CarriedOf(const PositEntry& e) { return ReadPositRecord(e.record); }
-
 // The value lines above the hooked station's rows: as many as it carries,
 // and blanks where the last station shown had more.
 void ShowValueLines(Station& s, const std::vector<std::string>& lines) {
@@ -134,7 +130,7 @@ void ShowHooked(Station& s, int i) {
   HookCircle(s, colour);
   s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), kTextColour);
   s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), kTextColour);
-  const PositRecord carried = CarriedOf(t.Posits[static_cast<std::size_t>(i)]);
+  const CarriedValues& carried = t.Posits[static_cast<std::size_t>(i)].carried;
   ShowValueLines(s, HookedValueLines(carried.altitudeFeet, carried.weather));
   t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
   ShowBeaconLines(s, t.curBeacon);

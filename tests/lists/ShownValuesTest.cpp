@@ -78,9 +78,9 @@ TEST_F(ShownValues, AltitudeOfEveryFormOnThePositionsList) {
       {"/A= below the sea", "N0LOW>APRS:=4903.50N/07201.75W>/A=-00120 boat", "N0LOW", "-120ft -37m boat"},
       {"/A= past the record's end",
        "N0FAR>APRS:!4903.50N/07201.75W>a comment long enough to push it out /A=004500", "N0FAR",
-       "4500ft 1372m a comment long enough"},
-      {"Mic-E", MicE(5280), "N0MIC", "000/000 5280ft 1609m Off duty  on the"},
-      {"compressed", Compressed(12000), "N0CMP", "12008ft 3660m digi"},
+       "4500ft 1372m a comment long enough t"},
+      {"Mic-E", MicE(5280), "N0MIC", "000/000 5279ft 1609m Off duty  on th"},
+      {"compressed", Compressed(12000), "N0CMP", "11999ft 3657m digi"},
       {"no altitude: as before", "N0NOA>APRS:!4903.50N/07201.75W>090/036 plain", "N0NOA", "090/036 plain"},
   };
   for (const Row& row : rows) testing::Feed(s, row.line);

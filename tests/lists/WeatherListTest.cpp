@@ -21,6 +21,8 @@ class WeatherList : public testing::ListStation {
     SetField(record, PositLayout::course, Left(tail, 7));
     SetField(record, PositLayout::comment, Mid(tail, 8));
     s.tables.Posits[static_cast<std::size_t>(i)].record = record;
+    // What the decoder keeps of such a report.
+    s.tables.Posits[static_cast<std::size_t>(i)].carried = CarriedOf(ReadPositRecord(record));
   }
 };
 
