@@ -108,7 +108,7 @@ void BM_PlotFullTables(benchmark::State& state) {
                   'A' + i / 10 % 26, 'A' + i / 260 % 26, 20 + i % 40, i % 100, 30 + i * 7 % 50, i * 3 % 100,
                   i * 37 % 360, i % 90, i);
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     ProcessTncLine(s, line);
   }
   for (auto _ : state) {

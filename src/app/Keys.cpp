@@ -31,7 +31,7 @@
 #include "app/Menus.h"
 #include "app/TableChanges.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "files/Config.h"

@@ -29,7 +29,7 @@
 #include "lists/Lists.h"
 #include "core/Random.h"
 #include "app/RunStation.h"
-#include "core/Stamps.h"
+#include "stations/Stamps.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"

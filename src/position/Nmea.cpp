@@ -314,7 +314,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
   const std::string type = Mid(line, c + 4, 3);
   int pos = c + 7;
   // The bare course line keeps the label that says it completes a fix.
-  if (headerColumn > 0) s.tnc.statusLabel = type + ":";
+  if (headerColumn > 0) s.core.statusLabel = type + ":";
 
   // A sentence damaged on the way is handled as one with a bad field.
   const bool damaged = ChecksumFails(line, c + 1);
@@ -372,7 +372,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
     x.err = at.err;
     if (Mid(line, c + 2, 2) == "LC") {
       x.comment = "/Last LOR fix";
-      s.tnc.statusLabel = "LOR:";
+      s.core.statusLabel = "LOR:";
     }
     if (x.err) s.traffic.fixPending = 0;
   } else if (type == "VTG" && s.traffic.fixPending != 0) {
@@ -422,9 +422,9 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
 
   if (x.got && !x.err) {
     if (t.curPosit == -1) {
-      const std::string label = s.tnc.statusLabel;
+      const std::string label = s.core.statusLabel;
       t.curPosit = AddPosit(s, call10);
-      s.tnc.statusLabel = label;
+      s.core.statusLabel = label;
       symbol = NmeaSymbol(s);
     }
     if (own && p.qrtMode != 0) x.cs = WithQrt(x.cs);

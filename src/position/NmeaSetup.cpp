@@ -4,7 +4,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "map/Hooked.h"
 #include "map/MapDraw.h"

@@ -374,7 +374,7 @@ std::optional<std::string> SpreFix(Station& s, std::string_view info, std::strin
   // A damaged packet would move the station to a made-up place: keep the
   // position it had.
   if (!wellFormed || !std::isfinite(r)) {
-    s.tnc.statusLabel = "Spr?";
+    s.core.statusLabel = "Spr?";
     return std::nullopt;
   }
   double altitude = (r - kEarthRadiusMetres) / 1000;
@@ -394,7 +394,7 @@ std::optional<std::string> SpreFix(Station& s, std::string_view info, std::strin
   std::string record = Pad(std::string(call10) + Pad(s.tables.rxStamp, 7) + stamp + texts.latText + "/" +
                                texts.lonText + "S Spartan SPRE" + altitudeText,
                            kPositWidth);
-  s.tnc.statusLabel = "Pos:";
+  s.core.statusLabel = "Pos:";
   s.tables.curPosit = FindPosit(s.tables, call10).value_or(-1);
   if (s.tables.curPosit == -1) s.tables.curPosit = AddPosit(s, call10);
   return record;

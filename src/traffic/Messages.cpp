@@ -329,7 +329,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const std::string addressee = ReceivedAddressee(line, colon);
-  s.tnc.statusLabel = "Msg:";
+  s.core.statusLabel = "Msg:";
 
   const std::string own = OwnCall(s.tables);
   if (own.empty() || addressee != own) {
@@ -393,7 +393,7 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
   if (repeat > 0 || seenBefore) {
     int count = 1;
     if (repeat > 0) count = ++t.msgs.inDup[static_cast<std::size_t>(repeat)];
-    s.tnc.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
+    s.core.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
     return answer;
   }
 

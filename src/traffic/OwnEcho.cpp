@@ -14,7 +14,7 @@ constexpr int kCongratsTextColour = 15;
 }  // namespace
 
 void OwnEchoHeard(Station& s) {
-  s.tnc.statusLabel = "My:";
+  s.core.statusLabel = "My:";
   if (s.cfg.spaceMode == 0) return;
   const MonoTime now = s.Mono();
   s.decode.successMark = -1;

@@ -9,7 +9,7 @@
 #include "../platform/FramebufferTestArt.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"

@@ -83,7 +83,7 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
     }
     EXPECT_EQ(t.tnc.pendingFixRec, r.expected) << r.name;
     EXPECT_NE(t.traffic.fixPending, 0) << r.name;
-    EXPECT_EQ(t.tnc.statusLabel, "GGA:") << r.name;
+    EXPECT_EQ(t.core.statusLabel, "GGA:") << r.name;
     ASSERT_GE(t.tables.pendingFixStation, 1) << r.name;
     EXPECT_EQ(Left(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)].record, 10), "K1ABC-9   ")
         << r.name;
@@ -214,7 +214,7 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
     } else {
       EXPECT_EQ(RTrim(Mid(rec, 18)), r.stored) << r.name;
     }
-    EXPECT_EQ(t.tnc.statusLabel, r.label) << r.name;
+    EXPECT_EQ(t.core.statusLabel, r.label) << r.name;
   }
 
   Feed(s, Packet("K5GLL", "$GPGLL,4916.45,N,12311.12,W,225444,A"));
@@ -222,7 +222,7 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
   PostPendingFixNow(s);
   Feed(s, Packet("K6LOR", "$LCGLL,4916.45,N,12311.12,W,225444,A"));
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 52), "/raw*/Last LOR fix");
-  EXPECT_EQ(s.tnc.statusLabel, "LOR:");
+  EXPECT_EQ(s.core.statusLabel, "LOR:");
 }
 
 TEST_F(NmeaTest, AltitudeSentencesWriteTheStoredRecord) {

@@ -328,7 +328,7 @@ TEST_F(TelemetryTest, GpsLocPacketsBecomePositions) {
     Station st;
     PrepareDecodeStation(st);
     Feed(st, "XZ9QQ>VELK:GPS_LOC 0123 14:32:10   " + c.coordinates);
-    EXPECT_EQ(st.tnc.statusLabel, c.label) << c.name;
+    EXPECT_EQ(st.core.statusLabel, c.label) << c.name;
     const std::string record = PositOf(st, "XZ9QQ");
     if (c.position.empty()) {
       EXPECT_EQ(record, "") << c.name;

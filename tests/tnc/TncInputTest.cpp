@@ -106,7 +106,7 @@ TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
 TEST_F(TncInputTest, ClearsTheFlagsOfThePreviousLine) {
   s.tnc.vtgMerged = -1;
   s.tnc.flushFixStation = 4;
-  s.tnc.statusLabel = "VLK:";
+  s.core.statusLabel = "VLK:";
   // A line without a frame header: the decoder drops it and sets no flag of its own.
   port->rx = "no frame header in this line\r";
   TncInput(s);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Basic.h"
-#include "core/Stamps.h"
+#include "stations/Stamps.h"
 #include "core/Station.h"
 #include "platform/Clock.h"
 #include "traffic/Packets.h"

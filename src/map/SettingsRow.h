@@ -1,6 +1,8 @@
 // The settings row: the line of mode and filter indicators ("| TNC ", "| JUNK ", ...)
 // that tells the operator at a glance how the station is set, and the status
-// line under it (transmit, log, filters, the own status text).
+// line under it (transmit, log, filters, the own status text). They are the
+// two rows under the map, in its colours, and show the map list, the plot's
+// dead reckoning and the tables' position filter with the settings.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // The settings row: the line of mode and filter indicators ("| TNC ", "| JUNK ", ...)
 // that tells the operator at a glance how the station is set, with the
 // status line under it.
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
