@@ -115,8 +115,10 @@ void ShowHooked(Station& s, int i) {
   const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   const DecodedPosit p = DecodePosit(record);
   if (p.lat != 0 || p.lon != 0) {
-    s.map.cursorLat = p.lat;
-    s.map.cursorLon = p.lon;
+    // The cursor goes where the symbol is drawn, precision and all.
+    const PrecisePoint at = WithPrecision(p.lat, p.lon, t.Posits[static_cast<std::size_t>(i)].carried.dao);
+    s.map.cursorLat = at.lat;
+    s.map.cursorLon = at.lon;
   } else {
     s.map.cursorLat = s.map.mapCentreLat;
     s.map.cursorLon = s.map.mapCentreLon;
