@@ -99,7 +99,7 @@ void BM_PlotFullTables(benchmark::State& state) {
   Station s;
   PrepareStation(s);
   UpdateCosLat(s.map);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   // Positions spread over the view, one station each, until the table is full.
   char line[128];
   SizeTables(s.tables, kBenchStations);
@@ -112,7 +112,7 @@ void BM_PlotFullTables(benchmark::State& state) {
     ProcessTncLine(s, line);
   }
   for (auto _ : state) {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     PlotAllStations(s);
     benchmark::DoNotOptimize(s.screen.PagePixels(s.screen.VisiblePage()).data());
   }

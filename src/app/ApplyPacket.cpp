@@ -173,7 +173,7 @@ void StoreStationText(Station& s, const std::string& text, Applying& a) {
   }
   const std::string stored = Mid(beacon, 18);
   if ((Left(stored, 2) == "T#" || Left(stored, 7) == "SPRE_TE") && s.core.screenMode == ScreenMode::Telemetry) {
-    TelemetryPage(s, 0);
+    TelemetryPage(s, s.traffic.OutLines(), 0);
   }
 }
 

@@ -62,7 +62,7 @@ void PostDecodedPositions(Station& s, int decodedPosit, const AppliedPacket& app
   if (s.tnc.vtgMerged != 0) {
     Post(s, s.tables.pendingFixStation, s.tnc.pendingFixRec);
     s.tables.pendingFixStation = -1;
-    s.traffic.fixPending = 0;
+    s.position.fixPending = 0;
     s.core.pendingFixTime.reset();
   }
   const bool posted = applied.positRecord && decodedPosit != -1;

@@ -26,11 +26,11 @@
 #include "platform/Waiter.h"
 #include "core/PositionState.h"
 #include "core/SatelliteState.h"
-#include "core/ListState.h"
+#include "lists/ListState.h"
 #include "core/TableState.h"
 #include "core/TelemetryState.h"
 #include "core/TncState.h"
-#include "core/TrafficState.h"
+#include "traffic/TrafficState.h"
 
 namespace velk {
 

@@ -7,12 +7,13 @@
 
 #include <string>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
-struct Station;
 
 // The row's text, field by field, as it is printed.
-std::string SettingsRowText(const Station& s);
+std::string SettingsRowText(MapContext s);
 
 // What the status line shows, one field per setting.
 struct StatusLineFields {
@@ -29,9 +30,9 @@ struct StatusLineFields {
 };
 std::string StatusLineText(const StatusLineFields& f);
 // Prints the status line on the second-last text row, framed.
-void StatusLine(Station& s);
+void StatusLine(MapContext s);
 // Prints the row on the third-last text row, the status line under it, and
 // frames both.
-void SettingsRow(Station& s);
+void SettingsRow(MapContext s);
 
 }  // namespace velk

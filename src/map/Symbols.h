@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
-struct Station;
 class Framebuffer;
 
 // Draws the symbol of `symbol` centred on the screen point (x, y). Only the
@@ -15,7 +16,7 @@ class Framebuffer;
 // the colour carries 10 x colour + shape, course and speed carry the screen y
 // and x of the area's second point, and width is the corridor half-width.
 // "M", "$", "p" and "l" change the colour, and the caller sees the change.
-void DrawSymbol(Station& s, char symbol, double course, double speed, double x, double y,
+void DrawSymbol(MapContext s, char symbol, double course, double speed, double x, double y,
                 int& colour, double width = 0);
 
 // The overlay character a station sent in its symbol's table place (a

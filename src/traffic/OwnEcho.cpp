@@ -13,7 +13,7 @@ constexpr int kCongratsTextColour = 15;
 
 }  // namespace
 
-void OwnEchoHeard(Station& s) {
+void OwnEchoHeard(TrafficContext s) {
   s.core.statusLabel = "My:";
   if (s.cfg.spaceMode == 0) return;
   const MonoTime now = s.Mono();

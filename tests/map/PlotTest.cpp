@@ -57,7 +57,7 @@ class PlotFixture : public ::testing::Test {
     v.mapCentreLon = 100;
     v.viewRange = 64;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     v.feat.calls = 0;
     v.feat.headings = 0;
     s.cfg.fadeOn = 0;
@@ -474,12 +474,12 @@ TEST_F(PlotFixture, Labels) {
     s.screen.Cls();
     ResetLabelCells(s);  // a fresh map page
     s.map.viewRange = r.range;
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     Plot(r.rec);
     if (r.column == 0) {
       // Too close to the right edge for the call on the right: it goes
       // whole to the left of the symbol.
-      const double x = Xval(s, 98 + 23 / 60.0);
+      const double x = Xval(s.map, 98 + 23 / 60.0);
       ASSERT_GT(x + 7 + 6 * 8, 640) << "the row is placed near the edge";
       const int column = static_cast<int>(std::floor((x - 7) / 8)) + 1 - 6;
       const std::string line = s.screen.TextRow(r.row);
@@ -664,15 +664,15 @@ TEST_F(PlotFixture, OverlayAndPrecisionOnTheMap) {
   // Close in, 0.009 minutes are pixels: the extension moves the symbol north
   // and west (away from the equator and Greenwich), the record stays.
   s.map.viewRange = 0.125;
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   s.screen.Cls();
   PlotAllStations(s);
   EXPECT_TRUE(overlayAt(320, 175)) << "without the extension, at the record's point";
   t.Posits[1].carried.dao = ReadDao('W', '9', '9');
   s.screen.Cls();
   PlotAllStations(s);
-  const int x = static_cast<int>(std::lround(Xval(s, 100 + 0.009 / 60)));
-  const int y = static_cast<int>(std::lround(Yval(s, 40 + 0.009 / 60)));
+  const int x = static_cast<int>(std::lround(Xval(s.map, 100 + 0.009 / 60)));
+  const int y = static_cast<int>(std::lround(Yval(s.map, s.core, 40 + 0.009 / 60)));
   ASSERT_LT(x, 320 - 3);
   ASSERT_LT(y, 175 - 3);
   EXPECT_TRUE(overlayAt(x, y));
@@ -684,11 +684,11 @@ TEST_F(PlotFixture, OverlayAndPrecisionOnTheMap) {
   s.map.mapCentreLat = -40;
   s.map.mapCentreLon = -100;
   UpdateCosLat(s.map);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   s.screen.Cls();
   PlotAllStations(s);
-  EXPECT_TRUE(overlayAt(static_cast<int>(std::lround(Xval(s, -100 - 0.009 / 60))),
-                        static_cast<int>(std::lround(Yval(s, -40 - 0.009 / 60)))));
+  EXPECT_TRUE(overlayAt(static_cast<int>(std::lround(Xval(s.map, -100 - 0.009 / 60))),
+                        static_cast<int>(std::lround(Yval(s.map, s.core, -40 - 0.009 / 60)))));
 }
 
 }  // namespace

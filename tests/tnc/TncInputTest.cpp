@@ -258,7 +258,7 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
       t.tnc.vtgMerged = -1;
       t.tables.pendingFixStation = 2;
       t.tnc.pendingFixRec = PositAt("K1BBB", "4100.00");
-      t.traffic.fixPending = -1;
+      t.position.fixPending = -1;
       t.core.pendingFixTime = MonoTime{1234};
     }
     AppliedPacket applied;
@@ -274,7 +274,7 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
     EXPECT_EQ(t.tnc.flushFixStation, -1) << row.name;
     if (row.merged) {
       EXPECT_EQ(t.tables.pendingFixStation, -1) << row.name;
-      EXPECT_EQ(t.traffic.fixPending, 0) << row.name;
+      EXPECT_EQ(t.position.fixPending, 0) << row.name;
       EXPECT_FALSE(t.core.pendingFixTime) << row.name;
       EXPECT_EQ(FieldText(t.tables.Posits[2].record, PositLayout::lat), "4100.00") << row.name;
     }

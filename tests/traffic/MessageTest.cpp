@@ -294,7 +294,7 @@ TEST_F(MessageTest, TheOutcomeStandsBesideTheText) {
   EXPECT_EQ(s.traffic.outState[2].sends, kMaxMessageSends);
   EXPECT_EQ(shown(2), Pad("To K4ABC    :anyone home?", 67) + " given up 10x");
   EXPECT_EQ(s.traffic.outMsg[2], "To K4ABC    :anyone home?{2");
-  EXPECT_EQ(MessagesWaiting(s), 0);
+  EXPECT_EQ(MessagesWaiting(s.traffic), 0);
   // A text that reaches the outcome yields its end to it on the screen only.
   const std::string longText(67, 'x');
   s.traffic.outMsg[1] = "To W3XYZ    :" + longText + "{1";
