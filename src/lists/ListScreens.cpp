@@ -317,7 +317,8 @@ std::string CourseAndComment(std::string_view record, const std::optional<int>& 
   const std::size_t from = course ? kCourse : 0;
   if (at != std::string::npos) tail.erase(at, std::min<std::size_t>(9, tail.size() - at));
   const std::string altitude = AltitudeText(*altitudeFeet) + " " + LTrim(tail.substr(from));
-  return Pad(from == 0 ? altitude : tail.substr(0, from) + " " + altitude, 36);
+  // A blank between the symbol or the course and the altitude.
+  return Pad(tail.substr(0, from) + " " + altitude, 36);
 }
 
 std::string PositsListLine(ListsContext s, int index) {

@@ -74,13 +74,13 @@ TEST_F(ShownValues, AltitudeOfEveryFormOnThePositionsList) {
   const Row rows[] = {
       {"/A= after course and speed", "N0CRS>APRS:!4903.50N/07201.75W>090/036/A=009581 Digi", "N0CRS",
        "090/036 9581ft 2920m Digi"},
-      {"/A= first in the comment", "N0ALT>APRS:!4903.50N/07201.75W>/A=001234 car", "N0ALT", "1234ft 376m car"},
-      {"/A= below the sea", "N0LOW>APRS:=4903.50N/07201.75W>/A=-00120 boat", "N0LOW", "-120ft -37m boat"},
+      {"/A= first in the comment", "N0ALT>APRS:!4903.50N/07201.75W>/A=001234 car", "N0ALT", " 1234ft 376m car"},
+      {"/A= below the sea", "N0LOW>APRS:=4903.50N/07201.75W>/A=-00120 boat", "N0LOW", " -120ft -37m boat"},
       {"/A= past the record's end",
        "N0FAR>APRS:!4903.50N/07201.75W>a comment long enough to push it out /A=004500", "N0FAR",
-       "4500ft 1372m a comment long enough t"},
+       " 4500ft 1372m a comment long enough"},
       {"Mic-E", MicE(5280), "N0MIC", "000/000 5279ft 1609m Off duty  on th"},
-      {"compressed", Compressed(12000), "N0CMP", "11999ft 3657m digi"},
+      {"compressed", Compressed(12000), "N0CMP", " 11999ft 3657m digi"},
       {"no altitude: as before", "N0NOA>APRS:!4903.50N/07201.75W>090/036 plain", "N0NOA", "090/036 plain"},
   };
   for (const Row& row : rows) testing::Feed(s, row.line);
