@@ -70,7 +70,7 @@ std::string WeatherListLine(std::string_view record, const WeatherValues& w) {
                   HumidityText(w), PressureText(w)});
 }
 
-void ShowWeatherList(Station& s) {
+void ShowWeatherList(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   TextScreenPage(s);
