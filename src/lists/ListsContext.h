@@ -10,7 +10,7 @@
 #include "lists/ListState.h"
 #include "core/MapState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
 #include "traffic/TrafficState.h"
 #include "platform/Clock.h"

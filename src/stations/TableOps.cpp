@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -93,7 +92,7 @@ PositChange UpdatePosit(StationTables& t, int index, std::string_view newRecord,
   return change;
 }
 
-void HourTick(Station& s) {
+void HourTick(TablesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   ++t.hourSlot;

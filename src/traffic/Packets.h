@@ -10,7 +10,7 @@
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
 #include "platform/Clock.h"
 

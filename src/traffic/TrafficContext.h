@@ -9,7 +9,7 @@
 #include "core/LinkTraffic.h"
 #include "core/MapState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
 #include "traffic/TrafficState.h"
 #include "platform/Clock.h"
