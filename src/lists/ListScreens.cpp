@@ -8,7 +8,7 @@
 #include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "core/ValueText.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "map/SymbolChart.h"
 #include "platform/Keyboard.h"
 #include "lists/Lists.h"
