@@ -8,7 +8,7 @@
 
 #include "core/CoreState.h"
 #include "core/Link.h"
-#include "core/MapState.h"
+#include "map/MapState.h"
 #include "satellite/SatelliteState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
