@@ -32,7 +32,7 @@ constexpr int kNoticeColour = 12;
 constexpr int kPromptColour = 14;
 constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
-    " **| Packets heard while YELLOW-boxed PROMPTS are up are kept, shown after |**";
+    " **| Packets heard behind YELLOW-boxed PROMPTS are listed now, drawn after |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
 // The first run's link question and the kinds of link it takes.
 // Short, so a long link name has room on the prompt line.

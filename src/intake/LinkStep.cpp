@@ -50,7 +50,27 @@ void GateNetworkLine(Station& s, const std::string& line) {
   }
 }
 
+void StoreInViewRing(TncState& tnc, const std::string& line) {
+  if (tnc.viewIndex < 0 || tnc.viewIndex >= kViewRingSlots) tnc.viewIndex = 0;
+  tnc.viewRing[static_cast<std::size_t>(tnc.viewIndex)] = line;
+  tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
+}
+
+// A frame heard on the channel starts with its header, "FROM>TO...:"; the
+// TNC's own replies ("cmd:", "UNPROTO was ...") are no channel traffic.
+bool MonitoredFrame(std::string_view line) {
+  const std::size_t gt = line.find('>');
+  if (gt == std::string_view::npos || gt == 0) return false;
+  if (line.substr(0, gt).find_first_of(" :") != std::string_view::npos) return false;
+  return line.find(':', gt) != std::string_view::npos;
+}
+
 }  // namespace
+
+void NoteLineHeard(TncState& tnc, const std::string& line) {
+  StoreInViewRing(tnc, line);
+  if (MonitoredFrame(line)) ++tnc.packetCount;
+}
 
 bool TakeLinkLine(Station& s, const std::string& line, LinkKind via) {
   const PacketHeader h = ParseHeader(line, AeaHops(s, via));

@@ -5,7 +5,7 @@
 #include "core/Basic.h"
 #include "core/Pointer.h"
 #include "core/Station.h"
-#include "tnc/LineReader.h"
+#include "intake/Intake.h"
 
 namespace velk {
 
@@ -48,8 +48,8 @@ enum class Pointer { Ignored, Answers };
 // takes the lines the link has received, so they are kept for the main loop.
 std::string KeyWithin(Station& s, double seconds, Pointer pointer) {
   const MonoTime deadline = s.Mono() + seconds;
-  for (;;) {
-    HoldLinesWhileWaiting(s);
+  for (WaitTurn turn = WaitTurn::First;; turn = WaitTurn::Next) {
+    ServeLinksWhileWaiting(s, turn);
     std::string key = s.keys.ReadKey();
     if (key.empty() && pointer == Pointer::Answers) key = PointerKey(s);
     if (!key.empty()) return key;
@@ -65,8 +65,8 @@ std::string ReadKeyWithin(Station& s, double seconds) { return KeyWithin(s, seco
 
 void PausePrompt(Station& s, double seconds) {
   const MonoTime deadline = s.Mono() + seconds;
-  while (s.Mono() < deadline && !s.waiter->QuitRequested()) {
-    HoldLinesWhileWaiting(s);
+  for (WaitTurn turn = WaitTurn::First; s.Mono() < deadline && !s.waiter->QuitRequested(); turn = WaitTurn::Next) {
+    ServeLinksWhileWaiting(s, turn);
     s.waiter->WaitUntil(deadline);
   }
 }

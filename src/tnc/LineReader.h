@@ -4,6 +4,8 @@
 // in a LineBuffer until the line end arrives or the read gives up.
 #pragma once
 
+#include <optional>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 namespace velk {
 
 struct Station;
+struct StationLink;
 
 // Drops control characters from the start of a line: the line feed that
 // follows the previous carriage return and other line noise. A leading STX
@@ -43,11 +46,16 @@ std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds
 // minutes of a feed at 500 lines a second.
 inline constexpr std::size_t kMaxHeldLines = 250000;
 
-// While a prompt or text screen waits for the operator: the lines complete on
+// Where a wait can only keep what comes (the quit question of the TNC's
+// control; the prompts serve the links through the intake): the lines complete on
 // the links are taken off them and kept in s.tnc.heldLines (the radio's)
 // and s.feed.heldLines, in the order they came, for the main loop to decode once control is back with it. A line
 // still arriving stays in the buffer. Returns the number of lines taken.
 std::size_t HoldLinesWhileWaiting(Station& s);
+// The next line complete on `link` (read from its port as needed), without
+// its line noise; `monitoredOnly`: what is no packet is passed over. Nothing
+// when no complete line waits.
+std::optional<std::string> TakeWaitingLine(StationLink& link, bool monitoredOnly);
 
 // Drops what the TNC has printed (its echoes and prompts) except monitored
 // frames, which are kept for the decoder; a frame still arriving stays in the
