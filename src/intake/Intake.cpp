@@ -1,5 +1,7 @@
 #include "intake/Intake.h"
 
+#include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "core/Basic.h"
@@ -24,6 +26,15 @@ void ForEachSender(const Packet& p, Visit visit) {
   if (p.frame) visit(p.frame->call10);
   for (const Frame& carrier : p.carriers) visit(carrier.call10);
   if (!p.subject.empty()) visit(p.subject);
+}
+
+// A message's sender and text (its path aside).
+std::optional<std::string> MessageKey(const Packet& p) {
+  const auto* message = std::get_if<Message>(&p.body);
+  if (!message || !p.frame) return std::nullopt;
+  const std::string_view line = message->line;
+  const std::size_t at = std::min(static_cast<std::size_t>(std::max(message->headerEnd, 0)), line.size());
+  return p.frame->call10 + std::string(line.substr(at));
 }
 
 void NoteWholeSenders(IntakeState& in, const Packet& p) {
@@ -80,6 +91,12 @@ bool TakeBehindPrompt(Station& s, const std::string& line, LinkKind via) {
   const Packet p = DecodeLine(line, StationDecodeContext(s));
   IntakeState& in = s.intake;
   if (!WhileWaiting(s, p)) {
+    // A message is answered once the prompt has closed; its sender's
+    // repeats meanwhile are that message again, not one more to answer.
+    if (const std::optional<std::string> key = MessageKey(p); key && !in.heldMessages.insert(*key).second) {
+      ++in.retriesBehindPrompts;
+      return true;
+    }
     NoteWholeSenders(in, p);
     return false;
   }
@@ -163,17 +180,25 @@ void ServeLinksWhileWaiting(Station& s, WaitTurn turn) {
   StationTables& t = s.tables;
   if (s.tnc.heldLines.empty() && s.feed.heldLines.empty()) {
     in.wholeSenders.clear();
+    in.heldMessages.clear();
   } else if (turn == WaitTurn::First) {
     in.wholeSenders.clear();
+    in.heldMessages.clear();
     const DecodeContext ctx = StationDecodeContext(s);
     for (const auto* held : {&s.tnc.heldLines, &s.feed.heldLines}) {
-      for (const std::string& line : *held) NoteWholeSenders(in, DecodeLine(line, ctx));
+      for (const std::string& line : *held) {
+        const Packet p = DecodeLine(line, ctx);
+        NoteWholeSenders(in, p);
+        if (const std::optional<std::string> key = MessageKey(p)) in.heldMessages.insert(*key);
+      }
     }
   }
-  // The waiting code keeps its place in the tables and on the bottom row.
+  // The waiting code keeps its place in the tables, its time stamps and the
+  // bottom row's label; the lines taken in are stamped with the time now.
   const int curPosit = t.curPosit;
   const int curBeacon = t.curBeacon;
   const std::string newPosit = t.newPosit;
+  const std::string stampNow = t.stampNow, rxStamp = t.rxStamp, ownStamp = t.ownStamp;
   const std::string label = s.core.statusLabel;
   const LinkKind lineVia = s.links.lineVia;
   MakeStamps(s);
@@ -182,6 +207,9 @@ void ServeLinksWhileWaiting(Station& s, WaitTurn turn) {
   t.curPosit = curPosit;
   t.curBeacon = curBeacon;
   t.newPosit = newPosit;
+  t.stampNow = stampNow;
+  t.rxStamp = rxStamp;
+  t.ownStamp = ownStamp;
   s.core.statusLabel = label;
   s.links.lineVia = lineVia;
 }

@@ -23,6 +23,9 @@ struct IntakeState {
   // held whole too, so each station's packets reach the tables in the order
   // they came.
   std::unordered_set<std::string> wholeSenders;
+  // The messages held (sender and text): a sender that hears no ack sends
+  // the same again, and one held already needs no second answer.
+  std::unordered_set<std::string> heldMessages;
 
   // For the screen, once the prompt has closed.
   bool pending = false;                  // something below waits for the screen
@@ -39,6 +42,7 @@ struct IntakeState {
   // Counted over the run.
   unsigned long long appliedBehindPrompts = 0;  // lines applied to the tables while a prompt waited
   unsigned long long heldBehindPrompts = 0;     // lines held whole for the main loop
+  unsigned long long retriesBehindPrompts = 0;  // repeats of a held message, answered with it
 };
 
 }  // namespace velk

@@ -158,21 +158,28 @@ TEST_F(IntakeTest, MessagesAndTheirSendersLaterLinesWaitWholeInOrder) {
   const std::string message = "W3XYZ>APRS::N0OWN    :Hello there{3";
   std::vector<std::string> heldDuring;
   bool otherFound = false, senderFound = true;
-  BehindAMenu({message, Position("W3XYZ", 1), Position("K2ABC", 1)}, [&] {
+  // The sender hears no ack and sends it again (once over a digipeater).
+  const std::string repeat = "W3XYZ>APRS,WIDE1-1*::N0OWN    :Hello there{3";
+  BehindAMenu({message, Position("W3XYZ", 1), repeat, Position("K2ABC", 1), message}, [&] {
     heldDuring.assign(s.tnc.heldLines.begin(), s.tnc.heldLines.end());
     otherFound = FindPosit(s.tables, Call10("K2ABC")).has_value();
     senderFound = FindPosit(s.tables, Call10("W3XYZ")).has_value();
   });
-  // The message is answered when the prompt has closed; the sender's
+  // The message is answered when the prompt has closed, once; the sender's
   // position after it waits with it, so its packets stay in order.
   ASSERT_EQ(heldDuring.size(), 2u);
   EXPECT_EQ(heldDuring[0], message);
   EXPECT_EQ(heldDuring[1], Position("W3XYZ", 1));
   EXPECT_FALSE(senderFound);
   EXPECT_TRUE(otherFound) << "another station's report waited for nothing";
+  EXPECT_EQ(s.intake.retriesBehindPrompts, 2u) << "the repeats are that message again";
+  tnc->ClearWritten();
   BackInTheLoop();
   EXPECT_TRUE(FindPosit(s.tables, Call10("W3XYZ")));
   EXPECT_NE(s.traffic.inMsg[1].find("Hello there"), std::string::npos) << s.traffic.inMsg[1];
+  std::size_t acks = 0;
+  for (std::size_t at = tnc->Written().find(":ack3"); at != std::string::npos; at = tnc->Written().find(":ack3", at + 1)) ++acks;
+  EXPECT_EQ(acks, 1u) << "one answer for the message and its repeats:\n" << tnc->Written();
 }
 
 TEST_F(IntakeTest, NoEntryMovesWhileThePromptWaits) {
