@@ -11,7 +11,7 @@
 #include "core/LinkTraffic.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
 #include "platform/Clock.h"
 #include "traffic/TrafficContext.h"
 
