@@ -4,10 +4,10 @@
 #include "app/ApplyPacket.h"
 #include "app/TncInput.h"
 #include "core/Station.h"
-#include "decode/ViewScreen.h"
+#include "lists/StationLine.h"
 #include "stations/Tables.h"
 #include "telemetry/Telemetry.h"
-#include "decode/StationLine.h"
+#include "decode/ViewScreen.h"
 #include "files/Logs.h"
 #include "lists/Lists.h"
 #include "map/Hooked.h"
@@ -69,7 +69,7 @@ void ShowChangesBehindPrompt(Station& s) {
     if (listShown) RewriteStationRow(s, *index);
   }
   if (s.core.screenMode == ScreenMode::View) {
-    ShowView(s, ViewEntry::Enter);
+    ShowView(s, s.tnc, ViewEntry::Enter);
   } else {
     if (in.lastLine.size() > 12) ShowPacketLine(s, 6, in.lastLine);
     if (in.lastLabelShown) ShowPacketLine(s, 2, in.lastLabel);

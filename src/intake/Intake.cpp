@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "decode/DecodeLine.h"
 #include "intake/LinkStep.h"
 #include "intake/TablePart.h"
@@ -57,7 +56,7 @@ bool FitsWithoutEviction(const StationTables& t, const Packet& p) {
 }
 
 // Whether the line is taken into the tables now; false: it is held whole.
-bool WhileWaiting(Station& s, const Packet& p) {
+bool WhileWaiting(IntakeContext s, const Packet& p) {
   IntakeState& in = s.intake;
   if (!TablesOnly(p)) return false;
   bool held = false;
@@ -72,7 +71,7 @@ bool WhileWaiting(Station& s, const Packet& p) {
 
 // A position posted behind the prompt: the tables take it now, the map, the
 // positions list and the track history once the prompt has closed.
-void PostBehindPrompt(Station& s, int index, const std::string& record) {
+void PostBehindPrompt(IntakeContext s, int index, const std::string& record) {
   StationTables& t = s.tables;
   IntakeState& in = s.intake;
   if (index < 0 || index >= static_cast<int>(t.Posits.size())) return;
@@ -87,7 +86,7 @@ void PostBehindPrompt(Station& s, int index, const std::string& record) {
 
 // One line complete on a link while a prompt waits; false when it is to be
 // held whole for the main loop.
-bool TakeBehindPrompt(Station& s, const std::string& line, LinkKind via) {
+bool TakeBehindPrompt(IntakeContext s, const std::string& line, LinkKind via) {
   const Packet p = DecodeLine(line, StationDecodeContext(s));
   IntakeState& in = s.intake;
   if (!WhileWaiting(s, p)) {
@@ -122,7 +121,7 @@ bool TakeBehindPrompt(Station& s, const std::string& line, LinkKind via) {
   return true;
 }
 
-void ServeLink(Station& s, StationLink& link, std::deque<std::string>& held, LinkKind via, bool monitoredOnly) {
+void ServeLink(IntakeContext s, StationLink& link, std::deque<std::string>& held, LinkKind via, bool monitoredOnly) {
   // A full hold leaves the rest where it is (in the port and the system's
   // buffers): nothing is dropped here, the link only waits.
   while (held.size() < kMaxHeldLines) {
@@ -147,7 +146,7 @@ bool TablesOnly(const Packet& p) {
   return report && !report->stationSymbol;
 }
 
-void ApplyToTables(Station& s, const Packet& p, Applying& a) {
+void ApplyToTables(IntakeContext s, const Packet& p, Applying& a) {
   StationTables& t = s.tables;
   // Third-party traffic: each station that relayed it is heard.
   for (const Frame& carrier : p.carriers) {
@@ -175,7 +174,7 @@ void ApplyToTables(Station& s, const Packet& p, Applying& a) {
   ApplyReport(s, p, std::get<Report>(p.body), '.', a);
 }
 
-void ServeLinksWhileWaiting(Station& s, WaitTurn turn) {
+void ServeLinksWhileWaiting(IntakeContext s, WaitTurn turn) {
   IntakeState& in = s.intake;
   StationTables& t = s.tables;
   if (s.tnc.heldLines.empty() && s.feed.heldLines.empty()) {

@@ -12,10 +12,10 @@
 #pragma once
 
 #include "decode/Packet.h"
+#include "intake/IntakeContext.h"
 
 namespace velk {
 
-struct Station;
 struct Applying;
 
 // A packet whose handling is the table part alone plus what it shows: a
@@ -25,12 +25,12 @@ struct Applying;
 bool TablesOnly(const Packet& p);
 // The steps of applying such a packet (TablesOnly): carriers, sender, path,
 // the report. The line loop takes them for these packets too.
-void ApplyToTables(Station& s, const Packet& p, Applying& a);
+void ApplyToTables(IntakeContext s, const Packet& p, Applying& a);
 // One turn of a wait for the operator: the links' complete lines, as above.
 // On the first turn of a wait the senders of lines still held from before
 // (a prompt answered a moment ago, a TNC command's reply) are looked up, so
 // theirs wait too.
 enum class WaitTurn { First, Next };
-void ServeLinksWhileWaiting(Station& s, WaitTurn turn);
+void ServeLinksWhileWaiting(IntakeContext s, WaitTurn turn);
 
 }  // namespace velk
