@@ -91,10 +91,9 @@ void ShowChangesBehindPrompt(Station& s) {
   in.telemetryText = false;
 }
 
-PositChange PostPosit(Station& s, int index, const std::string& record) {
+PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried) {
   s.tables.curPosit = index;
-  s.tables.newPosit = record;
-  const PositChange change = UpdatePosit(s);
+  const PositChange change = UpdatePosit(s.tables, index, record, carried);
   ShowPositChange(s, change);
   return change;
 }

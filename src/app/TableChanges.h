@@ -24,7 +24,7 @@ void ShowPositChange(Station& s, const PositChange& change);
 // station texts among them.
 void ShowChangesBehindPrompt(Station& s);
 // Posts `record` for entry `index` (UpdatePosit) and shows what changed.
-PositChange PostPosit(Station& s, int index, const std::string& record);
+PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried = {});
 // A position report waiting for its course line is posted, and shown on the
 // prompt line (the radio-GPS fix of PostPendingFix).
 void PostPendingFixNow(Station& s);

@@ -71,13 +71,12 @@ bool WhileWaiting(IntakeContext s, const Packet& p) {
 
 // A position posted behind the prompt: the tables take it now, the map, the
 // positions list and the track history once the prompt has closed.
-void PostBehindPrompt(IntakeContext s, int index, const std::string& record) {
+void PostBehindPrompt(IntakeContext s, int index, const std::string& record, const CarriedValues& carried) {
   StationTables& t = s.tables;
   IntakeState& in = s.intake;
   if (index < 0 || index >= static_cast<int>(t.Posits.size())) return;
   t.curPosit = index;
-  t.newPosit = record;
-  const PositChange change = UpdatePosit(s);
+  const PositChange change = UpdatePosit(t, index, record, carried);
   if (!change.posted) return;
   const std::string call10 = Left(t.Posits[static_cast<std::size_t>(index)].record, 10);
   if (in.before.emplace(call10, change.before).second) in.changed.push_back(call10);
@@ -107,7 +106,7 @@ bool TakeBehindPrompt(IntakeContext s, const std::string& line, LinkKind via) {
   Applying a;
   a.labelShown = p.labelShown;
   ApplyToTables(s, p, a);
-  if (a.out.positRecord && s.tables.curPosit != -1) PostBehindPrompt(s, s.tables.curPosit, *a.out.positRecord);
+  if (a.out.positRecord && s.tables.curPosit != -1) PostBehindPrompt(s, s.tables.curPosit, *a.out.positRecord, a.out.positCarried);
   ++in.appliedBehindPrompts;
   in.pending = true;
   in.lastLine = line;
@@ -196,7 +195,6 @@ void ServeLinksWhileWaiting(IntakeContext s, WaitTurn turn) {
   // bottom row's label; the lines taken in are stamped with the time now.
   const int curPosit = t.curPosit;
   const int curBeacon = t.curBeacon;
-  const std::string newPosit = t.newPosit;
   const std::string stampNow = t.stampNow, rxStamp = t.rxStamp, ownStamp = t.ownStamp;
   const std::string label = s.core.statusLabel;
   const LinkKind lineVia = s.links.lineVia;
@@ -205,7 +203,6 @@ void ServeLinksWhileWaiting(IntakeContext s, WaitTurn turn) {
   ServeLink(s, s.feed, s.feed.heldLines, LinkKind::Feed, true);
   t.curPosit = curPosit;
   t.curBeacon = curBeacon;
-  t.newPosit = newPosit;
   t.stampNow = stampNow;
   t.rxStamp = rxStamp;
   t.ownStamp = ownStamp;

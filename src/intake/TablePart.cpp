@@ -133,6 +133,7 @@ void ApplyReport(IntakeContext s, const Packet& p, const Report& report, char st
       record[report.position->symbolInRecord] = stationSymbol;
     }
     a.out.positRecord = record;
+    a.out.positCarried = report.position->carried;
     PostPosition(s, p, *report.position, text, a);
   }
   StoreStationText(s, text, a);
