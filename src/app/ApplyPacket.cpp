@@ -220,7 +220,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   if (const auto* query = std::get_if<Query>(&p.body)) {
     if (query->kind == Query::Kind::General) {
       AnswerQuery(s, QuerySpread::General, query->line, query->headerEnd);
-    } else if (Col(t.Posits[0].record, 44) == '_') {
+    } else if (t.Posits[0].record.symbolCode == '_') {
       // Weather stations answer a weather query with their position report.
       s.traffic.positNext = s.Mono() + Rnd(s.core.random) * 30;
     }
@@ -279,7 +279,7 @@ void ApplyLine(Station& s, const Packet& p, Applying& a) {
     SetLabel(s, "LN2:");
     t.curPosit = fix;
     std::string call10;
-    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) call10 = Left(t.Posits[static_cast<std::size_t>(fix)].record, 10);
+    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) call10 = t.Posits[static_cast<std::size_t>(fix)].record.call10;
     a.out.positRecord = DoNmea(s, sentence->line, 0, call10);
     return;
   }
@@ -321,7 +321,7 @@ DecodeContext StationDecodeContext(const Station& s) {
   const Settings& c = s.cfg;
   DecodeContext ctx;
   ctx.ownCall = OwnCall(t);
-  ctx.ownKey = Left(t.Posits[0].record, 10);
+  ctx.ownKey = t.Posits[0].record.call10;
   ctx.ownFramesEcho = t.stationMode == 0;
   ctx.fixAwaitsCourse = t.pendingFixStation != -1;
   ctx.filters.directOnly = c.directOnly != 0;

@@ -44,7 +44,7 @@ void ShowPositChange(Station& s, const PositChange& change) {
 
 PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried) {
   s.tables.curPosit = index;
-  const PositChange change = UpdatePosit(s.tables, index, record, carried);
+  const PositChange change = UpdatePosit(s.tables, index, ReadPositRecord(record), carried);
   ShowPositChange(s, change);
   return change;
 }
@@ -53,7 +53,7 @@ void PostPendingFixNow(Station& s) {
   const std::optional<int> station = TakePendingFix(s);
   if (!station) return;
   PostPosit(s, *station, s.tnc.pendingFixRec);
-  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(*station)].record, StationLineKind::Position);
+  ShowStationLine(s, WritePositRecord(s.tables.Posits[static_cast<std::size_t>(*station)].record), StationLineKind::Position);
 }
 
 void PlaceObject(Station& s) {

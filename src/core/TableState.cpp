@@ -113,7 +113,13 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
   return Pad(r, kHeaderWidth);
 }
 
-std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0].record, 9)); }
+std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0].record.call10, 9)); }
+
+PositRecord BlankPositRecord() {
+  // Read once: every entry of a table starts as a copy.
+  static const PositRecord blank = ReadPositRecord(std::string(kPositWidth, ' '));
+  return blank;
+}
 
 bool IsOwnCallsign(std::string_view call) {
   const std::size_t dash = call.find('-');
@@ -147,6 +153,48 @@ void CountHeard(StationTables& t, int index) {
   auto& count = t.Beacons[static_cast<std::size_t>(index)].heard[static_cast<std::size_t>(t.hourSlot)];
   if (count < kHeardCap) ++count;
 }
+
+DecodedPosit DecodePosit(const PositRecord& r) {
+  DecodedPosit d;
+  d.lat = r.lat;
+  d.lon = r.lon;
+  d.type = r.type;
+  d.symbol = r.symbolCode;
+  return d;
+}
+
+void SetNoPosition(PositRecord& r) {
+  r.latText = std::string(kNoPositionText.substr(0, 8));
+  r.symbolTable = kNoPositionText[8];
+  r.lonText = std::string(kNoPositionText.substr(9)) + r.lonText.substr(std::min<std::size_t>(8, r.lonText.size()));
+  RereadPositRecord(r);
+}
+
+void SetReceivedTime(PositRecord& r, std::string_view ddhhmm) {
+  const std::string_view time = ddhhmm.substr(0, std::min<std::size_t>(6, ddhhmm.size()));
+  r.rxStamp = std::string(time) + r.rxStamp.substr(std::min(time.size(), r.rxStamp.size()));
+}
+
+void SetOwnStamp(PositRecord& r, std::string_view stamp) {
+  if (stamp.size() >= 1) r.type = stamp[0];
+  if (stamp.size() >= 2) {
+    const std::string_view time = stamp.substr(1, 6);
+    r.packetTime = std::string(time) + r.packetTime.substr(std::min(time.size(), r.packetTime.size()));
+  }
+  if (stamp.size() >= 8) r.packetZone = stamp[7];
+}
+
+void SetCourseAndComment(PositRecord& r, std::string_view text) {
+  const std::string_view course = text.substr(0, std::min<std::size_t>(7, text.size()));
+  r.courseText = std::string(course) + r.courseText.substr(std::min(course.size(), r.courseText.size()));
+  if (text.size() > 7) {
+    const std::string_view comment = text.substr(7, 29);
+    r.comment = std::string(comment) + r.comment.substr(std::min(comment.size(), r.comment.size()));
+  }
+  RereadPositRecord(r);
+}
+
+bool HasPosition(const PositRecord& r) { return std::string_view(r.latText).substr(0, 7) != kNoLatitude; }
 
 DecodedPosit DecodePosit(std::string_view record) {
   const PositPlace r = ReadPositPlace(record);

@@ -107,9 +107,15 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
 
 // --- Entries ----------------------------------------------------------------
 
+// A record of blanks: an entry not in use.
+PositRecord BlankPositRecord();
+
 // A station or object with a position: one entry of Posits.
 struct PositEntry {
-  std::string record = std::string(kPositWidth, ' ');  // the PositRecord, 80 columns
+  // The position record's fields, as its 80 columns hold them (the file and
+  // screen formats write and read them with WritePositRecord and
+  // ReadPositRecord; whoever changes a text field calls RereadPositRecord).
+  PositRecord record = BlankPositRecord();
   // Altitude, overlay, extra precision and weather as the station's last
   // report carried them (none for a record typed in, loaded or made here).
   CarriedValues carried;
@@ -224,6 +230,24 @@ struct DecodedPosit {
   char symbol = ' '; // column 44
 };
 DecodedPosit DecodePosit(std::string_view record);
+// The same from a record's fields.
+DecodedPosit DecodePosit(const PositRecord& r);
+// The own record while a GPS is to supply the position: latitude, table and
+// longitude digits of kNoPositionText (the hemisphere letter of the
+// longitude stays).
+void SetNoPosition(PositRecord& r);
+// The day and time of the last update (the first six characters of the
+// receive stamp; the seventh stays).
+void SetReceivedTime(PositRecord& r, std::string_view ddhhmm);
+// The type and the packet's stamp from an own stamp ("@DDHHMMz": type,
+// time, zone), as far as the text goes.
+void SetOwnStamp(PositRecord& r, std::string_view stamp);
+// The course place and the comment from `text` (the first seven characters
+// are the course place), as far as the text goes; the numbers are read again.
+void SetCourseAndComment(PositRecord& r, std::string_view text);
+// Whether a record holds a position (its latitude is not the 0000.00 of
+// kNoLatitude).
+bool HasPosition(const PositRecord& r);
 
 // Sizes every table for `stations` other stations (clamped to
 // kMinStations..kMaxStations). Growing keeps every entry; shrinking keeps the

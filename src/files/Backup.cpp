@@ -151,7 +151,7 @@ struct Reader {
     std::string record = Pad(rest, kPositWidth);
     // Uplinking does not resume after a reload.
     if (record[17] == '+') record[17] = '*';
-    t.Posits[At(i)].record = record;
+    t.Posits[At(i)].record = ReadPositRecord(record);
     t.Posits[At(i)].carried = {};
     t.Posits[At(i)].mark = 0;
     t.Posits[At(i)].objNext = MonoTime{};
@@ -402,7 +402,7 @@ std::string BackupText(const Station& s) {
     }
   }
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
-  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)].record));
+  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(PositText(t.Posits[At(i)].record).View()));
   for (int i = 1; i <= Bounded(t.allCount, 0, t.allLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
   // The ring oldest first: the line after the newest comes first.
   const int newest = Bounded(t.mailIdx, 0, kMailRingTop);

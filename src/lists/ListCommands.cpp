@@ -75,11 +75,17 @@ void RedrawKeepingCursor(Station& s) {
 }
 
 // The last entry 0..count whose first characters equal the prefix, -1 none.
+// The key and the day and time heard of an entry of either table.
+std::string_view CallOf(const PositEntry& e) { return e.record.call10; }
+std::string_view CallOf(const BeaconEntry& e) { return std::string_view(e.record).substr(0, 10); }
+std::string TimeOf(const PositEntry& e) { return Left(e.record.rxStamp, 6); }
+std::string TimeOf(const BeaconEntry& e) { return Mid(e.record, 11, 6); }
+
 template <typename Table>
 int LastWithPrefix(const Table& table, int count, const std::string& prefix) {
   int found = -1;
   for (int i = 0; i <= count && i < static_cast<int>(table.size()); ++i) {
-    if (Upper(Left(table[static_cast<std::size_t>(i)].record, static_cast<int>(prefix.size()))) == prefix) found = i;
+    if (Upper(Left(CallOf(table[static_cast<std::size_t>(i)]), static_cast<int>(prefix.size()))) == prefix) found = i;
   }
   return found;
 }
@@ -263,7 +269,7 @@ std::vector<int> OrderByReceiveTime(const Table& records, int last) {
   std::vector<int> order(static_cast<std::size_t>(last) + 1);
   for (int k = 0; k <= last; ++k) order[static_cast<std::size_t>(k)] = k;
   std::vector<std::string> times(order.size());
-  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)].record, 11, 6);
+  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = TimeOf(records[static_cast<std::size_t>(k)]);
   std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
     return times[static_cast<std::size_t>(a)] < times[static_cast<std::size_t>(b)];
   });

@@ -210,9 +210,9 @@ void ShowAll(Station& s) {
   ClampCounts(t);
   const int hooked = s.core.hookedLine;
   if (hooked >= 0 && hooked <= t.positCount) {
-    const std::string& record = t.Posits[static_cast<std::size_t>(hooked)].record;
-    t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
-    ShowAllOnlyFrom(s, record);
+    const std::string& call10 = t.Posits[static_cast<std::size_t>(hooked)].record.call10;
+    t.curBeacon = FindBeacon(t, call10).value_or(-1);
+    ShowAllOnlyFrom(s, call10);
     return;
   }
   AllTitle(s);
@@ -277,8 +277,8 @@ char PositsMark(const Station& s, int index) {
 
 // Where a station was last heard, in the last three columns while a feed
 // runs beside the radio: "RF", "NET", or "R+N" for a packet both brought.
-std::string HeardOnText(const Station& s, std::string_view record) {
-  const HeardStation* h = s.links.heard.Find(RTrim(Left(record, 9)));
+std::string HeardOnText(const Station& s, std::string_view call10) {
+  const HeardStation* h = s.links.heard.Find(RTrim(Left(call10, 9)));
   if (!h) return "   ";
   switch (h->last) {
     case HeardOn::Radio: return "RF ";
@@ -291,9 +291,11 @@ std::string HeardOnText(const Station& s, std::string_view record) {
 
 std::string PositsListLine(const Station& s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
-  const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
-  std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
-  if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record);
+  // The row is the record's text with the mark after the call.
+  const PositRecord& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
+  const PositText text(record);
+  std::string line = Pad(Left(text.View(), 9), 9) + PositsMark(s, index) + Pad(Mid(text.View(), 11, 70), 70);
+  if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record.call10);
   return line;
 }
 
@@ -377,7 +379,7 @@ void ShowJustList(Station& s) {
   s.lists.pageEnd = t.positCount;
   int row = kFirstListRow;
   for (int i = 0; i <= t.positCount && row <= kLastListRow; ++i) {
-    if (!SymbolShown(Col(t.Posits[static_cast<std::size_t>(i)].record, 44), filter)) continue;
+    if (!SymbolShown(t.Posits[static_cast<std::size_t>(i)].record.symbolCode, filter)) continue;
     Line(s, row++, PositsListLine(s, i));
   }
   PromptLine(s, " Just the selected station or object types are shown...", 14);
@@ -418,7 +420,7 @@ void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != ScreenMode::Positions) {
-    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)].record, StationLineKind::Position);
+    ShowStationLine(s, WritePositRecord(t.Posits[static_cast<std::size_t>(index)].record), StationLineKind::Position);
     return;
   }
   // Only a line of the page on screen is rewritten; the title and the foot
@@ -443,7 +445,7 @@ void RewriteStationRow(Station& s, int index) {
   if (s.core.screenMode == ScreenMode::Positions) return RewritePositsLine(s, index);
   const int before = s.tables.curPosit;
   s.tables.curPosit = index;
-  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)].record, StationLineKind::Position);
+  ShowStationLine(s, WritePositRecord(s.tables.Posits[static_cast<std::size_t>(index)].record), StationLineKind::Position);
   s.tables.curPosit = before;
 }
 

@@ -83,7 +83,7 @@ void ShowHooked(Station& s, int i) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (!ValidPosit(t, i)) return;
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
+  const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
   const DecodedPosit p = DecodePosit(record);
   if (p.lat != 0 || p.lon != 0) {
     s.map.cursorLat = p.lat;
@@ -99,9 +99,10 @@ void ShowHooked(Station& s, int i) {
   const int rows = s.core.textRows;
   s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour);
   HookCircle(s, colour);
-  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), kTextColour);
-  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), kTextColour);
-  t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
+  // The call, then the record's text from its type on.
+  s.screen.Print(rows - 3, 9, Pad(Left(record.call10, 9), 9) + std::string(24, ' '), kTextColour);
+  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(PositText(record).View(), 18), 75), kTextColour);
+  t.curBeacon = FindBeacon(t, record.call10).value_or(-1);
   ShowBeaconLines(s, t.curBeacon);
   if (hooked) {
     FramedRow(s, rows, 1, kHookedCmds, Colour::Yellow);

@@ -45,6 +45,9 @@ std::string PlotPhgCode(std::string_view record);
 // every filter; discColour (0-9) picks the fill of the DF disc plot.
 void PlotStation(Station& s, double& highlight, std::string_view record, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode);
+// The same from a table entry's record.
+void PlotStation(Station& s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
+                 double discColour, PlotMode mode);
 
 // Draws every station record, the own station (0) first.
 void PlotAllStations(Station& s);

@@ -65,15 +65,15 @@ std::string GridSqPlot(Station& s) {
 void OwnGridBeacon(Station& s) {
   StationTables& t = s.tables;
   std::string& beacon = t.Beacons[0].record;
-  std::string& posit = t.Posits[0].record;
+  PositRecord& posit = t.Posits[0].record;
   if (s.cfg.gridMode != 0) {
     const std::string field = "@" + GridSqPlot(s) + "]";
     SetMid(beacon, 18, field);
-    SetMid(posit, 18, field);
-    SetMid(posit, 45, Mid(beacon, 26));
+    SetOwnStamp(posit, field);
+    SetCourseAndComment(posit, Mid(beacon, 26));
   } else {
     SetMid(beacon, 18, t.ownStamp);
-    SetMid(posit, 18, t.ownStamp);
+    SetOwnStamp(posit, t.ownStamp);
   }
 }
 

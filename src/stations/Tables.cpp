@@ -30,7 +30,7 @@ void StopAlarm(Station& s) {
 namespace {
 
 // The entry's key text for the call index.
-std::string_view KeyText(const PositEntry& e) { return e.record; }
+std::string_view KeyText(const PositEntry& e) { return e.record.call10; }
 std::string_view KeyText(const BeaconEntry& e) { return e.record; }
 
 template <typename Table>
@@ -69,7 +69,7 @@ int AddPosit(Station& s, std::string_view call10) {
   const int index = t.positCount;
   PositEntry& e = t.Posits[static_cast<std::size_t>(index)];
   e = PositEntry{};
-  e.record = NewPositRecord(call10, t.rxStamp);
+  e.record = ReadPositRecord(NewPositRecord(call10, t.rxStamp));
   e.objPeriod = 8;
   t.positIndex.Added(call10, index);
   return index;
@@ -91,7 +91,7 @@ bool RemovePosit(Station& s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
-  t.positIndex.Removed(Left(t.Posits[static_cast<std::size_t>(index)].record, 10), index);
+  t.positIndex.Removed(t.Posits[static_cast<std::size_t>(index)].record.call10, index);
   --t.positCount;
   RemoveAndRefill(t.Posits, index, t.positCount + 1);
 
@@ -124,7 +124,7 @@ bool DeletePosit(Station& s, int index) {
   if (index < 1 || index > t.positCount) return false;
   // A deleted own object would stay on every other station's screen; only
   // a kill takes it off the air, wherever it stands in the table.
-  if (Col(t.Posits[static_cast<std::size_t>(index)].record, 18) == '+') {
+  if (t.Posits[static_cast<std::size_t>(index)].record.type == '+') {
     PromptLine(s, kOwnObjectDeleteText, kRedBox);
     s.speaker.Bell();
     s.Sleep(3);
@@ -203,7 +203,7 @@ void ClearAll(Station& s) {
   t.beaconCount = 0;
   for (int i = 1; i < t.positSlots; ++i) {
     PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
-    e.record = std::string(kPositWidth, ' ');
+    e.record = BlankPositRecord();
     e.carried = {};
     e.mark = 0;
   }

@@ -22,11 +22,7 @@ constexpr double kRestartBeaconSeconds = 8;
 
 // The own records are fixed-width; one written short by an older file still
 // reads and writes by column.
-std::string& OwnPosit(Station& s) {
-  std::string& rec = s.tables.Posits[0].record;
-  if (rec.size() < static_cast<std::size_t>(kPositWidth)) rec = Pad(rec, kPositWidth);
-  return rec;
-}
+PositRecord& OwnPosit(Station& s) { return s.tables.Posits[0].record; }
 
 std::string& OwnBeacon(Station& s) {
   std::string& rec = s.tables.Beacons[0].record;
@@ -86,28 +82,33 @@ bool SendLine(Station& s, const std::string& text, Route route) {
 }
 
 std::string BuildPosit(Station& s) {
-  std::string& rec = OwnPosit(s);
+  PositRecord& rec = OwnPosit(s);
   const StationTables& t = s.tables;
 
   double speedKnots = 0;
-  if (Col(rec, 48) == '/' && Instr(Mid(rec, 49, 3), "%") == 0) speedKnots = Val(Mid(rec, 49, 3));
-  if (Col(rec, 45) == 'P') speedKnots = 0;  // a power-height-gain extension, not a course
+  const std::string_view course(rec.courseText);
+  const std::string_view speed = course.substr(std::min<std::size_t>(4, course.size()), 3);
+  if (Col(course, 4) == '/' && speed.find('%') == std::string_view::npos) speedKnots = Val(speed);
+  if (Col(course, 1) == 'P') speedKnots = 0;  // a power-height-gain extension, not a course
 
   if (s.cfg.gridMode == 0) {
     // A moving station and a weather station keep the stamp of the report
     // that set their position; everyone else is "here, now".
-    const char symbol = Col(rec, 44);
-    const bool refresh = EndsWith(RTrim(rec), "(auto)") || (speedKnots == 0 && symbol != 'W' && symbol != '_');
+    const char symbol = rec.symbolCode;
+    const bool refresh =
+        EndsWith(RTrimView(PositText(rec).View()), "(auto)") || (speedKnots == 0 && symbol != 'W' && symbol != '_');
     if (refresh) {
-      SetMid(rec, 11, Left(t.stampNow, 6));
-      SetMid(rec, 18, Left(t.ownStamp, 8));
+      SetReceivedTime(rec, t.stampNow);
+      SetOwnStamp(rec, t.ownStamp);
     } else if (s.core.screenMode == ScreenMode::Map) {
       RedrawStationSymbol(s, 0);
     }
-    return RTrim(Mid(rec, 18, 63));
+    // The packet is the record from its type on.
+    return RTrim(PositText(rec).View().substr(17));
   }
-  // Grid mode: the locator form in columns 18-25, then the beacon text.
-  return Mid(rec, 18, 8) + RTrim(Mid(rec, 45));
+  // Grid mode: the locator form where the type and stamp stand, then the beacon text.
+  const PositText text(rec);
+  return std::string(text.View().substr(17, 8)) + std::string(RTrimView(text.View().substr(44)));
 }
 
 std::string BuildBeacon(const Station& s) {
@@ -136,10 +137,10 @@ void EditBeaconText(Station& s) {
   text = Left(text, kBeaconTextWidth);
 
   StationTables& t = s.tables;
-  SetMid(beacon, 1, Pad(Left(OwnPosit(s), 9), 10) + Left(t.rxStamp, 7));
+  SetMid(beacon, 1, Pad(Left(OwnPosit(s).call10, 9), 10) + Left(t.rxStamp, 7));
   if (Col(beacon, 25) != ']') SetMid(beacon, 18, Left(t.ownStamp, 8));
   SetMid(beacon, 26, Pad(text, kBeaconTextWidth));
-  if (s.cfg.gridMode != 0) SetMid(OwnPosit(s), 45, Pad(text, kPositWidth - 44));
+  if (s.cfg.gridMode != 0) SetCourseAndComment(OwnPosit(s), Pad(text, kPositWidth - 44));
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
@@ -262,8 +263,10 @@ std::string OnAirMessage(const Station& s, std::string_view oldForm) {
   return s.cfg.todaysForms ? TodaysMessage(oldForm) : std::string(oldForm);
 }
 
-std::string OnAirObject(const Station& s, std::string_view record) {
-  return s.cfg.todaysForms ? TodaysObject(StationClockTexts(s), record) : ObjectPacket(record);
+std::string OnAirObject(const Station& s, const PositRecord& record) {
+  // The object goes out as its record's text says.
+  const PositText text(record);
+  return s.cfg.todaysForms ? TodaysObject(StationClockTexts(s), text.View()) : ObjectPacket(text.View());
 }
 
 std::string OnAirBeacon(const Station& s, std::string_view oldPacket) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/LinkTraffic.h"
+#include "core/PositRecord.h"
 
 namespace velk {
 
@@ -99,7 +100,7 @@ std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket);
 // What goes on the air for each kind, by the setting.
 ClockTexts StationClockTexts(const Station& s);
 std::string OnAirMessage(const Station& s, std::string_view oldForm);
-std::string OnAirObject(const Station& s, std::string_view record);
+std::string OnAirObject(const Station& s, const PositRecord& record);
 std::string OnAirPosit(const Station& s, std::string_view oldPacket);
 std::string OnAirBeacon(const Station& s, std::string_view oldPacket);
 

@@ -32,7 +32,7 @@ TEST(StartUpConfig, EmptyOrDamagedFilesNeverLeaveABlankCall) {
     Station s;
     s.dir.SetHome(home);
     LoadConfigDefaults(s, "");
-    s.tables.Posits[0].record = Pad("W9OLD     142130 @142130/3900.00N/10500.00W/Home", 80);
+    s.tables.Posits[0].record = ReadPositRecord(Pad("W9OLD     142130 @142130/3900.00N/10500.00W/Home", 80));
     s.tables.Beacons[0].record = Pad("W9OLD     142130 @142130/VELK on line.", 150);
     s.cfg.tncBaud = "4800";
     good = ConfigFileText(s);

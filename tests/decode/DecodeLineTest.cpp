@@ -615,7 +615,7 @@ TEST_F(DecodeLineTest, WeatherQueryAndSymbolTable) {
   s.traffic.positNext = MonoTime{99999};
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_EQ(s.traffic.positNext, MonoTime{99999});  // not a weather station
-  SetMid(s.tables.Posits[0].record, 44, "_");
+  EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetMid(r, 44, "_"); });
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_GE(s.traffic.positNext, s.Mono());
   EXPECT_LT(s.traffic.positNext, s.Mono() + 30);

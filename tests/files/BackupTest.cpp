@@ -40,7 +40,7 @@ class BackupTest : public ::testing::Test {
     s->dir.SetHome(home_);
     s->tables.stampNow = "141230";
     s->tables.rxStamp = "141230 ";
-    s->tables.Posits[0].record = Pad("N0CALL    141230 @141230/3930.00N/10450.00W-000/000Home", kPositWidth);
+    s->tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    141230 @141230/3930.00N/10450.00W-000/000Home", kPositWidth));
     s->tables.Beacons[0].record = Pad("N0CALL    141230 >VELK on line.", kBeaconWidth);
     return s;
   }
@@ -55,9 +55,8 @@ class BackupTest : public ::testing::Test {
     for (int i = 1; i <= 3; ++i) {
       t.Beacons[static_cast<std::size_t>(i)].record =
           NewBeaconRecord(Call10(calls[i - 1]), "141201 ", std::string("!3930.00N/10450.00W>beacon ") + calls[i - 1]);
-      t.Posits[static_cast<std::size_t>(i)].record = Pad(Call10(calls[i - 1]) + "141201 !******/3930.0" + std::to_string(i) +
-                                                      "N/10450.00W>090/045 moving",
-                                                  kPositWidth);
+      t.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(
+          Call10(calls[i - 1]) + "141201 !******/3930.0" + std::to_string(i) + "N/10450.00W>090/045 moving");
     }
     t.beaconCount = 3;
     t.positCount = 3;
@@ -321,9 +320,9 @@ TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
   EXPECT_EQ(RTrim(Left(t.Beacons[1].record, 10)), "B13");
   EXPECT_EQ(RTrim(Left(t.Beacons[78].record, 10)), "B90");
   EXPECT_EQ(t.positCount, 78);
-  EXPECT_EQ(RTrim(Left(t.Posits[1].record, 10)), "P13");
-  EXPECT_EQ(RTrim(Left(t.Posits[78].record, 10)), "P90");
-  EXPECT_EQ(Col(t.Posits[1].record, 18), '*') << "uplinking does not resume";
+  EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[1].record), 10)), "P13");
+  EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[78].record), 10)), "P90");
+  EXPECT_EQ(Col(WritePositRecord(t.Posits[1].record), 18), '*') << "uplinking does not resume";
   EXPECT_EQ(t.allCount, 48);
   EXPECT_EQ(RTrim(Left(t.AllLog[48], 10)), "A48");
   EXPECT_EQ(t.mailIdx, 23);
@@ -333,7 +332,7 @@ TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
   EXPECT_EQ(s->traffic.inMsg[22], "W1AAA    :in 22{2");
   EXPECT_EQ(t.hourSlot, 22);
   EXPECT_EQ(t.slotHours[22], 21);
-  EXPECT_EQ(t.Posits[1].record.size(), static_cast<std::size_t>(kPositWidth));
+  EXPECT_EQ(WritePositRecord(t.Posits[1].record).size(), static_cast<std::size_t>(kPositWidth));
   EXPECT_EQ(t.Beacons[1].record.size(), static_cast<std::size_t>(kBeaconWidth));
 }
 
@@ -480,7 +479,7 @@ TEST_F(BackupTest, DamagedAndShortFilesKeepWhatWasReadAndTellTheTrap) {
   ReloadBackup(*s, "BAD.TRK");
   EXPECT_EQ(s->core.lastError, err::InputPastEnd);
   EXPECT_EQ(s->tables.positCount, 1);
-  EXPECT_EQ(s->tables.Posits[1].record, Pad("W1AAA     1412", kPositWidth));
+  EXPECT_EQ(WritePositRecord(s->tables.Posits[1].record), Pad("W1AAA     1412", kPositWidth));
 }
 
 TEST_F(BackupTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {

@@ -224,10 +224,10 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
   ShowPositions(s);
   const std::string title = Row(5);
   s.tables.Posits[17].mark = -1;
-  s.tables.Posits[17].record = PositAt("S17", "141545 ", "4000.00N/10400.00W>", "moved");
+  s.tables.Posits[17].record = ReadPositRecord(PositAt("S17", "141545 ", "4000.00N/10400.00W>", "moved"));
   RewritePositsLine(s, 17);
   EXPECT_EQ(RTrim(Row(7)), "S17      #141545 !******/4000.00N/10400.00W>000/000moved");
-  s.tables.Posits[3].record = PositAt("S3", "141545 ", "4000.00N/10400.00W>", "off page");
+  s.tables.Posits[3].record = ReadPositRecord(PositAt("S3", "141545 ", "4000.00N/10400.00W>", "off page"));
   RewritePositsLine(s, 3);
   EXPECT_EQ(Row(5), title) << "a station off the page never writes over the title";
   EXPECT_EQ(Row(s.core.textRows - 1).find("off page"), std::string::npos);
@@ -271,7 +271,7 @@ TEST_F(ListScreens, ANewStationAppearsOnTheOpenPositionsPage) {
   AddPosits(3);
   ShowPositions(s);
   AddPosit(s, Call10("NEW1"));
-  s.tables.Posits[4].record = PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one");
+  s.tables.Posits[4].record = ReadPositRecord(PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one"));
   RewritePositsLine(s, 4);
   EXPECT_EQ(RTrim(Row(10)), "NEW1      141545 !******/4000.00N/10400.00W>000/000new one");
   EXPECT_EQ(s.lists.pageEnd, 4);

@@ -18,10 +18,10 @@ using testing::TrafficTest;
 TEST_F(TrafficTest, PositionPacketIsTheTailOfTheOwnRecord) {
   struct Row {
     const char* name;
-    const char* tail;  // Posits[0].record from column 26
+    const char* tail;  // WritePositRecord(Posits[0].record) from column 26
     int gridMode;
     const char* packet;
-    const char* stampCols;  // Posits[0].record columns 11-25 afterwards
+    const char* stampCols;  // WritePositRecord(Posits[0].record) columns 11-25 afterwards
   };
   const Row rows[] = {
       {"standing still: fresh stamp", "3859.11N/07629.15W-000/000Home", 0,
@@ -45,15 +45,15 @@ TEST_F(TrafficTest, PositionPacketIsTheTailOfTheOwnRecord) {
     SetOwnTail(row.tail);
     s.cfg.gridMode = row.gridMode;
     EXPECT_EQ(BuildPosit(s), row.packet) << row.name;
-    EXPECT_EQ(Mid(s.tables.Posits[0].record, 11, 15), row.stampCols) << row.name;
+    EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 11, 15), row.stampCols) << row.name;
   }
 }
 
 TEST_F(TrafficTest, GridModePositionIsTheLocatorAndTheBeaconText) {
   s.cfg.gridMode = -1;
-  s.tables.Posits[0].record = Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-On the air", 80);
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-On the air", 80));
   EXPECT_EQ(BuildPosit(s), "@FM18lv]On the air");
-  EXPECT_EQ(Mid(s.tables.Posits[0].record, 11, 6), "010000") << "grid mode never refreshes the stamp";
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 11, 6), "010000") << "grid mode never refreshes the stamp";
 }
 
 TEST_F(TrafficTest, StampsFollowTheZuluAndHfSettings) {
@@ -169,7 +169,7 @@ TEST_F(TrafficTest, BeaconEditorWritesTheOwnRecords) {
 TEST_F(TrafficTest, BeaconEditorInGridModeFeedsThePositionPacket) {
   s.cfg.gridMode = -1;
   s.tables.Beacons[0].record = Pad("N0CALL    010000 @FM18lv]old", 150);
-  s.tables.Posits[0].record = Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-old", 80);
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-old", 80));
   s.keys.PushText("Field day\r");
   EditBeaconText(s);
   EXPECT_EQ(RTrim(Mid(s.tables.Beacons[0].record, 18)), "@FM18lv]Field day") << "the locator form stays";

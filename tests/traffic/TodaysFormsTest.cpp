@@ -43,14 +43,14 @@ class TodaysFormsTest : public testing::TrafficTest {
 
   std::string SendObject(const std::string& record) {
     s.tables.positCount = 1;
-    s.tables.Posits[1].record = Pad(record, kPositWidth);
+    s.tables.Posits[1].record = ReadPositRecord(Pad(record, kPositWidth));
     s.tables.Posits[1].objNext = s.Mono() - 1;
     SendObjects(s);
     return Sent();
   }
 
   std::string SendOwnPosit(const std::string& record) {
-    s.tables.Posits[0].record = Pad(record, kPositWidth);
+    s.tables.Posits[0].record = ReadPositRecord(Pad(record, kPositWidth));
     s.traffic.positNext = s.Mono() - 1;
     SendPosit(s);
     return Sent();

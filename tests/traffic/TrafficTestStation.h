@@ -40,9 +40,9 @@ class TrafficTest : public ::testing::Test {
     frames_ = 0;
   }
 
-  // Posits[0].record = own call + an old stamp + the tail from column 26.
+  // WritePositRecord(Posits[0].record) = own call + an old stamp + the tail from column 26.
   void SetOwnTail(const std::string& tail) {
-    s.tables.Posits[0].record = Pad("N0CALL    010000 @010000/" + tail, 80);
+    s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @010000/" + tail, 80));
   }
   // Bytes the station wrote to the TNC since the last call.
   std::string NewBytes() {
