@@ -99,7 +99,7 @@ void BM_PlotFullTables(benchmark::State& state) {
   Station s;
   PrepareStation(s);
   UpdateCosLat(s.map);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   // Positions spread over the view, one station each, until the table is full.
   char line[128];
   SizeTables(s.tables, kBenchStations);
@@ -108,11 +108,11 @@ void BM_PlotFullTables(benchmark::State& state) {
                   'A' + i / 10 % 26, 'A' + i / 260 % 26, 20 + i % 40, i % 100, 30 + i * 7 % 50, i * 3 % 100,
                   i * 37 % 360, i % 90, i);
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     ProcessTncLine(s, line);
   }
   for (auto _ : state) {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     PlotAllStations(s);
     benchmark::DoNotOptimize(s.screen.PagePixels(s.screen.VisiblePage()).data());
   }

@@ -101,7 +101,7 @@ void BM_FullRedraw(benchmark::State& state) {
   v.mapCentreLon = v.cursorLon = entry.lon;
   v.viewRange = entry.range;
   UpdateCosLat(v);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   v.lockedSlot = v.slotShown;
   v.drawMode = 0;
   // Distinct calls (N, a digit, three letters) on a grid over the view.
@@ -126,7 +126,7 @@ void BM_FullRedraw(benchmark::State& state) {
     ProcessTncLine(s, line);
   }
   for (auto _ : state) {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     DrawMapLines(s);
     PlotAllStations(s);
     benchmark::DoNotOptimize(ReadPage(s.screen));

@@ -1,7 +1,12 @@
-# Fails when a source of one layer includes a header of a layer above it.
-# Run by the build for every folder of src/ before its library compiles:
-#   cmake -DSRC=<src dir> -DFOLDER=<folder> -DALLOWED=<folder,below,...> -P CheckLayer.cmake
+# Fails when a source of a folder includes a header of a folder it does not
+# declare it uses (velk_folder in CMakeLists.txt). Run by the build for every
+# folder of src/ before its library compiles:
+#   cmake -DSRC=<src dir> -DFOLDER=<folder> -DALLOWED=<used,folders,...>
+#         [-DEXEMPT=<file>:<folder,...>|<file>:<folder,...>] -P CheckLayer.cmake
+# EXEMPT names single files (relative to src) that may also include the listed
+# folders; it is for a move in progress and each use is marked FIXME where set.
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+string(REPLACE "|" ";" EXEMPT "${EXEMPT}")
 file(GLOB_RECURSE sources "${SRC}/${FOLDER}/*.h" "${SRC}/${FOLDER}/*.cpp")
 file(GLOB entries RELATIVE "${SRC}" "${SRC}/*")
 set(folders "")
@@ -12,14 +17,23 @@ foreach(e ${entries})
 endforeach()
 set(bad "")
 foreach(f ${sources})
+  file(RELATIVE_PATH rel "${SRC}" "${f}")
+  set(allowedHere ${ALLOWED})
+  foreach(x ${EXEMPT})
+    string(REGEX REPLACE ":.*" "" xfile "${x}")
+    if(xfile STREQUAL rel)
+      string(REGEX REPLACE "^[^:]*:" "" xfolders "${x}")
+      string(REPLACE "," ";" xfolders "${xfolders}")
+      list(APPEND allowedHere ${xfolders})
+    endif()
+  endforeach()
   file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
   foreach(l ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"/]+)/.*" "\\1" top "${l}")
     if(NOT top STREQUAL "${l}" AND NOT top STREQUAL "${FOLDER}")
       list(FIND folders "${top}" isFolder)
-      list(FIND ALLOWED "${top}" isAllowed)
+      list(FIND allowedHere "${top}" isAllowed)
       if(isFolder GREATER -1 AND isAllowed EQUAL -1)
-        file(RELATIVE_PATH rel "${SRC}" "${f}")
         string(STRIP "${l}" l)
         list(APPEND bad "  ${rel}: ${l}")
       endif()
@@ -28,5 +42,8 @@ foreach(f ${sources})
 endforeach()
 if(bad)
   list(JOIN bad "\n" text)
-  message(FATAL_ERROR "The layer '${FOLDER}' may include only ${ALLOWED}; these includes reach a higher layer:\n${text}")
+  list(JOIN ALLOWED ", " uses)
+  message(FATAL_ERROR "The folder '${FOLDER}' uses only ${uses} (its velk_folder() in CMakeLists.txt); "
+                      "these includes reach another folder:\n${text}\n"
+                      "Declare the use there if it is meant (the declarations may make no cycle).")
 endif()

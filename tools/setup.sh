@@ -8,7 +8,7 @@ BUILD_DIR="${1:-build}"
 shift || true
 
 PACKAGES=(build-essential cmake pkg-config libgtest-dev libsdl2-dev libpng-dev zlib1g-dev
-          console-setup-linux nlohmann-json3-dev libbenchmark-dev)
+          console-setup-linux nlohmann-json3-dev libbenchmark-dev python3)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -37,7 +37,7 @@ struct Applying {
   bool labelShown = false;
 };
 
-void SetLabel(Station& s, std::string_view label) { s.tnc.statusLabel = std::string(label); }
+void SetLabel(Station& s, std::string_view label) { s.core.statusLabel = std::string(label); }
 
 void AnswerPing(Station& s) {
   const MonoTime now = s.Mono();
@@ -173,7 +173,7 @@ void StoreStationText(Station& s, const std::string& text, Applying& a) {
   }
   const std::string stored = Mid(beacon, 18);
   if ((Left(stored, 2) == "T#" || Left(stored, 7) == "SPRE_TE") && s.core.screenMode == ScreenMode::Telemetry) {
-    TelemetryPage(s, 0);
+    TelemetryPage(s, s.traffic.OutLines(), 0);
   }
 }
 
@@ -347,7 +347,7 @@ AppliedPacket ApplyPacket(Station& s, const Packet& packet) {
   a.labelShown = packet.labelShown;
   ApplyLine(s, packet, a);
   // Whatever became of the packet, the bottom row tells.
-  if (a.labelShown) ShowPacketLine(s, 2, s.tnc.statusLabel);
+  if (a.labelShown) ShowPacketLine(s, 2, s.core.statusLabel);
   return a.out;
 }
 

@@ -195,9 +195,9 @@ void ShowOnScreenHelp(Station& s) {
     return;
   }
   Framebuffer& fb = s.screen;
-  if (s.core.twoPages != 0 && s.core.mapPageValid && MapPage(s) != 0) {
+  if (s.core.twoPages != 0 && s.core.mapPageValid && MapPage(s.core) != 0) {
     // The panel goes over a copy of the map, so the map page stays clean.
-    fb.CopyPage(MapPage(s), 0);
+    fb.CopyPage(MapPage(s.core), 0);
     fb.SetPages(0, 0);
   }
   s.core.onScreenHelp = true;

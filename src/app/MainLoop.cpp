@@ -29,7 +29,7 @@
 #include "lists/Lists.h"
 #include "core/Random.h"
 #include "app/RunStation.h"
-#include "core/Stamps.h"
+#include "stations/Stamps.h"
 #include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
@@ -83,7 +83,7 @@ void Housekeeping(Station& s) {
   c.lastHousekeeping = now + Rnd(c.random);
   const int hour = MakeStamps(s);
   Randomize(c.random, s.clock.SecondsSinceMidnight());
-  if (now - c.lastRxTime > 9) s.traffic.fixPending = 0;
+  if (now - c.lastRxTime > 9) s.position.fixPending = 0;
   NetSave(s);
   if (hour != SlotHour(s.tables)) HourTick(s);
   // The alarm repeats on every pass until the operator releases it.

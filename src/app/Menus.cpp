@@ -25,7 +25,7 @@
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Plot.h"

@@ -14,6 +14,7 @@
 #include "files/DosShell.h"
 #include "files/History.h"
 #include "files/Logs.h"
+#include "map/SettingsRow.h"
 #include "map/DxOverlay.h"
 #include "map/Plot.h"
 #include "map/SymbolChart.h"
@@ -30,7 +31,7 @@
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
-#include "core/Stamps.h"
+#include "stations/Stamps.h"
 #include "core/Station.h"
 #include "files/Backup.h"
 #include "files/Config.h"
@@ -145,6 +146,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // 13. Ports and the TNC.
   c.hookedLine = -1;
   OpenPorts(s);
+  SettingsRow(s);
   Pause(s, 0.02);
   if (s.radio.port) s.radio.port->ReadAll();
   // 14. Horizon table.
@@ -207,7 +209,7 @@ int RunStation(Station& s, const std::string& dosCommandLine) {
     std::fprintf(stderr, "velk: %s\n", s.core.failedStart.c_str());
     return 1;
   }
-  EndAfterFatalError(s, fatal);
+  EndAfterFatalError(s, fatal, {s.tables.curBeacon, s.tables.curPosit});
   return 1;
 }
 

@@ -62,7 +62,7 @@ void PostDecodedPositions(Station& s, int decodedPosit, const AppliedPacket& app
   if (s.tnc.vtgMerged != 0) {
     Post(s, s.tables.pendingFixStation, s.tnc.pendingFixRec);
     s.tables.pendingFixStation = -1;
-    s.traffic.fixPending = 0;
+    s.position.fixPending = 0;
     s.core.pendingFixTime.reset();
   }
   const bool posted = applied.positRecord && decodedPosit != -1;
@@ -114,7 +114,7 @@ void TncInput(Station& s) {
     std::string line = std::move(s.tnc.heldLines.front());
     s.tnc.heldLines.pop_front();
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
   }
@@ -126,7 +126,7 @@ void TncInput(Station& s) {
   LineBuffer& rx = s.radio.rxBuffer;
   while (s.radio.port && (s.radio.port->BytesWaiting() > 0 || rx.HasLine() || rx.HasText())) {
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     std::string line = ReadLine(s, kLineTimeoutSeconds);
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line));
@@ -144,7 +144,7 @@ void FeedInput(Station& s) {
     std::string line = std::move(feed.heldLines.front());
     feed.heldLines.pop_front();
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line), LinkKind::Feed);
   }
@@ -155,7 +155,7 @@ void FeedInput(Station& s) {
     std::string line = StripLineNoise(std::move(*complete));
     if (!IsMonitoredLine(line)) continue;
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     s.core.lastRxTime = s.Mono();
     ProcessTncLine(s, std::move(line), LinkKind::Feed);
   }

@@ -36,6 +36,9 @@ struct CoreState {
   MonoTime lastRxTime;
   MonoTime lastKeyTime;
   std::string key;                 // the key (or TNC line) being handled
+  // What became of the line being handled ("Hrd:", "VLK:", "SKP:", "Add:", ...):
+  // every part that takes a received line says it here.
+  std::string statusLabel;
   std::string pushedKey;           // a key kept from an interrupted map drawing
   std::string cmdKey;              // the answer of the last menu prompt
   std::optional<MonoTime> pendingFixTime;  // a radio-GPS fix waits for its course line since

@@ -6,7 +6,6 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 
 namespace velk {
 
@@ -21,11 +20,11 @@ constexpr std::size_t kMaxFailedSaves = 16;
 // The text goes at row 1, column 52; a longer one starts further left so it
 // ends in column 80 instead of running on over the readout below, and it
 // stays there for a few seconds or until the next key.
-void Show(Station& s, const std::string& text);
+void Show(ScreenContext s, const std::string& text);
 
 }  // namespace
 
-void ShowErrorText(Station& s, const std::string& text, double seconds) {
+void ShowErrorText(ScreenContext s, const std::string& text, double seconds) {
   const std::string shown = Left(text, kLongestError);
   const int length = static_cast<int>(shown.size());
   const int column = std::min(kErrorColumn, 81 - length);
@@ -34,10 +33,10 @@ void ShowErrorText(Station& s, const std::string& text, double seconds) {
 }
 
 namespace {
-void Show(Station& s, const std::string& text) { ShowErrorText(s, text, kErrorHoldSeconds); }
+void Show(ScreenContext s, const std::string& text) { ShowErrorText(s, text, kErrorHoldSeconds); }
 }  // namespace
 
-void ReportFailedSave(Station& s, const std::string& placedName, std::string reason) {
+void ReportFailedSave(CoreContext s, const std::string& placedName, std::string reason) {
   if (reason.empty()) reason = s.dir.LastReason();
   if (reason.empty()) reason = "not written";
   const std::string failure = placedName + ": " + reason;
@@ -53,7 +52,7 @@ void ReportFailedSave(Station& s, const std::string& placedName, std::string rea
   HoldNotice(s, s.core.textRows - 1, 24 * 3600.0);
 }
 
-ErrorAction TrapError(Station& s, int number) {
+ErrorAction TrapError(CoreContext s, int number) {
   s.core.lastError = number;
   switch (number) {
     case err::DeviceIo:
@@ -94,8 +93,8 @@ ErrorAction TrapError(Station& s, int number) {
   }
 }
 
-void EndAfterFatalError(Station& s, int number) {
-  const std::string dump = DiagnosticDump(s, number);
+void EndAfterFatalError(CoreContext s, int number, TableCursors tables) {
+  const std::string dump = DiagnosticDump(s.core, number, tables);
   std::fputs(dump.c_str(), stderr);
   s.screen.SetPages(0, 0);
   s.screen.Cls();
@@ -115,14 +114,14 @@ void EndAfterFatalError(Station& s, int number) {
   }
 }
 
-std::string DiagnosticDump(const Station& s, int number) {
+std::string DiagnosticDump(const CoreState& core, int number, TableCursors tables) {
   std::string out = "\n***\n";
   if (number == err::OutOfMemory) {
     out += "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...\n";
   } else {
-    out += "LM,PM: " + std::to_string(s.tables.curBeacon) + " " + std::to_string(s.tables.curPosit) + "\n";
-    out += "A$ " + s.core.key + "\n";
-    out += "ES$ " + s.core.traceText + "\n";
+    out += "LM,PM: " + std::to_string(tables.beacon) + " " + std::to_string(tables.posit) + "\n";
+    out += "A$ " + core.key + "\n";
+    out += "ES$ " + core.traceText + "\n";
   }
   out += "OOOPS! ERR number " + std::to_string(number) + "  Hit ENTER to return to DOS\n";
   return out;

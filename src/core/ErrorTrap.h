@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace velk {
+#include "core/CoreContext.h"
 
-struct Station;
+namespace velk {
 
 namespace err {
 inline constexpr int Syntax = 2;
@@ -41,32 +41,38 @@ struct FatalStationError : std::runtime_error {
 // Handles error `number` as the trap does: sets lastError, shows the message,
 // sounds the error tones, and says whether to retry or continue. Errors that
 // end the program throw FatalStationError.
-ErrorAction TrapError(Station& s, int number);
+ErrorAction TrapError(CoreContext s, int number);
 
 // An error text at row 1 (from column 52, or further left when long, cut to
 // 60 characters), kept there for `seconds` or until the next key.
-void ShowErrorText(Station& s, const std::string& text, double seconds);
+void ShowErrorText(ScreenContext s, const std::string& text, double seconds);
 
 // A save of `placedName` that failed (after the trap's own tries): the file
 // and the reason the station directory gave stay on the prompt line until the
 // next key, and the failure is kept for the quit question.
 // `reason` replaces the directory's own when given.
-void ReportFailedSave(Station& s, const std::string& placedName, std::string reason = "");
+void ReportFailedSave(CoreContext s, const std::string& placedName, std::string reason = "");
 
+// What the dump tells of the station tables: the beacon and position entries
+// being worked on when the error came.
+struct TableCursors {
+  int beacon = 0;
+  int posit = 0;
+};
 // The text of the diagnostic dump shown before an orderly end.
-std::string DiagnosticDump(const Station& s, int number);
+std::string DiagnosticDump(const CoreState& core, int number, TableCursors tables);
 
 // The orderly end after a fatal error: the dump on the screen and on the
 // error output, then a wait for Enter (bounded, so an unattended station
 // still ends).
-void EndAfterFatalError(Station& s, int number);
+void EndAfterFatalError(CoreContext s, int number, TableCursors tables);
 
 // Runs `operation` (which returns 0 or an error number) through the trap:
 // retried while the trap says retry, at most `maxTries` times in all, so a
 // failure that keeps coming back never turns into an endless retry.
 // Returns the last error number, 0 on success.
 template <class Operation>
-int Trapped(Station& s, Operation&& operation, int maxTries = 3) {
+int Trapped(CoreContext s, Operation&& operation, int maxTries = 3) {
   int number = 0;
   for (int attempt = 0; attempt < maxTries; ++attempt) {
     number = operation();

@@ -132,6 +132,15 @@ struct MapView {
   double zoomSavedLat = 0;
   double zoomSavedLon = 0;
 
+  // The circle ShowHooked drew around the map cursor, so the next one can erase it.
+  bool hookCircleDrawn = false;
+  double hookCircleX = 0;
+  double hookCircleY = 0;
+
+  // Maps drawn anew (not just refreshed) since the start: the satellite
+  // tracker names the satellites again over each fresh one.
+  unsigned freshMaps = 0;
+
   // Station plotting: its filters, switches and the last leader line.
   PlotState plot;
 };

@@ -13,6 +13,7 @@ struct PositionState {
   int qrtMode = 0;          // F6: the own course/speed reads ccc/QRT
   double ownCourse = 0;     // degrees, the own course taken from the GPS
   int timeLockArmed = 0;    // the next GPS time sets the clock's minutes and seconds
+  int fixPending = 0;       // a radio-GPS fix is being assembled (-1)
 
   // The NMEA log: every GGA and RMC handled, one line each, while open.
   int nmeaLogOn = 0;

@@ -1,7 +1,6 @@
 #include "core/Prompts.h"
 
 #include "core/Basic.h"
-#include "core/Station.h"
 
 namespace velk {
 
@@ -10,11 +9,11 @@ namespace {
 constexpr Colour kPromptColour = Colour::Yellow;  // the frame of every prompt that waits for the operator
 constexpr Colour kTextColour = Colour::White;
 
-int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int Y(const CoreState& core, double rows) { return static_cast<int>(core.RowHeight() * rows); }
 
 }  // namespace
 
-void TextScreenPage(Station& s) {
+void TextScreenPage(ScreenContext s) {
   if (s.core.twoPages != 0) {
     s.screen.SetPages(0, 0);
   } else {
@@ -22,31 +21,31 @@ void TextScreenPage(Station& s) {
   }
 }
 
-void HoldNotice(Station& s, int row, double seconds) {
+void HoldNotice(ScreenContext s, int row, double seconds) {
   s.core.noticeRow = row;
   s.core.noticeHeldUntil = s.Mono() + seconds;
 }
 
-bool NoticeHeld(const Station& s, int row) {
+bool NoticeHeld(ScreenContext s, int row) {
   return s.core.noticeHeldUntil && s.core.noticeRow == row && s.Mono() < *s.core.noticeHeldUntil;
 }
 
-void ReleaseNotice(Station& s) { s.core.noticeHeldUntil.reset(); }
+void ReleaseNotice(ScreenContext s) { s.core.noticeHeldUntil.reset(); }
 
-void StatusBox(Station& s, std::string_view text, Colour frame) {
+void StatusBox(ScreenContext s, std::string_view text, Colour frame) {
   if (NoticeHeld(s, 1)) return;
   s.screen.Print(1, 60, Pad(text, 20), kTextColour);
-  s.screen.Box(404, 0, 639, Y(s, 1), frame);
+  s.screen.Box(404, 0, 639, Y(s.core, 1), frame);
 }
 
-void PromptLine(Station& s, std::string_view text, Colour frame) {
+void PromptLine(ScreenContext s, std::string_view text, Colour frame) {
   const int row = s.core.textRows - 1;
   if (NoticeHeld(s, row)) return;
   s.screen.PrintRow(row, 1, text, kTextColour);
-  s.screen.Box(0, Y(s, s.core.textRows - 2), 639, Y(s, s.core.textRows - 1) - 1, frame);
+  s.screen.Box(0, Y(s.core, s.core.textRows - 2), 639, Y(s.core, s.core.textRows - 1) - 1, frame);
 }
 
-std::string ModalReadKey(Station& s, double seconds) {
+std::string ModalReadKey(CoreContext s, double seconds) {
   const MonoTime deadline = s.Mono() + seconds;
   for (;;) {
     std::string key = s.keys.ReadKey();
@@ -71,12 +70,12 @@ AnswerKey TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t 
   return AnswerKey::Typing;
 }
 
-void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, AnswerCursor cursor) {
+void ShowAnswer(ScreenContext s, std::string_view prompt, std::string_view answer, AnswerCursor cursor) {
   PromptLine(s, std::string(prompt) + std::string(answer) + (cursor == AnswerCursor::Shown ? "_" : ""),
              kPromptColour);
 }
 
-std::string ModalInputPrompt(Station& s, std::string_view prompt) {
+std::string ModalInputPrompt(CoreContext s, std::string_view prompt) {
   ReleaseNotice(s);
   s.core.promptEscaped = false;
   std::string answer;

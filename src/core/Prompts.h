@@ -11,31 +11,30 @@
 #include <string>
 #include <string_view>
 
+#include "core/CoreContext.h"
 #include "platform/Colour.h"
 
 namespace velk {
 
-struct Station;
-
 // Before a text screen (a list, VIEW, the messages, help, the quit screen) is
 // drawn: with two pages it goes on the first page and that page is shown, so
 // the map page only ever holds the map; with one page the map under it is gone.
-void TextScreenPage(Station& s);
+void TextScreenPage(ScreenContext s);
 // Keeps `row` for a notice just written there: for `seconds`, or until the
 // next key or question, nothing else the station shows on its own writes
 // over it (the status box and transmit times on row 1, the prompt line).
-void HoldNotice(Station& s, int row, double seconds);
+void HoldNotice(ScreenContext s, int row, double seconds);
 // Whether a held notice still keeps `row`.
-bool NoticeHeld(const Station& s, int row);
+bool NoticeHeld(ScreenContext s, int row);
 // The next key or question ends any hold.
-void ReleaseNotice(Station& s);
+void ReleaseNotice(ScreenContext s);
 // 20 characters at row 1, column 60, framed in the given colour; blank text clears it.
-void StatusBox(Station& s, std::string_view text, Colour frame);
+void StatusBox(ScreenContext s, std::string_view text, Colour frame);
 // Blanks the second-last text row, prints the text there, framed in the given colour.
-void PromptLine(Station& s, std::string_view text, Colour frame);
+void PromptLine(ScreenContext s, std::string_view text, Colour frame);
 // The same with a colour number. FIXME: goes once every caller names its colours.
-inline void StatusBox(Station& s, std::string_view text, int frame) { StatusBox(s, text, ColourFromNumber(frame)); }
-inline void PromptLine(Station& s, std::string_view text, int frame) { PromptLine(s, text, ColourFromNumber(frame)); }
+inline void StatusBox(ScreenContext s, std::string_view text, int frame) { StatusBox(s, text, ColourFromNumber(frame)); }
+inline void PromptLine(ScreenContext s, std::string_view text, int frame) { PromptLine(s, text, ColourFromNumber(frame)); }
 
 // The key Esc, which cancels every prompt.
 inline constexpr std::string_view kEscapeKey = "\x1b";
@@ -47,12 +46,12 @@ enum class AnswerKey { Typing, Entered, Escaped };
 AnswerKey TypeIntoAnswer(std::string& answer, std::string_view key, std::size_t promptSize);
 enum class AnswerCursor { Shown, Hidden };
 // The prompt and the answer so far on the prompt line, in the prompt's frame.
-void ShowAnswer(Station& s, std::string_view prompt, std::string_view answer, AnswerCursor cursor);
+void ShowAnswer(ScreenContext s, std::string_view prompt, std::string_view answer, AnswerCursor cursor);
 
 // Reads one key, sleeping until one arrives or `seconds` pass; "" on time-out.
 // Modal: the links are not read meanwhile.
-std::string ModalReadKey(Station& s, double seconds);
+std::string ModalReadKey(CoreContext s, double seconds);
 // A typed answer on the prompt line, as InputPrompt takes it (Esc too), but modal.
-std::string ModalInputPrompt(Station& s, std::string_view prompt);
+std::string ModalInputPrompt(CoreContext s, std::string_view prompt);
 
 }  // namespace velk

@@ -61,6 +61,7 @@ struct SatelliteState {
   int elementsState = 0;     // 0 not set up, 99 built-in defaults, -1 a file was loaded
   double fastOffset = 0;     // days added to the clock in fast mode
   bool satLabels = false;    // names go out on the next drawing pass
+  unsigned freshMapsSeen = 0;  // MapView::freshMaps as the last pass or page set satLabels
   AzElWindow window;
   int printRow = 0;          // next row of the element menu's running output
   int ownFileSets = 0;       // sets VLK.ORB held when last read or written

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/Station.h"
+#include "core/Link.h"
 #include "platform/Clock.h"
+#include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
 #include "platform/Serial.h"
 
@@ -127,9 +128,11 @@ ScriptParse ParseScript(std::string_view text) {
   return result;
 }
 
-ScriptWaiter::ScriptWaiter(Station& s, ManualClock& clock, std::vector<ScriptCommand> commands,
-                           MemorySerial* rxPort, ShotWriter shot)
-    : s_(s),
+ScriptWaiter::ScriptWaiter(KeyQueue& keys, const Framebuffer& screen, StationLink& radio, ManualClock& clock,
+                           std::vector<ScriptCommand> commands, MemorySerial* rxPort, ShotWriter shot)
+    : keys_(keys),
+      screen_(screen),
+      radio_(radio),
       clock_(&clock),
       simulated_(&clock),
       commands_(std::move(commands)),
@@ -150,11 +153,11 @@ bool ScriptWaiter::RunDue() {
     ++next_;
     switch (cmd.kind) {
       case ScriptCommand::Kind::Key:
-        s_.keys.Push(cmd.text);
+        keys_.Push(cmd.text);
         delivered = true;
         break;
       case ScriptCommand::Kind::Type:
-        s_.keys.PushText(cmd.text);
+        keys_.PushText(cmd.text);
         delivered = true;
         break;
       case ScriptCommand::Kind::Rx:
@@ -171,7 +174,7 @@ bool ScriptWaiter::RunDue() {
       }
       case ScriptCommand::Kind::Screen: {
         std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
-        out << s_.screen.VisibleTextDump();
+        out << screen_.VisibleTextDump();
         if (!out) errors_.push_back("line " + std::to_string(cmd.line) + ": cannot write " + cmd.text);
         break;
       }
@@ -203,10 +206,10 @@ void ScriptWaiter::WaitUntil(MonoTime deadline) {
   // A simulated TNC has lines of its own to deliver: one that is due now is
   // new input (pulled in, the wait ends); otherwise time runs no further
   // than its next line.
-  if (s_.radio.port) {
-    const double eventWall = s_.radio.port->NextEventWall();
+  if (radio_.port) {
+    const double eventWall = radio_.port->NextEventWall();
     if (eventWall <= clock_->WallSeconds()) {
-      s_.radio.port->BytesWaiting();
+      radio_.port->BytesWaiting();
       return;
     }
     // Its schedule is on the wall clock: on the simulated clock it converts

@@ -15,8 +15,10 @@
 
 namespace velk {
 
-struct Station;
 class Clock;
+class Framebuffer;
+class KeyQueue;
+struct StationLink;
 class ManualClock;
 class MemorySerial;
 
@@ -44,8 +46,15 @@ class ScriptWaiter : public Waiter {
   // rxPort receives the rx lines (may be null: they are dropped). shot writes
   // the visible page as PNG; it returns an error text, empty on success.
   using ShotWriter = std::function<std::string(const std::string& path)>;
-  ScriptWaiter(Station& s, ManualClock& clock, std::vector<ScriptCommand> commands,
-               MemorySerial* rxPort, ShotWriter shot);
+  // The keys go to `keys`, the screen dumps are taken of `screen`, and the
+  // simulated time stops at the next line the radio link has to give.
+  ScriptWaiter(KeyQueue& keys, const Framebuffer& screen, StationLink& radio, ManualClock& clock,
+               std::vector<ScriptCommand> commands, MemorySerial* rxPort, ShotWriter shot);
+  // The same for a holder of these members by these names (the Station).
+  template <class Holder>
+  ScriptWaiter(Holder& s, ManualClock& clock, std::vector<ScriptCommand> commands, MemorySerial* rxPort,
+               ShotWriter shot)
+      : ScriptWaiter(s.keys, s.screen, s.radio, clock, std::move(commands), rxPort, std::move(shot)) {}
 
   void WaitUntil(MonoTime deadline) override;
   bool QuitRequested() const override { return quit_ || (realWaiter_ && realWaiter_->QuitRequested()); }
@@ -61,7 +70,9 @@ class ScriptWaiter : public Waiter {
   // Runs the commands due now; returns true when input was delivered.
   bool RunDue();
 
-  Station& s_;
+  KeyQueue& keys_;
+  const Framebuffer& screen_;
+  StationLink& radio_;
   Clock* clock_;
   ManualClock* simulated_;
   Waiter* realWaiter_ = nullptr;

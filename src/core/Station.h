@@ -26,11 +26,11 @@
 #include "platform/Waiter.h"
 #include "core/PositionState.h"
 #include "core/SatelliteState.h"
-#include "core/ListState.h"
+#include "lists/ListState.h"
 #include "core/TableState.h"
 #include "core/TelemetryState.h"
 #include "core/TncState.h"
-#include "core/TrafficState.h"
+#include "traffic/TrafficState.h"
 
 namespace velk {
 
@@ -78,7 +78,7 @@ struct Station {
   // (Stamps read the wall clock: clock.Wall(), clock.TimeText().)
   MonoTime Mono() const { return clock.Mono(); }
   // Sleeps (or lets simulated time pass) until input may wait or `seconds` pass.
-  void Sleep(double seconds);
+  void Sleep(double seconds) { waiter->WaitUntil(Mono() + (seconds < 0 ? 0 : seconds)); }
 };
 
 }  // namespace velk

@@ -39,7 +39,6 @@ struct TncState {
   unsigned long long heldLinesDropped = 0;
 
   long packetCount = 0;         // lines received; the channel-load display resets it
-  std::string statusLabel;      // what became of the packet: "Hrd:", "VLK:", "SKP:", ...
 
   // Hand-over from the NMEA decoder to the line loop: a waiting radio-GPS
   // record that a newer fix displaced, the record that waits for its course

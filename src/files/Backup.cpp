@@ -293,7 +293,7 @@ struct Reader {
 };
 
 // Load mode starts from empty tables.
-void EmptyTables(Station& s) {
+void EmptyTables(FilesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
@@ -344,7 +344,7 @@ void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
   s.core.errFileName = shownName;
 
   if (s.core.twoPages != 0) {
-    MapPageScope scope(s);
+    MapPageScope scope(s.screen, s.core);
     s.screen.Cls();
   }
   s.core.mapPageValid = false;
@@ -383,7 +383,7 @@ std::string BackupLoadName(std::string_view answer, int hfMode) {
   return PlaceName(kBackupDir, Upper(name));
 }
 
-std::string BackupText(const Station& s) {
+std::string BackupText(FilesContext s) {
   const StationTables& t = s.tables;
   const TrafficState& m = s.traffic;
   std::string out;
@@ -439,8 +439,8 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
   t.mailIdx = append ? 0 : reader.ringRead;
   if (reader.centreRead) {
     // Keep the view the file gave within what the map can draw.
-    LimitRange(s);
-    RecomputeScale(s);
+    LimitRange(s.map);
+    RecomputeScale(s.map, s.core);
   }
   reader.result.linesRead = reader.lineNo;
   return reader.result;
@@ -457,7 +457,7 @@ std::string KeptBackupName(const std::string& placedName) {
 }
 
 // The stations a backup file there holds; -1 when there is none to lose.
-int StationsInFile(Station& s, const std::string& placedName) {
+int StationsInFile(FilesContext s, const std::string& placedName) {
   if (!s.dir.Exists(placedName)) return -1;
   const std::optional<std::string> old = s.dir.ReadFile(placedName);
   return old ? BackupStationCount(*old) : -1;
@@ -471,7 +471,7 @@ std::string Shown(std::string name) {
 
 // The backup of this run's own stamp name, for a run whose stations must
 // not replace a fuller file.
-std::string StampedBackupName(const Station& s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
+std::string StampedBackupName(FilesContext s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
 
 bool WriteBackupText(Station& s, const std::string& placedName, const std::string& text) {
   const int rows = s.core.textRows;
@@ -591,7 +591,7 @@ void LoadBackup(Station& s, BackupLoad how) {
   ReadBackupFile(s, placed, how);
 }
 
-std::string BackupThereNotice(Station& s) {
+std::string BackupThereNotice(FilesContext s) {
   const std::string placed = PlaceName(kBackupDir, kQuitBackup);
   const int stations = StationsInFile(s, placed);
   if (stations <= 0) return "";
@@ -621,7 +621,7 @@ void NetSetup(Station& s) {
   if (std::isfinite(seconds)) c.netSavePeriod = static_cast<long>(std::clamp(seconds, 0.0, 2147483647.0));
 }
 
-int ListDosFiles(Station& s, int row, std::string_view pattern) {
+int ListDosFiles(FilesContext s, int row, std::string_view pattern) {
   constexpr int kColumnWidth = 16;
   constexpr int kPerRow = 80 / kColumnWidth;
   const std::vector<std::string> names = s.dir.List(pattern);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include "files/FilesContext.h"
 
 namespace velk {
 
@@ -30,7 +31,7 @@ std::string BackupSaveName(std::string_view answer, std::string_view defaultName
 std::string BackupLoadName(std::string_view answer, int hfMode);
 
 // The whole backup file for the tables as they are now.
-std::string BackupText(const Station& s);
+std::string BackupText(FilesContext s);
 
 // What a read of a backup's contents came to.
 struct BackupReadResult {
@@ -58,7 +59,7 @@ bool SaveBackup(Station& s, const std::string& fileName);
 void LoadBackup(Station& s, BackupLoad how);
 // What the start says of a quit backup it did not reload: how many stations
 // it holds and how to reload them; "" when there is none with any station.
-std::string BackupThereNotice(Station& s);
+std::string BackupThereNotice(FilesContext s);
 // The start-up reload of `fileName` (placed in BAKS) into the empty tables.
 void ReloadBackup(Station& s, const std::string& fileName);
 // The periodic pass: the network master's save of netPath + "VELK.DAT".
@@ -69,7 +70,7 @@ void NetSetup(Station& s);
 // The file screens' helpers: the names matching a DOS pattern printed in
 // columns from `row` (returns the row after them), and a typed answer that
 // gives up after 30 s without a key, so an unattended station goes on.
-int ListDosFiles(Station& s, int row, std::string_view pattern);
+int ListDosFiles(FilesContext s, int row, std::string_view pattern);
 std::string AskLine(Station& s, std::string_view prompt);
 
 }  // namespace velk

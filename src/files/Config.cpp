@@ -16,8 +16,8 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
-#include "core/Stamps.h"
+#include "map/SettingsRow.h"
+#include "stations/Stamps.h"
 #include "core/Station.h"
 #include "files/ConfigItems.h"
 #include "platform/Serial.h"
@@ -64,7 +64,7 @@ std::string OneLine(std::string_view text) {
 // Flag (a -1/0 flag or other small integer), Whole (an integer) and Comment
 // (a text written after a number and ignored when read).
 template <class V>
-void ConfigLayout(Station& s, V& v) {
+void ConfigLayout(FilesContext s, V& v) {
   Settings& c = s.cfg;
   // The own position record is line 1 as its 80-column text.
   std::string ownRecord = WritePositRecord(s.tables.Posits[0].record);
@@ -299,7 +299,7 @@ std::string AnswerOr(Station& s, std::string_view prompt, std::string_view fallb
 
 // The file text with the time stamps of the own records (columns 11 to 25
 // of lines 1 and 2) made zero: they move with the clock, not with a setting.
-std::string ComparableConfigText(Station& s) {
+std::string ComparableConfigText(FilesContext s) {
   std::string text = ConfigFileText(s);
   std::size_t start = 0;
   for (int line = 0; line < 2 && start < text.size(); ++line) {
@@ -314,9 +314,9 @@ std::string ComparableConfigText(Station& s) {
 
 }  // namespace
 
-void MarkSettingsSaved(Station& s) { s.cfg.savedConfigText = ComparableConfigText(s); }
+void MarkSettingsSaved(FilesContext s) { s.cfg.savedConfigText = ComparableConfigText(s); }
 
-bool SettingsChangedSinceSave(Station& s) {
+bool SettingsChangedSinceSave(FilesContext s) {
   return s.cfg.savedConfigText.empty() || ComparableConfigText(s) != s.cfg.savedConfigText;
 }
 
@@ -391,7 +391,7 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine) {
   s.screen.Box(0, static_cast<int>(h * (row - 1)), 639, static_cast<int>(h * row) - 1, kNoticeColour);
 }
 
-std::string ConfigFileText(Station& s) {
+std::string ConfigFileText(FilesContext s) {
   CollectMapSettings(s);
   s.cfg.textRowsMax = s.core.textRowsMax;
   ConfigWriter w;
@@ -399,7 +399,7 @@ std::string ConfigFileText(Station& s) {
   return w.Contents() + ConfigItemsText(s.cfg);
 }
 
-ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
+ConfigProblem ReadConfigText(FilesContext s, std::string_view contents) {
   ConfigReader r(contents);
   ConfigLayout(s, r);
   // The named items follow the fixed lines; they are read whatever became of
@@ -439,7 +439,7 @@ ConfigProblem ReadConfigText(Station& s, std::string_view contents) {
   return problem;
 }
 
-bool ReadConfig(Station& s) {
+bool ReadConfig(FilesContext s) {
   const std::optional<std::string> contents = s.dir.ReadFile(s.cfg.configFileName);
   if (!contents) return false;
   s.cfg.lastProblem = ReadConfigText(s, *contents);
@@ -790,7 +790,7 @@ ConfigProblem SaveConfig(Station& s) {
   return result;
 }
 
-void ApplyMapSettings(Station& s) {
+void ApplyMapSettings(FilesContext s) {
   const Settings& c = s.cfg;
   s.map.mapListName = c.mapListName;
   s.map.mapCentreLat = c.mapCentreLat;
@@ -805,7 +805,7 @@ void ApplyMapSettings(Station& s) {
   }
 }
 
-void CollectMapSettings(Station& s) {
+void CollectMapSettings(FilesContext s) {
   Settings& c = s.cfg;
   c.mapListName = s.map.mapListName;
   c.mapCentreLat = s.map.mapCentreLat;

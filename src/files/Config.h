@@ -10,6 +10,7 @@
 
 #include "core/Settings.h"
 #include "core/Version.h"
+#include "files/FilesContext.h"
 
 namespace velk {
 
@@ -39,7 +40,7 @@ void LoadConfigDefaults(Station& s, std::string_view commandLine);
 // Reads the configuration file when it exists; returns whether it existed.
 // A file that ends early or holds an item of the wrong kind keeps the values
 // read before the fault; the fault is left in s.cfg.lastProblem.
-bool ReadConfig(Station& s);
+bool ReadConfig(FilesContext s);
 
 // The first-run dialogue: callsign, TNC port, clock, antennas.
 void NewUserSetup(Station& s);
@@ -70,23 +71,23 @@ void AskOwnCallsign(Station& s);
 
 // Whether the settings differ from the file last read or saved (a first run
 // without a file counts as changed). Time stamps in the own records do not.
-bool SettingsChangedSinceSave(Station& s);
+bool SettingsChangedSinceSave(FilesContext s);
 // Takes the present settings as the saved ones (after a read or a save).
-void MarkSettingsSaved(Station& s);
+void MarkSettingsSaved(FilesContext s);
 
 // SETUP "SAVE": asks for the extension, then writes the file. The outcome is
 // also left in s.cfg.lastProblem.
 ConfigProblem SaveConfig(Station& s);
 
 // The 45 lines of the file as they would be saved now, with CR LF endings.
-std::string ConfigFileText(Station& s);
+std::string ConfigFileText(FilesContext s);
 // Reads a file's text into the station (what ReadConfig does after opening it).
-ConfigProblem ReadConfigText(Station& s, std::string_view contents);
+ConfigProblem ReadConfigText(FilesContext s, std::string_view contents);
 
 // FIXME: until the map view reads its part of the file itself, the settings
 // carry it: Apply copies the file's map items into Station::map, Collect
 // takes the current view back before a save.
-void ApplyMapSettings(Station& s);
-void CollectMapSettings(Station& s);
+void ApplyMapSettings(FilesContext s);
+void CollectMapSettings(FilesContext s);
 
 }  // namespace velk

@@ -66,7 +66,7 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }
 
 // The replay box at the top right: the running notice or the pause notice.
-void ReplayNotice(Station& s, std::string_view text) {
+void ReplayNotice(FilesContext s, std::string_view text) {
   s.screen.Print(1, 51, text, kTextColour, 0);
   const double h = s.core.RowHeight();
   s.screen.Box(50 * 8 - 2, 0, static_cast<int>(50 * 8 + text.size() * 8) + 1, static_cast<int>(h), kReplayBoxColour);
@@ -74,7 +74,7 @@ void ReplayNotice(Station& s, std::string_view text) {
 
 // Whether a position lies on the map as it is drawn now.
 bool OnMap(const Station& s, double lat, double lon) {
-  const ScreenPoint p = ProjectPoint(s, lat, lon);
+  const ScreenPoint p = ProjectPoint(s.map, s.core, lat, lon);
   return p.x >= 0 && p.x < s.screen.Width() && p.y >= 0 && p.y < s.screen.Height();
 }
 

@@ -58,7 +58,7 @@ struct HistoryTarget {
   WriteMode mode = WriteMode::Replace;
 };
 
-HistoryTarget FreeHistoryName(const Station& s) {
+HistoryTarget FreeHistoryName(FilesContext s) {
   const std::string name = HistoryFileName(s);
   if (!s.dir.Exists(PlaceName("HSTS", name))) return {name};
   const std::string base = name.substr(0, name.rfind('.') + 1);
@@ -83,11 +83,11 @@ HistoryTarget FreeHistoryName(const Station& s) {
 }
 
 // An automatic save waits while saves are failing, until its minute is up.
-bool RetryWaits(const Station& s) {
+bool RetryWaits(FilesContext s) {
   return s.traffic.forceFileSave == 0 && s.core.saveRetryAt && s.Mono() < *s.core.saveRetryAt;
 }
 
-void NoteSaveResult(Station& s, bool saved) {
+void NoteSaveResult(FilesContext s, bool saved) {
   if (saved) {
     s.core.saveRetryAt.reset();
   } else {
@@ -95,12 +95,12 @@ void NoteSaveResult(Station& s, bool saved) {
   }
 }
 
-bool Wanted(const Station& s) { return s.cfg.logOn != 0 || s.traffic.forceFileSave != 0; }
+bool Wanted(FilesContext s) { return s.cfg.logOn != 0 || s.traffic.forceFileSave != 0; }
 
 }  // namespace
 
-std::string LogFileName(const Station& s) { return "BL" + s.tables.stampNow + ".LOG"; }
-std::string HistoryFileName(const Station& s) { return "TK" + s.tables.stampNow + ".HST"; }
+std::string LogFileName(FilesContext s) { return "BL" + s.tables.stampNow + ".LOG"; }
+std::string HistoryFileName(FilesContext s) { return "TK" + s.tables.stampNow + ".HST"; }
 
 bool SaveLog(Station& s) {
   StationTables& t = s.tables;

@@ -5,14 +5,15 @@
 #pragma once
 
 #include <string>
+#include "files/FilesContext.h"
 
 namespace velk {
 
 struct Station;
 
 // "BL" + stampNow + ".LOG" and "TK" + stampNow + ".HST", before placing.
-std::string LogFileName(const Station& s);
-std::string HistoryFileName(const Station& s);
+std::string LogFileName(FilesContext s);
+std::string HistoryFileName(FilesContext s);
 
 // Writes AllLog 1..allCount to LOGS when logging is on or a backup forces
 // it, and remembers where the saved log ended (logMark).

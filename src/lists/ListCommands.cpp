@@ -49,7 +49,7 @@ constexpr double kNearDegreesPerRange = 0.0008;
 constexpr std::string_view kPositsMenu = "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark";
 constexpr std::string_view kBeaconMenu = "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap";
 
-bool MapShown(const Station& s) { return s.core.screenMode == ScreenMode::Map; }
+bool MapShown(ListsContext s) { return s.core.screenMode == ScreenMode::Map; }
 
 bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
 bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
@@ -59,7 +59,7 @@ void CentreOn(Station& s, int posit) {
   GoToStation(s, posit);
 }
 
-void ReleaseAlarm(Station& s) {
+void ReleaseAlarm(ListsContext s) {
   s.tables.alarmDue = 0;
   s.core.alarmShown = false;
 }

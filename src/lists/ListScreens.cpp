@@ -32,22 +32,22 @@ constexpr std::string_view kHookHint = " Hook with cursr & Enter ";
 
 int Px(double v) { return static_cast<int>(std::floor(v)); }
 
-double Rh(const Station& s) { return s.core.RowHeight(); }
+double Rh(ListsContext s) { return s.core.RowHeight(); }
 
 // The filled box behind a list's title rows.
-void TitleBox(Station& s, int colour) {
+void TitleBox(ListsContext s, int colour) {
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s)), colour);
 }
 
-void TitleText(Station& s, int row, int column, std::string_view text, int boxColour) {
+void TitleText(ListsContext s, int row, int column, std::string_view text, int boxColour) {
   s.screen.Print(row, column, text, kText, boxColour);
 }
 
-void Line(Station& s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText, 0); }
+void Line(ListsContext s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText, 0); }
 
 // Clamps the start, sets pageEnd and prints the page counter when the list
 // needs more than one page. Returns the start to draw from.
-int BeginPage(Station& s, int& start, int count) {
+int BeginPage(ListsContext s, int& start, int count) {
   if (start > count || start < 0) start = 0;
   s.lists.pageEnd = std::min(start + kPageStep, count);
   if (count > kPageStep) {
@@ -61,11 +61,11 @@ int BeginPage(Station& s, int& start, int count) {
 }
 
 // The blank line after the last entry of a table, kept inside the list rows.
-void EndOfTable(Station& s, int row) {
+void EndOfTable(ListsContext s, int row) {
   if (row <= kLastListRow) Line(s, row, std::string(80, ' '));
 }
 
-void DrawCursor(Station& s, int colour) {
+void DrawCursor(ListsContext s, int colour) {
   s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, kCursorRadius, colour);
 }
 
@@ -101,7 +101,7 @@ void PositionsTitle(Station& s, ScreenMode mode) {
   Line(s, 5, "--------- ------ ------- ------------------$--- --- ----------------------------");
 }
 
-void PositionsFoot(Station& s) {
+void PositionsFoot(ListsContext s) {
   const int rows = s.core.textRows;
   const double rh = Rh(s);
   const std::string memory = "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.";
@@ -128,7 +128,7 @@ void AllTitle(Station& s) {
   if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s)), 12);
 }
 
-void OnlyFrom(Station& s, std::string_view record) {
+void OnlyFrom(ListsContext s, std::string_view record) {
   StationTables& t = s.tables;
   const double rh = Rh(s);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
@@ -150,12 +150,12 @@ void OnlyFrom(Station& s, std::string_view record) {
 
 }  // namespace
 
-bool ListShown(const Station& s) {
+bool ListShown(ListsContext s) {
   const ScreenMode m = s.core.screenMode;
   return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust || IsBeaconList(m);
 }
 
-int CurrentPageStart(const Station& s) {
+int CurrentPageStart(ListsContext s) {
   const ScreenMode m = s.core.screenMode;
   if (m == ScreenMode::AllPackets) return s.lists.allPageStart;
   if (m == ScreenMode::Positions) return s.lists.positPageStart;
@@ -163,7 +163,7 @@ int CurrentPageStart(const Station& s) {
   return 0;
 }
 
-int CursorEntry(const Station& s) {
+int CursorEntry(ListsContext s) {
   const double rh = Rh(s);
   const int start = CurrentPageStart(s);
   const int index = start - 1 + static_cast<int>(Int((s.lists.listCursorY - kCursorHomeRows * rh + 2) / rh));
@@ -266,7 +266,7 @@ void ShowLatest(Station& s) {
   ResetListCursor(s);
 }
 
-char PositsMark(const Station& s, int index) {
+char PositsMark(ListsContext s, int index) {
   const StationTables& t = s.tables;
   char mark = ' ';
   if (index >= 0 && index < t.positSlots && t.Posits[static_cast<std::size_t>(index)].mark != 0) mark = '#';
@@ -277,7 +277,7 @@ char PositsMark(const Station& s, int index) {
 
 // Where a station was last heard, in the last three columns while a feed
 // runs beside the radio: "RF", "NET", or "R+N" for a packet both brought.
-std::string HeardOnText(const Station& s, std::string_view call10) {
+std::string HeardOnText(ListsContext s, std::string_view call10) {
   const HeardStation* h = s.links.heard.Find(RTrim(Left(call10, 9)));
   if (!h) return "   ";
   switch (h->last) {
@@ -289,7 +289,7 @@ std::string HeardOnText(const Station& s, std::string_view call10) {
   return "   ";
 }
 
-std::string PositsListLine(const Station& s, int index) {
+std::string PositsListLine(ListsContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
   // The row is the record's text with the mark after the call.
   const PositRecord& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
@@ -414,6 +414,13 @@ bool PageKey(Station& s, const std::string& key) {
   s.tables.beaconPageStart = std::max(s.tables.beaconPageStart, 0);
   RedrawList(s);
   return true;
+}
+
+void ShowOwnBeaconLine(ListsContext s) {
+  // The own entry is the first row of the first page of the LATEST list;
+  // on any other page or screen there is nothing to rewrite.
+  if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
+  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), 15, 0);
 }
 
 void RewritePositsLine(Station& s, int index) {

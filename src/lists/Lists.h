@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ListState.h"
+#include "lists/ListsContext.h"
 
 namespace velk {
 
@@ -35,7 +35,7 @@ inline void ShowPositsList(Station& s) { ShowPositions(s); }
 inline void ShowLatestBeacons(Station& s) { ShowLatest(s); }
 
 // Whether screenMode is one of the list screens.
-bool ListShown(const Station& s);
+bool ListShown(ListsContext s);
 // Draws the list on screen again at its current page start.
 void RedrawList(Station& s);
 // Page keys while a list is shown: PgUp and PgDn move the page by 16 entries,
@@ -44,9 +44,12 @@ void RedrawList(Station& s);
 bool PageKey(Station& s, const std::string& key);
 
 // The POSITIONS line of Posits[index].record: call, mark character, columns 11-80.
-std::string PositsListLine(const Station& s, int index);
+std::string PositsListLine(ListsContext s, int index);
 // The mark of Posits[index].record in the list: " ", "#" marked, "A" alarm, "T" tracked.
-char PositsMark(const Station& s, int index);
+char PositsMark(ListsContext s, int index);
+// Rewrites the own line of the LATEST list when it is shown (after the
+// beacon text changed).
+void ShowOwnBeaconLine(ListsContext s);
 // A posted position: its POSITIONS line when the list shows it, otherwise
 // the prompt line (as every posted station line).
 void RewritePositsLine(Station& s, int index);
@@ -59,9 +62,9 @@ void ListCursorMove(Station& s, int step);
 // The cursor back above the first entry (4.5 rows), drawn.
 void ResetListCursor(Station& s);
 // The page start of the list on screen.
-int CurrentPageStart(const Station& s);
+int CurrentPageStart(ListsContext s);
 // The table index under the list cursor, or -1 when the cursor is on no entry row.
-int CursorEntry(const Station& s);
+int CursorEntry(ListsContext s);
 // Puts the list cursor on the row of entry `index` of the shown page, framed.
 void PlaceCursorOnEntry(Station& s, int index);
 

@@ -19,19 +19,19 @@ namespace {
 
 // The cursor sprite is only put inside the drawable map area, clear of the
 // frame lines, so it never leaves a trace on them.
-bool InMapArea(const Station& s, double x, double y) {
+bool InMapArea(MapContext s, double x, double y) {
   return x > 4 && x < 635 && y > 3 && y < 343 * s.core.vertFactor;
 }
 
-void PutCursor(Station& s, double x, double y) {
+void PutCursor(MapContext s, double x, double y) {
   s.screen.PutXor(ToPixel(x) - 4, ToPixel(y) - 3, s.map.cursorSprite);
 }
 
 }  // namespace
 
-void BuildCursorSprite(Station& s) {
+void BuildCursorSprite(MapContext s) {
   Framebuffer& fb = s.screen;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   // The corner block is saved and put back so the capture leaves no mark.
   const Sprite under = fb.Get(0, 0, 8, 6);
   fb.FillBox(0, 0, 8, 6, 0);
@@ -47,17 +47,17 @@ std::string PositionText(double lat, double lon) {
   return t.latText + "/" + t.lonText;
 }
 
-void DrawCursor(Station& s) {
+void DrawCursor(MapContext s) {
   MapView& v = s.map;
   if (v.cursorSprite.width == 0) BuildCursorSprite(s);
-  const bool drawn = MapPageShowable(s);
+  const bool drawn = MapPageShowable(s.core);
   {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     if (drawn && InMapArea(s, v.cursorX, v.cursorY)) PutCursor(s, v.cursorX, v.cursorY);
     double x = (v.mapCentreLon - v.cursorLon) * v.pxPerDegLat * v.lonFactor + 320;
     double y = v.pxPerDegLat * (v.mapCentreLat - v.cursorLat) * s.core.vertFactor + s.core.centreY;
     if (v.view3D) {
-      const ScreenPoint p = Persp3D(s, x, y);
+      const ScreenPoint p = Persp3D(s.core, x, y);
       x = p.x;
       y = p.y;
     }
@@ -82,14 +82,14 @@ void DrawCursor(Station& s) {
   }
 }
 
-void RedrawPendingReadout(Station& s) {
+void RedrawPendingReadout(MapContext s) {
   if (s.core.readoutPending && (s.Mono() - s.core.lastKeyTime) > 0.1) DrawCursor(s);
 }
 
-void DrawReadout(Station& s) {
+void DrawReadout(MapContext s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   double d = v.viewRange;
   if (v.metricUnits) d = v.viewRange > 4 ? Int(v.viewRange * 1.875048) : v.viewRange * 2;
   const std::string latText = Mid(v.cursorText, 1, Instr(v.cursorText, "/") - 1);
@@ -101,7 +101,7 @@ void DrawReadout(Station& s) {
   fb.Box(0, 0, 123, ToPixel(3 * s.core.RowHeight()), 12);
 }
 
-void StepCursor(Station& s, double dx, double dy) {
+void StepCursor(MapContext s, double dx, double dy) {
   MapView& v = s.map;
   v.cursorLat -= dy / v.cursorStep;
   v.cursorLon -= dx / v.cursorStep;
@@ -116,7 +116,7 @@ void ZoomRecentre(Station& s, double factor) {
   SelectAndDraw(s);
 }
 
-void CursorToCentre(Station& s) {
+void CursorToCentre(MapContext s) {
   s.map.cursorLat = s.map.mapCentreLat;
   s.map.cursorLon = s.map.mapCentreLon;
   DrawCursor(s);
@@ -185,7 +185,7 @@ void RecallHomeView(Station& s) {
   SelectAndDraw(s);
 }
 
-void TakeConfiguredView(Station& s, double lat, double lon, double range) {
+void TakeConfiguredView(MapContext s, double lat, double lon, double range) {
   MapView& v = s.map;
   v.mapCentreLat = lat;
   v.mapCentreLon = lon;
@@ -194,7 +194,7 @@ void TakeConfiguredView(Station& s, double lat, double lon, double range) {
   v.homeView = {lat, lon, v.viewRange};
 }
 
-void TakeConfiguredView(Station& s) {
+void TakeConfiguredView(MapContext s) {
   TakeConfiguredView(s, s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange);
 }
 
@@ -216,14 +216,14 @@ double ZoomBarFactor(double x) {
 
 constexpr const char* kZoomBarText = "ZOOM .1 .2 .5  1  2  4  8  16";
 
-void ZoomBarBox(Station& s, int colour) {
+void ZoomBarBox(MapContext s, int colour) {
   const double vf = s.core.vertFactor;
   s.screen.Box(194, ToPixel(154 * vf), 448, ToPixel(168 * vf), colour);
 }
 
 }  // namespace
 
-void ReadPointer(Station& s) {
+void ReadPointer(MapContext s) {
   MapView& v = s.map;
   if (!s.pointerPort) return;
   // Motion read while a prompt waited moves the cursor now.
@@ -239,7 +239,7 @@ void ReadPointer(Station& s) {
       const bool onMap = s.core.screenMode == ScreenMode::Map;
       if (v.zoomBarShown) {
         v.zoomBarShown = false;
-        MapPageScope page(s);
+        MapPageScope page(s.screen, s.core);
         s.screen.Print(s.core.textRows / 2, 27, std::string(29, ' '), v.foreground, v.background);
         ZoomBarBox(s, 0);
         v.viewRange *= ZoomBarFactor(v.cursorX);
@@ -255,12 +255,12 @@ void ReadPointer(Station& s) {
         command = ExtendedKey(scan::Home);
       } else if (!v.zoomBarShown) {
         v.zoomBarShown = true;
-        MapPageScope page(s);
+        MapPageScope page(s.screen, s.core);
         s.screen.Print(s.core.textRows / 2, 27, kZoomBarText, 14, v.background);
         ZoomBarBox(s, 14);
         v.zoomSavedLat = v.cursorLat;
         v.zoomSavedLon = v.cursorLon;
-        if (MapPageShowable(s) && v.cursorX > 4 && v.cursorX < 635 && v.cursorY > 3 &&
+        if (MapPageShowable(s.core) && v.cursorX > 4 && v.cursorX < 635 && v.cursorY > 3 &&
             v.cursorY < 343 * s.core.vertFactor) {
           PutCursor(s, v.cursorX, v.cursorY);
           // Erased once; the next DrawCursor must not put it back there.

@@ -6,28 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
 struct Station;
 struct MapView;
 
 // A circle of radius 4 in colour 14, captured as the 9 x 7 cursor sprite.
-void BuildCursorSprite(Station& s);
+void BuildCursorSprite(MapContext s);
 // Erases the cursor where it was, draws it at cursorLat/cursorLon, updates
 // the position text and draws (or defers) the readout.
-void DrawCursor(Station& s);
+void DrawCursor(MapContext s);
 // The main loop's turn: redraws a deferred readout once keys stop repeating.
-void RedrawPendingReadout(Station& s);
+void RedrawPendingReadout(MapContext s);
 // The range and cursor position in the top-left corner of the map.
-void DrawReadout(Station& s);
+void DrawReadout(MapContext s);
 // "DDMM.mmN/DDDMM.mmW" of a position; S and E for negative values.
 std::string PositionText(double lat, double lon);
 
-void StepCursor(Station& s, double dx, double dy);
+void StepCursor(MapContext s, double dx, double dy);
 // Multiplies the range by factor, centres on the cursor and redraws.
 void ZoomRecentre(Station& s, double factor);
 // Esc: the cursor back to the centre, without a redraw.
-void CursorToCentre(Station& s);
+void CursorToCentre(MapContext s);
 
 struct GeoPoint {
   double lat = 0;
@@ -49,12 +51,12 @@ void StoreHotView(Station& s);
 void RecallHomeView(Station& s);
 // Start-up: the configured centre and range become the view and the home
 // view (after the configuration is read, before the map list).
-void TakeConfiguredView(Station& s, double lat, double lon, double range);
+void TakeConfiguredView(MapContext s, double lat, double lon, double range);
 // The same for the view the configuration file already put into s.map.
-void TakeConfiguredView(Station& s);
+void TakeConfiguredView(MapContext s);
 
 // The pointing device: reads the waiting packets and turns them into cursor
 // motion and command keys (left in s.core.key for the loop to dispatch).
-void ReadPointer(Station& s);
+void ReadPointer(MapContext s);
 
 }  // namespace velk

@@ -12,7 +12,7 @@
 
 namespace velk {
 
-void DxOverlay(Station& s) {
+void DxOverlay(MapContext s) {
   s.core.traceText = "In DXall";
   const std::optional<std::string> contents = s.dir.ReadFile(kDxCallsFile);
   if (!contents) {
@@ -29,8 +29,8 @@ void DxOverlay(Station& s) {
     const double lon = in.Num();
     // A damaged or short file ends the overlay where it stops making sense.
     if (!in.ok()) break;
-    const double x = Xval(s, lon);
-    const double y = Yval(s, lat);
+    const double x = Xval(s.map, lon);
+    const double y = Yval(s.map, s.core, lat);
     if (!(y > rh && y < 349 * vf && x > 8 && x < 616)) continue;
     // Beside its point, where no other label or readout is; an area with
     // no free spot is left out and counted.

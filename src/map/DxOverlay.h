@@ -4,13 +4,14 @@
 
 #include <string_view>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
-struct Station;
 
 inline constexpr std::string_view kDxCallsFile = "SYSTEM\\DXcalls.dat";
 
 // Alt-A: writes every call area that falls on the map over the current map.
-void DxOverlay(Station& s);
+void DxOverlay(MapContext s);
 
 }  // namespace velk

@@ -34,13 +34,13 @@ std::string HeardCount(int count) {
   return Right(" " + std::to_string(count), 2) + " ";
 }
 
-void HookCircle(Station& s, Colour colour) {
-  if (!MapPageShowable(s)) {
-    s.lists.hookCircleDrawn = false;
+void HookCircle(MapContext s, Colour colour) {
+  if (!MapPageShowable(s.core)) {
+    s.map.hookCircleDrawn = false;
     return;
   }
-  MapPageScope page(s);
-  ListState& l = s.lists;
+  MapPageScope page(s.screen, s.core);
+  MapView& l = s.map;
   if (l.hookCircleDrawn) s.screen.Circle(l.hookCircleX, l.hookCircleY, kHookCircleRadius, Colour::Black);
   l.hookCircleX = s.map.cursorX;
   l.hookCircleY = s.map.cursorY;
@@ -50,14 +50,14 @@ void HookCircle(Station& s, Colour colour) {
 
 }  // namespace
 
-void FramedRow(Station& s, int row, int column, std::string_view text, Colour frame) {
+void FramedRow(MapContext s, int row, int column, std::string_view text, Colour frame) {
   const double rh = s.core.RowHeight();
   s.screen.Print(row, column, text, kTextColour);
   const int x1 = (column - 1) * 8;
   s.screen.Box(x1, Px(rh * (row - 1)), x1 + static_cast<int>(text.size()) * 8 - 1, Px(rh * row) - 1, frame);
 }
 
-void ShowBeaconLines(Station& s, int b) {
+void ShowBeaconLines(MapContext s, int b) {
   StationTables& t = s.tables;
   const int rows = s.core.textRows;
   if (!ValidBeacon(t, b)) {
@@ -79,7 +79,7 @@ void ShowBeaconLines(Station& s, int b) {
   s.screen.Print(rows - 3, 42, heard, kTextColour);
 }
 
-void ShowHooked(Station& s, int i) {
+void ShowHooked(MapContext s, int i) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (!ValidPosit(t, i)) return;

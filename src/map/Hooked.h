@@ -6,18 +6,18 @@
 #include <string_view>
 
 #include "platform/Colour.h"
+#include "map/MapContext.h"
 
 namespace velk {
 
-struct Station;
 
 // The information lines of Posits[posit].record at the bottom of the screen, with
 // the map cursor moved to it and the hook circle around it.
-void ShowHooked(Station& s, int posit);
+void ShowHooked(MapContext s, int posit);
 // The beacon information of Beacons[b].record: its text on the prompt row, its path
 // and hourly counts on the row of the hook label.
-void ShowBeaconLines(Station& s, int b);
+void ShowBeaconLines(MapContext s, int b);
 // A row of text framed in a colour.
-void FramedRow(Station& s, int row, int column, std::string_view text, Colour frame);
+void FramedRow(MapContext s, int row, int column, std::string_view text, Colour frame);
 
 }  // namespace velk

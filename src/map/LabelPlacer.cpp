@@ -22,7 +22,7 @@ constexpr int kCountColumns = 16;
 // square of about 15 pixels round their point).
 constexpr double kSymbolHalf = 7;
 
-LabelGrid& Cells(Station& s) { return s.map.plot.labelCells; }
+LabelGrid& Cells(MapContext s) { return s.map.plot.labelCells; }
 
 // The first and last row labels may use: below the top row (the notices and
 // the status box), above the three bottom lines (prompt, status, scale).
@@ -30,7 +30,7 @@ int FirstMapRow() { return 2; }
 int LastMapRow(const LabelGrid& c) { return c.rows - 3; }
 
 // The grid matches the layout in use; a change of text rows starts it anew.
-void EnsureGrid(Station& s) {
+void EnsureGrid(MapContext s) {
   LabelGrid& c = Cells(s);
   if (c.rows != s.core.textRows || c.uses.size() != static_cast<std::size_t>(c.rows * kColumns))
     ResetLabelCells(s);
@@ -45,7 +45,7 @@ unsigned char UseAt(const LabelGrid& c, int row, int column) {
 }
 
 int CellColumn(double x) { return static_cast<int>(std::floor(x / 8)) + 1; }
-int CellRow(const Station& s, double y) { return static_cast<int>(std::floor(y / s.core.RowHeight())) + 1; }
+int CellRow(MapContext s, double y) { return static_cast<int>(std::floor(y / s.core.RowHeight())) + 1; }
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e6 && std::fabs(y) < 1e6; }
 
@@ -55,12 +55,12 @@ void Placed(LabelGrid& c, const std::string& text, const CellBox& box, double x,
   c.calls.push_back({text, box.row, box.column, box.length, x, y, colour});
 }
 
-void Write(Station& s, const CellBox& box, std::string_view text, int colour) {
+void Write(MapContext s, const CellBox& box, std::string_view text, int colour) {
   s.screen.Print(box.row, box.column, text, colour, s.map.background);
 }
 
 // Blanks a call's cells and gives them back.
-void Erase(Station& s, const CellBox& box) {
+void Erase(MapContext s, const CellBox& box) {
   LabelGrid& c = Cells(s);
   s.screen.Print(box.row, box.column, std::string(static_cast<std::size_t>(box.length), ' '), s.map.foreground,
                  s.map.background);
@@ -70,7 +70,7 @@ void Erase(Station& s, const CellBox& box) {
 }
 
 // A station's call, placed now.
-void PlaceNow(Station& s, double x, double y, const std::string& text, int colour) {
+void PlaceNow(MapContext s, double x, double y, const std::string& text, int colour) {
   LabelGrid& c = Cells(s);
   const int length = static_cast<int>(text.size());
   const auto known = std::find_if(c.calls.begin(), c.calls.end(), [&](const LabelGrid::Placed& p) { return p.text == text; });
@@ -102,7 +102,7 @@ void PlaceNow(Station& s, double x, double y, const std::string& text, int colou
 
 }  // namespace
 
-void ResetLabelCells(Station& s) {
+void ResetLabelCells(MapContext s) {
   LabelGrid& c = Cells(s);
   c.rows = std::max(1, s.core.textRows);
   c.uses.assign(static_cast<std::size_t>(c.rows * kColumns), LabelGrid::Free);
@@ -137,13 +137,13 @@ void TakeCells(LabelGrid& c, const CellBox& box, LabelGrid::Use use) {
   }
 }
 
-CellBox SymbolCells(const Station& s, double x, double y) {
+CellBox SymbolCells(MapContext s, double x, double y) {
   // The top row of the symbol; it reaches down to the row of y + kSymbolHalf.
   const int c0 = CellColumn(x - kSymbolHalf), c1 = CellColumn(x + kSymbolHalf);
   return {CellRow(s, y - kSymbolHalf), c0, c1 - c0 + 1};
 }
 
-void TakeMarkCells(Station& s, double x, double y, double half) {
+void TakeMarkCells(MapContext s, double x, double y, double half) {
   if (!Finite(x, y)) return;
   EnsureGrid(s);
   LabelGrid& c = Cells(s);
@@ -169,9 +169,9 @@ void TakeMarkCells(Station& s, double x, double y, double half) {
   for (int row = r0; row <= r1; ++row) TakeCells(c, {row, c0, c1 - c0 + 1}, LabelGrid::Blocked);
 }
 
-void TakeSymbolCells(Station& s, double x, double y) { TakeMarkCells(s, x, y, kSymbolHalf); }
+void TakeSymbolCells(MapContext s, double x, double y) { TakeMarkCells(s, x, y, kSymbolHalf); }
 
-std::vector<CellBox> SpotsBeside(const Station& s, double x, double y, int length) {
+std::vector<CellBox> SpotsBeside(MapContext s, double x, double y, int length) {
   if (!Finite(x, y) || length <= 0) return {};
   const int c0 = CellColumn(x - kSymbolHalf), c1 = CellColumn(x + kSymbolHalf);
   const int r0 = CellRow(s, y - kSymbolHalf), r1 = CellRow(s, y + kSymbolHalf);
@@ -192,7 +192,7 @@ std::vector<CellBox> SpotsBeside(const Station& s, double x, double y, int lengt
   return spots;
 }
 
-void PlaceCallLabel(Station& s, double x, double y, std::string_view textIn, int colour) {
+void PlaceCallLabel(MapContext s, double x, double y, std::string_view textIn, int colour) {
   const std::string text = RTrim(textIn);
   if (text.empty() || !Finite(x, y)) return;
   EnsureGrid(s);
@@ -209,7 +209,7 @@ void PlaceCallLabel(Station& s, double x, double y, std::string_view textIn, int
   if (!displaced.empty() || c.countShown || !c.callsLeftOutNames.empty()) ShowLeftOutCount(s);
 }
 
-void BeginCallLabels(Station& s) {
+void BeginCallLabels(MapContext s) {
   EnsureGrid(s);
   LabelGrid& c = Cells(s);
   c.deferring = true;
@@ -218,7 +218,7 @@ void BeginCallLabels(Station& s) {
   c.callsLeftOutNames.clear();
 }
 
-void FinishCallLabels(Station& s) {
+void FinishCallLabels(MapContext s) {
   EnsureGrid(s);
   LabelGrid& c = Cells(s);
   c.deferring = false;
@@ -228,7 +228,7 @@ void FinishCallLabels(Station& s) {
   ShowLeftOutCount(s);
 }
 
-bool PlaceDxLabel(Station& s, double x, double y, std::string_view textIn) {
+bool PlaceDxLabel(MapContext s, double x, double y, std::string_view textIn) {
   const std::string text = RTrim(textIn);
   if (text.empty() || !Finite(x, y)) return false;
   EnsureGrid(s);
@@ -244,7 +244,7 @@ bool PlaceDxLabel(Station& s, double x, double y, std::string_view textIn) {
   return false;
 }
 
-void ShowLeftOutCount(Station& s) {
+void ShowLeftOutCount(MapContext s) {
   EnsureGrid(s);
   LabelGrid& c = Cells(s);
   std::string text;

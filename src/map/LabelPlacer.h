@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/PlotState.h"
+#include "map/MapContext.h"
 
 namespace velk {
 
-struct Station;
 
 // A run of text cells on one row; rows and columns are 1-based.
 struct CellBox {
@@ -26,33 +26,33 @@ struct CellBox {
 // A fresh map page: every cell free but the readouts (the range and
 // position box at the top left, the top row, the bottom lines) and the place
 // of the left-out count.
-void ResetLabelCells(Station& s);
+void ResetLabelCells(MapContext s);
 // Whether a box lies on the map rows, holds no taken cell, and keeps a blank
 // column between itself and any other label on its row.
 bool CellsFree(const LabelGrid& cells, const CellBox& box);
 void TakeCells(LabelGrid& cells, const CellBox& box, LabelGrid::Use use);
 // The cells a station symbol drawn at the screen point covers.
-CellBox SymbolCells(const Station& s, double x, double y);
-void TakeSymbolCells(Station& s, double x, double y);
+CellBox SymbolCells(MapContext s, double x, double y);
+void TakeSymbolCells(MapContext s, double x, double y);
 // The cells of a mark reaching halfPixels round the screen point (a city's dot).
-void TakeMarkCells(Station& s, double x, double y, double halfPixels);
+void TakeMarkCells(MapContext s, double x, double y, double halfPixels);
 // The spots tried for a label of `length` beside a symbol at the screen
 // point, in order: right, left, above, below.
-std::vector<CellBox> SpotsBeside(const Station& s, double x, double y, int length);
+std::vector<CellBox> SpotsBeside(MapContext s, double x, double y, int length);
 
 // A station's call beside its symbol (the plot calls this instead of writing
 // the text itself). A call plotted again keeps its spot while that is still
 // beside its symbol; the dark-blue mark of a station's previous place
 // (colour 1) takes its call away from there, so old places never crowd out
 // the calls of where the stations are now.
-void PlaceCallLabel(Station& s, double x, double y, std::string_view text, int colour);
+void PlaceCallLabel(MapContext s, double x, double y, std::string_view text, int colour);
 // A whole plot of the stations: their calls are collected and placed once
 // every symbol is on the map, so no symbol drawn later covers a call.
-void BeginCallLabels(Station& s);
-void FinishCallLabels(Station& s);
+void BeginCallLabels(MapContext s);
+void FinishCallLabels(MapContext s);
 // A DX call area at its point; false when it found no free spot (counted).
-bool PlaceDxLabel(Station& s, double x, double y, std::string_view text);
+bool PlaceDxLabel(MapContext s, double x, double y, std::string_view text);
 // "+3 calls", "+2 DX" at the top right of the map while any were left out.
-void ShowLeftOutCount(Station& s);
+void ShowLeftOutCount(MapContext s);
 
 }  // namespace velk

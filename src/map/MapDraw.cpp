@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint16_t kSolid = 0xFFFF;
 constexpr std::uint16_t kDashed = 0x00FF;
 
-int BottomRow(const Station& s) { return s.core.textRows; }
+int BottomRow(MapContext s) { return s.core.textRows; }
 
 // Clips a segment to a window a little larger than the screen, so points far
 // off screen (a deep zoom puts them millions of pixels away) keep the
@@ -63,7 +63,7 @@ void ClippedLine(Framebuffer& fb, double x1, double y1, double x2, double y2, in
   fb.Line(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), colour, style);
 }
 
-const MapSlot& SlotToDraw(const Station& s) {
+const MapSlot& SlotToDraw(MapContext s) {
   const MapView& v = s.map;
   const int slot = v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown;
   return v.slots[static_cast<std::size_t>(std::clamp(slot, 0, kMapSlots - 1))];
@@ -77,12 +77,12 @@ bool FeatureHidden(const MapFeatures& f, int code) {
 }
 
 // The vector walk. Returns false when a key stopped it.
-bool DrawVectors(Station& s, const MapSlot& slot, double kx, double ky, double x0, double y0) {
+bool DrawVectors(MapContext s, const MapSlot& slot, double kx, double ky, double x0, double y0) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
   const auto screenPoint = [&](const MapPoint& p) {
     ScreenPoint sp{p.x * kx + x0, p.y * ky + y0};
-    if (v.view3D) sp = Persp3D(s, sp.x, sp.y);
+    if (v.view3D) sp = Persp3D(s.core, sp.x, sp.y);
     return sp;
   };
   bool pen = false;
@@ -121,7 +121,7 @@ bool DrawVectors(Station& s, const MapSlot& slot, double kx, double ky, double x
   return true;
 }
 
-void BottomBox(Station& s, int x1, int colour) {
+void BottomBox(MapContext s, int x1, int colour) {
   const double rh = s.core.RowHeight();
   s.screen.Box(x1, ToPixel(rh * (s.core.textRows - 1)), 639, ToPixel(rh * s.core.textRows - 1),
                colour);
@@ -129,17 +129,18 @@ void BottomBox(Station& s, int x1, int colour) {
 
 }  // namespace
 
-int MapPage(const Station& s) { return s.core.twoPages ? 1 : 0; }
+int MapPage(const CoreState& core) { return core.twoPages ? 1 : 0; }
 
-bool MapPageShowable(const Station& s) {
-  return s.core.twoPages != 0 || s.core.screenMode == ScreenMode::Map;
+bool MapPageShowable(const CoreState& core) {
+  return core.twoPages != 0 || core.screenMode == ScreenMode::Map;
 }
 
-MapPageScope::MapPageScope(Station& s) : s_(s), oldActive_(s.screen.ActivePage()) {
-  s_.screen.SetPages(MapPage(s_), s_.screen.VisiblePage());
+MapPageScope::MapPageScope(Framebuffer& screen, const CoreState& core)
+    : screen_(screen), oldActive_(screen.ActivePage()) {
+  screen_.SetPages(MapPage(core), screen_.VisiblePage());
 }
 
-MapPageScope::~MapPageScope() { s_.screen.SetPages(oldActive_, s_.screen.VisiblePage()); }
+MapPageScope::~MapPageScope() { screen_.SetPages(oldActive_, screen_.VisiblePage()); }
 
 void ShowMap(Station& s) {
   s.map.bordersOn = 0;
@@ -147,32 +148,32 @@ void ShowMap(Station& s) {
   // The Space key switches the range plots and the SHOW JUST filter off
   // before it comes here; a return from help keeps them.
   Framebuffer& fb = s.screen;
-  if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s)) {
-    fb.SetPages(MapPage(s), MapPage(s));
+  if (s.core.twoPages != 0 && s.core.mapPageValid && fb.VisiblePage() != MapPage(s.core)) {
+    fb.SetPages(MapPage(s.core), MapPage(s.core));
     s.core.screenMode = ScreenMode::Map;
     return;
   }
   SelectAndDraw(s);
 }
 
-void DrawMapLines(Station& s) {
+void DrawMapLines(MapContext s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
   if (v.drawMode == 0) {
-    fb.SetPages(MapPage(s), MapPage(s));
+    fb.SetPages(MapPage(s.core), MapPage(s.core));
     fb.Cls();
     if (v.background != 0) fb.FillBox(0, 0, 639, fb.Height() - 1, v.background);
     v.cursorX = 0;
     v.cursorY = 0;
     s.core.screenMode = ScreenMode::Map;
     s.core.mapPageValid = true;
-    s.sat.satLabels = true;  // the satellites over a fresh map are named again
+    ++v.freshMaps;  // the satellites over a fresh map are named again
     ResetLabelCells(s);
   }
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   const int slotIndex = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
   MapSlot& slot = v.slots[static_cast<std::size_t>(slotIndex)];
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   const double scale = slot.scale > 0 ? slot.scale : 1;
   const double ky = v.pxPerDegLat / scale;
   const double kx = ky * v.lonFactor;
@@ -201,16 +202,16 @@ void DrawMapLines(Station& s) {
     fb.Box(1, 1, 639, ToPixel(s.core.RowHeight() * (s.core.textRows - 1)), 15);
 }
 
-void DrawMapLabels(Station& s) {
+void DrawMapLabels(MapContext s) {
   MapView& v = s.map;
   if (v.feat.labels == 0) return;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   const MapSlot& slot = SlotToDraw(s);
   for (const MapLabel& label : slot.labels) {
-    double x = Xval(s, label.lon);
-    double y = Yval(s, label.lat);
+    double x = Xval(s.map, label.lon);
+    double y = Yval(s.map, s.core, label.lat);
     if (v.view3D) {
-      const ScreenPoint p = Persp3D(s, x, y);
+      const ScreenPoint p = Persp3D(s.core, x, y);
       x = p.x;
       y = p.y;
       if (y < 238 * s.core.vertFactor) continue;
@@ -219,7 +220,7 @@ void DrawMapLabels(Station& s) {
     // A name whose cells another label or a readout holds is left out.
     const bool symbol = label.name.starts_with('$');
     const std::size_t length = symbol ? std::max<std::size_t>(label.name.size(), 3) - 3 : label.name.size();
-    const std::optional<LabelCells> at = PlaceLabel(s, x, y, length, 0);
+    const std::optional<LabelCells> at = PlaceLabel(s.core, x, y, length, 0);
     LabelGrid& taken = v.plot.labelCells;
     if (at && taken.rows == s.core.textRows && !CellsFree(taken, {at->row, at->column, at->length})) continue;
     WriteLabel(s, x, y, label.name, 0);
@@ -240,7 +241,7 @@ int LabelSymbolColour(char c) {
   return 15;
 }
 
-void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset) {
+void WriteLabel(MapContext s, double x, double y, std::string_view text, double rowOffset) {
   std::string shown(text);
   if (!shown.empty() && shown[0] == '$') {
     const char symbol = Col(shown, 2);
@@ -252,16 +253,16 @@ void WriteLabel(Station& s, double x, double y, std::string_view text, double ro
     else DrawSymbol(s, symbol, 0, 0, x, y, colour);
     shown = Mid(shown, 4);
   }
-  const std::optional<LabelCells> cells = PlaceLabel(s, x, y, shown.size(), rowOffset);
+  const std::optional<LabelCells> cells = PlaceLabel(s.core, x, y, shown.size(), rowOffset);
   if (!cells) return;
   s.screen.Print(cells->row, cells->column, shown, s.map.foreground, s.map.background);
 }
 
-std::optional<LabelCells> PlaceLabel(const Station& s, double x, double y, std::size_t length,
+std::optional<LabelCells> PlaceLabel(const CoreState& core, double x, double y, std::size_t length,
                                      double rowOffset) {
-  const double rh = s.core.RowHeight();
+  const double rh = core.RowHeight();
   const double len = static_cast<double>(length);
-  if (!(2 * rh < y && y < rh * (s.core.textRows - 1))) return std::nullopt;
+  if (!(2 * rh < y && y < rh * (core.textRows - 1))) return std::nullopt;
   if (!(len * 8 + 8 < x && x < 632)) return std::nullopt;
   const long row = Cint(y / rh - rowOffset);
   const long column = Cint(x / 8 - len);
@@ -269,12 +270,12 @@ std::optional<LabelCells> PlaceLabel(const Station& s, double x, double y, std::
   return LabelCells{static_cast<int>(row), static_cast<int>(column), static_cast<int>(length)};
 }
 
-void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view name,
+void MapBrdrs(MapContext s, double lon, double lat, double range, std::string_view name,
               bool hierarchyPass) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
   const double bigR = v.viewRange;
-  const ScreenPoint c = ProjectPoint(s, lat, lon);
+  const ScreenPoint c = ProjectPoint(s.map, s.core, lat, lon);
   if (!hierarchyPass && range * 2 > bigR && bigR > range / 2) {
     const int colour = range >= bigR ? 14 : 15;
     const int x = ToPixel(c.x), y = ToPixel(c.y);
@@ -304,13 +305,13 @@ void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view
   if (range > bigR / 4) WriteLabel(s, c.x + hw, c.y + hh, RTrim(name), 1);
 }
 
-void ShowBorders(Station& s) {
+void ShowBorders(MapContext s) {
   MapView& v = s.map;
   if (v.view3D) {
     AltitudeBar(s);
     return;
   }
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   if (v.hierarchyOn != 0)
     for (int i = 1; i <= v.mapCount; ++i) {
       const MapListEntry& e = v.maps[static_cast<std::size_t>(i)];
@@ -349,10 +350,10 @@ std::string FormatThousands(double value) {
   return out;
 }
 
-void AltitudeBar(Station& s) {
+void AltitudeBar(MapContext s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   fb.FillBox(568, 14, 640, 340, 8);
   fb.Print(3, 74, "ALT(ft)", 15, 8);
   fb.Print(21, 72, "     000", 15, 8);
@@ -368,13 +369,13 @@ void AltitudeBar(Station& s) {
   }
 }
 
-void ChangeAltScale(Station& s, double factor) {
+void ChangeAltScale(MapContext s, double factor) {
   s.map.altScale *= factor;
   if (s.map.view3D) AltitudeBar(s);
   else ShowBorders(s);
 }
 
-void ScaleBar(Station& s) {
+void ScaleBar(MapContext s) {
   MapView& v = s.map;
   const int row = BottomRow(s);
   const std::string text =
@@ -386,7 +387,7 @@ void ScaleBar(Station& s) {
   s.screen.Box(120, ToPixel(348 * vf), 320, ToPixel(349 * vf), 14);
 }
 
-void FeaturesOffLine(Station& s) {
+void FeaturesOffLine(MapContext s) {
   const MapFeatures& f = s.map.feat;
   std::string letters;
   if (f.all == 0) letters += "A ";
@@ -401,7 +402,7 @@ void FeaturesOffLine(Station& s) {
   s.screen.Box(136, 0, 384, ToPixel(s.core.RowHeight() - 1), 14);
 }
 
-void TrackMemoryLine(Station& s) {
+void TrackMemoryLine(MapContext s) {
   s.screen.Print(BottomRow(s), 54, "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.",
                  s.map.foreground, s.map.background);
   BottomBox(s, 416, 4);
@@ -470,7 +471,7 @@ MapMenuChoice MapCommandsMenu(Station& s) {
       switch (FeaturesMenu(s)) {
         case 1: SelectAndDraw(s); break;
         case 2: {
-          MapPageScope page(s);
+          MapPageScope page(s.screen, s.core);
           PlotAllStations(s);
           break;
         }

@@ -9,27 +9,29 @@
 #include <string>
 #include <string_view>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
 struct Station;
 
 // The page the map is drawn on: 1 when the display has two pages, else 0.
-int MapPage(const Station& s);
+int MapPage(const CoreState& core);
 // Whether drawing on the map page now lands on a map: always with two pages,
 // with one only while the map is on screen.
-bool MapPageShowable(const Station& s);
+bool MapPageShowable(const CoreState& core);
 
 // Makes the map page the drawing page for as long as it lives, leaving the
 // visible page alone.
 class MapPageScope {
  public:
-  explicit MapPageScope(Station& s);
+  MapPageScope(Framebuffer& screen, const CoreState& core);
   ~MapPageScope();
   MapPageScope(const MapPageScope&) = delete;
   MapPageScope& operator=(const MapPageScope&) = delete;
 
  private:
-  Station& s_;
+  Framebuffer& screen_;
   int oldActive_;
 };
 
@@ -38,11 +40,11 @@ class MapPageScope {
 void ShowMap(Station& s);
 
 // Draws the slot chosen for the view (or the locked slot), as drawMode says.
-void DrawMapLines(Station& s);
-void DrawMapLabels(Station& s);
+void DrawMapLines(MapContext s);
+void DrawMapLabels(MapContext s);
 // Writes a label so that it ends just left of the point; a leading "$" draws
 // a symbol at the point first. rowOffset moves the text up by rows.
-void WriteLabel(Station& s, double x, double y, std::string_view text, double rowOffset);
+void WriteLabel(MapContext s, double x, double y, std::string_view text, double rowOffset);
 // The text cells a label's text of this length takes (the symbol aside);
 // none when it would not be shown there.
 struct LabelCells {
@@ -50,23 +52,23 @@ struct LabelCells {
   int column = 0;  // of its first character
   int length = 0;
 };
-std::optional<LabelCells> PlaceLabel(const Station& s, double x, double y, std::size_t length,
+std::optional<LabelCells> PlaceLabel(const CoreState& core, double x, double y, std::size_t length,
                                      double rowOffset);
 // The colour character of a symbol label: a digit is its value, "A" and up
 // count from 10 ("F" is 15); anything else is white.
 int LabelSymbolColour(char c);
 
 // The centre mark and, while borders are shown, the box of one listed map.
-void MapBrdrs(Station& s, double lon, double lat, double range, std::string_view name,
+void MapBrdrs(MapContext s, double lon, double lat, double range, std::string_view name,
               bool hierarchyPass);
-void ShowBorders(Station& s);
-void AltitudeBar(Station& s);
+void ShowBorders(MapContext s);
+void AltitudeBar(MapContext s);
 // F3 and F4: halve or double altScale, then the borders or the altitude bar again.
-void ChangeAltScale(Station& s, double factor);
+void ChangeAltScale(MapContext s, double factor);
 
-void ScaleBar(Station& s);
-void FeaturesOffLine(Station& s);
-void TrackMemoryLine(Station& s);
+void ScaleBar(MapContext s);
+void FeaturesOffLine(MapContext s);
+void TrackMemoryLine(MapContext s);
 
 // 0 nothing to redraw, 1 the map, 2 the stations, 3 the labels.
 int FeaturesMenu(Station& s);

@@ -11,7 +11,7 @@ namespace velk {
 
 namespace {
 
-bool CursorKey(Station& s, const std::string& key) {
+bool CursorKey(MapContext s, const std::string& key) {
   MapView& v = s.map;
   const double big = 20 / v.cursorStep;
   if (key == ExtendedKey(scan::Up)) StepCursor(s, 0, -5);

@@ -23,7 +23,7 @@ namespace velk {
 
 namespace {
 
-void ShowCentred(Station& s, int row, int column, const std::string& text) {
+void ShowCentred(MapContext s, int row, int column, const std::string& text) {
   s.screen.Print(row, column, text, s.map.foreground, s.map.background);
 }
 
@@ -48,17 +48,17 @@ void EndRun(Station& s, const std::string& text, const std::string& detail = "")
   s.core.failedStart = detail.empty() ? text : text + " " + detail;
 }
 
-void BottomNotice(Station& s, const std::string& text, int colour) {
+void BottomNotice(MapContext s, const std::string& text, int colour) {
   const int rows = s.core.textRows;
   const double rh = s.core.RowHeight();
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   s.screen.Print(rows, 1, Pad(text, 80), s.map.foreground, s.map.background);
   s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), colour);
 }
 
 // A problem with the map files, said once on the error output (for whoever
 // started the station) and kept for the top row of the next map drawn.
-void ReportMapProblem(Station& s, const std::string& text) {
+void ReportMapProblem(MapContext s, const std::string& text) {
   MapView& v = s.map;
   v.mapNotice = text;
   v.mapNoticeShown = false;
@@ -73,7 +73,7 @@ constexpr double kMapNoticeSeconds = 24 * 3600.0;
 // The top-row notice over a freshly drawn map: the file that should have been
 // drawn and is missing, else the last map problem. It stays until a key: the
 // status box and the time readouts leave the row alone while it is held.
-void ShowMapNotice(Station& s) {
+void ShowMapNotice(MapContext s) {
   MapView& v = s.map;
   std::string text;
   if (!v.missingMapFile.empty() && v.lockedSlot < 0) {
@@ -91,7 +91,7 @@ void ShowMapNotice(Station& s) {
     v.mapNoticeShown = false;
     return;
   }
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   ShowErrorText(s, "  " + text + " ", kMapNoticeSeconds);
   v.mapNoticeShown = true;
 }
@@ -174,7 +174,7 @@ void ReadMapList(Station& s) {
   v.viewRange = RoundRangeDown(v.viewRange);
 }
 
-void SelectMap(Station& s) {
+void SelectMap(MapContext s) {
   MapView& v = s.map;
   if (v.lockedSlot >= 0) return;
   const double r = v.viewRange;
@@ -204,13 +204,13 @@ namespace {
 // A record that went off the map hands the hook to the station nearest the
 // cursor (the new centre), the way Enter on the map finds one. Its lines and
 // hook circle are shown again. With no station near, nothing stays hooked.
-void Rehook(Station& s, bool pageCleared) {
+void Rehook(MapContext s, bool pageCleared) {
   if (s.core.hookedLine < 0) return;
   StationTables& t = s.tables;
   ClampCounts(t);
   // The old hook circle went with the cleared page; erasing it would cut a
   // black ring into the new map.
-  if (pageCleared) s.lists.hookCircleDrawn = false;
+  if (pageCleared) s.map.hookCircleDrawn = false;
   const int hooked = s.core.hookedLine;
   if (hooked <= t.positCount && hooked < static_cast<int>(t.Posits.size())) {
     const DecodedPosit p = DecodePosit(t.Posits[static_cast<std::size_t>(hooked)].record);
@@ -247,7 +247,7 @@ void DrawSelected(Station& s) {
       return;
     }
   }
-  LimitRange(s);
+  LimitRange(s.map);
   if (!v.view3D && 2 * v.altScale < v.viewRange) v.altScale = v.viewRange / 2;
   const bool pageCleared = v.drawMode == 0;
   DrawMapLines(s);
@@ -259,19 +259,19 @@ void DrawSelected(Station& s) {
   DrawCursor(s);
   DfDiscPlot(s);
   if (s.core.pushedKey.empty() && s.keys.Empty()) {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     PlotAllStations(s);
   }
   Rehook(s, pageCleared);
   // FIXME: the new-user hint box is redrawn here once start-up shows it.
   {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     JustBanner(s);
   }
   if (v.view3D) AltitudeBar(s);
 }
 
-int ChooseSlot(Station& s) {
+int ChooseSlot(MapContext s) {
   MapView& v = s.map;
   if (v.nextSlot >= 0 && v.nextSlot < kMapSlots) return v.nextSlot;
   double least = 9999;
@@ -378,18 +378,18 @@ void SwapToAlternateMap(Station& s) { SwapAndDraw(s, 0); }
 
 void Overlay(Station& s) { SwapAndDraw(s, 99); }
 
-void ToggleMapLock(Station& s) {
+void ToggleMapLock(MapContext s) {
   MapView& v = s.map;
   const int colour = v.lockedSlot < 0 ? 15 : 0;
   v.lockedSlot = v.lockedSlot < 0 ? v.slotShown : -1;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   s.screen.Box(1, 1, 639, ToPixel(336 * s.core.vertFactor), colour);
 }
 
-void ShowMapDrawn(Station& s) {
+void ShowMapDrawn(MapContext s) {
   const MapView& v = s.map;
   const int slot = std::clamp(v.lockedSlot >= 0 ? v.lockedSlot : v.slotShown, 0, kMapSlots - 1);
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   s.screen.Print(1, 54, "  Drawing  " + v.slots[static_cast<std::size_t>(slot)].name, v.foreground,
                  v.background);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
 struct MapFileData;
@@ -21,7 +23,7 @@ void ReadMapList(Station& s);
 
 // Chooses the last list entry whose area holds the whole view; the entry
 // before it becomes altMap. Skipped while a slot is locked.
-void SelectMap(Station& s);
+void SelectMap(MapContext s);
 // The full redraw after any change of centre or range.
 void SelectAndDraw(Station& s);
 // The redraw from the point where the map to show is known (SwapToAlternateMap and
@@ -30,7 +32,7 @@ void DrawSelected(Station& s);
 
 // The slot LoadMap fills next: nextSlot while slots are still free, else the
 // least-used one (all use counts then start again at 1).
-int ChooseSlot(Station& s);
+int ChooseSlot(MapContext s);
 // Loads list entry `entry` into a slot. Returns false when the file could
 // not be read (the view then falls back to slot 0).
 bool LoadMap(Station& s, int entry);
@@ -44,7 +46,7 @@ std::string MapFilePath(const std::string& entryName);
 void ChangeMapList(Station& s);
 void SwapToAlternateMap(Station& s);
 void Overlay(Station& s);
-void ToggleMapLock(Station& s);
-void ShowMapDrawn(Station& s);
+void ToggleMapLock(MapContext s);
+void ShowMapDrawn(MapContext s);
 
 }  // namespace velk

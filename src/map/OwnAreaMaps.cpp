@@ -48,7 +48,7 @@ MapList EmptyIndex() {
 }
 
 // Where the station is: its own record's position, else the configured one.
-bool OwnPosition(const Station& s, double& lat, double& lon) {
+bool OwnPosition(MapContext s, double& lat, double& lon) {
   if (!s.tables.Posits.empty()) {
     const DecodedPosit p = DecodePosit(s.tables.Posits[0].record);
     if (p.lat != 0 || p.lon != 0) {
@@ -63,12 +63,12 @@ bool OwnPosition(const Station& s, double& lat, double& lon) {
 }
 
 // A notice over the map until a key, and on the error output.
-void Tell(Station& s, const std::string& text) {
+void Tell(MapContext s, const std::string& text) {
   s.map.mapNotice = text;
   s.map.mapNoticeShown = false;
   std::fprintf(stderr, "velk: %s\n", text.c_str());
   if (s.core.screenMode == ScreenMode::Map) {
-    MapPageScope page(s);
+    MapPageScope page(s.screen, s.core);
     ShowErrorText(s, "  " + text + " ", 24 * 3600.0);
     s.map.mapNoticeShown = true;
   }
@@ -141,7 +141,7 @@ MapList WithOwnAreaSet(const MapList& index, double lat, double lonWest) {
   return out;
 }
 
-int AppendOwnAreaMaps(Station& s) {
+int AppendOwnAreaMaps(MapContext s) {
   MapView& v = s.map;
   const std::optional<std::string> text = s.dir.ReadFile(kOwnAreaIndex);
   if (!text) return 0;

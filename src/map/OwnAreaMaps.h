@@ -12,6 +12,7 @@
 
 #include "core/MapFile.h"
 #include "map/MapGen.h"
+#include "map/MapContext.h"
 
 namespace velk {
 
@@ -44,7 +45,7 @@ MapList WithOwnAreaSet(const MapList& index, double lat, double lonWest);
 // to remove maps; all their maps in order of range, widest first, so the
 // most detailed map that holds a view is the one drawn. Returns how many
 // entries were added.
-int AppendOwnAreaMaps(Station& s);
+int AppendOwnAreaMaps(MapContext s);
 
 // The housekeeping duty: a finished generator's maps are taken in (or why
 // it failed is said, until a key); with none running, one is started when

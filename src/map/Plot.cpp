@@ -39,14 +39,14 @@ bool AllDigits(std::string_view text) {
 }
 
 // The screen point of a geographic point, tilted in the 3-D view.
-ScreenPoint Project(const Station& s, double lat, double lon) { return ProjectPoint(s, lat, lon); }
+ScreenPoint Project(MapContext s, double lat, double lon) { return ProjectPoint(s.map, s.core, lat, lon); }
 
 // Geographic offset of a distance (nautical miles) along a bearing (degrees).
 struct Offset {
   double dlat;
   double dlon;
 };
-Offset Along(const Station& s, double bearing, double miles) {
+Offset Along(MapContext s, double bearing, double miles) {
   const double a = (90 - bearing) / kDeg;
   const double cosLat = s.map.cosLat == 0 ? 1e-6 : s.map.cosLat;
   return {std::sin(a) * miles / 60, std::cos(a) * miles / (60 * cosLat)};
@@ -54,15 +54,15 @@ Offset Along(const Station& s, double bearing, double miles) {
 
 bool Within(double v) { return std::fabs(v) <= kLimit; }
 
-void Trace(Station& s, std::string_view text) { s.core.traceText.assign(text); }
+void Trace(MapContext s, std::string_view text) { s.core.traceText.assign(text); }
 
 // The call goes beside the symbol, where no other label, symbol or readout
 // is (map/LabelPlacer).
-void WriteCallLabel(Station& s, double x, double y, std::string_view text, int colour) {
+void WriteCallLabel(MapContext s, double x, double y, std::string_view text, int colour) {
   PlaceCallLabel(s, x, y, text, colour);
 }
 
-bool LabelAllowed(const Station& s, char symbol, std::string_view record, bool alwaysShow) {
+bool LabelAllowed(MapContext s, char symbol, std::string_view record, bool alwaysShow) {
   const double range = s.map.viewRange;
   if (symbol == 'q' && range < 128) return false;
   if (symbol == '?' && range < 8) return false;
@@ -76,7 +76,7 @@ bool LabelAllowed(const Station& s, char symbol, std::string_view record, bool a
 }
 
 // Range circles from the record's PHG code; returns the range in miles.
-double RangeCircle(Station& s, std::string_view record, double lat, double lon, int colour,
+double RangeCircle(MapContext s, std::string_view record, double lat, double lon, int colour,
                    double discColour) {
   const std::string code = PlotPhgCode(record);
   const bool dfs = code.rfind("DFS", 0) == 0;
@@ -117,7 +117,7 @@ double RangeCircle(Station& s, std::string_view record, double lat, double lon, 
 
 }  // namespace
 
-double StampAge(const Station& s, std::string_view stamp) {
+double StampAge(MapContext s, std::string_view stamp) {
   const double now = HoursOf(s.tables.stampNow);
   double then = HoursOf(Mid(stamp, 2, 6));
   const char first = Col(stamp, 1);
@@ -134,7 +134,7 @@ double StampAge(const Station& s, std::string_view stamp) {
   return std::clamp(age, 0.0, 48.0);
 }
 
-int StationColour(const Station& s, std::string_view record, PlotMode mode) {
+int StationColour(MapContext s, std::string_view record, PlotMode mode) {
   int colour;
   if (mode == PlotMode::Previous) {
     colour = 1;
@@ -182,17 +182,17 @@ struct PlotPoint {
 
 // An area object's shape and colour ride in the hundreds of course and speed;
 // its far corner is handed on in course (y) and speed (x).
-void AreaObjectGeometry(Station& s, std::string_view record, PlotPoint& pt) {
+void AreaObjectGeometry(MapContext s, std::string_view record, PlotPoint& pt) {
   const MapView& v = s.map;
   const double t = Int(pt.course / 100);
   const double c = Int(pt.speed / 100);
   pt.colour = static_cast<int>(10 * c + t);
   const double e = pt.course - 100 * t;
   const double f = pt.speed - 100 * c;
-  double y2 = Yval(s, pt.lat + e * e / 1500);
-  double x2 = Xval(s, t == 6 ? pt.lon - f * f / 1500 : pt.lon + f * f / 1500);
+  double y2 = Yval(s.map, s.core, pt.lat + e * e / 1500);
+  double x2 = Xval(s.map, t == 6 ? pt.lon - f * f / 1500 : pt.lon + f * f / 1500);
   if (v.view3D) {
-    const ScreenPoint p2 = Persp3D(s, x2, y2);
+    const ScreenPoint p2 = Persp3D(s.core, x2, y2);
     x2 = p2.x;
     y2 = p2.y;
   }
@@ -204,14 +204,14 @@ void AreaObjectGeometry(Station& s, std::string_view record, PlotPoint& pt) {
 
 // Moves a station along its course for the time since its report. A packet
 // without its own time stamp is aged from its receipt.
-void DeadReckon(Station& s, std::string_view record, char symbol, PlotPoint& pt) {
+void DeadReckon(MapContext s, std::string_view record, char symbol, PlotPoint& pt) {
   Trace(s, "in DR");
   std::string stamp = Mid(record, 18, 8);
   if (!AllDigits(Mid(record, 19, 6))) stamp = Mid(record, 10, 8);
   const double d = std::min(pt.speed * StampAge(s, stamp), 512.0);
   const Offset o = Along(s, pt.course, d);
-  const double drX = Xval(s, pt.lon - o.dlon);
-  const double drY = Yval(s, pt.lat + o.dlat);
+  const double drX = Xval(s.map, pt.lon - o.dlon);
+  const double drY = Yval(s.map, s.core, pt.lat + o.dlat);
   if (!s.map.view3D) {
     s.screen.Circle(pt.x, pt.y, 3, 15);
     s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(drX), ToPixel(drY), 7);
@@ -226,8 +226,8 @@ void DeadReckon(Station& s, std::string_view record, char symbol, PlotPoint& pt)
 
 // The tilted view, with an altitude stalk when the comment carries one.
 // False when the station falls behind the horizon and is not drawn.
-bool TiltToView(Station& s, std::string_view record, PlotPoint& pt) {
-  const ScreenPoint p = Persp3D(s, pt.x, pt.y);
+bool TiltToView(MapContext s, std::string_view record, PlotPoint& pt) {
+  const ScreenPoint p = Persp3D(s.core, pt.x, pt.y);
   pt.x = p.x;
   pt.y = p.y;
   const int at = Instr(45, record, "/A=");
@@ -245,7 +245,7 @@ bool TiltToView(Station& s, std::string_view record, PlotPoint& pt) {
 }
 
 // A storm's wind radii, and its colour by kind.
-void DrawStormRadii(Station& s, std::string_view record, PlotPoint& pt) {
+void DrawStormRadii(MapContext s, std::string_view record, PlotPoint& pt) {
   Trace(s, "IN hcane");
   const std::string kind = Mid(record, 53, 2);
   if (kind == "TD") pt.colour = 9;
@@ -262,7 +262,7 @@ void DrawStormRadii(Station& s, std::string_view record, PlotPoint& pt) {
 }
 
 // The course leader, kept in the plot state so a highlight can take it back.
-void DrawCourseLeader(Station& s, char symbol, const PlotPoint& pt) {
+void DrawCourseLeader(MapContext s, char symbol, const PlotPoint& pt) {
   PlotState& plot = s.map.plot;
   Trace(s, "in leaders");
   plot.leaderX1 = plot.leaderX2 = pt.x;
@@ -281,7 +281,7 @@ void DrawCourseLeader(Station& s, char symbol, const PlotPoint& pt) {
 }
 
 // A DF report's bearing line, dashed by its quality.
-void DrawDfBearing(Station& s, std::string_view record, char symbol, const PlotPoint& pt) {
+void DrawDfBearing(MapContext s, std::string_view record, char symbol, const PlotPoint& pt) {
   const PhgFields df = PhgCode(record, symbol);
   const double bearing = Val(df.bearingText);
   const double report = Val(df.qualityText);
@@ -294,7 +294,7 @@ void DrawDfBearing(Station& s, std::string_view record, char symbol, const PlotP
 }
 
 // The call label; a milepost shows the text between its braces instead.
-void DrawStationLabel(Station& s, std::string_view record, char symbol, const PlotPoint& pt) {
+void DrawStationLabel(MapContext s, std::string_view record, char symbol, const PlotPoint& pt) {
   std::string text = Mid(record, 1, 9);
   double labelX = pt.x;
   if (symbol == 'm') {
@@ -308,7 +308,7 @@ void DrawStationLabel(Station& s, std::string_view record, char symbol, const Pl
 
 }  // namespace
 
-void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool alwaysShow,
+void PlotStation(MapContext s, double& highlight, std::string_view recordIn, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode) {
   // Records are kept 80 columns wide; only one from elsewhere needs padding.
   std::string padded;
@@ -336,8 +336,8 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool 
             ToPixel(plot.leaderY2), 0);
   }
 
-  pt.x = Xval(s, pos.lon);
-  pt.y = Yval(s, pos.lat);
+  pt.x = Xval(s.map, pos.lon);
+  pt.y = Yval(s.map, s.core, pos.lat);
   const CourseSpeed cs = RecordCourseSpeed(record);
   pt.course = cs.course;
   pt.speed = cs.speed;
@@ -374,13 +374,13 @@ void PlotStation(Station& s, double& highlight, std::string_view recordIn, bool 
   Trace(s, "Finished PlotStation");
 }
 
-void PlotStation(Station& s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
+void PlotStation(MapContext s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
                  double discColour, PlotMode mode) {
   // The drawing reads the record's text, written on the stack.
   PlotStation(s, highlight, PositText(record).View(), alwaysShow, filter, discColour, mode);
 }
 
-void PlotAllStations(Station& s) {
+void PlotAllStations(MapContext s) {
   // Every station is drawn from its record now: an erase held back is moot.
   s.map.plot.erasePending = -1;
   StationTables& t = s.tables;
@@ -397,14 +397,14 @@ void PlotAllStations(Station& s) {
   t.curPosit = saved;
 }
 
-void ToggleDeadReckoning(Station& s) { s.map.plot.deadReckoning = ~s.map.plot.deadReckoning; }
+void ToggleDeadReckoning(MapContext s) { s.map.plot.deadReckoning = ~s.map.plot.deadReckoning; }
 
-bool OffMap(const Station& s, double lat, double lon) {
+bool OffMap(MapContext s, double lat, double lon) {
   const MapView& v = s.map;
   return std::fabs(v.mapCentreLon - lon) > v.viewRange / 38 || std::fabs(v.mapCentreLat - lat) > v.viewRange / 55;
 }
 
-void OffScreenCheck(Station& s) {
+void OffScreenCheck(MapContext s) {
   const int i = s.core.hookedLine;
   if (i < 0 || i >= s.tables.positSlots) return;
   const DecodedPosit pos = DecodePosit(s.tables.Posits[static_cast<std::size_t>(i)].record);
@@ -415,7 +415,7 @@ void OffScreenCheck(Station& s) {
   s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), 14);
 }
 
-void StepHookedStation(Station& s, int step) {
+void StepHookedStation(MapContext s, int step) {
   StationTables& t = s.tables;
   ClampCounts(t);
   int i = s.core.hookedLine + step;
@@ -430,18 +430,18 @@ void StepHookedStation(Station& s, int step) {
 namespace {
 
 // Draws the pending erase, if any: the old place keeps its dark blue mark.
-void DrawPendingErase(Station& s) {
+void DrawPendingErase(MapContext s) {
   PlotState& plot = s.map.plot;
   if (plot.erasePending < 0) return;
   plot.erasePending = -1;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   double highlight = 0;
   PlotStation(s, highlight, plot.eraseRecord, plot.eraseMark, ActiveJustFilter(s), 0, PlotMode::Previous);
 }
 
 }  // namespace
 
-void EraseStationOnMap(Station& s, int index, const PositEntry& before) {
+void EraseStationOnMap(MapContext s, int index, const PositEntry& before) {
   if (index < 0 || index >= s.tables.positSlots) return;
   PlotState& plot = s.map.plot;
   DrawPendingErase(s);
@@ -472,19 +472,19 @@ void RedrawStationOnMap(Station& s, int index) {
       return;
     }
   }
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   double highlight = 0;
   PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
           PlotMode::Normal);
 }
 
-void DfDiscPlot(Station& s) {
+void DfDiscPlot(MapContext s) {
   PlotState& plot = s.map.plot;
   if (plot.rangePlots == 0) return;
   StationTables& t = s.tables;
   const int last = std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
   const int saved = t.curPosit;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   plot.dfPass = true;
   // The weakest reports have the largest discs: they go first, so the
   // stronger ones stay visible on top of them.

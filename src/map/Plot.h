@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/TableState.h"
+#include "map/MapContext.h"
 
 namespace velk {
 
@@ -21,11 +22,11 @@ enum class PlotMode {
 // The age in hours (0..48) of an 8-character stamp: a type or prefix
 // character, DDHHMM, a zone character; measured against stampNow, with the
 // local/UTC offset applied when the stamp and the clock differ.
-double StampAge(const Station& s, std::string_view stamp);
+double StampAge(MapContext s, std::string_view stamp);
 
 // The colour the plot rules give a record before highlighting: mode, type
 // character, "raw", "WIDE-R", "CZAR" and fading.
-int StationColour(const Station& s, std::string_view record, PlotMode mode);
+int StationColour(MapContext s, std::string_view record, PlotMode mode);
 
 // Course and speed of a record (0 when absent; a "1" at column 48 adds 1000
 // to the speed, which area objects use to carry colours above 9).
@@ -43,37 +44,37 @@ std::string PlotPhgCode(std::string_view record);
 // in colour 11 and first erases the leader drawn last; on return it holds
 // the station's PHG range when range circles are plotted. alwaysShow passes
 // every filter; discColour (0-9) picks the fill of the DF disc plot.
-void PlotStation(Station& s, double& highlight, std::string_view record, bool alwaysShow,
+void PlotStation(MapContext s, double& highlight, std::string_view record, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode);
 // The same from a table entry's record.
-void PlotStation(Station& s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
+void PlotStation(MapContext s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
                  double discColour, PlotMode mode);
 
 // Draws every station record, the own station (0) first.
-void PlotAllStations(Station& s);
+void PlotAllStations(MapContext s);
 
 // CONTROLS "DR": dead reckoning on or off.
-void ToggleDeadReckoning(Station& s);
+void ToggleDeadReckoning(MapContext s);
 
 // Warns on the bottom line when the hooked station lies off the map.
-void OffScreenCheck(Station& s);
+void OffScreenCheck(MapContext s);
 // Whether a position lies outside the map shown around the map centre.
-bool OffMap(const Station& s, double lat, double lon);
+bool OffMap(MapContext s, double lat, double lon);
 // The + and - keys: steps the hooked station through the records, wrapping
 // from the last to 0 and from below 0 to the last, then checks it is on the map.
-void StepHookedStation(Station& s, int step);
+void StepHookedStation(MapContext s, int step);
 
 // Erases the symbol of entry `index` as it stood before a new position was
 // stored (`before`), leaving the mark of a previous place (map on screen).
 // The erase is held until RedrawStationOnMap, which drops it when the
 // station looks as it did.
-void EraseStationOnMap(Station& s, int index, const PositEntry& before);
+void EraseStationOnMap(MapContext s, int index, const PositEntry& before);
 // Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
 void RedrawStationOnMap(Station& s, int index);
 
 // While the range plots are on, fills a disc for every omni DF report (the
 // weakest, largest first) so overlapping discs show where a transmitter is.
-void DfDiscPlot(Station& s);
+void DfDiscPlot(MapContext s);
 
 }  // namespace velk

@@ -18,7 +18,7 @@ bool SameDrawnFields(std::string_view before, std::string_view after) {
 
 }  // namespace
 
-bool RedrawNeeded(const Station& s, int index, std::string_view before, std::string_view after) {
+bool RedrawNeeded(MapContext s, int index, std::string_view before, std::string_view after) {
   if (index == s.core.hookedLine) return true;
   const PlotState& plot = s.map.plot;
   if (plot.replayDots || plot.dfPass) return true;

@@ -6,15 +6,16 @@
 
 #include <string_view>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
-struct Station;
 
 // True when the station at `index`, shown from record `before`, would be
 // drawn differently from record `after` (another place, symbol, course,
 // speed, type or text; a colour or a visibility that its age changes; a
 // dead-reckoned place that moves with time), or is the hooked station, or
 // the map is replaying tracks.
-bool RedrawNeeded(const Station& s, int index, std::string_view before, std::string_view after);
+bool RedrawNeeded(MapContext s, int index, std::string_view before, std::string_view after);
 
 }  // namespace velk

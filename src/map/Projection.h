@@ -5,7 +5,7 @@
 
 namespace velk {
 
-struct Station;
+struct CoreState;
 struct MapView;
 
 inline constexpr double kLonAspect = 1.3714286;  // 640/350 x 3/4, the pixel aspect
@@ -20,21 +20,21 @@ struct ScreenPoint {
 };
 
 // x of a longitude (west positive), limited to -24000..24000.
-double Xval(const Station& s, double lon);
+double Xval(const MapView& map, double lon);
 // y of a latitude, limited to -31000..31000.
-double Yval(const Station& s, double lat);
+double Yval(const MapView& map, const CoreState& core, double lat);
 // The tilted view: every screen point is pulled towards the horizon.
-ScreenPoint Persp3D(const Station& s, double x, double y);
+ScreenPoint Persp3D(const CoreState& core, double x, double y);
 // Xval/Yval of a position, through Persp3D while the 3-D view is on.
-ScreenPoint ProjectPoint(const Station& s, double lat, double lon);
+ScreenPoint ProjectPoint(const MapView& map, const CoreState& core, double lat, double lon);
 
 // cosLat from the centre; pxPerDegLat, lonFactor and cursorStep from the range.
 void UpdateCosLat(MapView& v);
-void RecomputeScale(Station& s);
+void RecomputeScale(MapView& map, const CoreState& core);
 
 // Keeps viewRange within 8192 and its floor: 0.125, or 0.03125 when the map
 // last drawn has at least 2400 units per degree.
-void LimitRange(Station& s);
+void LimitRange(MapView& map);
 
 // A real turned into a pixel coordinate the drawing primitives can take:
 // values outside the int range (or not numbers) are pinned.

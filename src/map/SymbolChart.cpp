@@ -21,12 +21,12 @@ bool SymbolShown(char symbol, std::string_view filter) {
   return false;
 }
 
-std::string_view ActiveJustFilter(const Station& s) {
+std::string_view ActiveJustFilter(MapContext s) {
   if (s.core.justOn == 0) return {};
   return s.map.plot.justFilter;
 }
 
-void JustBanner(Station& s) {
+void JustBanner(MapContext s) {
   const std::string_view filter = ActiveJustFilter(s);
   if (filter.empty()) return;
   Framebuffer& fb = s.screen;
@@ -46,7 +46,7 @@ void JustBanner(Station& s) {
   fb.Box(132, 0, 356, ToPixel(s.core.RowHeight()), 14);
 }
 
-void SymbolChart(Station& s) {
+void SymbolChart(MapContext s) {
   Framebuffer& fb = s.screen;
   TextScreenPage(s);
   fb.Cls();

@@ -552,7 +552,7 @@ const std::array<ShapeDrawer, 128>& ShapeDrawers() {
   return drawers;
 }
 
-void Shape(Station& s, Pen& p, char symbol, double course) {
+void Shape(MapContext s, Pen& p, char symbol, double course) {
   const auto code = static_cast<unsigned char>(symbol);
   if (code >= 128) return;
   const ShapeDrawer draw = ShapeDrawers()[code];
@@ -565,7 +565,7 @@ void Shape(Station& s, Pen& p, char symbol, double course) {
 
 std::string RotationPrefix(double course) { return "TA" + Str(RotationDegrees(course)); }
 
-void DrawSymbol(Station& s, char symbol, double course, double speed, double x, double y,
+void DrawSymbol(MapContext s, char symbol, double course, double speed, double x, double y,
                 int& colour, double width) {
   Pen p{s.screen, x, y, colour};
   const bool weatherLetters = s.cfg.weatherLetters != 0;

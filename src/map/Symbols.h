@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
-struct Station;
 
 // Draws the symbol of `symbol` centred on the screen point (x, y). Only the
 // aircraft symbols use the course (their rotation). For the area object "l"
 // the colour carries 10 x colour + shape, course and speed carry the screen y
 // and x of the area's second point, and width is the corridor half-width.
 // "M", "$", "p" and "l" change the colour, and the caller sees the change.
-void DrawSymbol(Station& s, char symbol, double course, double speed, double x, double y,
+void DrawSymbol(MapContext s, char symbol, double course, double speed, double x, double y,
                 int& colour, double width = 0);
 
 // The rotation prefix of the aircraft symbols: "TA" + INT(-course), or "TA 0"

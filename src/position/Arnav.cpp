@@ -36,19 +36,19 @@ std::string Motion(std::string_view r) {
   return Instr(v, "-") > 0 ? "000" : v;
 }
 
-std::size_t CharactersWaiting(Station& s) {
+std::size_t CharactersWaiting(PositionContext s) {
   const std::size_t held = s.radio.rxBuffer.Size();
   return held + (s.radio.port ? s.radio.port->BytesWaiting() : 0);
 }
 
-void DiscardRest(Station& s) {
+void DiscardRest(PositionContext s) {
   s.radio.rxBuffer.Clear();
   for (int n = 0; n < kMaxDiscardReads && s.radio.port && s.radio.port->BytesWaiting() > 0; ++n) s.radio.port->ReadAll();
 }
 
 }  // namespace
 
-void ArnavRecord(Station& s, std::string_view record, std::string& altitude, std::string& waypoint) {
+void ArnavRecord(PositionContext s, std::string_view record, std::string& altitude, std::string& waypoint) {
   PositionState& p = s.position;
   const int length = static_cast<int>(record.size());
   // A record too short for its columns is line noise and changes nothing.
@@ -80,7 +80,7 @@ void ArnavRecord(Station& s, std::string_view record, std::string& altitude, std
   }
 }
 
-std::string ArnavReport(Station& s, char symbol, std::string_view altitude) {
+std::string ArnavReport(PositionContext s, char symbol, std::string_view altitude) {
   const PositionState& p = s.position;
   // The altitude field is written whole: the tail's width holds only the
   // course and speed and the short "/ARNAV" that stands in without it.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "position/PositionContext.h"
+
 namespace velk {
 
 struct Station;
@@ -27,10 +29,10 @@ ArnavBurstResult ArnavBurst(Station& s, std::string_view packet, int headerEnd);
 // One record line of a burst (leading line noise already dropped): updates
 // the receiver's last values in s.position, the altitude text of this burst,
 // and the waypoint report.
-void ArnavRecord(Station& s, std::string_view record, std::string& altitude, std::string& waypoint);
+void ArnavRecord(PositionContext s, std::string_view record, std::string& altitude, std::string& waypoint);
 
 // The report text placed after the header: stamp, position, symbol, course,
 // speed and the altitude (cut to the report's 14 columns), then "/ARNAV data".
-std::string ArnavReport(Station& s, char symbol, std::string_view altitude);
+std::string ArnavReport(PositionContext s, char symbol, std::string_view altitude);
 
 }  // namespace velk

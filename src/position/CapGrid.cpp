@@ -58,7 +58,7 @@ std::optional<CapChart> ParseCapChart(std::string_view entry) {
 
 int CapCellNumber(const CapChart& chart, int row, int column) { return (row - 1) * chart.columns + column; }
 
-bool LoadCapGrid(Station& s) {
+bool LoadCapGrid(PositionContext s) {
   std::vector<std::string>& table = s.map.plot.capGrid;
   if (!table.empty() && table[0].rfind("ALB", 0) == 0) return true;
   const std::optional<std::string> contents = s.dir.ReadFile(kCapGridFile);
@@ -75,11 +75,11 @@ bool LoadCapGrid(Station& s) {
   return true;
 }
 
-void CapGridPlot(Station& s) {
+void CapGridPlot(PositionContext s) {
   if (!LoadCapGrid(s)) return;
   MapView& v = s.map;
   const double vf = s.core.vertFactor;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   Framebuffer& fb = s.screen;
 
   if (v.viewRange <= kLinesRange) {
@@ -102,9 +102,9 @@ void CapGridPlot(Station& s) {
     if (!chart) continue;
     const double south = chart->lat - chart->rows * kCapCellDegrees;
     const double east = chart->lon - chart->columns * kCapCellDegrees;
-    fb.Box(ToPixel(Xval(s, chart->lon)), ToPixel(Yval(s, chart->lat)), ToPixel(Xval(s, east)),
-           ToPixel(Yval(s, south)), kChartColour);
-    if (v.viewRange > kLinesRange) WriteLabel(s, Xval(s, chart->lon), Yval(s, chart->lat), chart->name, 0);
+    fb.Box(ToPixel(Xval(s.map, chart->lon)), ToPixel(Yval(s.map, s.core, chart->lat)), ToPixel(Xval(s.map, east)),
+           ToPixel(Yval(s.map, s.core, south)), kChartColour);
+    if (v.viewRange > kLinesRange) WriteLabel(s, Xval(s.map, chart->lon), Yval(s.map, s.core, chart->lat), chart->name, 0);
     if (v.cursorLat < chart->lat && v.cursorLat > south && v.cursorLon < chart->lon && v.cursorLon > east) {
       underCursor = chart;
     }
@@ -115,7 +115,7 @@ void CapGridPlot(Station& s) {
     for (int r = 1; r <= c.rows; ++r) {
       for (int k = 1; k <= c.columns; ++k) {
         const std::string number = Right("  " + WriteNum(CapCellNumber(c, r, k)), 3);
-        WriteLabel(s, Xval(s, c.lon - kCapCellDegrees * k), Yval(s, c.lat - kCapCellDegrees * r), number, 0);
+        WriteLabel(s, Xval(s.map, c.lon - kCapCellDegrees * k), Yval(s.map, s.core, c.lat - kCapCellDegrees * r), number, 0);
       }
     }
   }

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "position/PositionContext.h"
+
 namespace velk {
 
-struct Station;
 
 inline constexpr std::string_view kCapGridFile = "SYSTEM\\CAPGRID.dat";
 inline constexpr int kCapCharts = 37;
@@ -35,10 +36,10 @@ int CapCellNumber(const CapChart& chart, int row, int column);
 
 // Reads the chart table unless it is already held (its first entry begins
 // "ALB"). A missing file goes to the error trap; false then.
-bool LoadCapGrid(Station& s);
+bool LoadCapGrid(PositionContext s);
 
 // PLOTS "CAP": the grid lines (at ranges of 64 and less), every chart's
 // outline, and the cell numbers of the chart the cursor is in.
-void CapGridPlot(Station& s);
+void CapGridPlot(PositionContext s);
 
 }  // namespace velk

@@ -19,13 +19,13 @@ constexpr double kFar = 9999;  // lines are drawn out to this many pixels
 
 }  // namespace
 
-std::string GridSqPlot(Station& s) {
+std::string GridSqPlot(PositionContext s) {
   MapView& v = s.map;
   const double vf = s.core.vertFactor;
   const double k = v.pxPerDegLat * v.lonFactor;
   const double y0 = s.core.centreY;
   const double a = v.viewRange >= kGridFieldRange ? 10 : 1;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   Framebuffer& fb = s.screen;
   const int bottom = ToPixel(350 * vf);
 
@@ -62,7 +62,7 @@ std::string GridSqPlot(Station& s) {
   return locator;
 }
 
-void OwnGridBeacon(Station& s) {
+void OwnGridBeacon(PositionContext s) {
   StationTables& t = s.tables;
   std::string& beacon = t.Beacons[0].record;
   PositRecord& posit = t.Posits[0].record;

@@ -36,7 +36,7 @@ constexpr int kTimeWidth = 4;
 constexpr int kCourseWidth = 3;
 constexpr std::string_view kNoTime = "*******/";
 
-int Y(const Station& s, int rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int Y(PositionContext s, int rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // The column-1 text of a field, cut or padded to its width so that a field
 // that ends the line early never shifts the columns after it in the record.
@@ -84,13 +84,13 @@ bool TwoDigits(std::string_view text, int limit, int& value) {
 }
 
 // The hours the PC clock is ahead of UTC (none when it runs on UTC).
-double ClockZoneHours(const Station& s) { return s.cfg.pcClockZulu != 0 ? 0 : s.cfg.timeZone; }
+double ClockZoneHours(PositionContext s) { return s.cfg.pcClockZulu != 0 ? 0 : s.cfg.timeZone; }
 
 // The fix time hh:mm:ss (UTC) as a moment, on the UTC day that puts it
 // nearest to what the PC clock and the time zone say UTC is now: a fix just
 // before UTC midnight is yesterday's, one just after is tomorrow's. The
 // moment is on the clock's scale of civil seconds, in UTC.
-double FixMomentUtc(const Station& s, int hours, int minutes, int seconds) {
+double FixMomentUtc(PositionContext s, int hours, int minutes, int seconds) {
   const double utcNow = s.clock.Wall() - ClockZoneHours(s) * 3600.0;
   const double midnight = std::floor(utcNow / 86400.0) * 86400.0;
   double best = midnight + hours * 3600.0 + minutes * 60.0 + seconds;
@@ -110,7 +110,7 @@ bool FixTime(std::string_view line, int pos, int& hours, int& minutes, int& seco
 // Sets the clock from the time field at `pos` (hhmmss UTC): the whole time
 // of day, through the time zone, on the day the fix falls on. Only a
 // well-formed time moves the clock; the lock stays armed otherwise.
-void LockClock(Station& s, std::string_view line, int pos) {
+void LockClock(PositionContext s, std::string_view line, int pos) {
   int hours = 0, minutes = 0, seconds = 0;
   if (!FixTime(line, pos, hours, minutes, seconds)) return;
   s.position.timeLockArmed = 0;
@@ -122,7 +122,7 @@ void LockClock(Station& s, std::string_view line, int pos) {
   s.speaker.Bell();
 }
 
-void WriteLogLine(Station& s, std::string_view call10, std::string_view line) {
+void WriteLogLine(PositionContext s, std::string_view call10, std::string_view line) {
   PositionState& p = s.position;
   if (p.nmeaLogOn == 0) return;
   if (s.dir.AppendFile(p.nmeaLogName, Pad(call10, 10) + std::string(line) + "\r\n")) return;
@@ -131,7 +131,7 @@ void WriteLogLine(Station& s, std::string_view call10, std::string_view line) {
   TrapError(s, s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo);
 }
 
-void ShowGgaData(Station& s, std::string_view line, int pos) {
+void ShowGgaData(PositionContext s, std::string_view line, int pos) {
   const int row = s.core.textRows - 2;
   s.screen.Print(row, 1, Left(" GGA DATA:  " + Mid(line, pos + 1) + std::string(70, ' '), 80), kTextColour, 0);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kGgaDataColour);
@@ -139,7 +139,7 @@ void ShowGgaData(Station& s, std::string_view line, int pos) {
 
 // The "/A=" field of a GGA: the altitude field after the HDOP field that
 // starts at `at.pos`, with its unit. Empty when the fields are not there.
-std::string GgaAltitude(Station& s, std::string_view line, int pos) {
+std::string GgaAltitude(PositionContext s, std::string_view line, int pos) {
   NmeaCursor e2{pos, false};
   NextField(s, line, e2);
   const int a = e2.pos;
@@ -153,7 +153,7 @@ std::string GgaAltitude(Station& s, std::string_view line, int pos) {
 
 // A proprietary altitude sentence: field 1 the altitude, field 2 its unit.
 // It only updates the altitude of the station's stored record.
-void AltitudeSentence(Station& s, std::string_view line, int c, int pos) {
+void AltitudeSentence(PositionContext s, std::string_view line, int c, int pos) {
   StationTables& t = s.tables;
   NmeaCursor at{pos + 1, false};
   NextField(s, line, at);
@@ -213,7 +213,7 @@ bool ChecksumFails(std::string_view line, int dollarColumn) {
   return sum != static_cast<unsigned>(high * 16 + low);
 }
 
-void NextField(Station& s, std::string_view line, NmeaCursor& at) {
+void NextField(PositionContext s, std::string_view line, NmeaCursor& at) {
   if (at.pos > 0 && at.pos < kNmeaMaxColumn) {
     const int k = Instr(at.pos, line, ",");
     if (k == 0) {
@@ -229,7 +229,7 @@ void NextField(Station& s, std::string_view line, NmeaCursor& at) {
   at.pos = 1;
 }
 
-std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at) {
+std::string NmeaTime(PositionContext s, std::string_view line, NmeaCursor& at) {
   const int k = Instr(at.pos, line, ",");
   bool missing = k == 0;
   if (!missing) at.pos = k + 1;
@@ -252,7 +252,7 @@ std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at) {
   return "@" + Pad(day, 2) + FieldAt(line, at.pos, kTimeWidth) + "z";
 }
 
-std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at) {
+std::string NmeaLatLon(PositionContext s, std::string_view line, NmeaCursor& at) {
   NextField(s, line, at);
   std::string latlon = CoordinateFieldAt(line, at.pos, kLatWidth);
   NextField(s, line, at);
@@ -268,7 +268,7 @@ std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at) {
   return latlon;
 }
 
-char NmeaSymbol(Station& s) {
+char NmeaSymbol(PositionContext s) {
   StationTables& t = s.tables;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
@@ -314,7 +314,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
   const std::string type = Mid(line, c + 4, 3);
   int pos = c + 7;
   // The bare course line keeps the label that says it completes a fix.
-  if (headerColumn > 0) s.tnc.statusLabel = type + ":";
+  if (headerColumn > 0) s.core.statusLabel = type + ":";
 
   // A sentence damaged on the way is handled as one with a bad field.
   const bool damaged = ChecksumFails(line, c + 1);
@@ -333,9 +333,9 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
     s.core.traceText = "Finished NMEA";
     return std::nullopt;
   }
-  if (type == "GGA" && (s.traffic.fixPending == 0 || p.ggaOnly != 0)) {
+  if (type == "GGA" && (s.position.fixPending == 0 || p.ggaOnly != 0)) {
     if (own) p.ownCourse = 0;
-    s.traffic.fixPending = -1;
+    s.position.fixPending = -1;
     x.got = true;
     Pause(s, kFixSettleSeconds);
     x.cs = "GGA/NUL";
@@ -345,11 +345,11 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
     x.latlon = NmeaLatLon(s, line, at);
     x.err = at.err;
     if (x.err) {
-      s.traffic.fixPending = 0;
+      s.position.fixPending = 0;
       x.comment = "/Bad Lat/Long";
     } else if (Mid(line, at.pos + 2, 1) == "0") {
       // Fix quality 0: the receiver has no fix, whatever stands in the fields.
-      s.traffic.fixPending = 0;
+      s.position.fixPending = 0;
       x.err = true;
     } else {
       x.comment = Mid(line, at.pos + 2, 1) == "1" ? "/good GGA FIX" : "/Last gps fix";
@@ -359,9 +359,9 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
       if (hdop >= length) x.comment = "/PACCOMM  3.1";
       WriteLogLine(s, call10, line);
     }
-  } else if (type == "GLL" && s.traffic.fixPending == 0 && p.ggaOnly == 0) {
+  } else if (type == "GLL" && s.position.fixPending == 0 && p.ggaOnly == 0) {
     if (own) p.ownCourse = 0;
-    s.traffic.fixPending = -1;
+    s.position.fixPending = -1;
     x.got = true;
     Pause(s, kFixSettleSeconds);
     x.comment = "/Last GLL fix";
@@ -372,10 +372,10 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
     x.err = at.err;
     if (Mid(line, c + 2, 2) == "LC") {
       x.comment = "/Last LOR fix";
-      s.tnc.statusLabel = "LOR:";
+      s.core.statusLabel = "LOR:";
     }
-    if (x.err) s.traffic.fixPending = 0;
-  } else if (type == "VTG" && s.traffic.fixPending != 0) {
+    if (x.err) s.position.fixPending = 0;
+  } else if (type == "VTG" && s.position.fixPending != 0) {
     const double waited = s.core.pendingFixTime ? s.Mono() - *s.core.pendingFixTime : 0;
     if (t.curPosit != -1 && waited < kVtgWindowSeconds && t.pendingFixStation == t.curPosit) {
       NmeaCursor at{pos, damaged};
@@ -422,9 +422,9 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
 
   if (x.got && !x.err) {
     if (t.curPosit == -1) {
-      const std::string label = s.tnc.statusLabel;
+      const std::string label = s.core.statusLabel;
       t.curPosit = AddPosit(s, call10);
-      s.tnc.statusLabel = label;
+      s.core.statusLabel = label;
       symbol = NmeaSymbol(s);
     }
     if (own && p.qrtMode != 0) x.cs = WithQrt(x.cs);
@@ -456,7 +456,7 @@ std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int
   return postNow;
 }
 
-void NmeaToTrack(Station& s, std::string& line) {
+void NmeaToTrack(PositionContext s, std::string& line) {
   NmeaCursor at{7, ChecksumFails(line, 1)};
   std::string stamp;
   std::string latlon;
@@ -486,18 +486,18 @@ void NmeaToTrack(Station& s, std::string& line) {
   if (!at.err) line = std::string(10, ' ') + Pad(s.tables.rxStamp, 7) + stamp + latlon + "/" + cs;
 }
 
-std::optional<int> TakePendingFix(Station& s) {
+std::optional<int> TakePendingFix(PositionContext s) {
   StationTables& t = s.tables;
   const int station = t.pendingFixStation;
   t.pendingFixStation = -1;
   s.core.pendingFixTime.reset();
-  s.traffic.fixPending = 0;
+  s.position.fixPending = 0;
   // The station may have been deleted while its fix waited.
   if (station < 0 || station > t.positCount || station >= static_cast<int>(t.Posits.size())) return std::nullopt;
   return station;
 }
 
-bool OpenNmeaLog(Station& s) {
+bool OpenNmeaLog(PositionContext s) {
   PositionState& p = s.position;
   const std::string& stamp = s.tables.stampNow;
   p.nmeaLogName = "logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
@@ -511,9 +511,9 @@ bool OpenNmeaLog(Station& s) {
   return true;
 }
 
-void CloseNmeaLog(Station& s) { s.position.nmeaLogOn = 0; }
+void CloseNmeaLog(PositionContext s) { s.position.nmeaLogOn = 0; }
 
-void ToggleNmeaLog(Station& s) {
+void ToggleNmeaLog(PositionContext s) {
   PositionState& p = s.position;
   std::string notice;
   if (p.nmeaLogOn != 0) {

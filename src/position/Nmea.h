@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "position/PositionContext.h"
+
 namespace velk {
 
 struct Station;
@@ -30,10 +32,10 @@ struct NmeaCursor {
 // without a checksum passes.
 bool ChecksumFails(std::string_view line, int dollarColumn);
 
-void NextField(Station& s, std::string_view line, NmeaCursor& at);
+void NextField(PositionContext s, std::string_view line, NmeaCursor& at);
 // The UTC fix time of the field after `at.pos`: "@" + DD + HHMM + "z", or
 // "*******/" when the sentence has no time. Honours the armed time lock.
-std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at);
+std::string NmeaTime(PositionContext s, std::string_view line, NmeaCursor& at);
 
 // The "/A=" field of an altitude in feet: six characters, zero-padded; a
 // height below sea level keeps its sign in the first ("/A=-01378"). Heights
@@ -41,7 +43,7 @@ std::string NmeaTime(Station& s, std::string_view line, NmeaCursor& at);
 std::string AltitudeText(double feet);
 // Latitude, hemisphere, longitude and hemisphere of the next four fields as
 // "DDMM.mmN/DDDMM.mmW" (always 18 characters); leaves `at.pos` on the E/W column.
-std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at);
+std::string NmeaLatLon(PositionContext s, std::string_view line, NmeaCursor& at);
 
 // One sentence `line` whose header ":" is at `headerColumn` (0 for a bare
 // course line) from the station `call10`. A GGA or GLL leaves a record
@@ -49,22 +51,22 @@ std::string NmeaLatLon(Station& s, std::string_view line, NmeaCursor& at);
 // returns its record, to be posted for s.tables.curPosit.
 std::optional<std::string> DoNmea(Station& s, std::string_view line, int headerColumn, std::string_view call10);
 // The symbol code of s.tables.curPosit for a report that carries none.
-char NmeaSymbol(Station& s);
+char NmeaSymbol(PositionContext s);
 
 // Converts one line of a replayed NMEA text file, in place, into a track record.
-void NmeaToTrack(Station& s, std::string& line);
+void NmeaToTrack(PositionContext s, std::string& line);
 
 // The waiting radio-GPS record got no course line in time: it stops waiting,
 // and the station it is for is returned (nothing when that station is gone),
 // to be posted with s.tnc.pendingFixRec and shown like any position received.
-std::optional<int> TakePendingFix(Station& s);
+std::optional<int> TakePendingFix(PositionContext s);
 
 // The NMEA log: OpenNmeaLog creates "logs\NMEA" + HHMM + "." + DD (replacing
 // an older one); CloseNmeaLog closes it quietly (a backup save does that);
 // ToggleNmeaLog is the GPS options' N with its notices.
-bool OpenNmeaLog(Station& s);
-void CloseNmeaLog(Station& s);
-void ToggleNmeaLog(Station& s);
+bool OpenNmeaLog(PositionContext s);
+void CloseNmeaLog(PositionContext s);
+void ToggleNmeaLog(PositionContext s);
 
 // The capacity of an NMEA field position: a scan that reaches it restarts.
 inline constexpr int kNmeaMaxColumn = 100;

@@ -4,7 +4,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "map/Hooked.h"
 #include "map/MapDraw.h"
@@ -113,7 +113,6 @@ std::string ModesMenu(Station& s) {
     c.altNetMode = Toggle(c.altNetMode);
   } else if (answer == "G") {
     c.gridMode = Toggle(c.gridMode);
-    s.lists.positPageStart = 0;
     if (c.gridMode != 0) {
       ShowHooked(s, 0);
       c.otherFilter = 0;
@@ -159,9 +158,9 @@ void OtherSetupMenu(Station& s) {
   }
 }
 
-void ToggleQrt(Station& s) { s.position.qrtMode = Toggle(s.position.qrtMode); }
+void ToggleQrt(PositionContext s) { s.position.qrtMode = Toggle(s.position.qrtMode); }
 
-std::string ModeWord(const Station& s) {
+std::string ModeWord(PositionContext s) {
   const Settings& c = s.cfg;
   // The last word that applies wins.
   std::string word;
@@ -176,7 +175,7 @@ std::string ModeWord(const Station& s) {
   return word;
 }
 
-void ShowModeIndicator(Station& s) {
+void ShowModeIndicator(PositionContext s) {
   const std::string word = ModeWord(s);
   if (word.empty()) return;
   s.screen.Print(2, 54, " Mode is set to  " + word, kTextColour, 0);

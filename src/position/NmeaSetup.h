@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "position/PositionContext.h"
+
 namespace velk {
 
 struct Station;
@@ -14,15 +16,16 @@ struct Station;
 // SETUP "G": "GPS OPTNS:  ARNAV, GGA, NMEAlog, Timesync".
 void GpsOptionsMenu(Station& s);
 // SETUP "M": "MODES:  Altnet, GdSq-in-BCN, Ignore, Space". Returns "DoPos"
-// when the own position must be shown and sent again (grid mode changed).
+// when the own position must be shown and sent again (grid mode changed):
+// the caller shows the position list again from its first page.
 std::string ModesMenu(Station& s);
 // SETUP "O": "OTHER SETUP:  Avg-gnd-lvl, Beeps, EGA, ScrnSavr, Zone".
 void OtherSetupMenu(Station& s);
 // F6: the own course/speed reads ccc/QRT while on.
-void ToggleQrt(Station& s);
+void ToggleQrt(PositionContext s);
 // Row 2 from column 54: " Mode is set to  " and the mode that applies, if any.
-void ShowModeIndicator(Station& s);
+void ShowModeIndicator(PositionContext s);
 // The 8-character word the indicator shows, "" when no mode applies.
-std::string ModeWord(const Station& s);
+std::string ModeWord(PositionContext s);
 
 }  // namespace velk

@@ -71,9 +71,9 @@ BearingDistance GreatCircle(double lat1Deg, double lon1Deg, double lat2Deg, doub
   return r;
 }
 
-void RangeRings(Station& s) {
+void RangeRings(PositionContext s) {
   MapView& v = s.map;
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   Framebuffer& fb = s.screen;
   const double cx = 320;
   const double cy = s.core.centreY;
@@ -93,8 +93,8 @@ void RangeRings(Station& s) {
   fb.Box(0, ToPixel(3 * rh), 123, ToPixel(4 * rh), kReadoutBoxColour);
 
   // The lines start where the centre is drawn, which the tilted view moves.
-  const ScreenPoint centre = ProjectPoint(s, v.mapCentreLat, v.mapCentreLon);
-  const ScreenPoint cursor = ProjectPoint(s, v.cursorLat, v.cursorLon);
+  const ScreenPoint centre = ProjectPoint(s.map, s.core, v.mapCentreLat, v.mapCentreLon);
+  const ScreenPoint cursor = ProjectPoint(s.map, s.core, v.cursorLat, v.cursorLon);
   fb.Line(ToPixel(centre.x), ToPixel(centre.y), ToPixel(cursor.x), ToPixel(cursor.y), kCursorLineColour,
           kCursorLineStyle);
 
@@ -104,7 +104,7 @@ void RangeRings(Station& s) {
     const double cosLat = v.cosLat == 0 ? 1e-6 : v.cosLat;
     const double lat = v.mapCentreLat + std::sin(a) * length / 60;
     const double lon = v.mapCentreLon - std::cos(a) * length / (60 * cosLat);
-    const ScreenPoint end = ProjectPoint(s, lat, lon);
+    const ScreenPoint end = ProjectPoint(s.map, s.core, lat, lon);
     fb.Line(ToPixel(centre.x), ToPixel(centre.y), ToPixel(end.x), ToPixel(end.y), kBearingLineColour);
   }
 }

@@ -3,6 +3,8 @@
 // disc pass that shades the omni signal reports before the stations are drawn.
 #pragma once
 
+#include "position/PositionContext.h"
+
 namespace velk {
 
 struct Station;
@@ -17,7 +19,7 @@ BearingDistance GreatCircle(double lat1, double lon1, double lat2, double lon2);
 
 // PLOTS "RngRngs": four rings about the map centre, the bearing and
 // distance to the cursor at row 4, and a dotted line to the cursor.
-void RangeRings(Station& s);
+void RangeRings(PositionContext s);
 
 // The PLOTS menu of MapCommandsMenu: CAP grid, grid squares, PHG circles, range rings.
 void PlotsMenu(Station& s);

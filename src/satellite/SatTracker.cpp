@@ -53,14 +53,14 @@ constexpr std::string_view kMenuText[] = {
 std::string Trim(std::string_view t) { return LTrim(RTrim(t)); }
 
 // A text page of its own: with two display pages the map keeps its page.
-void TakeTextPage(Station& s) {
+void TakeTextPage(SatelliteContext s) {
   TextScreenPage(s);
 }
 
 // The running output of the menu's file work. It replaces the explanatory
 // text, which has done its job once a file is chosen, and scrolls when the
 // rows above the prompt line are full.
-void Say(Station& s, std::string_view text) {
+void Say(SatelliteContext s, std::string_view text) {
   SatelliteState& sat = s.sat;
   Framebuffer& fb = s.screen;
   const int last = std::max(kFirstOutputRow, s.core.textRows - 3);
@@ -76,7 +76,7 @@ void Say(Station& s, std::string_view text) {
   ++sat.printRow;
 }
 
-void ShowMenu(Station& s) {
+void ShowMenu(SatelliteContext s) {
   Framebuffer& fb = s.screen;
   s.core.screenMode = ScreenMode::ElementSets;
   TakeTextPage(s);
@@ -134,7 +134,7 @@ int TrackedEntry(const SatelliteState& sat, std::string_view catalog) {
 
 // Reads a whole element file through the error trap, which names the file;
 // nullopt when it could not be read.
-std::optional<std::string> ReadElementFile(Station& s, const std::string& name) {
+std::optional<std::string> ReadElementFile(SatelliteContext s, const std::string& name) {
   std::optional<std::string> text;
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = name;
@@ -181,7 +181,7 @@ int UpdateFromTwoLine(Station& s) {
 
 // Options 3, 4 and the first automatic load: the ZODAR file `name`.
 // Returns the highest entry written, or -1 when the file could not be read.
-int LoadZodar(Station& s, const std::string& name, int option) {
+int LoadZodar(SatelliteContext s, const std::string& name, int option) {
   SatelliteState& sat = s.sat;
   sat.elementsState = -1;
   const auto text = ReadElementFile(s, name);
@@ -218,7 +218,7 @@ int EntriesToSave(const SatelliteState& sat) {
   return count;
 }
 
-void SaveOwnFile(Station& s) {
+void SaveOwnFile(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   std::string out;
   for (int k = 1; k <= std::min(sat.satsLoaded, kMaxSatellites); ++k) {
@@ -239,7 +239,7 @@ void SaveOwnFile(Station& s) {
 // anything else, so an update works on the operator's sets and a save can
 // never put the built-in set over them. A missing file is said plainly,
 // with the way to load element sets.
-void LoadOwnFileFirst(Station& s) {
+void LoadOwnFileFirst(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   if (!s.dir.Exists(kOwnFile)) {
     sat.elementsState = -1;
@@ -331,7 +331,7 @@ int TimeField(const std::string& text, int position) {
 double PageX(const AzElWindow& w, double az) { return (az - w.azMin) * 64 / w.scale + 54; }
 double PageY(const AzElWindow& w, double el) { return 308 - (el - w.elMin) * 42 / w.scale; }
 
-void DrawOnAzElPage(Station& s, int k, const SatFix& f) {
+void DrawOnAzElPage(SatelliteContext s, int k, const SatFix& f) {
   SatelliteState& sat = s.sat;
   const AzElWindow& w = sat.window;
   if (!(f.elevationDeg > w.elMin && f.azimuthDeg >= w.azMin && f.azimuthDeg <= 360)) return;
@@ -361,9 +361,9 @@ void DrawOnAzElPage(Station& s, int k, const SatFix& f) {
   }
 }
 
-void DrawOnMap(Station& s, int k, const SatFix& f) {
-  MapPageScope page(s);
-  const ScreenPoint p = ProjectPoint(s, f.subLat, f.subLon);
+void DrawOnMap(SatelliteContext s, int k, const SatFix& f) {
+  MapPageScope page(s.screen, s.core);
+  const ScreenPoint p = ProjectPoint(s.map, s.core, f.subLat, f.subLon);
   int colour = kMapSymbolColour;
   DrawSymbol(s, static_cast<char>('0' + k), 0, 0, p.x, p.y, colour);
   if (s.sat.satLabels) WriteLabel(s, p.x, p.y, s.sat.elements[static_cast<std::size_t>(k)].name, 0);
@@ -371,7 +371,7 @@ void DrawOnMap(Station& s, int k, const SatFix& f) {
 
 }  // namespace
 
-double TrackerUtcSeconds(const Station& s) {
+double TrackerUtcSeconds(SatelliteContext s) {
   const std::string t = s.clock.TimeText();
   // Local time is UTC plus the zone, so UTC is the clock less the zone. The
   // result may leave 0..86400: the orbit counts it from the clock's date.
@@ -379,8 +379,13 @@ double TrackerUtcSeconds(const Station& s) {
   return (TimeField(t, 1) - zoneHours) * 3600 + TimeField(t, 4) * 60 + TimeField(t, 7);
 }
 
-void SatellitePass(Station& s) {
+void SatellitePass(SatelliteContext s) {
   SatelliteState& sat = s.sat;
+  // A map drawn anew since the names last went out has them go out again.
+  if (sat.freshMapsSeen != s.map.freshMaps) {
+    sat.freshMapsSeen = s.map.freshMaps;
+    sat.satLabels = true;
+  }
   if (sat.satsLoaded < 1) {
     // Once as the page is drawn, not on every pass.
     if (sat.satLabels) s.speaker.Bell();
@@ -484,6 +489,7 @@ void AzElDisplay(Station& s, bool labels) {
   DrawReadout(s);
   c.twoPages = pages;
   s.sat.satLabels = labels;
+  s.sat.freshMapsSeen = s.map.freshMaps;
   SatTracker(s, false);
   // The antenna beam: its two beamwidths and the heading's cross.
   const int bx = X(s.cfg.beamAz), by = Y(s.cfg.beamEl);

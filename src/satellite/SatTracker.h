@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/SatelliteState.h"
+#include "satellite/SatelliteContext.h"
 
 namespace velk {
 
@@ -34,10 +35,10 @@ void SetAzElScale(AzElWindow& w, double scale);
 // The universal time of day the tracker works in, in seconds from the start
 // of the clock's date: the PC clock less the configured time zone, or the
 // clock itself when it runs on UTC (below 0 or past a day across midnight).
-double TrackerUtcSeconds(const Station& s);
+double TrackerUtcSeconds(SatelliteContext s);
 
 // One computation and drawing pass over entries 1..satsLoaded.
-void SatellitePass(Station& s);
+void SatellitePass(SatelliteContext s);
 
 // INPUTS "Beamheadings": the own antenna's azimuth and elevation.
 void BeamHeading(Station& s);

@@ -60,7 +60,7 @@ bool RemovePosit(Station& s, int index);
 int AddPosit(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  s.tnc.statusLabel = "Add:";
+  s.core.statusLabel = "Add:";
   ++t.positCount;
   if (t.positCount >= t.maxPosits) {
     t.positCount = t.maxPosits;
@@ -136,7 +136,7 @@ bool DeletePosit(Station& s, int index) {
 int AddBeacon(Station& s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  s.tnc.statusLabel = "Add:";
+  s.core.statusLabel = "Add:";
   ++t.beaconCount;
   if (t.beaconCount >= t.maxBeacons) {
     t.beaconCount = t.maxBeacons - 1;

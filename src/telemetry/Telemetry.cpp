@@ -187,7 +187,7 @@ std::string TelemetryRow(const TelemetryState& t, std::string_view record) {
   return row + BitCells(t, bits);
 }
 
-std::string SpreRow(Station& s, std::string_view record) {
+std::string SpreRow(TelemetryContext s, std::string_view record) {
   TelemetryState& t = s.telemetry;
   std::string row = Pad(Mid(record, kSpreTimeColumn, 8), 8);
   for (int k = 1; k <= kAnalogChannels; ++k) {
@@ -215,7 +215,7 @@ std::string SpreRow(Station& s, std::string_view record) {
   return row + BitCells(t, bits);
 }
 
-void PrintRow(Station& s, int row, std::string_view text, int colour) {
+void PrintRow(TelemetryContext s, int row, std::string_view text, int colour) {
   if (row >= 1 && row <= s.screen.TextRows()) s.screen.Print(row, 1, Pad(text, 80), colour, 0);
 }
 
@@ -272,9 +272,7 @@ double HexIeee(std::string_view hex) {
   return std::ldexp(sign * fraction, exponent);
 }
 
-void LoadTelemetryDefinitions(Station& s) {
-  TelemetryState& t = s.telemetry;
-  const StationTables& tb = s.tables;
+void LoadTelemetryDefinitions(TelemetryState& t, const StationTables& tb, std::span<const std::string> ownLines) {
   const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1].record, 5) == kSpartanCall;
   const DefinitionTexts& d = spartan ? kSpartanDefinitions : kDefaultDefinitions;
   std::string parm(d.parm);
@@ -289,10 +287,7 @@ void LoadTelemetryDefinitions(Station& s) {
     ApplyDefinition(t, parm, unit, eqns, Mid(line, kMailKindColumn, 4), RTrim(Mid(line, kMailTextColumn)));
   }
   // The own outgoing lines come last, so an own definition wins.
-  const TrafficState& tr = s.traffic;
-  const int outCount = std::clamp(tr.outCount, 0, static_cast<int>(tr.outMsg.size()) - 1);
-  for (int i = 1; i <= outCount; ++i) {
-    const std::string& line = tr.outMsg[static_cast<std::size_t>(i)];
+  for (const std::string& line : ownLines) {
     ApplyDefinition(t, parm, unit, eqns, Mid(line, kOutKindColumn, 4), RTrim(Mid(line, kOutTextColumn)));
   }
   const int n = static_cast<int>(t.bitsText.size());
@@ -309,9 +304,9 @@ void LoadTelemetryDefinitions(Station& s) {
   }
 }
 
-void TelemetryPage(Station& s, int clearFlag) {
+void TelemetryPage(TelemetryContext s, std::span<const std::string> ownLines, int clearFlag) {
   s.core.traceText = "In TelemetryPage";
-  LoadTelemetryDefinitions(s);
+  LoadTelemetryDefinitions(s.telemetry, s.tables, ownLines);
   TelemetryState& t = s.telemetry;
   if (clearFlag != 0) {
     TextScreenPage(s);
@@ -374,7 +369,7 @@ std::optional<std::string> SpreFix(Station& s, std::string_view info, std::strin
   // A damaged packet would move the station to a made-up place: keep the
   // position it had.
   if (!wellFormed || !std::isfinite(r)) {
-    s.tnc.statusLabel = "Spr?";
+    s.core.statusLabel = "Spr?";
     return std::nullopt;
   }
   double altitude = (r - kEarthRadiusMetres) / 1000;
@@ -394,7 +389,7 @@ std::optional<std::string> SpreFix(Station& s, std::string_view info, std::strin
   std::string record = Pad(std::string(call10) + Pad(s.tables.rxStamp, 7) + stamp + texts.latText + "/" +
                                texts.lonText + "S Spartan SPRE" + altitudeText,
                            kPositWidth);
-  s.tnc.statusLabel = "Pos:";
+  s.core.statusLabel = "Pos:";
   s.tables.curPosit = FindPosit(s.tables, call10).value_or(-1);
   if (s.tables.curPosit == -1) s.tables.curPosit = AddPosit(s, call10);
   return record;

@@ -5,29 +5,34 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include <string>
-#include <string_view>
+#include "telemetry/TelemetryContext.h"
 
 namespace velk {
 
 struct Station;
+struct StationTables;
+struct TelemetryState;
 
 // Draws the telemetry page; `clearFlag` non-zero clears the screen first
 // (the key does that; a packet arriving while the page is shown does not).
-void TelemetryPage(Station& s, int clearFlag);
+// `ownLines` are the station's own outgoing message lines: an own definition
+// among them wins.
+void TelemetryPage(TelemetryContext s, std::span<const std::string> ownLines, int clearFlag);
 // A "GPS_LOC" packet (`info`, the information field) of `call10`: returns
 // the position record to post, with s.tables.curPosit on the sender (added
 // when new). A packet whose coordinates are not 48 hexadecimal digits, or
 // that give no finite position, stores nothing and is labelled "Spr?".
 std::optional<std::string> SpreFix(Station& s, std::string_view info, std::string_view call10);
 
-// Builds the definition set of the page into s.telemetry: the defaults (the
+// Builds the definition set of the page into `telemetry`: the defaults (the
 // experiment's set when Beacons[1].record is XZ9QQ), then every definition message
 // of the traffic monitor and of the own outgoing lines.
-void LoadTelemetryDefinitions(Station& s);
+void LoadTelemetryDefinitions(TelemetryState& telemetry, const StationTables& tables,
+                              std::span<const std::string> ownLines);
 
 // The comma-separated field of text starting at the 1-based `pos`; pos moves
 // past its comma. A one-digit message number suffix ("{" + digit) at the end

@@ -2,7 +2,6 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/SettingsRow.h"
 #include "core/Station.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
@@ -127,7 +126,6 @@ void OpenPorts(Station& s) {
     s.map.foreground = 15;
     s.map.background = 0;
   }
-  SettingsRow(s);
 }
 
 }  // namespace velk

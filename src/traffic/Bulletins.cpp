@@ -27,7 +27,7 @@ std::string BulletinKey(std::string_view sender, std::string_view addressee) {
   return Pad(call + ">" + filler + Right(addressee, 10 - n), kKeyWidth);
 }
 
-void StoreBulletin(Station& s, std::string_view line, int column, std::string_view sender,
+void StoreBulletin(TrafficContext s, std::string_view line, int column, std::string_view sender,
                    std::string_view addressee) {
   MessageState& m = s.traffic.msgs;
   m.bulletinCount = LastBulletin(m);
@@ -65,7 +65,7 @@ void StoreBulletin(Station& s, std::string_view line, int column, std::string_vi
   s.core.newBulletin = -1;
 }
 
-void StoreOwnBulletin(Station& s, std::string_view fromCall10, std::string_view packet) {
+void StoreOwnBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet) {
   StoreBulletin(s, packet, 0, fromCall10, ReceivedAddressee(packet, 0));
 }
 

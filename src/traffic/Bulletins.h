@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -18,10 +19,10 @@ std::string BulletinKey(std::string_view sender, std::string_view addressee);
 // Keeps the bulletin found in `line`, whose addressee starts after `column`
 // (the ":" of the header, or 0 for an own packet), from `sender`. A repeat
 // changes nothing; a new text of the same key replaces the old one in place.
-void StoreBulletin(Station& s, std::string_view line, int column, std::string_view sender,
+void StoreBulletin(TrafficContext s, std::string_view line, int column, std::string_view sender,
                    std::string_view addressee);
 // An own bulletin packet (addressee (9) + ":" + text + "{" + digit), kept as
 // from `fromCall10` so the own bulletins are on the page too.
-void StoreOwnBulletin(Station& s, std::string_view fromCall10, std::string_view packet);
+void StoreOwnBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet);
 
 }  // namespace velk

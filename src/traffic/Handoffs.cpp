@@ -9,26 +9,19 @@
 
 namespace velk {
 
-void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view packet) {
+void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet) {
   StoreOwnBulletin(s, fromCall10, packet);
 }
 
 void RedrawStationSymbol(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
-  if (!MapPageShowable(s)) return;
+  if (!MapPageShowable(s.core)) return;
   // The symbol goes on the map page even while another page is visible.
-  MapPageScope page(s);
+  MapPageScope page(s.screen, s.core);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
   PlotStation(s, highlight, t.Posits[i].record, t.Posits[i].mark, s.map.plot.justFilter, 0, PlotMode::Normal);
-}
-
-void ShowOwnBeaconLine(Station& s) {
-  // The own entry is the first row of the first page of the LATEST list;
-  // on any other page or screen there is nothing to rewrite.
-  if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
-  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), 15, 0);
 }
 
 }  // namespace velk

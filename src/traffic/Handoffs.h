@@ -1,9 +1,9 @@
 // Routines of other parts of the station that the own transmissions call:
-// the bulletin page, the station plotting, the beacon list and the mode
-// indicator (declared here and in position/NmeaSetup.h).
+// the bulletin page and the station plotting.
 #pragma once
 
 #include <string_view>
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -11,12 +11,8 @@ struct Station;
 
 // An own bulletin line (addressee "BLN" + digit, ":" and the text) is kept on
 // the bulletin page too, as from `fromCall10`.
-void StoreBulletin(Station& s, std::string_view fromCall10, std::string_view packet);
+void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet);
 // Redraws the symbol of Posits[index].record on the map (the own station is 0).
 void RedrawStationSymbol(Station& s, int index);
-// Rewrites the own line of the beacon list when it is shown.
-void ShowOwnBeaconLine(Station& s);
-// The mode indicator drawn with the transmit status line ("ARMED ! ", "AMTOR   ", ...).
-void ShowModeIndicator(Station& s);
 
 }  // namespace velk

@@ -7,7 +7,7 @@
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "stations/Tables.h"
-#include "core/MessageState.h"
+#include "traffic/MessageState.h"
 #include "traffic/Messages.h"
 
 namespace velk {
@@ -22,13 +22,13 @@ constexpr int kMailRow = 24;  // a new traffic line comes in at this row
 
 const std::string kMailBanner = "          READING THE MAIL ...    (VELK processing continues)";
 
-int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
-int Top(const Station& s, int row) { return PixelRow(s, row - 1); }
-int Bottom(const Station& s, int row) { return PixelRow(s, row) - 1; }
+int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int Top(TrafficContext s, int row) { return PixelRow(s, row - 1); }
+int Bottom(TrafficContext s, int row) { return PixelRow(s, row) - 1; }
 
 // Prints a text row when it lies on the screen; rows pushed above the top
 // by a full buffer are not shown.
-void Row(Station& s, int row, std::string_view text, int colour = kTextColour) {
+void Row(TrafficContext s, int row, std::string_view text, int colour = kTextColour) {
   if (row >= 1 && row <= s.core.textRows) s.screen.Print(row, 1, text, colour, 0);
 }
 
@@ -68,9 +68,9 @@ std::string OwnRow(std::string_view line, const OutLineState& state) {
   return Left(text, room - 1) + "~" + tag;
 }
 
-void TopBanner(Station& s) { s.screen.FillBox(0, 0, 639, PixelRow(s, 2.3), kBannerColour); }
+void TopBanner(TrafficContext s) { s.screen.FillBox(0, 0, 639, PixelRow(s, 2.3), kBannerColour); }
 
-void MailBanner(Station& s) { Row(s, s.core.textRows, Pad(kMailBanner, 80), kFrameColour); }
+void MailBanner(TrafficContext s) { Row(s, s.core.textRows, Pad(kMailBanner, 80), kFrameColour); }
 
 }  // namespace
 
@@ -141,7 +141,7 @@ void ShowMail(Station& s) {
   MailBanner(s);
 }
 
-void ShowNewMailLine(Station& s) {
+void ShowNewMailLine(TrafficContext s) {
   const StationTables& t = s.tables;
   const int idx = t.mailIdx;
   if (idx < 1 || idx >= static_cast<int>(t.mailRing.size())) return;

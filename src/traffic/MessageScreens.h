@@ -3,6 +3,8 @@
 // stations, and the bulletin page.
 #pragma once
 
+#include "traffic/TrafficContext.h"
+
 namespace velk {
 
 struct Station;
@@ -12,7 +14,7 @@ void ShowMessages(Station& s);
 // Key T: the traffic monitor, oldest line first.
 void ShowMail(Station& s);
 // A new traffic monitor line while the monitor is shown.
-void ShowNewMailLine(Station& s);
+void ShowNewMailLine(TrafficContext s);
 // Key B: the bulletin page; it also clears the new-bulletin notice.
 void ShowBulletins(Station& s);
 // Alt-E on the bulletin page: forgets every bulletin.

@@ -51,7 +51,7 @@ bool Acked(const TrafficState& t, int i) {
 }
 bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"; }
 
-int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 bool IsIdText(std::string_view id, std::size_t least) {
   if (id.size() < least || id.size() > 5) return false;
@@ -125,7 +125,7 @@ std::string ReadField(Station& s, int row, int column, int maxLength, std::strin
 }
 
 // Frames the own lines in yellow while the operator types one, with a tone.
-void FrameEntry(Station& s, int firstRow, int lastRow) {
+void FrameEntry(TrafficContext s, int firstRow, int lastRow) {
   s.screen.Box(0, PixelRow(s, firstRow - 1), 639, PixelRow(s, lastRow) - 1, kEntryColour);
   s.speaker.Tone(1000, 3);
 }
@@ -142,7 +142,7 @@ std::string NextBulletin(std::string addressee) {
 // Who a new message goes to unless the operator types another: the hooked
 // station, else the addressee of the previous own line, else the sender of
 // the newest received message. A bulletin default moves on to the next number.
-std::string DefaultAddressee(Station& s) {
+std::string DefaultAddressee(TrafficContext s) {
   TrafficState& t = s.traffic;
   std::string addressee;
   const int hooked = s.core.hookedLine;
@@ -235,7 +235,7 @@ void EnterMessage(Station& s) {
   ShowMessages(s);
 }
 
-void DeleteOwnLine(Station& s, int index) {
+void DeleteOwnLine(TrafficContext s, int index) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   if (index < 1 || index > t.outCount) return;
@@ -251,8 +251,7 @@ void DeleteOwnLine(Station& s, int index) {
   --t.outCount;
 }
 
-int MessagesWaiting(const Station& s) {
-  const TrafficState& t = s.traffic;
+int MessagesWaiting(const TrafficState& t) {
   const int last = LastOut(t);
   int waiting = 0;
   for (int i = 1; i <= last; ++i) {
@@ -262,7 +261,7 @@ int MessagesWaiting(const Station& s) {
   return waiting;
 }
 
-bool EraseAckedLine(Station& s) {
+bool EraseAckedLine(TrafficContext s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   for (int i = 1; i <= t.outCount; ++i) {
@@ -299,7 +298,7 @@ void EraseOwnLine(Station& s) {
   ShowMessages(s);
 }
 
-void KillOldest(Station& s) {
+void KillOldest(TrafficContext s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   if (!(s.core.screenMode == ScreenMode::Messages || s.core.videoMode == DisplayAdapter::Cga)) return;
@@ -329,7 +328,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const std::string addressee = ReceivedAddressee(line, colon);
-  s.tnc.statusLabel = "Msg:";
+  s.core.statusLabel = "Msg:";
 
   const std::string own = OwnCall(s.tables);
   if (own.empty() || addressee != own) {
@@ -367,7 +366,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   // dropped as a duplicate, so this is the once).
   const bool answerDue = !id.id.empty() || !s.cfg.todaysForms;
   const Route back = s.links.lineVia == LinkKind::Feed ? Route::Network : Route::Radio;
-  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s, from + answer), back);
+  if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s.cfg, from + answer), back);
 }
 
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
@@ -393,7 +392,7 @@ std::string StoreIncoming(Station& s, std::string_view line, std::string_view m)
   if (repeat > 0 || seenBefore) {
     int count = 1;
     if (repeat > 0) count = ++t.msgs.inDup[static_cast<std::size_t>(repeat)];
-    s.tnc.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
+    s.core.statusLabel = "DUPE[" + WriteNum(count) + "] " + Left(line, 70);
     return answer;
   }
 
@@ -437,7 +436,7 @@ void AckReceived(Station& s, std::string_view sender, char digit) {
   }
 }
 
-void StoreMail(Station& s, std::string_view line, int colon, std::string_view sender, std::string_view addressee) {
+void StoreMail(TrafficContext s, std::string_view line, int colon, std::string_view sender, std::string_view addressee) {
   StationTables& tb = s.tables;
   if (Upper(Mid(line, colon + 10, 4)) == ":ACK") return;
   const std::string text = RTrim(Mid(line, colon + 10, 68));

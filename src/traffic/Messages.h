@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -21,15 +22,15 @@ void EnterMessage(Station& s);
 void EraseOwnLine(Station& s);
 // The first acknowledged own line only, to make room for a new one. True
 // when a line was erased.
-bool EraseAckedLine(Station& s);
+bool EraseAckedLine(TrafficContext s);
 // Removes own line `index` (1..outCount) with its due time and interval.
-void DeleteOwnLine(Station& s, int index);
+void DeleteOwnLine(TrafficContext s, int index);
 // How many own messages (not bulletins) still wait for their acknowledgement.
-int MessagesWaiting(const Station& s);
+int MessagesWaiting(const TrafficState& traffic);
 
 // Key K (on the messages screen, or on CGA): drops the oldest received
 // message. The key redraws the screen afterwards.
-void KillOldest(Station& s);
+void KillOldest(TrafficContext s);
 
 // A received message or acknowledgement: `line` is the monitored line, the
 // header's ":" is at column `colon`, `sender` is the sender's call10.
@@ -41,7 +42,7 @@ void AckReceived(Station& s, std::string_view sender, char digit);
 // ":ack" + digit, or ":rej" + digit when there is no room.
 std::string StoreIncoming(Station& s, std::string_view line, std::string_view m);
 // Traffic between two other stations, for the traffic monitor.
-void StoreMail(Station& s, std::string_view line, int colon, std::string_view sender, std::string_view addressee);
+void StoreMail(TrafficContext s, std::string_view line, int colon, std::string_view sender, std::string_view addressee);
 
 // A received message text as shown: without its "{" + ID (also the
 // "{MM}AA" form) at the end.

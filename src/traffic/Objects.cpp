@@ -61,7 +61,7 @@ bool RefuseSecondObject(Station& s, int self) {
 }
 
 // The transmissions of record i restart short, from now.
-void StartTransmitting(Station& s, int i, double period) {
+void StartTransmitting(TrafficContext s, int i, double period) {
   s.tables.Posits[static_cast<std::size_t>(i)].objPeriod = period;
   s.tables.Posits[static_cast<std::size_t>(i)].objNext = s.Mono();
 }
@@ -141,10 +141,10 @@ void SendKillBeforeDelete(Station& s, int i) {
   const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
   if (record.type != kKilling || s.cfg.xmtEnabled == 0) return;
   SetPath(s, s.cfg.unprotoPath);
-  SendLine(s, OnAirObject(s, record));
+  SendLine(s, OnAirObject(s.cfg, s.clock, record));
 }
 
-void KillObject(Station& s) {
+void KillObject(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int i = t.curPosit;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "stations/Tables.h"
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -36,7 +37,7 @@ std::optional<PositChange> MoveStation(Station& s);
 // U on a hooked station: starts its uplink ("+"), or stops it ("*").
 void UplinkToggle(Station& s);  // acts on curPosit
 // K on a hooked own uplinked object: it becomes "_" and its kill goes out.
-void KillObject(Station& s);    // acts on curPosit
+void KillObject(TrafficContext s);    // acts on curPosit
 // Before entry `i` is deleted: an own object being killed (K, then D before
 // the next transmit pass) has its kill sent now, so the others see it go.
 void SendKillBeforeDelete(Station& s, int i);

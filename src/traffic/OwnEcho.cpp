@@ -13,8 +13,8 @@ constexpr int kCongratsTextColour = 15;
 
 }  // namespace
 
-void OwnEchoHeard(Station& s) {
-  s.tnc.statusLabel = "My:";
+void OwnEchoHeard(TrafficContext s) {
+  s.core.statusLabel = "My:";
   if (s.cfg.spaceMode == 0) return;
   const MonoTime now = s.Mono();
   s.decode.successMark = -1;

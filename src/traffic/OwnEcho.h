@@ -4,10 +4,12 @@
 // down.
 #pragma once
 
+#include "traffic/TrafficContext.h"
+
 namespace velk {
 
 struct Station;
 
-void OwnEchoHeard(Station& s);
+void OwnEchoHeard(TrafficContext s);
 
 }  // namespace velk

@@ -93,7 +93,7 @@ bool ValidDayTime(std::string_view answer) {
 
 }  // namespace
 
-bool Quitting(const Station& s) { return s.core.quit || (s.waiter != nullptr && s.waiter->QuitRequested()); }
+bool Quitting(TrafficContext s) { return s.core.quit || (s.waiter != nullptr && s.waiter->QuitRequested()); }
 
 std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
   const int row = s.core.textRows;
@@ -320,7 +320,7 @@ std::optional<PositChange> MyPosition(Station& s) {
   return UpdatePosit(t, 0, ReadPositRecord(record), t.Posits[0].carried);
 }
 
-void OwnPositionPosted(Station& s) {
+void OwnPositionPosted(TrafficContext s) {
   // FIXME: the map's new-user hint box has no switch yet; it should be
   // turned off here once the map drawing shows it.
   RestartPosit(s);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "stations/Tables.h"
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -35,7 +36,7 @@ Confirmed EditPosition(Station& s, std::string& record);
 std::optional<PositChange> MyPosition(Station& s);
 // The own position was posted: it goes on the air at once and becomes the
 // configured own position.
-void OwnPositionPosted(Station& s);
+void OwnPositionPosted(TrafficContext s);
 
 // Where the comment of a record starts before editing: 53 when it has course
 // and speed, a PHG or power field, or is a direction finder; 45 otherwise.
@@ -52,6 +53,6 @@ void ApplyDayTime(Station& s, std::string& record, std::string_view answer);
 // echoed from `column`, ended by Enter. Returns "" at once when the run ends.
 std::string ReadAnswerAt(Station& s, std::string_view prompt, int column);
 // True once the run is ending, so no prompt waits any more.
-bool Quitting(const Station& s);
+bool Quitting(TrafficContext s);
 
 }  // namespace velk

@@ -22,10 +22,10 @@ constexpr double kRestartBeaconSeconds = 8;
 
 // The own records are fixed-width; one written short by an older file still
 // reads and writes by column.
-PositRecord& OwnPosit(Station& s) { return s.tables.Posits[0].record; }
+PositRecord& OwnPosit(StationTables& tables) { return tables.Posits[0].record; }
 
-std::string& OwnBeacon(Station& s) {
-  std::string& rec = s.tables.Beacons[0].record;
+std::string& OwnBeacon(StationTables& tables) {
+  std::string& rec = tables.Beacons[0].record;
   if (rec.size() < static_cast<std::size_t>(kBeaconWidth)) rec = Pad(rec, kBeaconWidth);
   return rec;
 }
@@ -36,14 +36,14 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-bool TncLinkDown(const Station& s) { return s.radio.port && s.radio.port->State() == LinkState::Down; }
+bool TncLinkDown(const StationLink& radio) { return radio.port && radio.port->State() == LinkState::Down; }
 
-std::string FeedPacketLine(const Station& s, std::string_view info) {
+std::string FeedPacketLine(const TncState& tnc, const StationTables& tables, std::string_view info) {
   // The destination the radio's packets carry ("UN VELK" gives VELK).
-  std::string destination = RTrim(LTrim(Mid(s.tnc.unprotoCmd, 4)));
+  std::string destination = RTrim(LTrim(Mid(tnc.unprotoCmd, 4)));
   destination = destination.substr(0, destination.find(' '));
   if (destination.empty()) destination = "VELK";
-  return OwnCall(s.tables) + ">" + destination + ",TCPIP*:" + std::string(info);
+  return OwnCall(tables) + ">" + destination + ",TCPIP*:" + std::string(info);
 }
 
 bool SendLine(Station& s, const std::string& text, Route route) {
@@ -58,9 +58,9 @@ bool SendLine(Station& s, const std::string& text, Route route) {
   if (toFeed && FeedCanTransmit(s)) {
     // The network gets the packet as one server line; the login has been
     // verified, or the feed would not take it.
-    sent = s.feed.port->Write(FeedPacketLine(s, text) + "\r\n");
+    sent = s.feed.port->Write(FeedPacketLine(s.tnc, s.tables, text) + "\r\n");
   }
-  if (toRadio && TncLinkDown(s)) {
+  if (toRadio && TncLinkDown(s.radio)) {
     StatusBox(s, TncDownNotice(s), kLinkDownColour);
     return sent;
   }
@@ -82,7 +82,7 @@ bool SendLine(Station& s, const std::string& text, Route route) {
 }
 
 std::string BuildPosit(Station& s) {
-  PositRecord& rec = OwnPosit(s);
+  PositRecord& rec = OwnPosit(s.tables);
   const StationTables& t = s.tables;
 
   double speedKnots = 0;
@@ -111,9 +111,9 @@ std::string BuildPosit(Station& s) {
   return std::string(text.View().substr(17, 8)) + std::string(RTrimView(text.View().substr(44)));
 }
 
-std::string BuildBeacon(const Station& s) {
-  const std::string& rec = s.tables.Beacons[0].record;
-  if (s.cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
+std::string BuildBeacon(const StationTables& tables, const Settings& cfg) {
+  const std::string& rec = tables.Beacons[0].record;
+  if (cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
   return RTrim(Mid(rec, 18));
 }
 
@@ -121,8 +121,8 @@ std::string TncBeaconCommand(std::string_view positPacket) {
   return RTrim("BT /" + Mid(positPacket, 2));
 }
 
-void EditBeaconText(Station& s) {
-  std::string& beacon = OwnBeacon(s);
+bool EditBeaconText(Station& s) {
+  std::string& beacon = OwnBeacon(s.tables);
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on
   // the row above it and on the bottom row.
@@ -132,21 +132,21 @@ void EditBeaconText(Station& s) {
   std::string text = InputPrompt(s, "Enter BText (or NONE) ? ");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), 15, 0);
   s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
-  if (text.empty()) return;
+  if (text.empty()) return false;
   if (Upper(RTrim(LTrim(text))) == "NONE") text.clear();
   text = Left(text, kBeaconTextWidth);
 
   StationTables& t = s.tables;
-  SetMid(beacon, 1, Pad(Left(OwnPosit(s).call10, 9), 10) + Left(t.rxStamp, 7));
+  SetMid(beacon, 1, Pad(Left(OwnPosit(s.tables).call10, 9), 10) + Left(t.rxStamp, 7));
   if (Col(beacon, 25) != ']') SetMid(beacon, 18, Left(t.ownStamp, 8));
   SetMid(beacon, 26, Pad(text, kBeaconTextWidth));
-  if (s.cfg.gridMode != 0) SetCourseAndComment(OwnPosit(s), Pad(text, kPositWidth - 44));
+  if (s.cfg.gridMode != 0) SetCourseAndComment(OwnPosit(s.tables), Pad(text, kPositWidth - 44));
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
   s.traffic.beaconNext = s.Mono();
-  ShowOwnBeaconLine(s);
   AppendAll(s, beacon);
+  return true;
 }
 
 namespace {
@@ -182,7 +182,7 @@ std::string AreaQueryPacket(double lat, double lonWest, double radiusMiles) {
 
 std::string DirectedQueryPacket(std::string_view call) { return Pad(call, 9) + ":?VELK?"; }
 
-std::string TestPacket(const Station& s) { return "Ping! (test pkt" + s.cfg.unprotoPath; }
+std::string TestPacket(const Settings& cfg) { return "Ping! (test pkt" + cfg.unprotoPath; }
 
 namespace {
 
@@ -255,30 +255,31 @@ std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket) {
   return ">" + std::string(oldPacket);
 }
 
-ClockTexts StationClockTexts(const Station& s) {
-  return {s.clock.DateText(), s.clock.TimeText(), s.cfg.pcClockZulu != 0, s.cfg.timeZone};
+ClockTexts StationClockTexts(const StationClock& clock, const Settings& cfg) {
+  return {clock.DateText(), clock.TimeText(), cfg.pcClockZulu != 0, cfg.timeZone};
 }
 
-std::string OnAirMessage(const Station& s, std::string_view oldForm) {
-  return s.cfg.todaysForms ? TodaysMessage(oldForm) : std::string(oldForm);
+std::string OnAirMessage(const Settings& cfg, std::string_view oldForm) {
+  return cfg.todaysForms ? TodaysMessage(oldForm) : std::string(oldForm);
 }
 
-std::string OnAirObject(const Station& s, const PositRecord& record) {
+std::string OnAirObject(const Settings& cfg, const StationClock& clock, const PositRecord& record) {
   // The object goes out as its record's text says.
   const PositText text(record);
-  return s.cfg.todaysForms ? TodaysObject(StationClockTexts(s), text.View()) : ObjectPacket(text.View());
+  return cfg.todaysForms ? TodaysObject(StationClockTexts(clock, cfg), text.View()) : ObjectPacket(text.View());
 }
 
-std::string OnAirBeacon(const Station& s, std::string_view oldPacket) {
-  if (!s.cfg.todaysForms || s.cfg.gridMode != 0) return std::string(oldPacket);
-  return TodaysBeacon(StationClockTexts(s), oldPacket);
+std::string OnAirBeacon(const Settings& cfg, const StationClock& clock, std::string_view oldPacket) {
+  if (!cfg.todaysForms || cfg.gridMode != 0) return std::string(oldPacket);
+  return TodaysBeacon(StationClockTexts(clock, cfg), oldPacket);
 }
 
-std::string OnAirPosit(const Station& s, std::string_view oldPacket) {
+std::string OnAirPosit(const Settings& cfg, const StationClock& clock, const StationTables& tables,
+                       std::string_view oldPacket) {
   // Grid mode sends a locator report of its own kind.
-  if (!s.cfg.todaysForms || s.cfg.gridMode != 0) return std::string(oldPacket);
+  if (!cfg.todaysForms || cfg.gridMode != 0) return std::string(oldPacket);
   // A SLAVE station answers no messages.
-  return TodaysPosit(StationClockTexts(s), oldPacket, s.tables.stationMode != -1);
+  return TodaysPosit(StationClockTexts(clock, cfg), oldPacket, tables.stationMode != -1);
 }
 
 }  // namespace velk

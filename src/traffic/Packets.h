@@ -7,8 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/Link.h"
 #include "core/LinkTraffic.h"
 #include "core/PositRecord.h"
+#include "core/Settings.h"
+#include "core/TableState.h"
+#include "core/TncState.h"
+#include "platform/Clock.h"
 
 namespace velk {
 
@@ -27,24 +32,25 @@ struct Station;
 // the way its message came). True when it went out on some link.
 bool SendLine(Station& s, const std::string& text, Route route = Route::Both);
 // The server line of an own packet.
-std::string FeedPacketLine(const Station& s, std::string_view info);
+std::string FeedPacketLine(const TncState& tnc, const StationTables& tables, std::string_view info);
 // What the status box says when a packet is refused for want of a callsign.
 inline constexpr std::string_view kNoCallNotice = " No callsign: unsent";
 // Whether the TNC link dropped and is not back yet (no link at all is not down).
-bool TncLinkDown(const Station& s);
+bool TncLinkDown(const StationLink& radio);
 
 // The own position packet, cut from Posits[0].record. A stationary station (and one
 // whose comment ends "(auto)") gets a fresh time stamp in its record first.
 std::string BuildPosit(Station& s);
 // The own beacon packet: Beacons[0].record from column 18 (from column 26, without
 // the time stamp, in space mode).
-std::string BuildBeacon(const Station& s);
+std::string BuildBeacon(const StationTables& tables, const Settings& cfg);
 // The TNC's own beacon command for a position packet: "BT /" + the packet
 // from its second character.
 std::string TncBeaconCommand(std::string_view positPacket);
 
-// Alt-B: the operator edits the own beacon text.
-void EditBeaconText(Station& s);
+// Alt-B: the operator edits the own beacon text. True when the text changed
+// (the caller shows the new own line where a list shows it).
+bool EditBeaconText(Station& s);
 
 // An own object record as sent: name (9) + "*" while uplinked ("_" while
 // being killed) + the record from column 19.
@@ -61,7 +67,7 @@ std::string AreaQueryPacket(double lat, double lonWest, double radiusMiles);
 // A query directed at one station: call (9) + ":?VELK?".
 std::string DirectedQueryPacket(std::string_view call);
 // The OPERATIONS Ping test packet.
-std::string TestPacket(const Station& s);
+std::string TestPacket(const Settings& cfg);
 
 // --- Today's forms ----------------------------------------------------------
 // Stations of today read only the newer layouts. The packets above are built
@@ -98,10 +104,11 @@ std::string TodaysPosit(const ClockTexts& now, std::string_view oldPacket, bool 
 std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket);
 
 // What goes on the air for each kind, by the setting.
-ClockTexts StationClockTexts(const Station& s);
-std::string OnAirMessage(const Station& s, std::string_view oldForm);
-std::string OnAirObject(const Station& s, const PositRecord& record);
-std::string OnAirPosit(const Station& s, std::string_view oldPacket);
-std::string OnAirBeacon(const Station& s, std::string_view oldPacket);
+ClockTexts StationClockTexts(const StationClock& clock, const Settings& cfg);
+std::string OnAirMessage(const Settings& cfg, std::string_view oldForm);
+std::string OnAirObject(const Settings& cfg, const StationClock& clock, const PositRecord& record);
+std::string OnAirPosit(const Settings& cfg, const StationClock& clock, const StationTables& tables,
+                       std::string_view oldPacket);
+std::string OnAirBeacon(const Settings& cfg, const StationClock& clock, std::string_view oldPacket);
 
 }  // namespace velk

@@ -2,7 +2,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
 #include "tnc/LineReader.h"

@@ -8,6 +8,7 @@
 #include "prompts/Prompts.h"
 #include "core/Random.h"
 #include "core/Station.h"
+#include "position/NmeaSetup.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/Links.h"
@@ -31,7 +32,7 @@ constexpr int kNotRespondingColour = 12;
 constexpr int kNoticeColour = 14;
 constexpr int kTextColour = 15;
 
-bool Forced(const Station& s) { return s.core.cmdKey == "X"; }
+bool Forced(TrafficContext s) { return s.core.cmdKey == "X"; }
 
 int LastPosit(const StationTables& t) {
   return std::clamp(t.positCount, 0, static_cast<int>(t.Posits.size()) - 1);
@@ -41,7 +42,7 @@ int LastOutLine(const TrafficState& t) {
   return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1);
 }
 
-int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
 std::string ReadReply(Station& s) { return s.radio.port ? ReadTncReply(s) : std::string(); }
@@ -74,14 +75,14 @@ void SendBeacon(Station& s) {
 
   if (c.amtorMode == 0 && s.tables.stationMode != -1) {
     if (c.spaceMode != 0) {
-      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
+      SendLine(s, OnAirBeacon(s.cfg, s.clock, BuildBeacon(s.tables, s.cfg)));
     } else if (s.radio.port && s.radio.port->AnswersInProgram()) {
       // A KISS TNC or a feed: no command mode, no prompt to wait for, and
       // so no frame heard meanwhile taken for a reply. It has no beacon of
       // its own to keep up to date.
       t.tncBeaconText.clear();
       SetPath(s, c.unprotoPath);
-      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
+      SendLine(s, OnAirBeacon(s.cfg, s.clock, BuildBeacon(s.tables, s.cfg)));
     } else {
       // Through command mode, so the TNC's own beacon and call are kept up
       // to date along the way.
@@ -112,7 +113,7 @@ void SendBeacon(Station& s) {
       c.tncPath = c.unprotoPath;
       SendTnc(s, "conv\r");
       Pause(s, 0.1);
-      SendLine(s, OnAirBeacon(s, BuildBeacon(s)));
+      SendLine(s, OnAirBeacon(s.cfg, s.clock, BuildBeacon(s.tables, s.cfg)));
     }
   }
   if (!forced) {
@@ -131,7 +132,7 @@ void SendPosit(Station& s) {
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
   const bool ownPositionSet = HasPosition(s.tables.Posits[0].record);
-  if (ownPositionSet) SendLine(s, OnAirPosit(s, packet));
+  if (ownPositionSet) SendLine(s, OnAirPosit(s.cfg, s.clock, s.tables, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
   // are no news; characters 42-52 are not compared either.
@@ -170,7 +171,7 @@ void SendObjects(Station& s) {
     SetPath(s, s.cfg.unprotoPath);
     if ((next < s.Mono() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
-      SendLine(s, OnAirObject(s, tables.Posits[i].record));
+      SendLine(s, OnAirObject(s.cfg, s.clock, tables.Posits[i].record));
       SetReceivedTime(tables.Posits[i].record, tables.rxStamp);
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
@@ -213,7 +214,7 @@ void SendMessages(Station& s, std::string_view kind) {
     // While the link is down a due line stays due: the try is kept for
     // when the link is back. So does one for the network while the feed
     // may not send (its login unverified): it is not counted as tried.
-    if (due && where != Route::Network && TncLinkDown(s)) {
+    if (due && where != Route::Network && TncLinkDown(s.radio)) {
       StatusBox(s, TncDownNotice(s), kNotRespondingColour);
       due = false;
     }
@@ -230,7 +231,7 @@ void SendMessages(Station& s, std::string_view kind) {
       } else {
         SetPath(s, s.cfg.unprotoPath);
       }
-      if (SendLine(s, OnAirMessage(s, Mid(line, 4)), where)) ++state.sends;
+      if (SendLine(s, OnAirMessage(s.cfg, Mid(line, 4)), where)) ++state.sends;
       // Nobody acknowledges a bulletin; a message unanswered after so many
       // tries is given up, so a station gone away is not called for ever.
       if (!bulletin && state.sends >= kMaxMessageSends) state.outcome = OutcomeState::GivenUp;
@@ -302,12 +303,12 @@ void ShowTransmitStatus(Station& s) {
   SendQueryRepeat(s);
 }
 
-void QueueQuery(Station& s, const std::string& packet) {
+void QueueQuery(TrafficContext s, const std::string& packet) {
   s.traffic.queryPacket = packet;
   s.traffic.queryRepeats = 2;
 }
 
-void ChannelLoad(Station& s) {
+void ChannelLoad(TrafficContext s) {
   TrafficState& t = s.traffic;
   const MonoTime now = s.Mono();
   const double seconds = (now - t.channelLoadTime);
@@ -341,7 +342,7 @@ void XmtMenu(Station& s) {
     return;
   }
 
-  if (!key.empty() && TncLinkDown(s)) {
+  if (!key.empty() && TncLinkDown(s.radio)) {
     PromptLine(s, " Nothing sent: the TNC link is down.", kNoticeColour);
     s.core.cmdKey.clear();
     return;
@@ -390,12 +391,12 @@ void SetPositPeriod(Station& s) {
   if (c.positPeriod < kMinPositPeriod) c.positPeriod = kMinPositPeriod;
 }
 
-void RestartPosit(Station& s) {
+void RestartPosit(TrafficContext s) {
   s.cfg.positInterval = kEditedPositSeconds;
   s.traffic.positNext = s.Mono();
 }
 
-void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colon) {
+void AnswerQuery(TrafficContext s, QuerySpread spread, std::string_view line, int colon) {
   TrafficState& t = s.traffic;
   StationTables& tables = s.tables;
   double f = spread == QuerySpread::General ? 1 : 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Clock.h"
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -34,23 +35,23 @@ std::string TimeToGo(MonoTime dueTime, MonoTime now);
 
 // The channel-load display: the share of the channel used since the last
 // measurement, shown on the bottom row when above 30%.
-void ChannelLoad(Station& s);
+void ChannelLoad(TrafficContext s);
 
 // Key X: which packet to send now.
 void XmtMenu(Station& s);
 // SETUP POSrate: the fixed position period.
 void SetPositPeriod(Station& s);
 // The own record was edited: the new position goes out on the next pass.
-void RestartPosit(Station& s);
+void RestartPosit(TrafficContext s);
 
 // Sends `packet` twice, on the next two housekeeping passes.
-void QueueQuery(Station& s, const std::string& packet);
+void QueueQuery(TrafficContext s, const std::string& packet);
 
 // Reschedules the own transmissions in answer to a query. A general query
 // spreads the answer over a random minute; a directed one answers at once.
 // `line` is the query as heard, its header ending with the ":" at column
 // `colon`; coordinates after the query name the area it covers.
 enum class QuerySpread { General, Directed };
-void AnswerQuery(Station& s, QuerySpread spread, std::string_view line, int colon);
+void AnswerQuery(TrafficContext s, QuerySpread spread, std::string_view line, int colon);
 
 }  // namespace velk

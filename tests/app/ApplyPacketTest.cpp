@@ -96,9 +96,9 @@ TEST(ApplyPacket, WhatEachPacketChanges) {
   for (const Row& row : rows) {
     Station s;
     PrepareDecodeStation(s);
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     const AppliedPacket applied = ApplyPacket(s, row.packet());
-    EXPECT_EQ(s.tnc.statusLabel, row.label) << row.name;
+    EXPECT_EQ(s.core.statusLabel, row.label) << row.name;
     EXPECT_EQ(s.tables.beaconCount, row.beacons) << row.name;
     EXPECT_EQ(BeaconText(s, "N0CALL"), row.text) << row.name;
     EXPECT_EQ(applied.positRecord.has_value(), row.positToPost) << row.name;

@@ -12,7 +12,7 @@
 #include "lists/Lists.h"
 #include "../tnc/TncTestDoubles.h"
 #include "KeysTestSupport.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
 

@@ -187,7 +187,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     SetField(record, PositLayout::lat, "3946.50");
     s.tables.pendingFixStation = 1;
     s.tnc.pendingFixRec = record;
-    s.traffic.fixPending = -1;
+    s.position.fixPending = -1;
     s.core.pendingFixTime = s.Mono();
     s.manualClock.Advance(r.waitSeconds);
     s.core.lastHousekeeping = s.Mono();
@@ -196,7 +196,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     EXPECT_EQ(!s.core.pendingFixTime, r.posted) << r.name;
     if (!r.posted) continue;
     EXPECT_EQ(s.tables.pendingFixStation, -1) << r.name;
-    EXPECT_EQ(s.traffic.fixPending, 0) << r.name;
+    EXPECT_EQ(s.position.fixPending, 0) << r.name;
     EXPECT_EQ(s.tables.curPosit, 1) << r.name;
     const std::string prompt = s.screen.TextRow(s.core.textRows - 1);
     EXPECT_EQ(prompt.substr(0, 15), " Pos:N0GPS     ") << r.name << ": " << prompt;

@@ -5,7 +5,7 @@
 #include "KeysTestSupport.h"
 #include "core/Basic.h"
 #include "app/Menus.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "files/Config.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"

@@ -86,12 +86,13 @@ TEST(ErrorTrap, OtherErrorsEndTheRun) {
   }
   Station s;
   s.core.traceText = "In DoRcvPkt";
-  const std::string dump = DiagnosticDump(s, 11);
+  const std::string dump = DiagnosticDump(s.core, 11, {3, 7});
+  EXPECT_NE(dump.find("LM,PM: 3 7"), std::string::npos);
   EXPECT_NE(dump.find("ES$ In DoRcvPkt"), std::string::npos);
   EXPECT_NE(dump.find("OOOPS! ERR number 11"), std::string::npos);
-  EXPECT_NE(DiagnosticDump(s, err::OutOfMemory).find("OUT OF MEMORY!"), std::string::npos);
+  EXPECT_NE(DiagnosticDump(s.core, err::OutOfMemory, {}).find("OUT OF MEMORY!"), std::string::npos);
   // The orderly end shows the dump and does not wait for ever.
-  EndAfterFatalError(s, 11);
+  EndAfterFatalError(s, 11, {});
   EXPECT_NE(s.screen.TextDump().find("OOOPS! ERR number 11"), std::string::npos);
 }
 

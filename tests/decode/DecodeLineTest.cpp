@@ -92,7 +92,7 @@ TEST_F(DecodeLineTest, FiltersAndModesSetTheLabel) {
     PrepareDecodeStation(t);
     row.setup(t);
     Feed(t, row.line);
-    EXPECT_EQ(t.tnc.statusLabel, row.label) << row.name;
+    EXPECT_EQ(t.core.statusLabel, row.label) << row.name;
     EXPECT_EQ(t.tables.beaconCount, row.beaconsAfter) << row.name;
     EXPECT_EQ(t.tables.positCount, 0) << row.name;
   }
@@ -358,7 +358,7 @@ TEST_F(DecodeLineTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
   Feed(s, "N0CALL>VELK:>status text");
   const std::string before = s.tables.Beacons[1].record;
   Feed(s, "N0CALL>ID,RELAY*:N0CALL/R RELAY/D");
-  EXPECT_EQ(s.tnc.statusLabel, "ID: ");
+  EXPECT_EQ(s.core.statusLabel, "ID: ");
   EXPECT_EQ(s.tables.Beacons[1].record, before);
   EXPECT_EQ(s.tables.allCount, 1);
   EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
@@ -404,7 +404,7 @@ TEST_F(DecodeLineTest, PositionReportsBuildTheRecord) {
     EXPECT_EQ(BeaconText(t, "N0CALL"), row.beaconText) << row.name;
     ASSERT_EQ(t.tables.allCount, 1) << row.name;
     EXPECT_EQ(t.tables.AllLog[1], t.tables.Beacons[1].record) << row.name;
-    EXPECT_EQ(t.tnc.statusLabel, "New:") << row.name;
+    EXPECT_EQ(t.core.statusLabel, "New:") << row.name;
     EXPECT_EQ(t.tables.trackCount, 1) << row.name;
   }
 }
@@ -428,7 +428,7 @@ TEST_F(DecodeLineTest, TextsThatAreNoPosition) {
     Feed(t, row.line);
     EXPECT_EQ(t.tables.positCount, 0) << row.name;
     EXPECT_EQ(BeaconText(t, "N0CALL"), row.line.substr(12)) << row.name;
-    EXPECT_EQ(t.tnc.statusLabel, "New:") << row.name;
+    EXPECT_EQ(t.core.statusLabel, "New:") << row.name;
   }
 }
 
@@ -436,11 +436,11 @@ TEST_F(DecodeLineTest, RepeatedTextOnlyRefreshesItsTime) {
   Feed(s, "N0CALL>VELK:>Same status");
   s.tables.rxStamp = "221109 ";
   Feed(s, "N0CALL>VELK:>Same status");
-  EXPECT_EQ(s.tnc.statusLabel, "BCN:");
+  EXPECT_EQ(s.core.statusLabel, "BCN:");
   EXPECT_EQ(s.tables.allCount, 1);
   EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221109");
   Feed(s, "N0CALL>VELK:>Other status");
-  EXPECT_EQ(s.tnc.statusLabel, "New:");
+  EXPECT_EQ(s.core.statusLabel, "New:");
   EXPECT_EQ(s.tables.allCount, 2);
   EXPECT_EQ(RTrim(Mid(s.tables.AllLog[2], 18)), ">Other status");
 }
@@ -460,7 +460,7 @@ TEST_F(DecodeLineTest, TrailingBlanksDoNotMakeATextNew) {
     Feed(t, row.line);
     t.tables.rxStamp = "221109 ";
     Feed(t, row.line);
-    EXPECT_EQ(t.tnc.statusLabel, "BCN:") << row.name;
+    EXPECT_EQ(t.core.statusLabel, "BCN:") << row.name;
     EXPECT_EQ(t.tables.allCount, 1) << row.name;
     EXPECT_EQ(Mid(t.tables.Beacons[1].record, 11, 6), "221109") << row.name;
   }
@@ -476,13 +476,13 @@ TEST_F(DecodeLineTest, PositionOfAKnownStationKeepsItsText) {
   Feed(s, "N0CALL>VELK:>On the air");
   s.tables.stampNow = "221111";
   Feed(s, "N0CALL>VELK:@221030z4903.50N/07201.75W-Test comment");
-  EXPECT_EQ(s.tnc.statusLabel, "Add:");  // the position record is new
+  EXPECT_EQ(s.core.statusLabel, "Add:");  // the position record is new
   EXPECT_EQ(BeaconText(s, "N0CALL"), ">On the air");
   EXPECT_EQ(s.tables.allCount, 1);
   // The same comment again moves only the receive time of the text.
   s.tables.Beacons[1].record = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
   Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment");
-  EXPECT_EQ(s.tnc.statusLabel, "Pos:");
+  EXPECT_EQ(s.core.statusLabel, "Pos:");
   EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221111");
   EXPECT_EQ(RTrim(Mid(s.tables.Beacons[1].record, 18)), "@221030/Test comment");
   EXPECT_EQ(Mid(PositOf(s, "N0CALL"), 19, 6), "221031");
@@ -539,13 +539,13 @@ TEST_F(DecodeLineTest, ObjectsAreRelabelled) {
 
 TEST_F(DecodeLineTest, KillOfAnUnknownObject) {
   Feed(s, "N9NEW>VELK:GHOST    _221030z4903.50N/07201.75W-gone");
-  EXPECT_EQ(s.tnc.statusLabel, "Kld:");
+  EXPECT_EQ(s.core.statusLabel, "Kld:");
   EXPECT_EQ(s.tables.beaconCount, 0);
   EXPECT_EQ(s.tables.positCount, 0);
   // From a known station: the station is recorded, the object still is not.
   Feed(s, "N0CALL>VELK:>here");
   Feed(s, "N0CALL>VELK:GHOST    _221030z4903.50N/07201.75W-gone");
-  EXPECT_EQ(s.tnc.statusLabel, "Kld:");
+  EXPECT_EQ(s.core.statusLabel, "Kld:");
   EXPECT_EQ(s.tables.positCount, 0);
   EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
 }
@@ -641,14 +641,14 @@ TEST_F(DecodeLineTest, SpaceStationHeard) {
 
 TEST_F(DecodeLineTest, OwnEchoInAndOutOfSpaceMode) {
   Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
-  EXPECT_EQ(s.tnc.statusLabel, "My:");
+  EXPECT_EQ(s.core.statusLabel, "My:");
   EXPECT_EQ(s.decode.successMark, 0);
   EXPECT_TRUE(s.recordingSpeaker.notes.empty());
 
   s.cfg.spaceMode = -1;
   s.cfg.maxInterval = 1200;
   Feed(s, "N0OWN>VELK,RS0ISS*:>my beacon");
-  EXPECT_EQ(s.tnc.statusLabel, "My:");
+  EXPECT_EQ(s.core.statusLabel, "My:");
   EXPECT_EQ(s.decode.successMark, -1);
   EXPECT_EQ(s.decode.successTime, s.Mono());
   EXPECT_EQ(s.recordingSpeaker.notes.size(), 10u);

@@ -37,7 +37,7 @@ inline DecodeContext TestContext() {
 
 inline void Feed(Station& s, const std::string& line) {
   s.tnc.vtgMerged = 0;
-  s.tnc.statusLabel = "Hrd:";
+  s.core.statusLabel = "Hrd:";
   ProcessTncLine(s, line);
 }
 

@@ -239,7 +239,7 @@ TEST_F(ReportFormsTest, BadPositionsStayText) {
     PrepareDecodeStation(t);
     Feed(t, "N0CALL>VELK:\x1c" "ABCDEF");
     EXPECT_EQ(t.tables.positCount, 0);
-    EXPECT_EQ(t.tnc.statusLabel, "Pos?");
+    EXPECT_EQ(t.core.statusLabel, "Pos?");
   }
   for (const std::string& destination : micEDestinations) {
     Station t;
@@ -282,7 +282,7 @@ TEST_F(ReportFormsTest, ObjectsAndItems) {
   EXPECT_EQ(Mid(PositOf(t, "LEADER"), 18, 1), "-");
   Feed(t, "N0CALL>APRS:)NEVER!4903.50N/07201.75WA");
   Feed(t, "N0CALL>APRS:)GHOST_4903.50N/07201.75WA");
-  EXPECT_EQ(t.tnc.statusLabel, "Kld:");
+  EXPECT_EQ(t.core.statusLabel, "Kld:");
 }
 
 TEST_F(ReportFormsTest, StatusWithALocatorPlacesTheStation) {

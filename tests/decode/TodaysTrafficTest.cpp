@@ -302,7 +302,7 @@ TEST_F(TodaysTrafficTest, TheTenthCharacterOfAPositionIsNoObjectMark) {
     Prepare(t);
     Feed(t, "N0TEN>S32U6T,WIDE2-1:" + info);
     EXPECT_FALSE(PositOf(t, "N0TEN").empty()) << info;
-    EXPECT_NE(t.tnc.statusLabel, "Kld:") << info;
+    EXPECT_NE(t.core.statusLabel, "Kld:") << info;
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "traffic/Paths.h"

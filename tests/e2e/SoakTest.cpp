@@ -690,7 +690,7 @@ class Soak {
       ++turns;
       ++stepTurns;
       screensSeen.insert(std::string(ScreenModeName(s_->core.screenMode)));
-      labelsSeen.insert(s_->tnc.statusLabel);
+      labelsSeen.insert(s_->core.statusLabel);
       mostSatellites = std::max(mostSatellites, s_->sat.satsLoaded);
       if (s_->core.quit) {
         if (trace_) std::fprintf(stderr, "soak %ld: the station ended; its screen:\n%s\n", steps,

@@ -34,7 +34,7 @@ inline void FeedDecoder(const std::uint8_t* data, std::size_t size) {
   std::string line;
   auto feed = [&] {
     s.tnc.vtgMerged = 0;
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     ProcessTncLine(s, line);
     line.clear();
   };

@@ -25,7 +25,7 @@ class CursorFixture : public ::testing::Test {
     s.map.mapCentreLon = s.map.cursorLon = 90;
     s.map.viewRange = 100;
     UpdateCosLat(s.map);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     BuildCursorSprite(s);
   }
   std::vector<std::uint8_t> Page() const { return s.screen.PagePixels(0); }
@@ -83,7 +83,7 @@ TEST_F(CursorFixture, CursorOutsideTheMapAreaIsNotDrawn) {
     t.manualClock.Set(1000);
     t.map.viewRange = 100;
     UpdateCosLat(t.map);
-    RecomputeScale(t);
+    RecomputeScale(t.map, t.core);
     t.map.cursorLon = -r.dx / (t.map.pxPerDegLat * t.map.lonFactor);
     t.map.cursorLat = -r.dy / t.map.pxPerDegLat;
     DrawCursor(t);
@@ -142,7 +142,7 @@ TEST_F(CursorFixture, ReadoutShowsRangeAndPosition) {
     t.map.mapCentreLat = t.map.cursorLat = r.lat;
     t.map.mapCentreLon = t.map.cursorLon = r.lon;
     UpdateCosLat(t.map);
-    RecomputeScale(t);
+    RecomputeScale(t.map, t.core);
     DrawCursor(t);
     EXPECT_EQ(Left(t.screen.TextRow(1), 16), r.row1) << r.name;
     EXPECT_EQ(Left(t.screen.TextRow(2), 15), r.row2) << r.name;

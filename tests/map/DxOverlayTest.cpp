@@ -31,7 +31,7 @@ class DxFixture : public ::testing::Test {
     v.mapCentreLon = 100;
     v.viewRange = 1024;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
   }
   void TearDown() override { std::filesystem::remove_all(home); }
   void WriteFile(const std::string& text) { std::ofstream(home / "SYSTEM" / "DXcalls.dat") << text; }
@@ -49,7 +49,7 @@ TEST_F(DxFixture, NamesLandAtTheirPositions) {
   };
   const Row rows[] = {{"W0", 40, 100}, {"W5", 32, 97}, {"END", 40, 95}};
   for (const Row& r : rows) {
-    const double x = Xval(s, r.lon), y = Yval(s, r.lat);
+    const double x = Xval(s.map, r.lon), y = Yval(s.map, s.core, r.lat);
     // Right of the point, as a call beside its symbol.
     const int row = static_cast<int>(std::floor(y / rh)) + 1;
     const int column = static_cast<int>(std::floor((x + 7) / 8)) + 2;

@@ -9,7 +9,7 @@
 #include "../platform/FramebufferTestArt.h"
 #include "core/Station.h"
 #include "map/MapDraw.h"
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
@@ -208,14 +208,14 @@ TEST_F(MapDrawFixture, LabelsShowUpToTheirRange) {
   const Row rows[] = {{"at its range", 8, true}, {"beyond its range", 16, false}};
   for (const Row& r : rows) {
     s.map.viewRange = r.range;
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     s.screen.Cls();
     DrawMapLabels(s);
     // At (320, 175): row CINT(12.5) = 12, ending just left of column 40.
     EXPECT_EQ(s.screen.TextRow(12).substr(36, 3) == "ABC", r.abc) << r.name;
   }
   s.map.viewRange = 100;
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   s.screen.Cls();
   DrawMapLabels(s);
   // The symbol label at y = 245: row CINT(17.5) = 18, name without "$/9".
@@ -271,7 +271,7 @@ TEST_F(MapDrawFixture, BorderBoxesTakeTheColourOfTheirSize) {
   for (const Row& r : rows) {
     Station t;
     t.map.viewRange = 8192;
-    RecomputeScale(t);
+    RecomputeScale(t.map, t.core);
     t.map.bordersOn = -1;
     t.map.altScale = r.range / 2;
     MapBrdrs(t, 0, 0, r.range, "", false);
@@ -283,7 +283,7 @@ TEST_F(MapDrawFixture, BorderBoxesTakeTheColourOfTheirSize) {
   // size threshold are left out.
   Station t;
   t.map.viewRange = 8192;
-  RecomputeScale(t);
+  RecomputeScale(t.map, t.core);
   t.map.bordersOn = -1;
   t.map.altScale = 64;
   t.screen.FillBox(0, 0, 639, 349, 1);
@@ -304,7 +304,7 @@ TEST_F(MapDrawFixture, HierarchyPassFillsTheSmallerMaps) {
   for (const Row& r : rows) {
     Station t;
     t.map.viewRange = 8192;
-    RecomputeScale(t);
+    RecomputeScale(t.map, t.core);
     t.map.bordersOn = -1;
     t.map.altScale = 128;
     MapBrdrs(t, 0, 0, r.range, "", true);
@@ -315,7 +315,7 @@ TEST_F(MapDrawFixture, HierarchyPassFillsTheSmallerMaps) {
 TEST_F(MapDrawFixture, TiltedViewHidesLabelsNearTheHorizon) {
   s.map.view3D = true;
   s.map.viewRange = 100;
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   s.map.slots[0].labels = {{"NEAR", 40, 100, 100}, {"FAR", 80, 100, 100}};
   DrawMapLabels(s);
   // The centre goes to y = 291.7: row CINT(20.8) = 21.
@@ -326,7 +326,7 @@ TEST_F(MapDrawFixture, TiltedViewHidesLabelsNearTheHorizon) {
 TEST_F(MapDrawFixture, BordersAccumulateAsTheSizeChanges) {
   MapView& v = s.map;
   v.viewRange = 8192;
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   v.mapCount = 2;
   v.maps = {MapListEntry{}, MapListEntry{"BIG.MAP     ", 40, 100, 2048, ""},
             MapListEntry{"SMALL.MAP   ", 40, 100, 200, ""}};

@@ -134,7 +134,7 @@ TEST_F(MapOddFiles, OddDxFilesEndTheOverlayCleanly) {
     s.map.mapCentreLon = 100;
     s.map.viewRange = 64;
     UpdateCosLat(s.map);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     DxOverlay(s);
     for (int row = 1; row <= s.core.textRows; ++row) {
       EXPECT_LE(RTrim(s.screen.TextRow(row)).size(), 80u);

@@ -44,7 +44,7 @@ void SetView(Station& s, double lat, double lonWest, double range) {
   s.map.mapCentreLon = lonWest;
   s.map.viewRange = range;
   UpdateCosLat(s.map);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
 }
 
 // The labels of slot 0 that two would meet on the screen of the current
@@ -54,7 +54,7 @@ std::vector<std::string> MeetingLabels(const Station& s) {
   std::vector<std::pair<LabelCells, const MapLabel*>> shown;
   for (const MapLabel& label : s.map.slots[0].labels) {
     if (label.maxRange < s.map.viewRange) continue;
-    const auto cells = PlaceLabel(s, Xval(s, label.lon), Yval(s, label.lat), label.name.size(), 0);
+    const auto cells = PlaceLabel(s.core, Xval(s.map, label.lon), Yval(s.map, s.core, label.lat), label.name.size(), 0);
     if (cells) shown.push_back({*cells, &label});
   }
   std::vector<std::string> meetings;

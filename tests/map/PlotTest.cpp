@@ -57,7 +57,7 @@ class PlotFixture : public ::testing::Test {
     v.mapCentreLon = 100;
     v.viewRange = 64;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     v.feat.calls = 0;
     v.feat.headings = 0;
     s.cfg.fadeOn = 0;
@@ -474,12 +474,12 @@ TEST_F(PlotFixture, Labels) {
     s.screen.Cls();
     ResetLabelCells(s);  // a fresh map page
     s.map.viewRange = r.range;
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     Plot(r.rec);
     if (r.column == 0) {
       // Too close to the right edge for the call on the right: it goes
       // whole to the left of the symbol.
-      const double x = Xval(s, 98 + 23 / 60.0);
+      const double x = Xval(s.map, 98 + 23 / 60.0);
       ASSERT_GT(x + 7 + 6 * 8, 640) << "the row is placed near the edge";
       const int column = static_cast<int>(std::floor((x - 7) / 8)) + 1 - 6;
       const std::string line = s.screen.TextRow(r.row);

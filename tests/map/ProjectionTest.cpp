@@ -13,7 +13,7 @@ void SetView(Station& s, double lat, double lon, double range) {
   s.map.mapCentreLon = lon;
   s.map.viewRange = range;
   UpdateCosLat(s.map);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
 }
 
 void UseCgaGeometry(Station& s) {
@@ -46,8 +46,8 @@ TEST(ProjectionTest, PointsLandWhereTheViewPutsThem) {
     Station s;
     if (r.cga) UseCgaGeometry(s);
     SetView(s, 45, 90, r.range);
-    EXPECT_NEAR(Xval(s, r.lon), r.x, 1e-3) << r.name;
-    EXPECT_NEAR(Yval(s, r.lat), r.y, 1e-3) << r.name;
+    EXPECT_NEAR(Xval(s.map, r.lon), r.x, 1e-3) << r.name;
+    EXPECT_NEAR(Yval(s.map, s.core, r.lat), r.y, 1e-3) << r.name;
   }
 }
 
@@ -67,14 +67,14 @@ TEST(ProjectionTest, TiltedViewConvergesTowardsTheHorizon) {
   };
   for (const Row& r : rows) {
     Station s;
-    const ScreenPoint p = Persp3D(s, r.x, r.y);
+    const ScreenPoint p = Persp3D(s.core, r.x, r.y);
     EXPECT_NEAR(p.x, r.outX, 1e-3) << r.name;
     EXPECT_NEAR(p.y, r.outY, 1e-3) << r.name;
   }
   // On the 200-row screen the bottom edge stays on screen too.
   Station cga;
   UseCgaGeometry(cga);
-  const ScreenPoint bottom = Persp3D(cga, 100, 200);
+  const ScreenPoint bottom = Persp3D(cga.core, 100, 200);
   EXPECT_NEAR(bottom.y, 200, 1e-3);
   EXPECT_NEAR(bottom.x, 100, 1e-3);
 }
@@ -102,7 +102,7 @@ TEST(ProjectionTest, RangeIsKeptWithinItsLimits) {
     s.map.slotShown = 2;
     s.map.slots[2].scale = r.slotScale;
     s.map.viewRange = r.range;
-    LimitRange(s);
+    LimitRange(s.map);
     EXPECT_EQ(s.map.viewRange, r.expected) << r.name;
   }
 }
@@ -114,7 +114,7 @@ TEST(ProjectionTest, ScaleFactorsFollowTheRange) {
   EXPECT_NEAR(s.map.lonFactor, 1.3714286 * std::cos(60 / 57.296), 1e-9);
   EXPECT_NEAR(s.map.cursorStep, 200, 1e-9);
   UseCgaGeometry(s);
-  RecomputeScale(s);
+  RecomputeScale(s.map, s.core);
   EXPECT_NEAR(s.map.cursorStep, 200 * 0.5714286, 1e-9);
 }
 

@@ -60,7 +60,7 @@ class RangePlotFixture : public ::testing::Test {
     v.mapCentreLon = 100;
     v.viewRange = range;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     v.cursorLat = 40;
     v.cursorLon = 100;
   }

@@ -67,7 +67,7 @@ class CapFixture : public ::testing::Test {
     v.mapCentreLon = 100.25;
     v.viewRange = range;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     v.cursorLat = 40.25;
     v.cursorLon = 100.25;
   }
@@ -136,9 +136,9 @@ TEST_F(CapFixture, LinesOutlinesAndCellNumbersByRange) {
     View(row.range);
     CapGridPlot(s);
     const double probeY = 10;  // north of the chart
-    EXPECT_EQ(At(Xval(s, 100.0), probeY), row.quarterLine) << row.name;
+    EXPECT_EQ(At(Xval(s.map, 100.0), probeY), row.quarterLine) << row.name;
     int lit = 0, dark = 0;
-    const double eighthX = Xval(s, 100.375);
+    const double eighthX = Xval(s.map, 100.375);
     // Rows 25-89 are clear of the latitude lines at these ranges.
     for (int y = 25; y < 90; ++y) (At(eighthX, y) == 13 ? lit : dark) += 1;
     if (row.eighthDotted) {
@@ -148,11 +148,11 @@ TEST_F(CapFixture, LinesOutlinesAndCellNumbersByRange) {
       EXPECT_EQ(lit, 0) << row.name;
     }
     // The chart's west edge is its outline, in yellow.
-    EXPECT_EQ(At(Xval(s, 100.5), Yval(s, 40.25)), 14) << row.name;
+    EXPECT_EQ(At(Xval(s.map, 100.5), Yval(s.map, s.core, 40.25)), 14) << row.name;
 
     // Cell (row r, column k) is numbered at its south-east corner, the label
     // ending just west of it.
-    const auto rowOf = [&](double lat) { return static_cast<int>(Cint(Yval(s, lat) / s.core.RowHeight())); };
+    const auto rowOf = [&](double lat) { return static_cast<int>(Cint(Yval(s.map, s.core, lat) / s.core.RowHeight())); };
     if (row.numbers) {
       EXPECT_EQ(Words(rowOf(40.25)), (std::vector<std::string>{"1", "2"})) << row.name;
       EXPECT_EQ(Words(rowOf(40.0)), (std::vector<std::string>{"3", "4"})) << row.name;

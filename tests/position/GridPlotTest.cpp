@@ -63,7 +63,7 @@ class GridPlotFixture : public ::testing::Test {
     v.mapCentreLon = lon;
     v.viewRange = range;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
     v.cursorLat = lat;
     v.cursorLon = lon;
   }
@@ -93,11 +93,11 @@ TEST_F(GridPlotFixture, LinesFallOnTheGridOfTheRange) {
     View(row.lat, row.lon, row.range);
     GridSqPlot(s);
     const double probeY = 20;  // clear of the locator box and the centre
-    for (double lon : row.lonLines) EXPECT_EQ(At(Xval(s, lon), probeY), 1) << row.name << ": line at lon " << lon;
-    for (double lon : row.lonGaps) EXPECT_EQ(At(Xval(s, lon), probeY), 0) << row.name << ": no line at lon " << lon;
+    for (double lon : row.lonLines) EXPECT_EQ(At(Xval(s.map, lon), probeY), 1) << row.name << ": line at lon " << lon;
+    for (double lon : row.lonGaps) EXPECT_EQ(At(Xval(s.map, lon), probeY), 0) << row.name << ": no line at lon " << lon;
     const double probeX = 600;
-    for (double lat : row.latLines) EXPECT_EQ(At(probeX, Yval(s, lat)), 1) << row.name << ": line at lat " << lat;
-    for (double lat : row.latGaps) EXPECT_EQ(At(probeX, Yval(s, lat)), 0) << row.name << ": no line at lat " << lat;
+    for (double lat : row.latLines) EXPECT_EQ(At(probeX, Yval(s.map, s.core, lat)), 1) << row.name << ": line at lat " << lat;
+    for (double lat : row.latGaps) EXPECT_EQ(At(probeX, Yval(s.map, s.core, lat)), 0) << row.name << ": no line at lat " << lat;
   }
 }
 

@@ -77,13 +77,13 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
     Feed(t, Packet("K1ABC-9", r.sentence));
     if (r.expected.empty()) {
       EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
-      EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
+      EXPECT_EQ(t.position.fixPending, 0) << r.name;
       EXPECT_FALSE(t.core.pendingFixTime) << r.name;
       continue;
     }
     EXPECT_EQ(t.tnc.pendingFixRec, r.expected) << r.name;
-    EXPECT_NE(t.traffic.fixPending, 0) << r.name;
-    EXPECT_EQ(t.tnc.statusLabel, "GGA:") << r.name;
+    EXPECT_NE(t.position.fixPending, 0) << r.name;
+    EXPECT_EQ(t.core.statusLabel, "GGA:") << r.name;
     ASSERT_GE(t.tables.pendingFixStation, 1) << r.name;
     EXPECT_EQ(Left(WritePositRecord(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)].record), 10), "K1ABC-9   ")
         << r.name;
@@ -116,7 +116,7 @@ TEST_F(NmeaTest, CourseLineCompletesTheWaitingFix) {
     EXPECT_EQ(Mid(stored, 45, 7), r.courseSpeed) << r.name;
     EXPECT_EQ(Mid(stored, 26, 18), "4807.04N/01131.00E") << r.name;
     EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
-    EXPECT_EQ(t.traffic.fixPending, 0) << r.name;
+    EXPECT_EQ(t.position.fixPending, 0) << r.name;
     EXPECT_FALSE(t.core.pendingFixTime) << r.name;
   }
 }
@@ -144,7 +144,7 @@ TEST_F(NmeaTest, WaitingFixIsPostedByTheMainLoopAfterItsDelay) {
   LoopTurn(s);
   EXPECT_EQ(s.tables.pendingFixStation, -1);
   EXPECT_FALSE(s.core.pendingFixTime);
-  EXPECT_EQ(s.traffic.fixPending, 0);
+  EXPECT_EQ(s.position.fixPending, 0);
   EXPECT_EQ(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(station)].record), Pad(waiting, kPositWidth));
 }
 
@@ -161,7 +161,7 @@ TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
   DeletePosit(t, t.tables.pendingFixStation);
   PostPendingFixNow(t);
   EXPECT_FALSE(t.core.pendingFixTime);
-  EXPECT_EQ(t.traffic.fixPending, 0);
+  EXPECT_EQ(t.position.fixPending, 0);
   EXPECT_EQ(t.tables.positCount, 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(NmeaTest, GgaOnlyTakesEveryGgaAndDisplacesTheWaitingOne) {
   // RMC and GLL are ignored while only GGA is taken.
   Feed(s, Packet("K3RMC", kRmc));
   EXPECT_EQ(PositOf(s, "K3RMC").find("4807"), std::string::npos);
-  s.traffic.fixPending = 0;
+  s.position.fixPending = 0;
   Feed(s, Packet("K4GLL", "$GPGLL,4916.45,N,12311.12,W,225444,A"));
   EXPECT_EQ(PositOf(s, "K4GLL").find("4916"), std::string::npos);
 }
@@ -214,7 +214,7 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
     } else {
       EXPECT_EQ(RTrim(Mid(rec, 18)), r.stored) << r.name;
     }
-    EXPECT_EQ(t.tnc.statusLabel, r.label) << r.name;
+    EXPECT_EQ(t.core.statusLabel, r.label) << r.name;
   }
 
   Feed(s, Packet("K5GLL", "$GPGLL,4916.45,N,12311.12,W,225444,A"));
@@ -222,7 +222,7 @@ TEST_F(NmeaTest, RmcAndGllRecords) {
   PostPendingFixNow(s);
   Feed(s, Packet("K6LOR", "$LCGLL,4916.45,N,12311.12,W,225444,A"));
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 52), "/raw*/Last LOR fix");
-  EXPECT_EQ(s.tnc.statusLabel, "LOR:");
+  EXPECT_EQ(s.core.statusLabel, "LOR:");
 }
 
 TEST_F(NmeaTest, AltitudeSentencesWriteTheStoredRecord) {
@@ -476,7 +476,7 @@ TEST_F(NmeaTest, DamagedSentencesAreHandledAsBadFields) {
   s.position.timeLockArmed = -1;
   Feed(s, Packet("K1ABC", badGga));
   EXPECT_EQ(s.tables.pendingFixStation, -1);
-  EXPECT_EQ(s.traffic.fixPending, 0);
+  EXPECT_EQ(s.position.fixPending, 0);
   EXPECT_NE(s.position.timeLockArmed, 0) << "a damaged sentence never sets the clock";
   EXPECT_DOUBLE_EQ(s.clock.Offset(), 0);
 

@@ -63,7 +63,7 @@ class SatTrackerTest : public ::testing::Test {
     v.mapCentreLon = -60;
     v.viewRange = 1024;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
   }
   void TearDown() override { std::filesystem::remove_all(home); }
   void Write(const std::string& name, const std::string& text) {
@@ -434,7 +434,7 @@ TEST_F(SatTrackerTest, MapOverlayDrawsTheEntryNumber) {
   s.sat.satLabels = true;
   SatTracker(s, false);
   const SatFix& f = s.sat.fixes[1];
-  const double x = Xval(s, f.subLon), y = Yval(s, f.subLat);
+  const double x = Xval(s.map, f.subLon), y = Yval(s.map, s.core, f.subLat);
   // The digit symbol is a filled box (x - 4, y - 4)..(x + 5, y + 3), 80
   // pixels, in colour 15 with the digit in black.
   int white = 0;

@@ -145,7 +145,7 @@ TEST_F(TablesTest, AddPositStoresANewRecord) {
   EXPECT_EQ(WritePositRecord(s.tables.Posits[1].record), NewPositRecord(Call10("W1AW"), kRx));
   EXPECT_EQ(s.tables.Posits[1].objNext, MonoTime{});
   EXPECT_EQ(s.tables.Posits[1].objPeriod, 8);
-  EXPECT_EQ(s.tnc.statusLabel, "Add:");
+  EXPECT_EQ(s.core.statusLabel, "Add:");
 }
 
 TEST_F(TablesTest, AddingThe79thPositionDropsEntryOne) {
@@ -265,7 +265,7 @@ TEST_F(TablesTest, FindAndAddBeacon) {
   EXPECT_EQ(s.tables.beaconCount, 2);
   EXPECT_EQ(s.tables.Beacons[2].record, NewBeaconRecord(Call10("B2"), kRx, "NEW"));
   EXPECT_EQ(s.tables.Beacons[2].header, std::string(80, ' '));
-  EXPECT_EQ(s.tnc.statusLabel, "Add:");
+  EXPECT_EQ(s.core.statusLabel, "Add:");
   EXPECT_EQ(FindBeacon(s.tables, Call10("N0CALL")), 0);
   EXPECT_EQ(FindBeacon(s.tables, Call10("B1")), 1);
   EXPECT_EQ(FindBeacon(s.tables, Call10("B3")), std::nullopt);

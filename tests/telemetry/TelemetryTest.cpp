@@ -154,7 +154,7 @@ TEST(TelemetryDefinitions, ComeFromDefaultsMessagesAndOwnLines) {
     Feed(st, c.firstStation);
     for (const std::string& line : c.received) Feed(st, line);
     for (const std::string& line : c.outgoing) st.traffic.outMsg[static_cast<std::size_t>(++st.traffic.outCount)] = line;
-    LoadTelemetryDefinitions(st);
+    LoadTelemetryDefinitions(st.telemetry, st.tables, st.traffic.OutLines());
     const TelemetryState& t = st.telemetry;
     EXPECT_EQ(Joined(t.names, 10), c.names) << c.name;
     EXPECT_EQ(Joined(t.units, 10), c.units) << c.name;
@@ -174,7 +174,7 @@ namespace {
 
 TEST_F(TelemetryTest, PageShowsTitleHeadingsAndDefaultRow) {
   Feed(s, "N0ABC>VELK:T#005,199,100,050,025,10101");
-  TelemetryPage(s, 1);
+  TelemetryPage(s, s.traffic.OutLines(), 1);
   EXPECT_EQ(s.core.screenMode, ScreenMode::Telemetry);
   EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR DEFAULT TITLE");
   EXPECT_EQ(Row(4), "SER TIME Analog1  Analog2  Anlog3 Anlog4 Reltv4 Digtl1 Digtl2 Digtl3 Dig4 Dig5");
@@ -237,7 +237,7 @@ TEST_F(TelemetryTest, PageRowsFollowTheDefinitions) {
     Station st;
     PrepareDecodeStation(st);
     for (const std::string& line : c.packets) Feed(st, line);
-    TelemetryPage(st, 1);
+    TelemetryPage(st, st.traffic.OutLines(), 1);
     EXPECT_EQ(RTrim(st.screen.TextRow(7)), c.row7) << c.name;
     EXPECT_EQ(RTrim(st.screen.TextRow(8)), c.row8) << c.name;
   }
@@ -245,7 +245,7 @@ TEST_F(TelemetryTest, PageRowsFollowTheDefinitions) {
 
 TEST_F(TelemetryTest, PageHoldsSixteenRowsAndFollowsNewPackets) {
   for (int i = 1; i <= 20; ++i) Feed(s, "N0ABC>VELK:T#" + Right("00" + std::to_string(i), 3) + ",1,2,3,4,11111");
-  TelemetryPage(s, 1);
+  TelemetryPage(s, s.traffic.OutLines(), 1);
   EXPECT_EQ(Left(Row(7), 3), "020");
   EXPECT_EQ(Left(Row(22), 3), "005");
   EXPECT_EQ(Row(23), "");
@@ -266,7 +266,7 @@ TEST_F(TelemetryTest, PageHoldsSixteenRowsAndFollowsNewPackets) {
 
 TEST_F(TelemetryTest, LongTitleStaysOnItsRow) {
   AddOutgoing("To N0OWN    :BITS.11111," + std::string(90, 'T') + "{3");
-  TelemetryPage(s, 1);
+  TelemetryPage(s, s.traffic.OutLines(), 1);
   EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR " + std::string(58, 'T'));
   EXPECT_EQ(Row(3), "");
 }
@@ -276,7 +276,7 @@ TEST_F(TelemetryTest, ExperimentRowsReadTaggedHexValues) {
   // the columns the newer row found them.
   Feed(s, "XZ9QQ>VELK:SPRE_TE 02 12:04:00 0A:11");
   Feed(s, "XZ9QQ>VELK:SPRE_TE 01 12:05:30 0A:10 03:20 0B:30 00:40 05:50 07:AA 08:4A");
-  TelemetryPage(s, 1);
+  TelemetryPage(s, s.traffic.OutLines(), 1);
   EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR SPARTAN PACKET RADIO EXPERIMENT");
   EXPECT_EQ(Row(4), "SER TIME L-Temp   BoxTemp  H-Temp X-Temp 12v-PS 5v LO  5v HI  ERR    CPU  Comm");
   EXPECT_EQ(Row(7), DataRow("12:05:30", {"79.08", "71.16", "63.24", "55.32", "4.688"},
@@ -297,7 +297,7 @@ TEST_F(TelemetryTest, ExperimentRowsReadTaggedHexValues) {
     Station st;
     PrepareDecodeStation(st);
     Feed(st, std::string("XZ9QQ>VELK:SPRE_TE 03 01:02:03 ") + b.tags);
-    TelemetryPage(st, 1);
+    TelemetryPage(st, st.traffic.OutLines(), 1);
     EXPECT_EQ(RTrim(st.screen.TextRow(7)), DataRow("01:02:03", {"87", "87", "87", "87", "0"}, b.shown)) << b.tags;
   }
 }
@@ -328,7 +328,7 @@ TEST_F(TelemetryTest, GpsLocPacketsBecomePositions) {
     Station st;
     PrepareDecodeStation(st);
     Feed(st, "XZ9QQ>VELK:GPS_LOC 0123 14:32:10   " + c.coordinates);
-    EXPECT_EQ(st.tnc.statusLabel, c.label) << c.name;
+    EXPECT_EQ(st.core.statusLabel, c.label) << c.name;
     const std::string record = PositOf(st, "XZ9QQ");
     if (c.position.empty()) {
       EXPECT_EQ(record, "") << c.name;
@@ -356,7 +356,7 @@ TEST_F(TelemetryTest, DamagedPacketsDoNoHarm) {
   };
   for (const std::string& line : lines) {
     Feed(s, line);
-    TelemetryPage(s, 1);
+    TelemetryPage(s, s.traffic.OutLines(), 1);
     EXPECT_EQ(s.core.screenMode, ScreenMode::Telemetry) << line;
     EXPECT_LE(s.telemetry.rowCount, 16) << line;
   }

@@ -106,7 +106,7 @@ TEST_F(TncInputTest, APartialLineIsProcessedAfterTheTimeOut) {
 TEST_F(TncInputTest, ClearsTheFlagsOfThePreviousLine) {
   s.tnc.vtgMerged = -1;
   s.tnc.flushFixStation = 4;
-  s.tnc.statusLabel = "VLK:";
+  s.core.statusLabel = "VLK:";
   // A line without a frame header: the decoder drops it and sets no flag of its own.
   port->rx = "no frame header in this line\r";
   TncInput(s);
@@ -258,7 +258,7 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
       t.tnc.vtgMerged = -1;
       t.tables.pendingFixStation = 2;
       t.tnc.pendingFixRec = PositAt("K1BBB", "4100.00");
-      t.traffic.fixPending = -1;
+      t.position.fixPending = -1;
       t.core.pendingFixTime = MonoTime{1234};
     }
     AppliedPacket applied;
@@ -274,7 +274,7 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
     EXPECT_EQ(t.tnc.flushFixStation, -1) << row.name;
     if (row.merged) {
       EXPECT_EQ(t.tables.pendingFixStation, -1) << row.name;
-      EXPECT_EQ(t.traffic.fixPending, 0) << row.name;
+      EXPECT_EQ(t.position.fixPending, 0) << row.name;
       EXPECT_FALSE(t.core.pendingFixTime) << row.name;
       EXPECT_EQ(FieldText(WritePositRecord(t.tables.Posits[2].record), PositLayout::lat), "4100.00") << row.name;
     }

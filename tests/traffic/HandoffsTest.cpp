@@ -3,6 +3,7 @@
 // and a new beacon text shows on the own line of the LATEST list.
 #include <gtest/gtest.h>
 
+#include "app/Keys.h"
 #include "core/Basic.h"
 #include "core/Station.h"
 #include "map/Projection.h"
@@ -29,7 +30,7 @@ class HandoffsTest : public TrafficTest {
     v.mapCentreLon = 76 + 29.15 / 60;
     v.viewRange = 64;
     UpdateCosLat(v);
-    RecomputeScale(s);
+    RecomputeScale(s.map, s.core);
   }
   int LitPixelsNearCentre() const {
     int lit = 0;
@@ -96,7 +97,8 @@ TEST_F(HandoffsTest, NewBeaconTextShowsOnTheOwnLatestLine) {
     s.core.screenMode = ScreenModeNamed(row.mode);
     s.tables.beaconPageStart = row.pageStart;
     s.keys.PushText("Now on HF\r");
-    EditBeaconText(s);
+    s.core.key = AltKey('B');
+    DispatchKey(s);
     const std::string line = s.screen.TextRow(kFirstListRow);
     EXPECT_EQ(line.find("Now on HF") != std::string::npos, row.rewritten) << row.name << ": " << line;
   }

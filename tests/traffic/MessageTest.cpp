@@ -67,7 +67,7 @@ TEST_F(MessageTest, ReceivedLinesFillTheBuffersAndAreAnswered) {
     EXPECT_EQ(SentTexts(), row.sent) << row.name;
     EXPECT_EQ(RTrim(s.tables.mailRing[1]), row.mail) << row.name;
     EXPECT_EQ(s.tables.mailIdx, row.mail.empty() ? 0 : 1) << row.name;
-    EXPECT_EQ(s.tnc.statusLabel, "Msg:") << row.name;
+    EXPECT_EQ(s.core.statusLabel, "Msg:") << row.name;
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(MessageTest, RepeatedMessageIsCountedAndAcknowledgedAgain) {
     Feed(line);
     EXPECT_EQ(s.traffic.inCount, 1) << "repeat " << repeat;
     EXPECT_EQ(s.traffic.msgs.inDup[1], repeat);
-    EXPECT_EQ(s.tnc.statusLabel, "DUPE[" + std::to_string(repeat) + "] " + line) << "repeat " << repeat;
+    EXPECT_EQ(s.core.statusLabel, "DUPE[" + std::to_string(repeat) + "] " + line) << "repeat " << repeat;
     EXPECT_EQ(SentTexts(), std::vector<std::string>{"W3XYZ    :ack3"}) << "repeat " << repeat;
   }
   // Another text from the same sender is a new message.
@@ -294,7 +294,7 @@ TEST_F(MessageTest, TheOutcomeStandsBesideTheText) {
   EXPECT_EQ(s.traffic.outState[2].sends, kMaxMessageSends);
   EXPECT_EQ(shown(2), Pad("To K4ABC    :anyone home?", 67) + " given up 10x");
   EXPECT_EQ(s.traffic.outMsg[2], "To K4ABC    :anyone home?{2");
-  EXPECT_EQ(MessagesWaiting(s), 0);
+  EXPECT_EQ(MessagesWaiting(s.traffic), 0);
   // A text that reaches the outcome yields its end to it on the screen only.
   const std::string longText(67, 'x');
   s.traffic.outMsg[1] = "To W3XYZ    :" + longText + "{1";

@@ -40,7 +40,7 @@ class MessageTest : public TrafficTest {
   }
 
   void Feed(const std::string& line) {
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     ProcessTncLine(s, line);
   }
 

@@ -240,7 +240,7 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
     // Today's object form carries only the object's text too.
     const bool forms = s.cfg.todaysForms;
     s.cfg.todaysForms = true;
-    const std::string todays = OnAirObject(s, s.tables.Posits[1].record);
+    const std::string todays = OnAirObject(s.cfg, s.clock, s.tables.Posits[1].record);
     s.cfg.todaysForms = forms;
     EXPECT_EQ(todays.find("<1AW"), std::string::npos) << row.name << ": " << todays;
     EXPECT_EQ(todays.substr(todays.size() - 10), "Event site") << row.name << ": " << todays;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Basic.h"
-#include "core/Stamps.h"
+#include "stations/Stamps.h"
 #include "core/Station.h"
 #include "platform/Clock.h"
 #include "traffic/Packets.h"
@@ -79,9 +79,9 @@ TEST_F(TrafficTest, StampsFollowTheZuluAndHfSettings) {
 }
 
 TEST_F(TrafficTest, BeaconPacketAndTncBeaconCommand) {
-  EXPECT_EQ(BuildBeacon(s), "@010000/Hello from here");
+  EXPECT_EQ(BuildBeacon(s.tables, s.cfg), "@010000/Hello from here");
   s.cfg.spaceMode = -1;
-  EXPECT_EQ(BuildBeacon(s), "Hello from here") << "space mode sends the text alone";
+  EXPECT_EQ(BuildBeacon(s.tables, s.cfg), "Hello from here") << "space mode sends the text alone";
   EXPECT_EQ(TncBeaconCommand("@211430z3859.11N/07629.15W-000/000Home"), "BT /211430z3859.11N/07629.15W-000/000Home");
 }
 
@@ -113,9 +113,9 @@ TEST(PacketTexts, OtherPacketsHaveTheirOnAirForms) {
 }
 
 TEST_F(TrafficTest, TestPacketCarriesThePath) {
-  EXPECT_EQ(TestPacket(s), "Ping! (test pkt VIA RELAY");
+  EXPECT_EQ(TestPacket(s.cfg), "Ping! (test pkt VIA RELAY");
   s.cfg.unprotoPath = "";
-  EXPECT_EQ(TestPacket(s), "Ping! (test pkt");
+  EXPECT_EQ(TestPacket(s.cfg), "Ping! (test pkt");
 }
 
 TEST_F(TrafficTest, SendLineWritesOneLineAndSignals) {

@@ -100,7 +100,7 @@ TEST_F(TodaysFormsTest, WhatGoesOnTheAirWithTheToggleOnAndOff) {
         case Kind::Object: sent = SendObject(r.input); break;
         case Kind::Posit: sent = SendOwnPosit(r.input); break;
         case Kind::Answer:
-          sent = OnAirMessage(s, AnswerPacket("W1AW", r.input == "ack" ? Answer::Ack : Answer::Reject, "3"));
+          sent = OnAirMessage(s.cfg, AnswerPacket("W1AW", r.input == "ack" ? Answer::Ack : Answer::Reject, "3"));
           break;
       }
       EXPECT_EQ(sent, todays ? r.on : r.off) << r.name << (todays ? " (today's forms)" : " (old forms)");
@@ -126,7 +126,7 @@ TEST_F(TodaysFormsTest, TheBeaconGoesOutAsAStatus) {
   };
   for (bool todays : {false, true}) {
     s.cfg.todaysForms = todays;
-    for (const Row& r : rows) EXPECT_EQ(OnAirBeacon(s, r.packet), todays ? r.on : r.packet) << r.name;
+    for (const Row& r : rows) EXPECT_EQ(OnAirBeacon(s.cfg, s.clock, r.packet), todays ? r.on : r.packet) << r.name;
   }
   // Sent as the station sends it, to the destination of today's forms.
   s.cfg.todaysForms = true;
@@ -167,7 +167,7 @@ TEST_F(TodaysFormsTest, ASlaveStationSendsNoPositionAndGridModeKeepsItsLocatorFo
   EXPECT_EQ(SendOwnPosit("N0CALL    211430 @211430/3930.00N/10450.00W>090/025moving"), "");
   s.tables.stationMode = 0;
   s.cfg.gridMode = -1;
-  EXPECT_EQ(OnAirPosit(s, "[DM79AA]text"), "[DM79AA]text");
+  EXPECT_EQ(OnAirPosit(s.cfg, s.clock, s.tables, "[DM79AA]text"), "[DM79AA]text");
 }
 
 }  // namespace

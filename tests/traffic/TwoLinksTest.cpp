@@ -49,7 +49,7 @@ class TwoLinksTest : public testing::MessageTest {
     return lines;
   }
   void FeedVia(const std::string& line, LinkKind via) {
-    s.tnc.statusLabel = "Hrd:";
+    s.core.statusLabel = "Hrd:";
     ProcessTncLine(s, line, via);
   }
 

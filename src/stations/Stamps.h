@@ -2,12 +2,12 @@
 // every housekeeping pass.
 #pragma once
 
-namespace velk {
+#include "stations/TablesContext.h"
 
-struct Station;
+namespace velk {
 
 // Rebuilds stampNow, rxStamp and ownStamp from the station clock and returns
 // the hour they carry (used by the hourly tick).
-int MakeStamps(Station& s);
+int MakeStamps(TablesContext s);
 
 }  // namespace velk

@@ -1,7 +1,7 @@
 // The settings row: the line of mode and filter indicators ("| TNC ", "| JUNK ", ...)
 // that tells the operator at a glance how the station is set, with the
 // status line under it.
-#include "core/SettingsRow.h"
+#include "map/SettingsRow.h"
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
@@ -32,7 +32,7 @@ std::string StatusLineText(const StatusLineFields& f) {
   return t;
 }
 
-void StatusLine(Station& s) {
+void StatusLine(MapContext s) {
   const Settings& c = s.cfg;
   StatusLineFields f;
   f.xmt = c.xmtEnabled != 0 && c.tncPortOn != 0;
@@ -54,7 +54,7 @@ void StatusLine(Station& s) {
   s.screen.Box(0, Px(rh * (row - 1)), 639, Px(rh * row - 1), kFrameColour);
 }
 
-std::string SettingsRowText(const Station& s) {
+std::string SettingsRowText(MapContext s) {
   const Settings& c = s.cfg;
   std::string t;
   if (c.arnavMode != 0) t += "|ARNAV";
@@ -75,7 +75,7 @@ std::string SettingsRowText(const Station& s) {
   return t;
 }
 
-void SettingsRow(Station& s) {
+void SettingsRow(MapContext s) {
   // VIEW needs every row above the prompt line for the lines it shows.
   if (s.core.screenMode == ScreenMode::View) return;
   const int row = s.core.textRows - 2;

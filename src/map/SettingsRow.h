@@ -1,16 +1,19 @@
 // The settings row: the line of mode and filter indicators ("| TNC ", "| JUNK ", ...)
 // that tells the operator at a glance how the station is set, and the status
-// line under it (transmit, log, filters, the own status text).
+// line under it (transmit, log, filters, the own status text). They are the
+// two rows under the map, in its colours, and show the map list, the plot's
+// dead reckoning and the tables' position filter with the settings.
 #pragma once
 
 #include <string>
 
+#include "map/MapContext.h"
+
 namespace velk {
 
-struct Station;
 
 // The row's text, field by field, as it is printed.
-std::string SettingsRowText(const Station& s);
+std::string SettingsRowText(MapContext s);
 
 // What the status line shows, one field per setting.
 struct StatusLineFields {
@@ -27,9 +30,9 @@ struct StatusLineFields {
 };
 std::string StatusLineText(const StatusLineFields& f);
 // Prints the status line on the second-last text row, framed.
-void StatusLine(Station& s);
+void StatusLine(MapContext s);
 // Prints the row on the third-last text row, the status line under it, and
 // frames both.
-void SettingsRow(Station& s);
+void SettingsRow(MapContext s);
 
 }  // namespace velk

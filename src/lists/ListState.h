@@ -1,6 +1,5 @@
 // What the list screens keep between keys: where each list's page starts,
-// where the list cursor sits, and the hook circle drawn on the map. Page
-// starts persist for the whole run, so returning to a list shows the same page.
+// where the list cursor sits. Page starts persist for the whole run, so returning to a list shows the same page.
 #pragma once
 
 #include <string>
@@ -21,11 +20,6 @@ struct ListState {
   double listCursorX = 131;  // pixel column of the list cursor: 131, or 76 on HEARD
   double listCursorY = 63;   // pixel row of the list cursor (4.5 text rows)
   bool listCursorDrawn = false;
-
-  // The circle ShowHooked drew around the map cursor, so the next one can erase it.
-  bool hookCircleDrawn = false;
-  double hookCircleX = 0;
-  double hookCircleY = 0;
 };
 
 }  // namespace velk

@@ -1,3 +1,6 @@
+// The Station's constructor lives with the program that assembles it: the
+// libraries below app hold parts of its state, and a static library is linked
+// after the ones that use it, so only the top may need them all.
 #include "core/Station.h"
 
 namespace velk {
@@ -8,10 +11,5 @@ Station::Station()
       waiter(&jumpWaiter),
       shell(&recordingShell),
       processes(&recordingProcesses) {}
-
-void Station::Sleep(double seconds) {
-  if (seconds < 0) seconds = 0;
-  waiter->WaitUntil(Mono() + seconds);
-}
 
 }  // namespace velk

@@ -3,12 +3,14 @@
 // the scheduler serves, and the query waiting to be repeated.
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
 
-#include "core/MessageState.h"
+#include "traffic/MessageState.h"
 
 namespace velk {
 
@@ -27,7 +29,6 @@ struct OutLineState {
 };
 
 struct TrafficState {
-  int fixPending = 0;      // a radio-GPS fix is being assembled
   int forceFileSave = 0;   // write the log even when logging is off
   // When the next own beacon and position report are due.
   MonoTime beaconNext;
@@ -52,6 +53,11 @@ struct TrafficState {
   std::vector<std::string> outMsg = std::vector<std::string>(kOutMsgSlots);
   std::vector<OutLineState> outState = std::vector<OutLineState>(kOutMsgSlots);
   int outCount = 0;
+  // The lines in use, 1..outCount.
+  std::span<const std::string> OutLines() const {
+    const int n = std::clamp(outCount, 0, static_cast<int>(outMsg.size()) - 1);
+    return std::span<const std::string>(outMsg).subspan(1, static_cast<std::size_t>(n));
+  }
   std::vector<MonoTime> msgNext = std::vector<MonoTime>(kOutMsgSlots);
   std::vector<double> msgPeriod = std::vector<double>(kOutMsgSlots, 8);
 

@@ -1,11 +1,10 @@
-#include "core/Stamps.h"
+#include "stations/Stamps.h"
 
 #include "core/StampText.h"
-#include "core/Station.h"
 
 namespace velk {
 
-int MakeStamps(Station& s) {
+int MakeStamps(TablesContext s) {
   const bool toUtc = !s.cfg.pcClockZulu && s.cfg.hfMode;
   const StampParts p = StampFromClock(s.clock.DateText(), s.clock.TimeText(), toUtc, s.cfg.timeZone);
   StationTables& t = s.tables;

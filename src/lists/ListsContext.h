@@ -1,0 +1,69 @@
+// What the list screens and the commands on a hooked station work on: the
+// list state and the blocks of the station beneath the lists that these
+// routines read or hand on, as references under the station's own names.
+#pragma once
+
+#include "core/CoreState.h"
+#include "core/DecodeState.h"
+#include "core/Link.h"
+#include "core/LinkTraffic.h"
+#include "lists/ListState.h"
+#include "core/MapState.h"
+#include "core/Settings.h"
+#include "core/TableState.h"
+#include "core/TncState.h"
+#include "traffic/TrafficState.h"
+#include "platform/Clock.h"
+#include "platform/Framebuffer.h"
+#include "platform/Keyboard.h"
+#include "platform/Speaker.h"
+#include "platform/StationDir.h"
+#include "platform/Waiter.h"
+
+namespace velk {
+
+struct ListsContext {
+  // A holder is anything that has these members by these names: the
+  // assembled Station, or the context of a folder above that carries them on.
+  template <class Holder>
+  ListsContext(Holder& h)
+      : screen(h.screen),
+        keys(h.keys),
+        dir(h.dir),
+        clock(h.clock),
+        speaker(h.speaker),
+        waiter(h.waiter),
+        radio(h.radio),
+        feed(h.feed),
+        core(h.core),
+        tnc(h.tnc),
+        links(h.links),
+        tables(h.tables),
+        lists(h.lists),
+        decode(h.decode),
+        traffic(h.traffic),
+        map(h.map),
+        cfg(h.cfg) {}
+
+  Framebuffer& screen;
+  KeyQueue& keys;
+  StationDir& dir;
+  StationClock& clock;
+  MutedSpeaker& speaker;
+  Waiter*& waiter;
+  StationLink& radio;
+  StationLink& feed;
+  CoreState& core;
+  TncState& tnc;
+  LinkTraffic& links;
+  StationTables& tables;
+  ListState& lists;
+  DecodeState& decode;
+  TrafficState& traffic;
+  MapView& map;
+  Settings& cfg;
+
+  MonoTime Mono() const { return clock.Mono(); }
+};
+
+}  // namespace velk

@@ -1,0 +1,58 @@
+// What the map's routines work on: the map view and the few state blocks and
+// services they draw with, read or start. Each member bears the name it has
+// in the assembled station, so a routine reads `s.map.viewRange` or
+// `s.screen.Print(...)` whether it was handed the station or this.
+#pragma once
+
+#include <memory>
+
+#include "core/CoreState.h"
+#include "core/MapState.h"
+#include "core/Settings.h"
+#include "core/TableState.h"
+#include "platform/Clock.h"
+#include "platform/Framebuffer.h"
+#include "platform/Keyboard.h"
+#include "platform/Processes.h"
+#include "platform/Serial.h"
+#include "platform/Speaker.h"
+#include "platform/StationDir.h"
+#include "platform/Waiter.h"
+
+namespace velk {
+
+struct MapContext {
+  // A holder is anything that has these members by these names: the
+  // assembled Station, or the context of a folder above that carries them on.
+  template <class Holder>
+  MapContext(Holder& h)
+      : screen(h.screen),
+        keys(h.keys),
+        dir(h.dir),
+        clock(h.clock),
+        speaker(h.speaker),
+        waiter(h.waiter),
+        processes(h.processes),
+        pointerPort(h.pointerPort),
+        core(h.core),
+        tables(h.tables),
+        map(h.map),
+        cfg(h.cfg) {}
+
+  Framebuffer& screen;
+  KeyQueue& keys;
+  StationDir& dir;
+  StationClock& clock;
+  MutedSpeaker& speaker;
+  Waiter*& waiter;
+  ProcessRunner*& processes;
+  std::unique_ptr<SerialPort>& pointerPort;
+  CoreState& core;
+  StationTables& tables;
+  MapView& map;
+  Settings& cfg;
+
+  MonoTime Mono() const { return clock.Mono(); }
+};
+
+}  // namespace velk

@@ -1,0 +1,61 @@
+// What the satellite tracker works on: the element sets and fixes, the map
+// it draws the satellites over, and the services it shows, sounds and files
+// through. Each member bears the name it has in the assembled station, so a
+// routine reads `s.sat.satsLoaded` whether it was handed the station or this.
+#pragma once
+
+#include <memory>
+
+#include "core/CoreState.h"
+#include "core/MapState.h"
+#include "core/SatelliteState.h"
+#include "core/Settings.h"
+#include "core/TableState.h"
+#include "platform/Clock.h"
+#include "platform/Framebuffer.h"
+#include "platform/Keyboard.h"
+#include "platform/Processes.h"
+#include "platform/Serial.h"
+#include "platform/Speaker.h"
+#include "platform/StationDir.h"
+#include "platform/Waiter.h"
+
+namespace velk {
+
+struct SatelliteContext {
+  // A holder is anything that has these members by these names: the
+  // assembled Station, or the context of a folder above that carries them on.
+  template <class Holder>
+  SatelliteContext(Holder& h)
+      : screen(h.screen),
+        keys(h.keys),
+        dir(h.dir),
+        clock(h.clock),
+        speaker(h.speaker),
+        waiter(h.waiter),
+        processes(h.processes),
+        pointerPort(h.pointerPort),
+        core(h.core),
+        tables(h.tables),
+        map(h.map),
+        cfg(h.cfg),
+        sat(h.sat) {}
+
+  Framebuffer& screen;
+  KeyQueue& keys;
+  StationDir& dir;
+  StationClock& clock;
+  MutedSpeaker& speaker;
+  Waiter*& waiter;
+  ProcessRunner*& processes;
+  std::unique_ptr<SerialPort>& pointerPort;
+  CoreState& core;
+  StationTables& tables;
+  MapView& map;
+  Settings& cfg;
+  SatelliteState& sat;
+
+  MonoTime Mono() const { return clock.Mono(); }
+};
+
+}  // namespace velk
