@@ -236,20 +236,27 @@ bool IsPageKey(int code) {
          code == scan::CtrlPgUp;
 }
 
+// The table holds routines of the whole Station; a command of a folder below
+// takes the part of the station it works on, which the Station converts to.
+template <auto Command>
+void OnStation(Station& s) {
+  Command(s);
+}
+
 const std::vector<KeyCommand>& BuildKeyCommands() {
   static const std::vector<KeyCommand> commands = {
-      {"\r", ListEnter, "Enter", "act on the station under the list cursor"},
-      {"A", ShowAll, "A", "ALL: every packet heard"},
-      {"B", ShowBulletins, "B", "bulletins"},
+      {"\r", OnStation<ListEnter>, "Enter", "act on the station under the list cursor"},
+      {"A", OnStation<ShowAll>, "A", "ALL: every packet heard"},
+      {"B", OnStation<ShowBulletins>, "B", "bulletins"},
       {"C", ControlsKey, "C", "controls"},
       {"D", DeleteKey, "D", "delete the hooked station, or show the digipeaters used"},
-      {"E", EraseOwnLine, "E", "erase"},
+      {"E", OnStation<EraseOwnLine>, "E", "erase"},
       {"F", FileMenu, "F", "FILE menu"},
       {"G", GoToTracked, "G", "go to the tracked station"},
-      {"H", ShowHeard, "H", "HEARD log"},
+      {"H", OnStation<ShowHeard>, "H", "HEARD log"},
       {"?", HelpMenu, "?", "help"},
       {"I", InputsMenu, "I", "INPUTS menu"},
-      {"J", ShowJust, "J", "SHOW JUST one kind of station"},
+      {"J", OnStation<ShowJust>, "J", "SHOW JUST one kind of station"},
       {"K", KillKey, "K", "kill the hooked object, or the oldest message"},
       {"L", [](Station& s) { ShowLatestBeacons(s); }, "L", "LATEST beacons"},
       {">", [](Station& s) { ShowLatestBeacons(s); }, ">", "LATEST beacons"},
@@ -257,13 +264,13 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {"O", OperationsMenu, "O", "OPERATIONS menu"},
       {"P", [](Station& s) { ShowPositsList(s); }, "P", "POSITIONS list"},
       {"Q", Quit, "Q", "quit"},
-      {"R", ShowMessages, "R", "read messages"},
-      {"S", EnterMessage, "S", "send a message"},
-      {"T", ShowMail, "T", "traffic monitor"},
-      {"U", EnterUnprotoPath, "U", "digipeater path"},
+      {"R", OnStation<ShowMessages>, "R", "read messages"},
+      {"S", OnStation<EnterMessage>, "S", "send a message"},
+      {"T", OnStation<ShowMail>, "T", "traffic monitor"},
+      {"U", OnStation<EnterUnprotoPath>, "U", "digipeater path"},
       {"V", [](Station& s) { ShowView(s, ViewEntry::Enter); }, "V", "VIEW the raw lines"},
       {"W", ToggleSatelliteOverlay, "W", "satellites on the map on or off"},
-      {"X", XmtMenu, "X", "XMT menu: transmit now"},
+      {"X", OnStation<XmtMenu>, "X", "XMT menu: transmit now"},
       {"Z", [](Station& s) { AzElDisplay(s, true); }, "Z", "antenna azimuth and elevation"},
       {" ", SpaceKey, "Space", "back to the map"},
       {"#", ShowMarked, "#", "only the marked stations"},

@@ -94,7 +94,7 @@ std::int16_t HeardValue(double d) {
 // The reader's progress through one backup file.
 struct Reader {
   Reader(Station& station, bool merging) : s(station), append(merging) {}
-  Station& s;
+  FilesContext s;
   bool append;
   int ringRead = 0;
   int heardRow = 0;  // the next h line: row 0 holds the hours
@@ -473,7 +473,7 @@ std::string Shown(std::string name) {
 // not replace a fuller file.
 std::string StampedBackupName(FilesContext s) { return PlaceName(kBackupDir, "BK" + s.tables.stampNow + ".TRK"); }
 
-bool WriteBackupText(Station& s, const std::string& placedName, const std::string& text) {
+bool WriteBackupText(FilesContext s, const std::string& placedName, const std::string& text) {
   const int rows = s.core.textRows;
   PromptLine(s, " SAVING " + placedName, kSavedColour);
   const std::string shownName = s.core.errFileName;
@@ -511,7 +511,7 @@ int BackupStationCount(std::string_view text) {
   return std::max(beacons - 1, posits);
 }
 
-bool WriteBackup(Station& s, const std::string& placedName) {
+bool WriteBackup(FilesContext s, const std::string& placedName) {
   const std::string text = BackupText(s);
   // Nobody is asked here (an interrupted run): a backup of BAKS that holds
   // more stations than this run's tables stays as it is, and this run's
@@ -603,7 +603,7 @@ void ReloadBackup(Station& s, const std::string& fileName) {
   ReadBackupFile(s, PlaceName(kBackupDir, fileName), BackupLoad::Replace);
 }
 
-void NetSave(Station& s) {
+void NetSave(FilesContext s) {
   Settings& c = s.cfg;
   const MonoTime now = s.Mono();
   if (c.netPath.empty() || (now - c.lastNetSave) <= static_cast<double>(c.netSavePeriod)) return;

@@ -48,7 +48,7 @@ BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoa
 // (the error trap has been told). A file there that holds more stations
 // than the new one is kept as NAME.BAK first, and s.core.keptBackupNotice
 // says so.
-bool WriteBackup(Station& s, const std::string& placedName);
+bool WriteBackup(FilesContext s, const std::string& placedName);
 // How many stations other than the own one a backup's contents hold.
 int BackupStationCount(std::string_view text);
 
@@ -63,7 +63,7 @@ std::string BackupThereNotice(FilesContext s);
 // The start-up reload of `fileName` (placed in BAKS) into the empty tables.
 void ReloadBackup(Station& s, const std::string& fileName);
 // The periodic pass: the network master's save of netPath + "VELK.DAT".
-void NetSave(Station& s);
+void NetSave(FilesContext s);
 // FILE "N": the network path and period.
 void NetSetup(Station& s);
 

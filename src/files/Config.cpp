@@ -358,7 +358,7 @@ ConfigCommand ParseConfigCommand(std::string_view commandLine) {
   return cmd;
 }
 
-void LoadConfigDefaults(Station& s, std::string_view commandLine) {
+void LoadConfigDefaults(FilesContext s, std::string_view commandLine) {
   // Keys typed while the station was starting are not meant for its prompts.
   for (int i = 0; i < kKeysDiscardedAtStart && !s.keys.Empty(); ++i) s.keys.ReadKey();
 

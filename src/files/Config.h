@@ -35,7 +35,7 @@ std::optional<std::string> CleanConfigExt(std::string_view answer);
 
 // Every setting to its default, the file name from the command line, the
 // time stamps, and the notice that packets heard while prompts wait are kept.
-void LoadConfigDefaults(Station& s, std::string_view commandLine);
+void LoadConfigDefaults(FilesContext s, std::string_view commandLine);
 
 // Reads the configuration file when it exists; returns whether it existed.
 // A file that ends early or holds an item of the wrong kind keeps the values

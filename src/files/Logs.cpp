@@ -25,7 +25,7 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 enum class WriteMode { Replace, Append };
 
 template <typename Records>
-bool WriteLines(Station& s, const std::string& placed, const Records& records, int first, int last,
+bool WriteLines(FilesContext s, const std::string& placed, const Records& records, int first, int last,
                 WriteMode mode = WriteMode::Replace) {
   std::string text;
   for (int i = first; i <= last; ++i) {
@@ -102,7 +102,7 @@ bool Wanted(FilesContext s) { return s.cfg.logOn != 0 || s.traffic.forceFileSave
 std::string LogFileName(FilesContext s) { return "BL" + s.tables.stampNow + ".LOG"; }
 std::string HistoryFileName(FilesContext s) { return "TK" + s.tables.stampNow + ".HST"; }
 
-bool SaveLog(Station& s) {
+bool SaveLog(FilesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (t.allCount < 1 && t.logScrolledOut.empty()) return true;
@@ -134,7 +134,7 @@ bool SaveLog(Station& s) {
   return saved;
 }
 
-bool SaveHistory(Station& s) {
+bool SaveHistory(FilesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (t.trackCount < 1) return true;

@@ -9,7 +9,6 @@
 
 namespace velk {
 
-struct Station;
 
 // "BL" + stampNow + ".LOG" and "TK" + stampNow + ".HST", before placing.
 std::string LogFileName(FilesContext s);
@@ -18,10 +17,10 @@ std::string HistoryFileName(FilesContext s);
 // Writes AllLog 1..allCount to LOGS when logging is on or a backup forces
 // it, and remembers where the saved log ended (logMark).
 // Returns false when the write failed (said on the prompt line).
-bool SaveLog(Station& s);
+bool SaveLog(FilesContext s);
 // Writes TrackHistory 1..trackCount to HSTS when logging is on or a backup
 // forces it; in every case the history then restarts from the present
 // positions.
-bool SaveHistory(Station& s);
+bool SaveHistory(FilesContext s);
 
 }  // namespace velk

@@ -66,7 +66,7 @@ void ReleaseAlarm(ListsContext s) {
 
 // After a deletion the list is drawn again with the cursor where it was, then
 // the cursor goes up one row onto the line that took the deleted one's place.
-void RedrawKeepingCursor(Station& s) {
+void RedrawKeepingCursor(ListsContext s) {
   const double y = s.lists.listCursorY;
   RedrawList(s);
   s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, 4, 0);
@@ -287,7 +287,7 @@ void Permute(T& table, const std::vector<int>& order) {
 
 }  // namespace
 
-void OrderLists(Station& s) {
+void OrderLists(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   TextScreenPage(s);

@@ -80,7 +80,7 @@ int HeardAt(const StationTables& t, int slot, int index) {
   return t.Beacons[static_cast<std::size_t>(index)].heard[static_cast<std::size_t>(slot)];
 }
 
-void PositionsTitle(Station& s, ScreenMode mode) {
+void PositionsTitle(ListsContext s, ScreenMode mode) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = mode;
@@ -113,7 +113,7 @@ void PositionsFoot(ListsContext s) {
 }
 
 // The ALL header; the lines themselves follow from the caller.
-void AllTitle(Station& s) {
+void AllTitle(ListsContext s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::AllPackets;
@@ -172,13 +172,13 @@ int CursorEntry(ListsContext s) {
   return index;
 }
 
-void ResetListCursor(Station& s) {
+void ResetListCursor(ListsContext s) {
   s.lists.listCursorY = kCursorHomeRows * Rh(s);
   DrawCursor(s, kCursorColour);
   s.lists.listCursorDrawn = true;
 }
 
-void PlaceCursorOnEntry(Station& s, int index) {
+void PlaceCursorOnEntry(ListsContext s, int index) {
   const double rh = Rh(s);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
   const int row = std::clamp(index - CurrentPageStart(s) + 5, 4, 24);
@@ -188,7 +188,7 @@ void PlaceCursorOnEntry(Station& s, int index) {
   s.screen.Box(0, Px(row * rh), 639, Px((row + 1) * rh) - 1, kCursorColour);
 }
 
-void ListCursorMove(Station& s, int step) {
+void ListCursorMove(ListsContext s, int step) {
   if (!ListShown(s)) return;
   const double rh = Rh(s);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
@@ -205,7 +205,7 @@ void ListCursorMove(Station& s, int step) {
   s.lists.listCursorDrawn = true;
 }
 
-void ShowAll(Station& s) {
+void ShowAll(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int hooked = s.core.hookedLine;
@@ -228,14 +228,14 @@ void ShowAll(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowAllOnlyFrom(Station& s, std::string_view record) {
+void ShowAllOnlyFrom(ListsContext s, std::string_view record) {
   AllTitle(s);
   OnlyFrom(s, record);
   s.lists.listCursorX = kPositsCursorX;
   ResetListCursor(s);
 }
 
-void ShowLatest(Station& s) {
+void ShowLatest(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const bool full = s.core.cmdKey == ">";
@@ -299,7 +299,7 @@ std::string PositsListLine(ListsContext s, int index) {
   return line;
 }
 
-void ShowPositions(Station& s) {
+void ShowPositions(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   PositionsTitle(s, ScreenMode::Positions);
@@ -313,7 +313,7 @@ void ShowPositions(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowHeard(Station& s) {
+void ShowHeard(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   TextScreenPage(s);
@@ -340,7 +340,7 @@ void ShowHeard(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowDigis(Station& s) {
+void ShowDigis(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   TextScreenPage(s);
@@ -364,7 +364,7 @@ void ShowDigis(Station& s) {
   ResetListCursor(s);
 }
 
-void ShowJustList(Station& s) {
+void ShowJustList(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const std::string& filter = s.map.plot.justFilter;
@@ -387,7 +387,7 @@ void ShowJustList(Station& s) {
   ResetListCursor(s);
 }
 
-void RedrawList(Station& s) {
+void RedrawList(ListsContext s) {
   const ScreenMode mode = s.core.screenMode;
   if (mode == ScreenMode::AllPackets) ShowAll(s);
   else if (mode == ScreenMode::Positions) ShowPositions(s);
@@ -397,7 +397,7 @@ void RedrawList(Station& s) {
   else if (mode == ScreenMode::Digipeaters) ShowDigis(s);
 }
 
-bool PageKey(Station& s, const std::string& key) {
+bool PageKey(ListsContext s, const std::string& key) {
   if (!ListShown(s)) return false;
   int step = 0;
   if (key == ExtendedKey(scan::PgUp)) step = -kPageStep;

@@ -17,31 +17,31 @@ struct Station;
 // --- Screens (ListScreens.cpp) ----------------------------------------------
 
 // A: every new packet in arrival order; with a hooked station only its lines.
-void ShowAll(Station& s);
+void ShowAll(ListsContext s);
 // The ALL screen showing only the lines of the station whose record is given.
-void ShowAllOnlyFrom(Station& s, std::string_view record);
+void ShowAllOnlyFrom(ListsContext s, std::string_view record);
 // L or ">": the latest packet of each station ("LSL"); ">" shows whole lines.
-void ShowLatest(Station& s);
+void ShowLatest(ListsContext s);
 // P: the position table ("POSITS").
-void ShowPositions(Station& s);
+void ShowPositions(ListsContext s);
 // H: packets per hour and station for the last 23 hours ("LSH").
-void ShowHeard(Station& s);
+void ShowHeard(ListsContext s);
 // D: the raw header of each station's latest packet ("LSD").
-void ShowDigis(Station& s);
+void ShowDigis(ListsContext s);
 // The POSITIONS list filtered by the SHOW JUST filter ("POSITS-J"), not paged.
-void ShowJustList(Station& s);
+void ShowJustList(ListsContext s);
 // The names the key table uses for the P and L screens.
-inline void ShowPositsList(Station& s) { ShowPositions(s); }
-inline void ShowLatestBeacons(Station& s) { ShowLatest(s); }
+inline void ShowPositsList(ListsContext s) { ShowPositions(s); }
+inline void ShowLatestBeacons(ListsContext s) { ShowLatest(s); }
 
 // Whether screenMode is one of the list screens.
 bool ListShown(ListsContext s);
 // Draws the list on screen again at its current page start.
-void RedrawList(Station& s);
+void RedrawList(ListsContext s);
 // Page keys while a list is shown: PgUp and PgDn move the page by 16 entries,
 // the other page keys redraw it. False when no list is shown (the map or the
 // antenna page then takes the key).
-bool PageKey(Station& s, const std::string& key);
+bool PageKey(ListsContext s, const std::string& key);
 
 // The POSITIONS line of Posits[index].record: call, mark character, columns 11-80.
 std::string PositsListLine(ListsContext s, int index);
@@ -58,15 +58,15 @@ void RewritePositsLine(Station& s, int index);
 
 // Up and down arrows: one text row; past row 22 pages down, above the first
 // row pages up.
-void ListCursorMove(Station& s, int step);
+void ListCursorMove(ListsContext s, int step);
 // The cursor back above the first entry (4.5 rows), drawn.
-void ResetListCursor(Station& s);
+void ResetListCursor(ListsContext s);
 // The page start of the list on screen.
 int CurrentPageStart(ListsContext s);
 // The table index under the list cursor, or -1 when the cursor is on no entry row.
 int CursorEntry(ListsContext s);
 // Puts the list cursor on the row of entry `index` of the shown page, framed.
-void PlaceCursorOnEntry(Station& s, int index);
+void PlaceCursorOnEntry(ListsContext s, int index);
 
 // --- Hook and commands (ListCommands.cpp) ----------------------------------------
 
@@ -80,7 +80,7 @@ void ShowJust(Station& s);
 // + and -: the next or previous station in table order becomes hooked and shown.
 void StepStation(Station& s, int step);
 // FILE "OrderLsts": both tables sorted by receive time, oldest first.
-void OrderLists(Station& s);
+void OrderLists(ListsContext s);
 // OPERATIONS "Find": a callsign prefix or a "[" grid square.
 void FindStation(Station& s);
 // OPERATIONS "Query": an area query around the map cursor or a directed

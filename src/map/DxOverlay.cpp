@@ -6,7 +6,6 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
 #include "map/LabelPlacer.h"
 #include "map/Projection.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "stations/Tables.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 
 namespace velk {
 

@@ -1,7 +1,6 @@
 #include "map/PlotChange.h"
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "map/Plot.h"
 
 namespace velk {

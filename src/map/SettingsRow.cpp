@@ -5,7 +5,6 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 
 namespace velk {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/Projection.h"
 #include "map/SymbolTable.h"
 #include "map/Symbols.h"

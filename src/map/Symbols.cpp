@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "map/Glyphs.h"
 #include "map/Projection.h"
 #include "map/SymbolTable.h"

@@ -8,7 +8,6 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "platform/StationDir.h"

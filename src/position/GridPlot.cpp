@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "decode/GridSquare.h"

@@ -11,7 +11,7 @@
 #include "core/DecodeState.h"
 #include "core/Link.h"
 #include "core/MapState.h"
-#include "core/PositionState.h"
+#include "position/PositionState.h"
 #include "core/Settings.h"
 #include "core/TableState.h"
 #include "core/TncState.h"

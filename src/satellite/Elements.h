@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/SatelliteState.h"
+#include "satellite/SatelliteState.h"
 
 namespace velk {
 

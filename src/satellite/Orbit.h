@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/SatelliteState.h"
+#include "satellite/SatelliteState.h"
 
 namespace velk {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/SatelliteState.h"
+#include "satellite/SatelliteState.h"
 #include "satellite/SatelliteContext.h"
 
 namespace velk {

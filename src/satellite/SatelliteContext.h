@@ -8,7 +8,7 @@
 
 #include "core/CoreState.h"
 #include "core/MapState.h"
-#include "core/SatelliteState.h"
+#include "satellite/SatelliteState.h"
 #include "core/Settings.h"
 #include "core/TableState.h"
 #include "platform/Clock.h"

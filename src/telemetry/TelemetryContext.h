@@ -8,7 +8,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/TableState.h"
-#include "core/TelemetryState.h"
+#include "telemetry/TelemetryState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Speaker.h"

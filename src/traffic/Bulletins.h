@@ -9,7 +9,6 @@
 
 namespace velk {
 
-struct Station;
 
 // The 12-character key of a bulletin line: the sender's call + ">" + a
 // filler + the tail of the addressee, so that one sender's bulletin number

@@ -74,7 +74,7 @@ void MailBanner(TrafficContext s) { Row(s, s.core.textRows, Pad(kMailBanner, 80)
 
 }  // namespace
 
-void ShowMessages(Station& s) {
+void ShowMessages(TrafficContext s) {
   TrafficState& t = s.traffic;
   const int outCount = std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1);
   const int inCount = std::clamp(t.inCount, 0, std::min(kMsgLinesTotal, static_cast<int>(t.inMsg.size()) - 1));
@@ -125,7 +125,7 @@ void ShowMessages(Station& s) {
   s.speaker.Tone(1000, 3);
 }
 
-void ShowMail(Station& s) {
+void ShowMail(TrafficContext s) {
   const StationTables& t = s.tables;
   TextScreenPage(s);
   s.screen.Cls();
@@ -153,7 +153,7 @@ void ShowNewMailLine(TrafficContext s) {
   MailBanner(s);
 }
 
-void ShowBulletins(Station& s) {
+void ShowBulletins(TrafficContext s) {
   MessageState& m = s.traffic.msgs;
   const int count = std::clamp(m.bulletinCount, 0, std::min(kBulletinTop, static_cast<int>(m.bulletins.size()) - 1));
   const bool separators = m.groupBlankLines + count <= kBulletinTop - 1 || s.core.textRows == 43;
@@ -182,7 +182,7 @@ void ShowBulletins(Station& s) {
   s.core.newBulletin = 0;
 }
 
-void EraseBulletins(Station& s) {
+void EraseBulletins(TrafficContext s) {
   s.traffic.msgs.bulletinCount = 0;
   ShowBulletins(s);
 }

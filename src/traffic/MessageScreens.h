@@ -7,17 +7,16 @@
 
 namespace velk {
 
-struct Station;
 
 // Key R, and after every change of the message lines.
-void ShowMessages(Station& s);
+void ShowMessages(TrafficContext s);
 // Key T: the traffic monitor, oldest line first.
-void ShowMail(Station& s);
+void ShowMail(TrafficContext s);
 // A new traffic monitor line while the monitor is shown.
 void ShowNewMailLine(TrafficContext s);
 // Key B: the bulletin page; it also clears the new-bulletin notice.
-void ShowBulletins(Station& s);
+void ShowBulletins(TrafficContext s);
 // Alt-E on the bulletin page: forgets every bulletin.
-void EraseBulletins(Station& s);
+void EraseBulletins(TrafficContext s);
 
 }  // namespace velk

@@ -158,7 +158,7 @@ std::string DefaultAddressee(TrafficContext s) {
   return NextBulletin(Pad(addressee, kAddresseeWidth));
 }
 
-void CancelEntry(Station& s) {
+void CancelEntry(TrafficContext s) {
   TrafficState& t = s.traffic;
   t.outMsg[static_cast<std::size_t>(t.outCount)].clear();
   t.outState[static_cast<std::size_t>(t.outCount)] = OutLineState{};

@@ -8,7 +8,6 @@
 
 namespace velk {
 
-struct Station;
 
 void OwnEchoHeard(TrafficContext s);
 

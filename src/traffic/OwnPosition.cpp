@@ -31,10 +31,10 @@ const std::string_view kConfirmPrompt = "New position report correct and accurat
 const std::string_view kDayTimePrompt =
     "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? ";
 
-int PixelRow(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 // The record as it grows, on the row above the prompts.
-void ShowRecord(Station& s, const std::string& record) {
+void ShowRecord(TrafficContext s, const std::string& record) {
   PromptLine(s, " POS: " + Left(record, 74), kRecordFrameColour);
 }
 

@@ -242,7 +242,7 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
 TEST_F(ListScreens, ListsNeverDrawOnTheMapPage) {
   struct Case {
     const char* name;
-    void (*show)(Station&);
+    void (*show)(ListsContext);
   };
   const Case cases[] = {
       {"POSITIONS", ShowPositions}, {"ALL", ShowAll},   {"LATEST", ShowLatest},
