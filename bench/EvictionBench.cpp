@@ -17,7 +17,7 @@
 
 #include "BenchSupport.h"
 #include "core/Station.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "app/TncInput.h"
 #include "stations/Tables.h"
 

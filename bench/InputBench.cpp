@@ -14,7 +14,7 @@
 #include "core/Station.h"
 #include "core/Basic.h"
 #include "core/PositRecord.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "decode/DecodeLine.h"
 #include "decode/Header.h"
 #include "decode/ReportForms.h"

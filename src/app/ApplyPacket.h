@@ -6,26 +6,12 @@
 // made of it.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "decode/Packet.h"
+#include "intake/TablePart.h"
 
 namespace velk {
 
 struct Station;
-
-// What applying a packet leaves for the line loop to post once the packet
-// is done with (app/TncInput.h).
-struct AppliedPacket {
-  std::optional<std::string> positRecord;  // the packet's own position record
-  CarriedValues positCarried;              // what the report carried besides (altitude, overlay, ...)
-  std::string beaconLine;  // a new station text, shown once the position is posted
-  std::string nextLine;    // a line the packet brought along (a navigation receiver's waypoint), handled next
-};
-
-// What the decoder needs of the station for its next line.
-DecodeContext StationDecodeContext(const Station& s);
 
 // Shows the line and applies its packet.
 AppliedPacket ApplyPacket(Station& s, const Packet& packet);

@@ -4,7 +4,7 @@
 #include "app/TableChanges.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "app/LinkInput.h"
+#include "intake/LinkStep.h"
 #include "decode/DecodeLine.h"
 #include "decode/StationLine.h"
 #include "stations/Tables.h"

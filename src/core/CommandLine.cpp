@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "core/TableState.h"
+#include "core/RecordLayout.h"
 
 namespace velk {
 

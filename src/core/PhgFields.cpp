@@ -1,7 +1,7 @@
 #include "core/PhgFields.h"
 
 #include "core/Basic.h"
-#include "core/TableState.h"
+#include "core/RecordLayout.h"
 
 namespace velk {
 

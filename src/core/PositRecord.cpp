@@ -8,7 +8,7 @@
 #include <charconv>
 
 #include "core/Basic.h"
-#include "core/TableState.h"
+#include "core/RecordLayout.h"
 
 namespace velk {
 

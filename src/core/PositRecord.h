@@ -1,5 +1,5 @@
 // A position record as values: the one reader and the one writer of the
-// 80-column PositRecord (layout in core/TableState.h, PositLayout). The
+// 80-column PositRecord (layout in core/RecordLayout.h, PositLayout). The
 // decoders fill a PositRecord and write it once; the lists, the map and the
 // files read it back with ReadPositRecord instead of counting columns.
 #pragma once

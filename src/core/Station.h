@@ -27,7 +27,7 @@
 #include "position/PositionState.h"
 #include "satellite/SatelliteState.h"
 #include "lists/ListState.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "telemetry/TelemetryState.h"
 #include "core/TncState.h"
 #include "traffic/TrafficState.h"

@@ -6,7 +6,7 @@
 
 #include "core/Basic.h"
 #include "core/PositRecord.h"
-#include "core/TableState.h"
+#include "core/RecordLayout.h"
 #include "decode/GridSquare.h"
 #include "decode/ReportForms.h"
 

@@ -1,9 +1,9 @@
-#include "prompts/Prompts.h"
 #include "decode/ViewScreen.h"
 
 #include <string>
 
 #include "core/Basic.h"
+#include "core/Prompts.h"
 #include "core/Station.h"
 
 namespace velk {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "platform/Serial.h"
 
 namespace velk {

@@ -7,7 +7,7 @@
 
 namespace velk {
 
-std::string PrepareDemoConfig(Station& s) {
+std::string PrepareDemoConfig(FilesContext s) {
   LoadConfigDefaults(s, "");
   if (s.dir.Exists(s.cfg.configFileName)) return "";
   // An operator in downtown Denver, where the bundled traffic is.

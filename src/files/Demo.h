@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include "files/FilesContext.h"
 
 namespace velk {
 
@@ -12,6 +13,6 @@ struct Station;
 // Writes the demo configuration into the station directory of `s` unless a
 // configuration file is already there (the operator's changes stay).
 // Returns an error text, empty on success.
-std::string PrepareDemoConfig(Station& s);
+std::string PrepareDemoConfig(FilesContext s);
 
 }  // namespace velk

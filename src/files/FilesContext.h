@@ -1,25 +1,31 @@
 // What the station's files work on: the configuration, the backups, the logs
 // and the history replay read and write nearly every block of the station,
-// held here as references under the station's own names.
+// held here as references under the station's own names. Passed by value.
 #pragma once
+
+#include <memory>
 
 #include "core/CoreState.h"
 #include "core/DecodeState.h"
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
-#include "lists/ListState.h"
 #include "core/MapState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
-#include "traffic/TrafficState.h"
+#include "lists/ListState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
+#include "platform/Processes.h"
+#include "platform/Serial.h"
 #include "platform/Shell.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "position/PositionState.h"
+#include "satellite/SatelliteState.h"
+#include "traffic/TrafficState.h"
 
 namespace velk {
 
@@ -35,8 +41,10 @@ struct FilesContext {
         speaker(h.speaker),
         waiter(h.waiter),
         shell(h.shell),
+        processes(h.processes),
         radio(h.radio),
         feed(h.feed),
+        pointerPort(h.pointerPort),
         core(h.core),
         tnc(h.tnc),
         links(h.links),
@@ -45,7 +53,9 @@ struct FilesContext {
         decode(h.decode),
         traffic(h.traffic),
         map(h.map),
-        cfg(h.cfg) {}
+        cfg(h.cfg),
+        position(h.position),
+        sat(h.sat) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -54,8 +64,10 @@ struct FilesContext {
   MutedSpeaker& speaker;
   Waiter*& waiter;
   Shell*& shell;
+  ProcessRunner*& processes;
   StationLink& radio;
   StationLink& feed;
+  std::unique_ptr<SerialPort>& pointerPort;
   CoreState& core;
   TncState& tnc;
   LinkTraffic& links;
@@ -65,6 +77,8 @@ struct FilesContext {
   TrafficState& traffic;
   MapView& map;
   Settings& cfg;
+  PositionState& position;
+  SatelliteState& sat;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

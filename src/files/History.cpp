@@ -180,7 +180,7 @@ ReplayFile ReplayFileName(std::string_view answer) {
   return file;
 }
 
-std::vector<std::string> ReplayRecords(Station& s, std::string_view contents, ReplayKind kind) {
+std::vector<std::string> ReplayRecords(FilesContext s, std::string_view contents, ReplayKind kind) {
   std::vector<std::string> records;
   bool inPosits = false;
   for (std::string& line : SplitLines(contents)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "files/FilesContext.h"
 
 namespace velk {
 
@@ -30,7 +31,7 @@ struct ReplayFile {
 ReplayFile ReplayFileName(std::string_view answer);
 
 // The records a replay draws, from a file's contents.
-std::vector<std::string> ReplayRecords(Station& s, std::string_view contents, ReplayKind kind);
+std::vector<std::string> ReplayRecords(FilesContext s, std::string_view contents, ReplayKind kind);
 
 enum class ReplaySource { File, TrackHistory };
 // FILE "Replay" (asks for a file) and OPERATIONS "ReplayTrks" (the history in memory).

@@ -225,7 +225,7 @@ void ListEnter(Station& s) {
   s.core.hookedLine = -1;
 }
 
-void StepStation(Station& s, int step) {
+void StepStation(ListsContext s, int step) {
   StationTables& t = s.tables;
   ClampCounts(t);
   int i = s.core.hookedLine + step;

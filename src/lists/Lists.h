@@ -78,7 +78,7 @@ void BeaconHookedMenu(Station& s);
 // J: the SHOW JUST menu.
 void ShowJust(Station& s);
 // + and -: the next or previous station in table order becomes hooked and shown.
-void StepStation(Station& s, int step);
+void StepStation(ListsContext s, int step);
 // FILE "OrderLsts": both tables sorted by receive time, oldest first.
 void OrderLists(ListsContext s);
 // OPERATIONS "Find": a callsign prefix or a "[" grid square.

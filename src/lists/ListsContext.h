@@ -1,24 +1,31 @@
 // What the list screens and the commands on a hooked station work on: the
 // list state and the blocks of the station beneath the lists that these
-// routines read or hand on, as references under the station's own names.
+// routines read or hand on (the traffic, the map, the satellites), as
+// references under the station's own names. Passed by value.
 #pragma once
+
+#include <memory>
 
 #include "core/CoreState.h"
 #include "core/DecodeState.h"
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
-#include "lists/ListState.h"
 #include "core/MapState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
-#include "traffic/TrafficState.h"
+#include "lists/ListState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
+#include "platform/Processes.h"
+#include "platform/Serial.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "position/PositionState.h"
+#include "satellite/SatelliteState.h"
+#include "traffic/TrafficState.h"
 
 namespace velk {
 
@@ -33,8 +40,10 @@ struct ListsContext {
         clock(h.clock),
         speaker(h.speaker),
         waiter(h.waiter),
+        processes(h.processes),
         radio(h.radio),
         feed(h.feed),
+        pointerPort(h.pointerPort),
         core(h.core),
         tnc(h.tnc),
         links(h.links),
@@ -43,7 +52,9 @@ struct ListsContext {
         decode(h.decode),
         traffic(h.traffic),
         map(h.map),
-        cfg(h.cfg) {}
+        cfg(h.cfg),
+        position(h.position),
+        sat(h.sat) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -51,8 +62,10 @@ struct ListsContext {
   StationClock& clock;
   MutedSpeaker& speaker;
   Waiter*& waiter;
+  ProcessRunner*& processes;
   StationLink& radio;
   StationLink& feed;
+  std::unique_ptr<SerialPort>& pointerPort;
   CoreState& core;
   TncState& tnc;
   LinkTraffic& links;
@@ -62,6 +75,8 @@ struct ListsContext {
   TrafficState& traffic;
   MapView& map;
   Settings& cfg;
+  PositionState& position;
+  SatelliteState& sat;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

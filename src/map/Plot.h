@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "map/MapContext.h"
 
 namespace velk {

@@ -13,7 +13,7 @@
 #include "core/MapState.h"
 #include "position/PositionState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"

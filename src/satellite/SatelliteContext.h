@@ -10,7 +10,7 @@
 #include "core/MapState.h"
 #include "satellite/SatelliteState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"

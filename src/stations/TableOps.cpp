@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -98,7 +97,7 @@ PositChange UpdatePosit(StationTables& t, int index, PositRecord record, const C
   return change;
 }
 
-void HourTick(Station& s) {
+void HourTick(TablesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   ++t.hourSlot;

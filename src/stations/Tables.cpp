@@ -6,7 +6,6 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 
 namespace velk {
 
@@ -20,7 +19,7 @@ bool CallMatches(std::string_view record, std::string_view call10) {
   return Left(record, 10) == Pad(call10, 10);
 }
 
-void StopAlarm(Station& s) {
+void StopAlarm(TablesContext s) {
   s.tables.alarmDue = 0;
   s.core.alarmShown = false;
 }
@@ -54,10 +53,10 @@ std::optional<int> FindBeacon(const StationTables& t, std::string_view call10) {
 }
 
 namespace {
-bool RemovePosit(Station& s, int index);
+bool RemovePosit(TablesContext s, int index);
 }  // namespace
 
-int AddPosit(Station& s, std::string_view call10) {
+int AddPosit(TablesContext s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
   s.core.statusLabel = "Add:";
@@ -87,7 +86,7 @@ void RemoveAndRefill(Table& table, std::ptrdiff_t from, std::ptrdiff_t to) {
 }
 
 // Takes entry `index` out of the table, moving everything after it up.
-bool RemovePosit(Station& s, int index) {
+bool RemovePosit(TablesContext s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
@@ -118,7 +117,7 @@ bool RemovePosit(Station& s, int index) {
 
 }  // namespace
 
-bool DeletePosit(Station& s, int index) {
+bool DeletePosit(TablesContext s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
@@ -127,13 +126,13 @@ bool DeletePosit(Station& s, int index) {
   if (t.Posits[static_cast<std::size_t>(index)].record.type == '+') {
     PromptLine(s, kOwnObjectDeleteText, kRedBox);
     s.speaker.Bell();
-    s.Sleep(3);
+    Sleep(*s.waiter, s.clock, 3);
     return false;
   }
   return RemovePosit(s, index);
 }
 
-int AddBeacon(Station& s, std::string_view call10) {
+int AddBeacon(TablesContext s, std::string_view call10) {
   StationTables& t = s.tables;
   ClampCounts(t);
   s.core.statusLabel = "Add:";
@@ -152,7 +151,7 @@ int AddBeacon(Station& s, std::string_view call10) {
   return index;
 }
 
-void DeleteBeacon(Station& s, int index) {
+void DeleteBeacon(TablesContext s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.beaconCount) return;
@@ -162,7 +161,7 @@ void DeleteBeacon(Station& s, int index) {
   RemoveAndRefill(t.Beacons, index, t.beaconCount + 1);
 }
 
-void AppendAll(Station& s, std::string_view line) {
+void AppendAll(TablesContext s, std::string_view line) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (t.allCount + 1 >= t.allLogTop) {
@@ -191,7 +190,7 @@ void AppendAll(Station& s, std::string_view line) {
   t.AllLog[static_cast<std::size_t>(t.allCount)] = Pad(line, kBeaconWidth);
 }
 
-void ClearAll(Station& s) {
+void ClearAll(TablesContext s) {
   StationTables& t = s.tables;
   // The own entry keeps its counts of slot 0 and past the first slot as before.
   for (int i = 1; i < t.beaconSlots; ++i) {

@@ -1,17 +1,16 @@
 // The operations on the station tables: find, add and remove stations, post
 // a new position, the hourly tick. The tables themselves and their record
-// layouts are in core/TableState.h.
+// layouts are in stations/TableState.h and core/RecordLayout.h.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "core/TableState.h"
+#include "stations/TableState.h"
+#include "stations/TablesContext.h"
 
 namespace velk {
-
-struct Station;
 
 // --- Operations -------------------------------------------------------------
 
@@ -20,18 +19,18 @@ std::optional<int> FindPosit(const StationTables& t, std::string_view call10);
 // The first index 0..beaconCount whose call (columns 1-10) is call10.
 std::optional<int> FindBeacon(const StationTables& t, std::string_view call10);
 // Appends a new position entry (dropping entry 1 when full); returns its index.
-int AddPosit(Station& s, std::string_view call10);
+int AddPosit(TablesContext s, std::string_view call10);
 // Removes entry i; false when refused (a live own object: it must be killed first).
-bool DeletePosit(Station& s, int index);
+bool DeletePosit(TablesContext s, int index);
 // Appends a "NEW" beacon entry with a blank header and no counts; returns its index.
-int AddBeacon(Station& s, std::string_view call10);
+int AddBeacon(TablesContext s, std::string_view call10);
 // Removes beacon entry `index` with its header and heard counts.
-void DeleteBeacon(Station& s, int index);
+void DeleteBeacon(TablesContext s, int index);
 // Appends a 150-character line to AllLog, scrolling when full.
 // The most log lines kept for the next save after they left the ring (a
 // save that keeps failing); past it the oldest go, counted.
 inline constexpr std::size_t kMaxScrolledOutLines = 100000;
-void AppendAll(Station& s, std::string_view line);
+void AppendAll(TablesContext s, std::string_view line);
 
 // Movement result of PositionFilter.
 inline constexpr double kMoved = 2;
@@ -62,10 +61,10 @@ void AppendTrack(StationTables& t, const PositRecord& record);
 
 // The hourly tick of the heard log; also cancels an old beam heading and
 // writes the time line of the traffic monitor.
-void HourTick(Station& s);
+void HourTick(TablesContext s);
 // Empties Posits (not the own record), Beacons, AllLog, the traffic monitor
 // and the heard counts.
-void ClearAll(Station& s);
+void ClearAll(TablesContext s);
 
 
 }  // namespace velk

@@ -5,7 +5,7 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Speaker.h"

@@ -13,7 +13,7 @@ void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_vi
   StoreOwnBulletin(s, fromCall10, packet);
 }
 
-void RedrawStationSymbol(Station& s, int index) {
+void RedrawStationSymbol(TrafficContext s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (!MapPageShowable(s.core)) return;

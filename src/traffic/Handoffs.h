@@ -13,6 +13,6 @@ struct Station;
 // the bulletin page too, as from `fromCall10`.
 void StoreBulletin(TrafficContext s, std::string_view fromCall10, std::string_view packet);
 // Redraws the symbol of Posits[index].record on the map (the own station is 0).
-void RedrawStationSymbol(Station& s, int index);
+void RedrawStationSymbol(TrafficContext s, int index);
 
 }  // namespace velk

@@ -81,7 +81,7 @@ bool SendLine(Station& s, const std::string& text, Route route) {
   return true;
 }
 
-std::string BuildPosit(Station& s) {
+std::string BuildPosit(TrafficContext s) {
   PositRecord& rec = OwnPosit(s.tables);
   const StationTables& t = s.tables;
 

@@ -11,9 +11,10 @@
 #include "core/LinkTraffic.h"
 #include "core/PositRecord.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
 #include "platform/Clock.h"
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
@@ -40,7 +41,7 @@ bool TncLinkDown(const StationLink& radio);
 
 // The own position packet, cut from Posits[0].record. A stationary station (and one
 // whose comment ends "(auto)") gets a fresh time stamp in its record first.
-std::string BuildPosit(Station& s);
+std::string BuildPosit(TrafficContext s);
 // The own beacon packet: Beacons[0].record from column 18 (from column 26, without
 // the time stamp, in space mode).
 std::string BuildBeacon(const StationTables& tables, const Settings& cfg);

@@ -1,7 +1,10 @@
-// What the own transmissions, the message lines and the own position work
-// on: the traffic state and the blocks of the station beneath it that these
-// routines read or hand on, as references under the station's own names.
+// What the own transmissions, the message lines and the own position work on:
+// the traffic state and the blocks of the station beneath it that these
+// routines read or hand on (the map, the position, the TNC), as references
+// under the station's own names. Passed by value: copying it copies references.
 #pragma once
+
+#include <memory>
 
 #include "core/CoreState.h"
 #include "core/DecodeState.h"
@@ -9,15 +12,18 @@
 #include "core/LinkTraffic.h"
 #include "core/MapState.h"
 #include "core/Settings.h"
-#include "core/TableState.h"
+#include "stations/TableState.h"
 #include "core/TncState.h"
-#include "traffic/TrafficState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
+#include "platform/Processes.h"
+#include "platform/Serial.h"
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "position/PositionState.h"
+#include "traffic/TrafficState.h"
 
 namespace velk {
 
@@ -32,8 +38,10 @@ struct TrafficContext {
         clock(h.clock),
         speaker(h.speaker),
         waiter(h.waiter),
+        processes(h.processes),
         radio(h.radio),
         feed(h.feed),
+        pointerPort(h.pointerPort),
         core(h.core),
         tnc(h.tnc),
         links(h.links),
@@ -41,7 +49,8 @@ struct TrafficContext {
         decode(h.decode),
         traffic(h.traffic),
         map(h.map),
-        cfg(h.cfg) {}
+        cfg(h.cfg),
+        position(h.position) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -49,8 +58,10 @@ struct TrafficContext {
   StationClock& clock;
   MutedSpeaker& speaker;
   Waiter*& waiter;
+  ProcessRunner*& processes;
   StationLink& radio;
   StationLink& feed;
+  std::unique_ptr<SerialPort>& pointerPort;
   CoreState& core;
   TncState& tnc;
   LinkTraffic& links;
@@ -59,6 +70,7 @@ struct TrafficContext {
   TrafficState& traffic;
   MapView& map;
   Settings& cfg;
+  PositionState& position;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

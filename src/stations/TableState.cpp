@@ -1,6 +1,6 @@
 // The record helpers of the station tables: fields by layout, new records,
 // the own call, the heard counts, and the stored position of a record.
-#include "core/TableState.h"
+#include "stations/TableState.h"
 
 #include <algorithm>
 
@@ -84,12 +84,6 @@ void ClampCounts(StationTables& t) {
   t.allCount = std::clamp(t.allCount, 0, t.allLogTop - 1);
   t.trackCount = std::clamp(t.trackCount, 0, t.trackSaveAt);
   t.hourSlot = std::clamp(t.hourSlot, 0, kHourSlotTop);
-}
-
-std::string FieldText(std::string_view record, Field f) { return Mid(record, f.column, f.width); }
-
-void SetField(std::string& record, Field f, std::string_view text) {
-  SetMid(record, f.column, Pad(text, f.width));
 }
 
 std::string Call10(std::string_view call) { return Pad(call, 10); }

@@ -1,4 +1,4 @@
-#include "app/LinkInput.h"
+#include "intake/LinkStep.h"
 
 #include "core/Basic.h"
 #include "core/Station.h"
