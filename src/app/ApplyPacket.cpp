@@ -103,7 +103,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   RecordHeard(s, frame, p.killed);
   MarkPathLength(s, frame);
   if (frame.idDestination && t.curBeacon >= 0) {
-    const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 18));
+    const std::string text = RTrim(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record.text);
     if (Right(text, 3) != "NEW") {
       SetLabel(s, "ID: ");
       return;

@@ -142,13 +142,17 @@ WeatherValues ReadWeather(std::string_view text) {
   return w;
 }
 
-void ReadExtensions(PositRecord& r) {
+namespace {
+
+// The extensions from the course place on: `tail` is the course place and
+// the comment as one text.
+void ReadExtensionsOf(PositRecord& r, std::string_view tail) {
   const std::string& c = r.courseText;
   if (c.size() == 7 && c[3] == '/') {
     // A weather station's "DDD/SSS" is its wind, and dots there (no wind
     // reading) leave the other values standing.
     if (r.symbolCode == '_') {
-      r.weather = ReadWeather(std::string_view(c + r.comment));
+      r.weather = ReadWeather(tail);
     } else {
       r.course = ReadNumber(std::string_view(c).substr(0, 3));
       r.speed = ReadNumber(std::string_view(c).substr(4, 3));
@@ -160,8 +164,12 @@ void ReadExtensions(PositRecord& r) {
   } else if (c.size() == 7 && c.compare(0, 3, "RNG") == 0) {
     r.rangeMiles = ReadNumber(std::string_view(c).substr(3));
   }
-  r.altitudeFeet = ReadAltitude(c + r.comment);
+  r.altitudeFeet = ReadAltitude(tail);
 }
+
+}  // namespace
+
+void ReadExtensions(PositRecord& r) { ReadExtensionsOf(r, r.courseText + r.comment); }
 
 PositRecord ReadPositRecord(std::string_view record) {
   // Columns short of the 80 read as blanks.
@@ -187,7 +195,8 @@ PositRecord ReadPositRecord(std::string_view record) {
   r.lat = place.lat;
   r.lon = place.lon;
 
-  ReadExtensions(r);
+  // The course place and the comment stand side by side in the columns.
+  ReadExtensionsOf(r, ColumnsOf(record, L::course.column, L::course.width + L::comment.width));
   return r;
 }
 

@@ -4,6 +4,7 @@
 // files read it back with ReadPositRecord instead of counting columns.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,7 @@ void EditRecordText(PositRecord& r, Edit edit) {
 // an allocation: for the drawing, which reads a record's text as it runs.
 class PositText {
  public:
+  PositText() { std::fill(text_, text_ + sizeof text_, ' '); }
   explicit PositText(const PositRecord& r);
   std::string_view View() const { return std::string_view(text_, sizeof text_); }
 

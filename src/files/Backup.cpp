@@ -132,14 +132,14 @@ struct Reader {
     if (!Room(t.beaconCount, t.maxBeacons - 1)) return;
     ++t.beaconCount;
     const int i = t.beaconCount;
-    t.Beacons[At(i)].record = Pad(rest, kBeaconWidth);
+    t.Beacons[At(i)].record = ReadBeaconRecord(rest);
     // The file's first l line is the saving station's own beacon.
-    if (i == 1 && Left(t.Beacons[1].record, 9) == Left(t.Beacons[0].record, 9)) {
+    if (i == 1 && Left(t.Beacons[1].record.call10, 9) == Left(t.Beacons[0].record.call10, 9)) {
       t.beaconCount = 0;
-      t.Beacons[1].record = std::string(kBeaconWidth, ' ');
+      t.Beacons[1].record = BeaconRecord{};
       return;
     }
-    t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
+    t.Beacons[At(i)].header = HeaderRecord{};
     t.Beacons[At(i)].heard = {};
   }
 
@@ -296,7 +296,7 @@ struct Reader {
 void EmptyTables(FilesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
+  for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = HeaderRecord{};
   t.beaconCount = 0;
   t.positCount = 0;
   t.allCount = 0;
@@ -390,7 +390,7 @@ std::string BackupText(FilesContext s) {
   Put(out, 'c',
       PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
   const int beacons = Bounded(t.beaconCount, 0, std::min(t.beaconSlots, t.heardColumns) - 1);
-  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)].record));
+  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(WriteBeaconRecord(t.Beacons[At(i)].record)));
   for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) {
     Put(out, 's', m.outMsg[At(i)]);
     // The line's outcome follows it; a reader that does not know the kind
@@ -418,7 +418,7 @@ std::string BackupText(FilesContext s) {
     return counts.Line() + ", 999";
   };
   Put(out, 'h', std::string(kHoursLabel) + "," + heardRow(0));
-  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)].record, 10) + "," + heardRow(i));
+  for (int i = 1; i <= beacons; ++i) Put(out, 'h', t.Beacons[At(i)].record.call10 + "," + heardRow(i));
   return out;
 }
 

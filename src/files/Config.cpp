@@ -70,7 +70,10 @@ void ConfigLayout(FilesContext s, V& v) {
   std::string ownRecord = WritePositRecord(s.tables.Posits[0].record);
   v.Begin(1, Style::Printed), v.Record(ownRecord, kPositWidth), v.End();
   s.tables.Posits[0].record = ReadPositRecord(ownRecord);
-  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0].record, kBeaconWidth), v.End();
+  // The own beacon is line 2 as its 150-column text.
+  std::string ownBeacon = WriteBeaconRecord(s.tables.Beacons[0].record);
+  v.Begin(2, Style::Printed), v.Record(ownBeacon, kBeaconWidth), v.End();
+  s.tables.Beacons[0].record = ReadBeaconRecord(ownBeacon);
   v.Begin(3, Style::Printed), v.Text(c.mapListName), v.End();
   v.Begin(4, Style::Data), v.Text(c.tncPortName), v.Text(c.linkKind), v.End();
   v.Begin(5, Style::Data), v.Flag(c.aeaTnc), v.Flag(c.beaconInMinutes), v.End();
@@ -598,7 +601,8 @@ void AskOwnCallsign(Station& s) {
   s.cfg.ownCall = call;
   EditRecordText(s.tables.Posits[0].record,
                  [&call](std::string& record) { record = Pad(call + Mid(record, 10), kPositWidth); });
-  s.tables.Beacons[0].record = Pad(call + Mid(s.tables.Beacons[0].record, 10), kBeaconWidth);
+  EditBeaconRecordText(s.tables.Beacons[0].record,
+                       [&call](std::string& record) { record = Pad(call + Mid(record, 10), kBeaconWidth); });
 }
 
 namespace {
@@ -693,8 +697,7 @@ void NewUserSetup(Station& s) {
   const std::string head = call + " " + s.tables.rxStamp + s.tables.ownStamp;
   s.tables.Posits[0].record = ReadPositRecord(
       Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment), kPositWidth));
-  s.tables.Beacons[0].record =
-      Pad(head + "VELK " + std::string(kVersionText) + " on line.", kBeaconWidth);
+  s.tables.Beacons[0].record = ReadBeaconRecord(head + "VELK " + std::string(kVersionText) + " on line.");
 
   c.mapCentreLat = 0;
   c.mapCentreLon = 0;

@@ -77,9 +77,9 @@ void RedrawKeepingCursor(ListsContext s) {
 // The last entry 0..count whose first characters equal the prefix, -1 none.
 // The key and the day and time heard of an entry of either table.
 std::string_view CallOf(const PositEntry& e) { return e.record.call10; }
-std::string_view CallOf(const BeaconEntry& e) { return std::string_view(e.record).substr(0, 10); }
+std::string_view CallOf(const BeaconEntry& e) { return e.record.call10; }
 std::string TimeOf(const PositEntry& e) { return Left(e.record.rxStamp, 6); }
-std::string TimeOf(const BeaconEntry& e) { return Mid(e.record, 11, 6); }
+std::string TimeOf(const BeaconEntry& e) { return Left(e.record.rxStamp, 6); }
 
 template <typename Table>
 int LastWithPrefix(const Table& table, int count, const std::string& prefix) {
@@ -165,8 +165,7 @@ void BeaconHookedMenu(Station& s) {
   const int b = CursorEntry(s);
   if (!ValidBeacon(t, b)) return;
   t.curBeacon = b;
-  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)].record;
-  const std::string call10 = Left(beacon, 10);
+  const std::string call10 = t.Beacons[static_cast<std::size_t>(b)].record.call10;
   const int posit = FindPosit(t, call10).value_or(-1);
   t.curPosit = posit;
   if (posit >= 0) ShowHooked(s, posit);
@@ -181,7 +180,7 @@ void BeaconHookedMenu(Station& s) {
     if (posit >= 0) CentreOn(s, posit);
   } else if (key == "A") {
     t.curBeacon = b;
-    ShowAllOnlyFrom(s, beacon);
+    ShowAllOnlyFrom(s, call10);
   } else if (key == "C") {
     if (posit >= 0) {
       CentreOn(s, posit);
@@ -335,7 +334,7 @@ void FindStation(Station& s) {
       s.core.hookedLine = p;
       CentreOn(s, p);
     } else {
-      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record, 9), 41), 15, 0);
+      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record.call10, 9), 41), 15, 0);
       ShowBeaconLines(s, b);
     }
     return;

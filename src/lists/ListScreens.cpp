@@ -133,7 +133,7 @@ void OnlyFrom(ListsContext s, std::string_view record) {
   const double rh = Rh(s);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
-                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 9)
+                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record.call10, 9)
                                 : Left(record, 9);
   // The box replaces the ALL title, so its text goes too.
   TitleText(s, 2, 1, std::string(80, ' '), 10);
@@ -251,7 +251,8 @@ void ShowLatest(ListsContext s) {
   BeginPage(s, start, t.beaconCount);
   int row = kFirstListRow;
   for (int i = start; i <= s.lists.pageEnd && row <= kLastListRow; ++i) {
-    const std::string& record = t.Beacons[static_cast<std::size_t>(i)].record;
+    // The rows are the records' text.
+    const std::string record = WriteBeaconRecord(t.Beacons[static_cast<std::size_t>(i)].record);
     if (full) {
       const std::string line = RTrim(record);
       Line(s, row, line);
@@ -332,7 +333,7 @@ void ShowHeard(ListsContext s) {
   Line(s, 4, hours);
   // Entry i sits on row i - start + 6; on the first page the own entry's row stays empty.
   for (int i = std::max(start, 1); i <= s.lists.pageEnd; ++i) {
-    std::string line = Pad(Left(t.Beacons[static_cast<std::size_t>(i)].record, 10), 10);
+    std::string line = t.Beacons[static_cast<std::size_t>(i)].record.call10;
     for (int slot = newest; slot >= oldest; --slot) line += HeardCount(HeardAt(t, slot, i));
     Line(s, i - start + 6, line);
   }
@@ -354,7 +355,8 @@ void ShowDigis(ListsContext s) {
   BeginPage(s, start, t.beaconCount);
   int row = kFirstListRow;
   for (int i = start; i <= s.lists.pageEnd; ++i, ++row) {
-    const std::string& header = t.Beacons[static_cast<std::size_t>(i)].header;
+    // The row is the header record's text.
+    const std::string header = WriteHeaderRecord(t.Beacons[static_cast<std::size_t>(i)].header);
     const int gt = Instr(header, ">");
     if (gt == 0) continue;
     Line(s, row, Pad(Left(header, gt - 1), 10) + RTrim(Mid(header, gt, 49)));
@@ -420,7 +422,7 @@ void ShowOwnBeaconLine(ListsContext s) {
   // The own entry is the first row of the first page of the LATEST list;
   // on any other page or screen there is nothing to rewrite.
   if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
-  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), 15, 0);
+  s.screen.Print(kFirstListRow, 1, Pad(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 80), 80), 15, 0);
 }
 
 void RewritePositsLine(Station& s, int index) {

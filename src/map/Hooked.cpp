@@ -63,8 +63,9 @@ void ShowBeaconLines(MapContext s, int b) {
     s.screen.Print(rows - 1, 1, std::string(80, ' '), kTextColour);
     return;
   }
-  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)].record, 18), 74), 80), kTextColour);
-  const std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
+  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(t.Beacons[static_cast<std::size_t>(b)].record.text, 74), 80), kTextColour);
+  // The path is shown as the header record's text.
+  const std::string header = WriteHeaderRecord(t.Beacons[static_cast<std::size_t>(b)].header);
   const int gt = Instr(header, ">");
   if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), kTextColour);
   s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), kTextColour);

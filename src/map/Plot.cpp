@@ -441,15 +441,15 @@ void DrawPendingErase(MapContext s) {
 
 }  // namespace
 
-void EraseStationOnMap(MapContext s, int index, const PositEntry& before) {
+void EraseStationOnMap(MapContext s, int index, std::string_view beforeRecord, int beforeMark) {
   if (index < 0 || index >= s.tables.positSlots) return;
   PlotState& plot = s.map.plot;
   DrawPendingErase(s);
   // Held until the new report is drawn: a report that looks as the last one
   // did leaves the map as it is.
   plot.erasePending = index;
-  plot.eraseRecord = WritePositRecord(before.record);
-  plot.eraseMark = before.mark;
+  plot.eraseRecord.assign(beforeRecord);
+  plot.eraseMark = beforeMark;
 }
 
 void RedrawStationOnMap(Station& s, int index) {

@@ -68,7 +68,7 @@ void StepHookedStation(MapContext s, int step);
 // stored (`before`), leaving the mark of a previous place (map on screen).
 // The erase is held until RedrawStationOnMap, which drops it when the
 // station looks as it did.
-void EraseStationOnMap(MapContext s, int index, const PositEntry& before);
+void EraseStationOnMap(MapContext s, int index, std::string_view beforeRecord, int beforeMark);
 // Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
 void RedrawStationOnMap(Station& s, int index);

@@ -63,15 +63,16 @@ std::string GridSqPlot(PositionContext s) {
 
 void OwnGridBeacon(PositionContext s) {
   StationTables& t = s.tables;
-  std::string& beacon = t.Beacons[0].record;
+  BeaconRecord& beacon = t.Beacons[0].record;
   PositRecord& posit = t.Posits[0].record;
   if (s.cfg.gridMode != 0) {
     const std::string field = "@" + GridSqPlot(s) + "]";
-    SetMid(beacon, 18, field);
+    // The locator stands where the stamp does, the beacon text after it.
+    SetBeaconText(beacon, 0, field);
     SetOwnStamp(posit, field);
-    SetCourseAndComment(posit, Mid(beacon, 26));
+    SetCourseAndComment(posit, beacon.text.substr(std::min<std::size_t>(8, beacon.text.size())));
   } else {
-    SetMid(beacon, 18, t.ownStamp);
+    SetBeaconText(beacon, 0, t.ownStamp);
     SetOwnStamp(posit, t.ownStamp);
   }
 }

@@ -289,8 +289,8 @@ char NmeaSymbol(PositionContext s) {
   // this runs for every GPS sentence heard.
   const int b = FindBeacon(t, call).value_or(-1);
   if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
-    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
-    if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
+    const std::string& text = t.Beacons[static_cast<std::size_t>(b)].record.text;
+    if (Col(text, 1) == '{' && Col(text, 3) == '}') symbol = Col(text, 2);
   }
   return symbol;
 }

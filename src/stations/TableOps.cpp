@@ -82,7 +82,8 @@ PositChange UpdatePosit(StationTables& t, int index, PositRecord record, const C
 
   const double result = PositionFilter(t, i, record);
   change.posted = true;
-  change.before = t.Posits[static_cast<std::size_t>(i)];
+  change.before = PositText(t.Posits[static_cast<std::size_t>(i)].record);
+  change.beforeMark = t.Posits[static_cast<std::size_t>(i)].mark;
   change.moved = result == kMoved;
 
   PositRecord& stored = t.Posits[static_cast<std::size_t>(i)].record;

@@ -100,6 +100,65 @@ std::string NewBeaconRecord(std::string_view call10, std::string_view rxStamp, s
   return Pad(r, kBeaconWidth);
 }
 
+std::string WriteBeaconRecord(const BeaconRecord& r) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kBeaconWidth));
+  out += Pad(r.call10, BeaconLayout::call.width);
+  out += Pad(r.rxStamp, BeaconLayout::rxStamp.width);
+  out += Pad(r.text, BeaconLayout::text.width);
+  return out;
+}
+
+BeaconRecord ReadBeaconRecord(std::string_view text) {
+  BeaconRecord r;
+  r.call10 = Pad(Mid(text, BeaconLayout::call.column, BeaconLayout::call.width), BeaconLayout::call.width);
+  r.rxStamp = Pad(Mid(text, BeaconLayout::rxStamp.column, BeaconLayout::rxStamp.width), BeaconLayout::rxStamp.width);
+  r.text = Pad(Mid(text, BeaconLayout::text.column, BeaconLayout::text.width), BeaconLayout::text.width);
+  return r;
+}
+
+BeaconRecord NewBeacon(std::string_view call10, std::string_view rxStamp, std::string_view text) {
+  BeaconRecord r;
+  r.call10 = Pad(call10, BeaconLayout::call.width);
+  r.rxStamp = Pad(rxStamp, BeaconLayout::rxStamp.width);
+  r.text = Pad(text, BeaconLayout::text.width);
+  return r;
+}
+
+std::string WriteHeaderRecord(const HeaderRecord& r) {
+  return std::string(1, r.pathMark) + Pad(r.header, HeaderLayout::header.width);
+}
+
+HeaderRecord ReadHeaderRecord(std::string_view text) {
+  HeaderRecord r;
+  r.pathMark = text.empty() ? ' ' : text[0];
+  r.header = Pad(Mid(text, HeaderLayout::header.column, HeaderLayout::header.width), HeaderLayout::header.width);
+  return r;
+}
+
+HeaderRecord NewHeader(char pathMark, std::string_view rawHeader) {
+  HeaderRecord r;
+  r.pathMark = pathMark;
+  r.header = Pad(rawHeader, HeaderLayout::header.width);
+  return r;
+}
+
+bool BeaconEndsWith(const BeaconRecord& r, std::string_view tail) {
+  const std::string_view text = RTrimView(r.text);
+  const auto endsWith = [](std::string_view s, std::string_view t) {
+    return s.size() >= t.size() && s.substr(s.size() - t.size()) == t;
+  };
+  // Within the text (the usual case), no need to look at the whole line.
+  if (!text.empty() && tail.size() <= text.size()) return endsWith(text, tail);
+  return endsWith(RTrimView(WriteBeaconRecord(r)), tail);
+}
+
+void SetBeaconText(BeaconRecord& r, std::size_t at, std::string_view part) {
+  if (at >= r.text.size()) return;
+  const std::size_t n = std::min(part.size(), r.text.size() - at);
+  r.text.replace(at, n, part.substr(0, n));
+}
+
 std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
   std::string r(1, pathMark);
   r += rawHeader;

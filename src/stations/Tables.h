@@ -45,7 +45,10 @@ double PositionFilter(StationTables& t, int index, const PositRecord& newRecord)
 struct PositChange {
   int index = -1;        // the entry the position was for
   bool posted = false;   // false: refused (no such entry, a damaged report); nothing changed
-  PositEntry before;     // the entry as it stood before
+  // The entry as it stood before: its record's text (what the map takes off
+  // its old place) and its mark.
+  PositText before;
+  int beforeMark = 0;
   bool moved = false;    // a move worth a line of track history
 };
 // Posts `record` (and what the report carried besides) for entry `index`:

@@ -24,11 +24,7 @@ constexpr double kRestartBeaconSeconds = 8;
 // reads and writes by column.
 PositRecord& OwnPosit(StationTables& tables) { return tables.Posits[0].record; }
 
-std::string& OwnBeacon(StationTables& tables) {
-  std::string& rec = tables.Beacons[0].record;
-  if (rec.size() < static_cast<std::size_t>(kBeaconWidth)) rec = Pad(rec, kBeaconWidth);
-  return rec;
-}
+BeaconRecord& OwnBeacon(StationTables& tables) { return tables.Beacons[0].record; }
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -112,9 +108,10 @@ std::string BuildPosit(TrafficContext s) {
 }
 
 std::string BuildBeacon(const StationTables& tables, const Settings& cfg) {
-  const std::string& rec = tables.Beacons[0].record;
-  if (cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
-  return RTrim(Mid(rec, 18));
+  // The text, or without its stamp (its first eight characters) in space mode.
+  const std::string& text = tables.Beacons[0].record.text;
+  if (cfg.spaceMode != 0) return RTrim(Mid(text, 9));
+  return RTrim(text);
 }
 
 std::string TncBeaconCommand(std::string_view positPacket) {
@@ -122,12 +119,12 @@ std::string TncBeaconCommand(std::string_view positPacket) {
 }
 
 bool EditBeaconText(Station& s) {
-  std::string& beacon = OwnBeacon(s.tables);
+  BeaconRecord& beacon = OwnBeacon(s.tables);
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on
   // the row above it and on the bottom row.
-  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon, 18, 63), 80), 15, 0);
-  s.screen.Print(rows, 1, Pad(Mid(beacon, 81, 46), 80), 15, 0);
+  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon.text, 1, 63), 80), 15, 0);
+  s.screen.Print(rows, 1, Pad(Mid(beacon.text, 64, 46), 80), 15, 0);
 
   std::string text = InputPrompt(s, "Enter BText (or NONE) ? ");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), 15, 0);
@@ -137,15 +134,18 @@ bool EditBeaconText(Station& s) {
   text = Left(text, kBeaconTextWidth);
 
   StationTables& t = s.tables;
-  SetMid(beacon, 1, Pad(Left(OwnPosit(s.tables).call10, 9), 10) + Left(t.rxStamp, 7));
-  if (Col(beacon, 25) != ']') SetMid(beacon, 18, Left(t.ownStamp, 8));
-  SetMid(beacon, 26, Pad(text, kBeaconTextWidth));
+  beacon.call10 = Pad(Left(OwnPosit(s.tables).call10, 9), 10);
+  const std::string stamp = Left(t.rxStamp, 7);
+  beacon.rxStamp = stamp + beacon.rxStamp.substr(std::min(stamp.size(), beacon.rxStamp.size()));
+  // The stamp takes the first eight characters of the text (a locator's "]" stays), the words the rest.
+  if (Col(beacon.text, 8) != ']') SetBeaconText(beacon, 0, Left(t.ownStamp, 8));
+  SetBeaconText(beacon, 8, Pad(text, kBeaconTextWidth));
   if (s.cfg.gridMode != 0) SetCourseAndComment(OwnPosit(s.tables), Pad(text, kPositWidth - 44));
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
   s.traffic.beaconNext = s.Mono();
-  AppendAll(s, beacon);
+  AppendAll(s, WriteBeaconRecord(beacon));
   return true;
 }
 

@@ -356,7 +356,7 @@ void XmtMenu(Station& s) {
     SendMessages(s, "U");
   } else if (key == "P") {
     if (s.cfg.spaceMode != 0) {
-      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record, 26)));
+      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record.text, 9)));
     } else {
       SendPosit(s);
     }

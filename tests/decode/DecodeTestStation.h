@@ -45,7 +45,7 @@ inline void Feed(Station& s, const std::string& line) {
 inline std::string BeaconText(Station& s, const std::string& call) {
   s.tables.curBeacon = FindBeacon(s.tables, Call10(call)).value_or(-1);
   if (s.tables.curBeacon < 0) return "";
-  return RTrim(Mid(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].record, 18));
+  return RTrim(Mid(WriteBeaconRecord(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].record), 18));
 }
 
 // The stored position record of a station, "" when unknown.

@@ -84,7 +84,7 @@ TEST_F(NmeaSymbolTest, SymbolBySsid) {
   EXPECT_EQ(SymbolOf("N0CALL-16"), 'P');
   // A symbol named in braces at the start of the station's text wins.
   const int added = AddBeacon(s, Call10("N0CALL-9"));
-  SetMid(s.tables.Beacons[static_cast<std::size_t>(added)].record, 18, "{k} on the road");
+  EditBeaconRecordText(s.tables.Beacons[static_cast<std::size_t>(added)].record, [&](std::string& r) { SetMid(r, 18, "{k} on the road"); });
   EXPECT_EQ(SymbolOf("N0CALL-9"), 'k');
   // The own station keeps its own symbol.
   EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetMid(r, 44, "y"); });

@@ -221,7 +221,7 @@ TEST_F(ConfigTest, SaveAndReadGiveBackTheSameFile) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
   a->tables.Posits[0].record = ReadPositRecord(Pad("W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington", 80));
-  a->tables.Beacons[0].record = Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150);
+  a->tables.Beacons[0].record = ReadBeaconRecord(Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150));
   Settings& c = a->cfg;
   c.tncPortOn = -1;
   c.tncPortName = "COM2:";
@@ -613,7 +613,7 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
     const ConfigProblem p = ReadConfigText(*s, inputs[i]);
     EXPECT_FALSE(p.ok()) << "input " << i;
     EXPECT_EQ(WritePositRecord(s->tables.Posits[0].record).size(), 80u) << "input " << i;
-    EXPECT_EQ(s->tables.Beacons[0].record.size(), 150u) << "input " << i;
+    EXPECT_EQ(WriteBeaconRecord(s->tables.Beacons[0].record).size(), 150u) << "input " << i;
     EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed) << "input " << i;
   }
 }
@@ -621,7 +621,7 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
 TEST_F(ConfigTest, LineBreaksInsideItemsCannotShiftTheFile) {
   auto s = NewStation();
   LoadConfigDefaults(*s, "");
-  s->tables.Beacons[0].record = Pad("ME        142130 @142130/two\r\nlines", 150);
+  s->tables.Beacons[0].record = ReadBeaconRecord(Pad("ME        142130 @142130/two\r\nlines", 150));
   s->cfg.netPath = "A\nB";
   s->cfg.unprotoPath = " VIA\rRELAY";
   EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed);
@@ -687,7 +687,7 @@ TEST_F(ConfigTest, NewUserDialogue) {
     const std::string zone = row.zulu ? "z" : "/";
     const std::string head = std::string(row.call) + " 142130 @142130" + zone;
     EXPECT_EQ(WritePositRecord(s->tables.Posits[0].record), Pad(head + "0000.00N/00000.00W-VELK station", 80)) << row.name;
-    EXPECT_EQ(s->tables.Beacons[0].record, Pad(head + "VELK 0.4 on line.", 150)) << row.name;
+    EXPECT_EQ(WriteBeaconRecord(s->tables.Beacons[0].record), Pad(head + "VELK 0.4 on line.", 150)) << row.name;
   }
 }
 

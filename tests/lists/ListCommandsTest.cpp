@@ -110,8 +110,8 @@ TEST_F(ListCommands, BeaconMenuDeletesCreatesAndShowsAll) {
   ShowLatest(s);
   EnterOn(2, "D");
   EXPECT_EQ(s.tables.beaconCount, 2);
-  EXPECT_EQ(Left(s.tables.Beacons[2].record, 2), "B3");
-  EXPECT_EQ(Left(s.tables.Beacons[2].header, 4), "*B3>");
+  EXPECT_EQ(Left(WriteBeaconRecord(s.tables.Beacons[2].record), 2), "B3");
+  EXPECT_EQ(Left(WriteHeaderRecord(s.tables.Beacons[2].header), 4), "*B3>");
   EXPECT_EQ(RTrim(Left(Row(8), 9)), "B3");
 
   ShowLatest(s);
@@ -157,8 +157,8 @@ TEST_F(ListCommands, EnterOnTheMapHooksReleasesOrFindsNothing) {
 TEST_F(ListCommands, HookedLinesShowPositionBeaconPathAndCounts) {
   AddPosits(1);
   AddBeacon(s, Call10("S1"));
-  s.tables.Beacons[1].record = NewBeaconRecord(Call10("S1"), "141530 ", ">hello there");
-  s.tables.Beacons[1].header = NewHeaderRecord('*', "S1>APRS,WIDE1-1*:");
+  s.tables.Beacons[1].record = ReadBeaconRecord(NewBeaconRecord(Call10("S1"), "141530 ", ">hello there"));
+  s.tables.Beacons[1].header = ReadHeaderRecord(NewHeaderRecord('*', "S1>APRS,WIDE1-1*:"));
   s.tables.hourSlot = 2;
   s.tables.Beacons[1].heard[2] = 5;
   s.core.hookedLine = 1;
@@ -201,7 +201,7 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   const char* times[] = {"", "141530 ", "140100 ", "141000 "};
   for (int i = 1; i <= 3; ++i) {
     EditRecordText(s.tables.Posits[static_cast<std::size_t>(i)].record, [&](std::string& r) { SetMid(r, 11, times[i]); });
-    SetMid(s.tables.Beacons[static_cast<std::size_t>(i)].record, 11, times[i]);
+    EditBeaconRecordText(s.tables.Beacons[static_cast<std::size_t>(i)].record, [&](std::string& r) { SetMid(r, 11, times[i]); });
   }
   s.tables.hourSlot = 1;
   s.tables.Beacons[1].heard[1] = 11;
@@ -217,8 +217,8 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   const char* beaconOrder[] = {"", "B2", "B3", "B1"};
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(RTrim(Left(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(i)].record), 10)), order[i]) << "posit " << i;
-    EXPECT_EQ(RTrim(Left(s.tables.Beacons[static_cast<std::size_t>(i)].record, 10)), beaconOrder[i]) << "beacon " << i;
-    EXPECT_EQ(Mid(s.tables.Beacons[static_cast<std::size_t>(i)].header, 2, 2), beaconOrder[i]) << "header " << i;
+    EXPECT_EQ(RTrim(Left(WriteBeaconRecord(s.tables.Beacons[static_cast<std::size_t>(i)].record), 10)), beaconOrder[i]) << "beacon " << i;
+    EXPECT_EQ(Mid(WriteHeaderRecord(s.tables.Beacons[static_cast<std::size_t>(i)].header), 2, 2), beaconOrder[i]) << "header " << i;
   }
   EXPECT_EQ(s.tables.Beacons[3].heard[1], 11);
   EXPECT_EQ(s.tables.Posits[3].mark, -1);

@@ -138,8 +138,8 @@ TEST_F(ListScreens, PageKeysBelongToTheMapOutsideLists) {
 
 TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   AddBeacons(2);
-  s.tables.Beacons[2].header = NewHeaderRecord('.', "B2>APRS,A,B,C,D*:");
-  s.tables.Beacons[2].record = NewBeaconRecord(Call10("B2"), "141530 ", ">" + std::string(100, 'x') + "END");
+  s.tables.Beacons[2].header = ReadHeaderRecord(NewHeaderRecord('.', "B2>APRS,A,B,C,D*:"));
+  s.tables.Beacons[2].record = ReadBeaconRecord(NewBeaconRecord(Call10("B2"), "141530 ", ">" + std::string(100, 'x') + "END"));
   s.tables.hourSlot = 3;
   s.tables.slotHours[1] = 13;
   s.tables.slotHours[2] = 14;
@@ -154,7 +154,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   EXPECT_EQ(Row(4), "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
   EXPECT_EQ(RTrim(Row(6)), "N0CALL    141530 >own beacon");
   EXPECT_EQ(RTrim(Row(7)), "B1        141530 >text of B1");
-  EXPECT_EQ(Row(8), Left(s.tables.Beacons[2].record, 80));
+  EXPECT_EQ(Row(8), Left(WriteBeaconRecord(s.tables.Beacons[2].record), 80));
   EXPECT_EQ(RTrim(Row(9)), "");
 
   s.core.cmdKey = ">";

@@ -37,7 +37,7 @@ class TablesTest : public ::testing::Test {
     s.tables.rxStamp = kRx;
     s.tables.stampNow = "141530";
     s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0CALL"), kRx));
-    s.tables.Beacons[0].record = NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon");
+    s.tables.Beacons[0].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon"));
   }
   // Adds stations S1, S2, ... to Posits.
   void AddPosits(int n) {
@@ -47,7 +47,7 @@ class TablesTest : public ::testing::Test {
     for (int i = 1; i <= n; ++i) AddBeacon(s, Call10("B" + std::to_string(i)));
   }
   static std::string_view KeyOf(const PositEntry& e) { return e.record.call10; }
-  static std::string_view KeyOf(const BeaconEntry& e) { return e.record; }
+  static std::string_view KeyOf(const BeaconEntry& e) { return e.record.call10; }
   template <typename Table>
   std::string CallAt(const Table& table, int i) {
     return RTrim(Left(KeyOf(table[static_cast<std::size_t>(i)]), 10));
@@ -263,8 +263,8 @@ TEST_F(TablesTest, FindAndAddBeacon) {
   AddBeacons(1);
   EXPECT_EQ(AddBeacon(s, Call10("B2")), 2);
   EXPECT_EQ(s.tables.beaconCount, 2);
-  EXPECT_EQ(s.tables.Beacons[2].record, NewBeaconRecord(Call10("B2"), kRx, "NEW"));
-  EXPECT_EQ(s.tables.Beacons[2].header, std::string(80, ' '));
+  EXPECT_EQ(WriteBeaconRecord(s.tables.Beacons[2].record), NewBeaconRecord(Call10("B2"), kRx, "NEW"));
+  EXPECT_EQ(WriteHeaderRecord(s.tables.Beacons[2].header), std::string(80, ' '));
   EXPECT_EQ(s.core.statusLabel, "Add:");
   EXPECT_EQ(FindBeacon(s.tables, Call10("N0CALL")), 0);
   EXPECT_EQ(FindBeacon(s.tables, Call10("B1")), 1);
@@ -275,7 +275,7 @@ TEST_F(TablesTest, AddingThe79thBeaconDropsEntryOneWithItsCounts) {
   s.tables.hourSlot = 2;
   AddBeacons(78);
   for (int i = 1; i <= 78; ++i) {
-    s.tables.Beacons[static_cast<std::size_t>(i)].header = NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:");
+    s.tables.Beacons[static_cast<std::size_t>(i)].header = ReadHeaderRecord(NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:"));
     s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(i);
     s.tables.Beacons[static_cast<std::size_t>(i)].heard[2] = static_cast<std::int16_t>(i + 1);
   }
@@ -284,8 +284,8 @@ TEST_F(TablesTest, AddingThe79thBeaconDropsEntryOneWithItsCounts) {
   EXPECT_EQ(CallAt(s.tables.Beacons, 1), "B2");
   EXPECT_EQ(CallAt(s.tables.Beacons, 77), "B78");
   EXPECT_EQ(CallAt(s.tables.Beacons, 78), "NEWEST");
-  EXPECT_EQ(RTrim(s.tables.Beacons[1].header), "*B2>APRS:");
-  EXPECT_EQ(s.tables.Beacons[78].header, std::string(80, ' '));
+  EXPECT_EQ(RTrim(WriteHeaderRecord(s.tables.Beacons[1].header)), "*B2>APRS:");
+  EXPECT_EQ(WriteHeaderRecord(s.tables.Beacons[78].header), std::string(80, ' '));
   EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
   EXPECT_EQ(s.tables.Beacons[77].heard[2], 79);
   EXPECT_EQ(s.tables.Beacons[78].heard[1], 0) << "the new station starts uncounted";
@@ -296,14 +296,14 @@ TEST_F(TablesTest, DeleteBeaconMovesLaterEntriesDown) {
   s.tables.hourSlot = 1;
   AddBeacons(4);
   for (int i = 1; i <= 4; ++i) s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(10 * i);
-  s.tables.Beacons[3].header = NewHeaderRecord('.', "B3>APRS:");
+  s.tables.Beacons[3].header = ReadHeaderRecord(NewHeaderRecord('.', "B3>APRS:"));
   AddPosit(s, Call10("B2"));
   s.tables.beaconPageStart = 4;
   DeleteBeacon(s, 2);
   EXPECT_EQ(s.tables.beaconCount, 3);
   EXPECT_EQ(CallAt(s.tables.Beacons, 2), "B3");
   EXPECT_EQ(CallAt(s.tables.Beacons, 3), "B4");
-  EXPECT_EQ(RTrim(s.tables.Beacons[2].header), ".B3>APRS:");
+  EXPECT_EQ(RTrim(WriteHeaderRecord(s.tables.Beacons[2].header)), ".B3>APRS:");
   EXPECT_EQ(s.tables.Beacons[2].heard[1], 30);
   EXPECT_EQ(s.tables.Beacons[3].heard[1], 40);
   EXPECT_EQ(s.tables.beaconPageStart, 3) << "the page start stays within the count";
@@ -655,7 +655,7 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   s.tables.alarmDue = -1;
   s.tables.trackPosit = 3;
   const std::string ownPosit = WritePositRecord(s.tables.Posits[0].record);
-  const std::string ownBeacon = s.tables.Beacons[0].record;
+  const std::string ownBeacon = WriteBeaconRecord(s.tables.Beacons[0].record);
   ClearAll(s);
   EXPECT_EQ(s.tables.positCount, 0);
   EXPECT_EQ(s.tables.beaconCount, 0);
@@ -667,10 +667,10 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   EXPECT_EQ(s.tables.trackPosit, -1);
   EXPECT_EQ(s.core.cmdKey, "L");
   EXPECT_EQ(WritePositRecord(s.tables.Posits[0].record), ownPosit);
-  EXPECT_EQ(s.tables.Beacons[0].record, ownBeacon);
+  EXPECT_EQ(WriteBeaconRecord(s.tables.Beacons[0].record), ownBeacon);
   EXPECT_EQ(RTrim(WritePositRecord(s.tables.Posits[3].record)), "");
   EXPECT_EQ(s.tables.Posits[3].mark, 0);
-  EXPECT_EQ(RTrim(s.tables.Beacons[2].record), "");
+  EXPECT_EQ(RTrim(WriteBeaconRecord(s.tables.Beacons[2].record)), "");
   EXPECT_EQ(s.tables.Beacons[2].heard[1], 0);
   EXPECT_EQ(RTrim(s.tables.mailRing[2]), "");
   s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL")).value_or(-1);
@@ -686,7 +686,7 @@ namespace {
 // The first index 0..count whose columns 1-10 are call10: what the index
 // must answer.
 std::string_view KeyOf(const PositEntry& e) { return e.record.call10; }
-std::string_view KeyOf(const BeaconEntry& e) { return e.record; }
+std::string_view KeyOf(const BeaconEntry& e) { return e.record.call10; }
 
 template <typename Table>
 int Scan(const Table& records, int count, const std::string& call10) {
@@ -724,7 +724,7 @@ TEST_F(BigTablesTest, TenThousandStationsAddFindEvictAndDelete) {
   EXPECT_EQ(t.beaconCount, 10000);
   EXPECT_EQ(t.allCount, 10001);
   EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[1].record), 10)), "S51") << "the oldest 50 were evicted";
-  EXPECT_EQ(RTrim(Left(t.Beacons[10000].record, 10)), "S10050");
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[10000].record), 10)), "S10050");
   for (const char* call : {"S1", "S50", "S51", "S5000", "S10050", "N0CALL", "NOBODY"}) ExpectFinds(call);
   s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL")).value_or(-1);
   EXPECT_EQ(t.curPosit, 0) << "the own record";
@@ -766,7 +766,7 @@ TEST_F(BigTablesTest, ShrinkingKeepsTheNewestEntriesAndTheirCounts) {
   EXPECT_EQ(t.positCount, 100);
   EXPECT_EQ(t.beaconCount, 100);
   EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[1].record), 10)), "S201");
-  EXPECT_EQ(RTrim(Left(t.Beacons[100].record, 10)), "S300");
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[100].record), 10)), "S300");
   EXPECT_EQ(t.Beacons[1].heard[1], 201 % 90) << "the counts move with their stations";
   EXPECT_EQ(t.trackPosit, 90) << "an index follows its station";
   EXPECT_EQ(t.alarmPosit, -1) << "an index of a dropped station names nothing";

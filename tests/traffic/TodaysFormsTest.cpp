@@ -132,7 +132,7 @@ TEST_F(TodaysFormsTest, TheBeaconGoesOutAsAStatus) {
   s.cfg.todaysForms = true;
   s.cfg.amtorMode = 0;
   s.tnc.unprotoCmd = BuildUnprotoCmd(s);
-  s.tables.Beacons[0].record = Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth);
+  s.tables.Beacons[0].record = ReadBeaconRecord(Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth));
   s.traffic.beaconNext = s.Mono() - 1;
   SendBeacon(s);
   EXPECT_EQ(Sent(), "N0CALL>APZVLK,RELAY:>211930zVELK 0.4 on line.");
