@@ -114,7 +114,7 @@ void Housekeeping(Station& s) {
   // nothing can go out: the due packets wait for it instead of being taken
   // for sent.
   // A link that came up since the last pass gets its set-up first.
-  ServiceTncLink(s);
+  ServiceTncLink(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   if (s.pointerPort) s.pointerPort->Service(s.clock.Wall());
   // The own packets go out while either link can take them; each goes only
   // where it can.

@@ -163,7 +163,7 @@ std::string SetupMenu(Station& s) {
   else if (answer == "O") OtherSetupMenu(s);
   else if (answer == "P") SetPositPeriod(s);
   else if (answer == "S") result = "SAVE";
-  else if (answer == "T") InitTnc(s);
+  else if (answer == "T") InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   BlankBottomRow(s);
   StatusLine(s);
   return result;

@@ -45,6 +45,8 @@ namespace velk {
 
 namespace {
 
+constexpr double kFirstTransmitDelaySeconds = 2;  // from the TNC set-up to the first beacon and report
+
 constexpr int kHorizonEntries = 200;
 
 }  // namespace
@@ -100,6 +102,20 @@ std::string ReadOrAskConfiguration(Station& s) {
   return damage;
 }
 
+void OpenPortsAtStart(Station& s) {
+  // The End key brings the operator back to the view the station started with.
+  s.map.homeView = {s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange};
+  OpenPorts(s, {s.map.mapCentreLat, s.map.mapCentreLon});
+  const MonoTime now = s.Mono();
+  s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
+  s.traffic.positNext = now + kFirstTransmitDelaySeconds;
+  if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {
+    s.map.foreground = 15;
+    s.map.background = 0;
+  }
+  SettingsRow(s);
+}
+
 void StartStation(Station& s, const std::string& dosCommandLine) {
   CoreState& c = s.core;
   // 1. Program defaults; 2. the tables are allocated by their constructors.
@@ -145,8 +161,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   }
   // 13. Ports and the TNC.
   c.hookedLine = -1;
-  OpenPorts(s);
-  SettingsRow(s);
+  OpenPortsAtStart(s);
   Pause(s, 0.02);
   if (s.radio.port) s.radio.port->ReadAll();
   // 14. Horizon table.

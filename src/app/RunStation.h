@@ -20,6 +20,10 @@ void StartStation(Station& s, const std::string& dosCommandLine);
 // Returns the text that names the damage ("" for a sound file), for the
 // start to show again once the map is drawn over the first notice.
 std::string ReadOrAskConfiguration(Station& s);
+// Step 13 of start-up: the home view the End key returns to, the ports and
+// the TNC's set-up, the first beacon and position report due 2 s later, the
+// screen's text colours and the settings rows.
+void OpenPortsAtStart(Station& s);
 // One turn of the main loop; returns true when the turn did some work (a key,
 // a line from the TNC, a housekeeping pass), false when it found nothing.
 bool LoopTurn(Station& s);

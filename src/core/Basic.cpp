@@ -166,11 +166,13 @@ double ScanNumber(std::string_view s, std::size_t& end, bool& overflow) {
 
 }  // namespace
 
-std::string Mid(std::string_view s, int position, int count) {
+std::string Mid(std::string_view s, int position, int count) { return std::string(MidView(s, position, count)); }
+
+std::string_view MidView(std::string_view s, int position, int count) {
   if (position < 1) position = 1;
-  if (count <= 0 || static_cast<std::size_t>(position) > s.size()) return "";
+  if (count <= 0 || static_cast<std::size_t>(position) > s.size()) return {};
   const std::size_t start = static_cast<std::size_t>(position - 1);
-  return std::string(s.substr(start, static_cast<std::size_t>(count)));
+  return s.substr(start, static_cast<std::size_t>(count));
 }
 
 std::string Left(std::string_view s, int count) {

@@ -13,6 +13,9 @@ namespace velk {
 // MID(s, p, n): n characters from the 1-based position p; bounds-safe (a
 // position past the end gives "", p < 1 is taken as 1).
 std::string Mid(std::string_view s, int position, int count = 0x7fffffff);
+// The same characters as Mid, seen in place: for reading a field of a record
+// without copying it. The view lives as long as s.
+std::string_view MidView(std::string_view s, int position, int count = 0x7fffffff);
 std::string Left(std::string_view s, int count);
 std::string Right(std::string_view s, int count);
 // The 1-based column `position` of s as one character, or a blank when past the end.

@@ -25,6 +25,9 @@ struct LabelGrid {
     int colour = 0;
   };
   std::vector<Placed> calls;
+  // The texts of `calls`: most stations of full tables have no call on the
+  // map, and this says so without looking through the placed ones.
+  std::unordered_set<std::string> placedNames;
   // Station calls with no free spot on this map: a set, since with full
   // tables of thousands most calls are left out and each is looked up.
   std::unordered_set<std::string> callsLeftOutNames;

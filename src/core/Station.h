@@ -29,7 +29,7 @@
 #include "lists/ListState.h"
 #include "stations/TableState.h"
 #include "telemetry/TelemetryState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
 #include "traffic/TrafficState.h"
 
 namespace velk {

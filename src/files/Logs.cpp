@@ -50,7 +50,7 @@ bool WriteLines(FilesContext s, const std::string& placed, const Records& record
 
 // Where a history save goes: the minute's name, or, when a file of that
 // name is already there (an earlier save in the same minute, or another
-// run's), the first free ".H01" .. ".Z99" beside it, so every save keeps its
+// run's), the ".H01" .. ".Z99" after the highest beside it, so every save keeps its
 // own file. A minute that has used all 1,899 of them has its saves added to
 // the last: the names never run out and no file is ever replaced.
 struct HistoryTarget {
@@ -60,25 +60,31 @@ struct HistoryTarget {
 
 HistoryTarget FreeHistoryName(FilesContext s) {
   const std::string name = HistoryFileName(s);
-  if (!s.dir.Exists(PlaceName("HSTS", name))) return {name};
   const std::string base = name.substr(0, name.rfind('.') + 1);
+  // One listing of the minute's names: with small tables a busy channel
+  // saves many times a minute, and each name looked up alone would read the
+  // whole directory again to be sure no other spelling of it is there.
+  bool baseTaken = false;
+  int highest = 0;  // the highest numbered name taken, 0 for none
+  for (const std::string& entry : s.dir.List(PlaceName("HSTS", base + "*"))) {
+    const std::string upper = Upper(entry);
+    if (upper == name) {
+      baseTaken = true;
+      continue;
+    }
+    if (upper.size() != base.size() + 3 || upper.compare(0, base.size(), base) != 0) continue;
+    const char letter = upper[base.size()], tens = upper[base.size() + 1], units = upper[base.size() + 2];
+    if (letter < 'H' || letter > 'Z' || tens < '0' || tens > '9' || units < '0' || units > '9') continue;
+    highest = std::max(highest, (letter - 'H') * 100 + (tens - '0') * 10 + (units - '0'));
+  }
+  if (!baseTaken) return {name};
   auto numbered = [&](int n) {
     return base + static_cast<char>('H' + n / 100) + static_cast<char>('0' + n / 10 % 10) +
            static_cast<char>('0' + n % 10);
   };
   constexpr int kLast = ('Z' - 'H') * 100 + 99;
-  // The names are taken in order, so a free one is found by halving.
-  int low = 1, high = kLast + 1;  // every name below `low` is taken; `high` is free or past the end
-  if (!s.dir.Exists(PlaceName("HSTS", numbered(low)))) return {numbered(low)};
-  while (high - low > 1) {
-    const int middle = (low + high) / 2;
-    if (s.dir.Exists(PlaceName("HSTS", numbered(middle)))) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  if (high <= kLast) return {numbered(high)};
+  // The names are taken in order: the next one follows the highest taken.
+  if (highest < kLast) return {numbered(highest + 1)};
   return {numbered(kLast), WriteMode::Append};
 }
 

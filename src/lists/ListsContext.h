@@ -13,7 +13,8 @@
 #include "core/MapState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
+#include "traffic/TrafficState.h"
 #include "lists/ListState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
@@ -25,7 +26,6 @@
 #include "platform/Waiter.h"
 #include "position/PositionState.h"
 #include "satellite/SatelliteState.h"
-#include "traffic/TrafficState.h"
 
 namespace velk {
 

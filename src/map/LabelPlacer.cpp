@@ -52,6 +52,13 @@ void LeaveOut(std::unordered_set<std::string>& leftOut, const std::string& text)
 
 void Placed(LabelGrid& c, const std::string& text, const CellBox& box, double x, double y, int colour) {
   c.calls.push_back({text, box.row, box.column, box.length, x, y, colour});
+  c.placedNames.insert(text);
+}
+
+// Takes a placed call off the list; its cells are the caller's to free.
+void Unplace(LabelGrid& c, std::vector<LabelGrid::Placed>::iterator placed) {
+  c.placedNames.erase(placed->text);
+  c.calls.erase(placed);
 }
 
 void Write(MapContext s, const CellBox& box, std::string_view text, int colour) {
@@ -72,8 +79,11 @@ void Erase(MapContext s, const CellBox& box) {
 void PlaceNow(MapContext s, double x, double y, const std::string& text, int colour) {
   LabelGrid& c = Cells(s);
   const int length = static_cast<int>(text.size());
-  const auto known = std::find_if(c.calls.begin(), c.calls.end(), [&](const LabelGrid::Placed& p) { return p.text == text; });
-  const std::vector<CellBox> spots = SpotsBeside(s, x, y, length);
+  const auto known = !c.placedNames.contains(text)
+                          ? c.calls.end()
+                          : std::find_if(c.calls.begin(), c.calls.end(),
+                                         [&](const LabelGrid::Placed& p) { return p.text == text; });
+  const LabelSpots spots = SpotsBeside(s, x, y, length);
   if (known != c.calls.end()) {
     const CellBox was{known->row, known->column, known->length};
     if (colour != 1 && std::find(spots.begin(), spots.end(), was) != spots.end()) {
@@ -84,7 +94,7 @@ void PlaceNow(MapContext s, double x, double y, const std::string& text, int col
     // colour 1): the call leaves its old place, which is free again; the
     // old symbol stays as the track.
     Erase(s, was);
-    c.calls.erase(known);
+    Unplace(c, known);
     if (colour == 1) return;
   }
   if (colour == 1) return;  // a previous place that had no call shown gets none
@@ -106,6 +116,7 @@ void ResetLabelCells(MapContext s) {
   c.rows = std::max(1, s.core.textRows);
   c.uses.assign(static_cast<std::size_t>(c.rows * kColumns), LabelGrid::Free);
   c.calls.clear();
+  c.placedNames.clear();
   c.callsLeftOutNames.clear();
   c.dxLeftOut = 0;
   c.countShown = false;
@@ -163,30 +174,31 @@ void TakeMarkCells(MapContext s, double x, double y, double half) {
     }
     Erase(s, {p.row, p.column, p.length});
     c.pending.push_back({p.text, p.x, p.y, p.colour});
-    c.calls.erase(c.calls.begin() + static_cast<std::ptrdiff_t>(i));
+    Unplace(c, c.calls.begin() + static_cast<std::ptrdiff_t>(i));
   }
   for (int row = r0; row <= r1; ++row) TakeCells(c, {row, c0, c1 - c0 + 1}, LabelGrid::Blocked);
 }
 
 void TakeSymbolCells(MapContext s, double x, double y) { TakeMarkCells(s, x, y, kSymbolHalf); }
 
-std::vector<CellBox> SpotsBeside(MapContext s, double x, double y, int length) {
+LabelSpots SpotsBeside(MapContext s, double x, double y, int length) {
   if (!Finite(x, y) || length <= 0) return {};
   const int c0 = CellColumn(x - kSymbolHalf), c1 = CellColumn(x + kSymbolHalf);
   const int r0 = CellRow(s, y - kSymbolHalf), r1 = CellRow(s, y + kSymbolHalf);
   const int row = CellRow(s, y);
   const int centred = CellColumn(x) - length / 2;
-  std::vector<CellBox> spots = {
-      {row, c1 + 1, length},        // right
-      {row, c0 - length, length},   // left
-      {r0 - 1, centred, length},    // above
-      {r1 + 1, centred, length},    // below
-  };
+  LabelSpots spots;
+  spots.boxes[0] = {row, c1 + 1, length};       // right
+  spots.boxes[1] = {row, c0 - length, length};  // left
+  spots.boxes[2] = {r0 - 1, centred, length};   // above
+  spots.boxes[3] = {r1 + 1, centred, length};   // below
+  spots.count = 4;
   // A symbol across two rows has a right and a left on the other row too.
   const int other = row == r0 ? r1 : r0;
   if (other != row) {
-    spots.push_back({other, c1 + 1, length});
-    spots.push_back({other, c0 - length, length});
+    spots.boxes[4] = {other, c1 + 1, length};
+    spots.boxes[5] = {other, c0 - length, length};
+    spots.count = 6;
   }
   return spots;
 }
@@ -224,6 +236,9 @@ void FinishCallLabels(MapContext s) {
   std::vector<LabelGrid::Pending> pending;
   pending.swap(c.pending);
   for (const LabelGrid::Pending& p : pending) PlaceNow(s, p.x, p.y, p.text, p.colour);
+  // The list keeps its room for the next whole plot.
+  pending.clear();
+  if (c.pending.empty()) c.pending.swap(pending);
   ShowLeftOutCount(s);
 }
 

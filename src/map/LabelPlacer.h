@@ -5,6 +5,7 @@
 // free spot of several (right, left, above, below) or left out and counted.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,17 @@ void TakeSymbolCells(MapContext s, double x, double y);
 // The cells of a mark reaching halfPixels round the screen point (a city's dot).
 void TakeMarkCells(MapContext s, double x, double y, double halfPixels);
 // The spots tried for a label of `length` beside a symbol at the screen
-// point, in order: right, left, above, below.
-std::vector<CellBox> SpotsBeside(MapContext s, double x, double y, int length);
+// point, in order: right, left, above, below (at most six; a symbol across
+// two rows has a right and a left on each). Held in place: a whole plot asks
+// for them once a station.
+struct LabelSpots {
+  std::array<CellBox, 6> boxes{};
+  int count = 0;
+  const CellBox* begin() const { return boxes.data(); }
+  const CellBox* end() const { return boxes.data() + count; }
+  bool empty() const { return count == 0; }
+};
+LabelSpots SpotsBeside(MapContext s, double x, double y, int length);
 
 // A station's call beside its symbol (the plot calls this instead of writing
 // the text itself). A call plotted again keeps its spot while that is still

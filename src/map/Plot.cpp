@@ -70,7 +70,7 @@ bool LabelAllowed(MapContext s, char symbol, std::string_view record, bool alway
   if (symbol == 'm' && range > 32) return false;
   if (symbol == ' ') return false;
   // While a SHOW JUST filter is in force the old stations go unlabelled.
-  if (s.core.justOn != 0 && StampAge(s, Mid(record, 10, 8)) > 2) return false;
+  if (s.core.justOn != 0 && StampAge(s, MidView(record, 10, 8)) > 2) return false;
   if (s.core.key == "*" && !alwaysShow) return false;
   return true;
 }
@@ -119,7 +119,7 @@ double RangeCircle(MapContext s, std::string_view record, double lat, double lon
 
 double StampAge(MapContext s, std::string_view stamp) {
   const double now = HoursOf(s.tables.stampNow);
-  double then = HoursOf(Mid(stamp, 2, 6));
+  double then = HoursOf(MidView(stamp, 2, 6));
   const char first = Col(stamp, 1);
   const char zone = Col(stamp, 8);
   const bool utcStamp = first == 'Z' || zone == 'z';
@@ -147,10 +147,10 @@ int StationColour(MapContext s, std::string_view record, PlotMode mode) {
       case '+': colour = 14; break;
       default: colour = 12; break;
     }
-    if (Mid(record, 53, 3) == "raw") colour = 7;
+    if (MidView(record, 53, 3) == "raw") colour = 7;
   }
-  if (Mid(record, 45, 6) == "WIDE-R" || Mid(record, 53, 6) == "WIDE-R") colour = 10;
-  if (Mid(record, 45, 4) == "CZAR" || Mid(record, 53, 4) == "CZAR") colour = 12;
+  if (MidView(record, 45, 6) == "WIDE-R" || MidView(record, 53, 6) == "WIDE-R") colour = 10;
+  if (MidView(record, 45, 4) == "CZAR" || MidView(record, 53, 4) == "CZAR") colour = 12;
   if (s.cfg.fadeOn != 0 && StampAge(s, record.substr(std::min<std::size_t>(9, record.size()), 8)) > 2) colour = 8;
   return colour;
 }
@@ -158,8 +158,8 @@ int StationColour(MapContext s, std::string_view record, PlotMode mode) {
 CourseSpeed RecordCourseSpeed(std::string_view record) {
   const char mark = Col(record, 48);
   if (mark != '/' && mark != '@' && mark != '1') return {};
-  const std::string courseText = Mid(record, 45, 3);
-  const std::string speedText = Mid(record, 49, 3);
+  const std::string_view courseText = MidView(record, 45, 3);
+  const std::string_view speedText = MidView(record, 49, 3);
   CourseSpeed cs;
   cs.course = courseText.find('%') == std::string::npos ? Val(courseText) : 0;
   cs.speed = speedText.find('%') == std::string::npos ? Val(speedText) : 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Colour.h"
@@ -229,6 +230,31 @@ class Framebuffer {
   void ForgetDrawnCells(int page, int textRow);
   void ResetTextCells(int page);
 
+  // A drawing string worked out once: the pixels it sets relative to the
+  // rounded starting pen, in drawing order, and the pen's moves. Only strings
+  // whose picture does not depend on where they start (no turn, no absolute
+  // move) are usable; the others are interpreted each time.
+  struct CompiledDraw {
+    struct Pixel {
+      std::int16_t dx, dy;
+      std::int16_t colour;  // a c command's colour number, or -1 for the drawing's own
+    };
+    struct Move {
+      std::int32_t dx, dy;
+      bool returns;  // an n move: the pen goes back
+    };
+    bool usable = false;
+    bool drawsAny = false;
+    std::vector<Pixel> pixels;
+    std::vector<std::int16_t> rows;  // the pixel rows the pixels are on, each once
+    std::vector<Move> moves;
+    int left = 0, right = 0, top = 0, bottom = 0;  // the pixels' extent
+  };
+  static CompiledDraw CompileDraw(std::string_view commands);
+  const CompiledDraw& CompiledDrawFor(std::string_view commands);
+  // The interpreted drawing, for any string and any pen.
+  void InterpretDraw(std::string_view commands, int colour);
+
   void HLine(int x1, int x2, int y, int colour);
   // Draws a clipped line; the style pattern starts at bit 15 at (x1, y1).
   void StyledLine(long x1, long y1, long x2, long y2, int colour, std::uint16_t style);
@@ -257,6 +283,12 @@ class Framebuffer {
   std::uint64_t generation_ = 0;
   ScreenFonts fonts_;
   std::vector<std::uint8_t> paintVisited_;  // Paint's marks, all 0 between fills
+  // The symbols draw the same few strings thousands of times a map.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, CompiledDraw, TextHash, std::equal_to<>> compiledDraws_;
 };
 
 }  // namespace velk

@@ -131,7 +131,7 @@ std::string ModesMenu(Station& s) {
     return result;
   }
   // The TNC's unproto destination follows the modes.
-  InitTnc(s);
+  InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   s.screen.Print(2, 54, std::string(25, ' '), kTextColour, 0);
   return result;
 }

@@ -14,7 +14,7 @@
 #include "position/PositionState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Station.h"
+#include "core/CoreContext.h"
 
 namespace velk {
 
@@ -21,7 +21,7 @@ std::string StripLineNoise(std::string line) {
   return line;
 }
 
-std::string ReadLine(Station& s, double timeoutSeconds, bool* ended) {
+std::string ReadLine(LinkContext s, double timeoutSeconds, bool* ended) {
   if (ended) *ended = true;
   LineBuffer& rx = s.radio.rxBuffer;
   s.tnc.lineTimeout = timeoutSeconds;
@@ -56,7 +56,7 @@ std::string ReadLine(Station& s, double timeoutSeconds, bool* ended) {
     // Nothing new: sleep until bytes may have arrived or the time is up. The
     // floor keeps a waiter that moves simulated time from being asked for a
     // step too small to change the clock.
-    s.Sleep(std::max(timeoutSeconds - waited, kMinSleepSeconds));
+    Sleep(*s.waiter, s.clock, std::max(timeoutSeconds - waited, kMinSleepSeconds));
   }
   return StripLineNoise(std::move(line));
 }
@@ -68,7 +68,7 @@ bool CallCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 
-void Hold(Station& s, std::string line) {
+void Hold(LinkContext s, std::string line) {
   if (s.tnc.heldLines.size() >= kMaxHeldLines) {
     s.tnc.heldLines.pop_front();
     ++s.tnc.heldLinesDropped;
@@ -96,7 +96,7 @@ std::size_t FrameAfterPrompt(std::string_view line) {
 // A frame run together with the prompts before it is held; the reply is the
 // prompt text. A line still arriving (the read ran out of time) is not
 // held: the frame's start goes back to the buffer to be completed.
-std::string SplitOffFrame(Station& s, std::string line, bool ended = true) {
+std::string SplitOffFrame(LinkContext s, std::string line, bool ended = true) {
   const std::size_t at = FrameAfterPrompt(line);
   if (at == std::string::npos) return line;
   if (ended) {
@@ -122,7 +122,7 @@ bool IsMonitoredLine(std::string_view line) {
   return CallCharacter(line[gt + 1]);
 }
 
-std::string ReadTncReply(Station& s, double timeoutSeconds) {
+std::string ReadTncReply(LinkContext s, double timeoutSeconds) {
   const MonoTime start = s.Mono();
   for (;;) {
     const double left = timeoutSeconds - (s.Mono() - start);
@@ -169,11 +169,11 @@ std::size_t HoldFrom(StationLink& link, std::deque<std::string>& held, bool moni
 
 }  // namespace
 
-std::size_t HoldLinesWhileWaiting(Station& s) {
+std::size_t HoldLinesWhileWaiting(LinkContext s) {
   return HoldFrom(s.radio, s.tnc.heldLines, false) + HoldFrom(s.feed, s.feed.heldLines, true);
 }
 
-void DiscardTncReplies(Station& s) {
+void DiscardTncReplies(LinkContext s) {
   LineBuffer& rx = s.radio.rxBuffer;
   if (s.radio.port && s.radio.port->BytesWaiting() > 0) rx.Append(s.radio.port->ReadAll());
   while (std::optional<std::string> line = rx.TakeLine()) {

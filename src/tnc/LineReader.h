@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "core/LineBuffer.h"
+#include "tnc/TncContext.h"
 
 namespace velk {
 
-struct Station;
 
 // Drops control characters from the start of a line: the line feed that
 // follows the previous carriage return and other line noise. A leading STX
@@ -24,7 +24,7 @@ std::string StripLineNoise(std::string line);
 // station clock; after a time-out the result is whatever had arrived, possibly
 // empty.
 // `ended`, when given, says whether the line came with its line end.
-std::string ReadLine(Station& s, double timeoutSeconds = kLineTimeoutSeconds, bool* ended = nullptr);
+std::string ReadLine(LinkContext s, double timeoutSeconds = kLineTimeoutSeconds, bool* ended = nullptr);
 
 // True for a line in the monitor's "SRC>DST...:" header form: a frame
 // heard, not a reply of the TNC's command interpreter.
@@ -36,7 +36,7 @@ bool IsMonitoredLine(std::string_view line);
 // together with a frame ("cmd:K1ABC>APRS:...", "cmd:cmd:K1ABC>APRS:...")
 // count as the reply and the frame is held; a frame whose end has not come
 // when the time is up waits in the buffer, never taken cut.
-std::string ReadTncReply(Station& s, double timeoutSeconds = kLineTimeoutSeconds);
+std::string ReadTncReply(LinkContext s, double timeoutSeconds = kLineTimeoutSeconds);
 
 // The most lines kept for the decoder while the station cannot take them
 // (a command reply is awaited, a prompt waits for the operator): about eight
@@ -47,11 +47,11 @@ inline constexpr std::size_t kMaxHeldLines = 250000;
 // the links are taken off them and kept in s.tnc.heldLines (the radio's)
 // and s.feed.heldLines, in the order they came, for the main loop to decode once control is back with it. A line
 // still arriving stays in the buffer. Returns the number of lines taken.
-std::size_t HoldLinesWhileWaiting(Station& s);
+std::size_t HoldLinesWhileWaiting(LinkContext s);
 
 // Drops what the TNC has printed (its echoes and prompts) except monitored
 // frames, which are kept for the decoder; a frame still arriving stays in the
 // buffer to be completed.
-void DiscardTncReplies(Station& s);
+void DiscardTncReplies(LinkContext s);
 
 }  // namespace velk

@@ -5,7 +5,6 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 #include "core/Version.h"
 #include "platform/Secrets.h"
 #include "stations/Tables.h"
@@ -30,7 +29,7 @@ constexpr std::string_view kNoPermissionLine =
     "TNC: permission denied. Join the dialout group: sudo adduser $USER dialout";
 
 // The status box holds 20 characters; a server's comment line is cut to fit.
-void ShowNotice(Station& s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
+void ShowNotice(TncContext s, const std::string& text, int colour) { StatusBox(s, Left(text, 20), colour); }
 
 std::string LinkNoticeText(const std::string& notice) {
   // "# logresp N0CALL verified, server T2X": what matters is the verdict.
@@ -41,22 +40,22 @@ std::string LinkNoticeText(const std::string& notice) {
   return notice;
 }
 
-FeedIdentity OwnIdentity(const Station& s) {
+FeedIdentity OwnIdentity(const StationTables& tables, const Settings& cfg) {
   FeedIdentity who;
-  who.call = OwnCall(s.tables);
-  who.rangeKm = s.cfg.feedRangeKm;
-  who.filter = s.cfg.feedFilter;
+  who.call = OwnCall(tables);
+  who.rangeKm = cfg.feedRangeKm;
+  who.filter = cfg.feedFilter;
   // A position of 0, 0 is what a station that never set its own has.
-  if (s.cfg.ownLat != 0 || s.cfg.ownLon != 0) {
-    who.latitude = s.cfg.ownLat;
-    who.longitude = -s.cfg.ownLon;  // the settings keep west positive
+  if (cfg.ownLat != 0 || cfg.ownLon != 0) {
+    who.latitude = cfg.ownLat;
+    who.longitude = -cfg.ownLon;  // the settings keep west positive
   }
   return who;
 }
 
 }  // namespace
 
-KissParameters ReadKissParameters(Station& s) {
+KissParameters ReadKissParameters(TncContext s) {
   const std::optional<std::string> text = s.dir.ReadFile(kKissParameterFile);
   if (!text) return {};
   std::string problems;
@@ -65,7 +64,7 @@ KissParameters ReadKissParameters(Station& s) {
   return p;
 }
 
-std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
+std::unique_ptr<SerialPort> OpenTncLink(TncContext s, const LinkSpec& spec) {
   Clock* clock = s.clock.Base();
   switch (spec.kind) {
     case LinkSpec::Kind::Text:
@@ -73,7 +72,6 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
     case LinkSpec::Kind::Kiss:
       return std::make_unique<KissLink>(OpenSerialLink(spec.link), clock, ReadKissParameters(s), s.cfg.kissPort);
     case LinkSpec::Kind::Feed: {
-      const Station* station = &s;
       // The passcode is never kept in the configuration; a configured feed
       // takes it from the environment.
       std::string passcode = spec.passcode;
@@ -81,7 +79,7 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
       // While the passcode is held no core file may carry it.
       if (!passcode.empty() && passcode != "-1") KeepSecretsOutOfDumps();
       return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
-                                        [station] { return OwnIdentity(*station); }, std::string(kVersionText));
+                                        [&tables = s.tables, &cfg = s.cfg] { return OwnIdentity(tables, cfg); }, std::string(kVersionText));
     }
     case LinkSpec::Kind::None:
     case LinkSpec::Kind::Script:
@@ -91,19 +89,19 @@ std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec) {
   return nullptr;
 }
 
-bool TncCanTransmit(const Station& s) { return s.radio.Up() && s.radio.port->CanTransmit(); }
+bool TncCanTransmit(TncContext s) { return s.radio.Up() && s.radio.port->CanTransmit(); }
 
-bool FeedCanTransmit(const Station& s) { return s.feed.CanTransmit(); }
+bool FeedCanTransmit(TncContext s) { return s.feed.CanTransmit(); }
 
-bool GateWanted(const Station& s) { return s.cfg.igate || s.tnc.igateForRun; }
+bool GateWanted(TncContext s) { return s.cfg.igate || s.tnc.igateForRun; }
 
-bool GateRunning(const Station& s) { return GateWanted(s) && s.feed.CanTransmit(); }
+bool GateRunning(TncContext s) { return GateWanted(s) && s.feed.CanTransmit(); }
 
 namespace {
 
 // One link's pass: its port serviced, its state and notices taken; the radio
 // gets the TNC set-up whenever it comes up (a feed logs in by itself).
-void ServiceLink(Station& s, StationLink& link) {
+void ServiceLink(TncContext s, StationLink& link, MapCentre centre) {
   link.notice.clear();
   if (!link.port) {
     link.shownState = LinkState::Closed;
@@ -155,7 +153,7 @@ void ServiceLink(Station& s, StationLink& link) {
     // takes it back at once has a TNC (or a far side) that lost the set-up
     // though the link was never seen down.
     const bool back = link.wasUp && (before == LinkState::Down || link.setupSent);
-    if (link.kind == LinkKind::Radio) InitTnc(s);
+    if (link.kind == LinkKind::Radio) InitTnc(s, centre);
     link.setupSent = true;
     link.setUpConnection = link.port->Connections();
     // First in the queue: shown on this pass unless the other link has news.
@@ -187,9 +185,9 @@ void ServiceLink(Station& s, StationLink& link) {
 
 }  // namespace
 
-void ServiceTncLink(Station& s) {
-  ServiceLink(s, s.radio);
-  ServiceLink(s, s.feed);
+void ServiceTncLink(TncContext s, MapCentre centre) {
+  ServiceLink(s, s.radio, centre);
+  ServiceLink(s, s.feed, centre);
 }
 
 std::string LinkDownNotice(const StationLink& link) {
@@ -206,7 +204,7 @@ std::string LinkDownNotice(const StationLink& link) {
   return Left(who + reason, 20);
 }
 
-std::string TncDownNotice(const Station& s) { return LinkDownNotice(s.radio); }
+std::string TncDownNotice(TncContext s) { return LinkDownNotice(s.radio); }
 
 std::string LinkDownText(const StationLink& link) {
   const std::string reason = link.port ? link.port->DownReason() : std::string();
@@ -223,9 +221,9 @@ std::string LinkDownText(const StationLink& link) {
   return text;
 }
 
-std::string TncDownText(const Station& s) { return LinkDownText(s.radio); }
+std::string TncDownText(TncContext s) { return LinkDownText(s.radio); }
 
-void ShowTncLinkNotice(Station& s) {
+void ShowTncLinkNotice(TncContext s) {
   // One status box for both links: the radio's news first; the feed's when
   // the radio has none.
   StationLink& shown = !s.radio.notice.empty() ? s.radio : s.feed;
@@ -251,12 +249,12 @@ std::string LinkStateWord(const StationLink& link) {
   return "up";
 }
 
-std::string LinkStatesText(const Station& s) {
+std::string LinkStatesText(TncContext s) {
   const std::string gate = !GateWanted(s) ? "" : GateRunning(s) ? " GATE:on" : " GATE:off";
   return "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed) + gate;
 }
 
-void ShowLinkStates(Station& s) {
+void ShowLinkStates(TncContext s) {
   // Drawn only while a feed is in use, so a station with its one radio link
   // keeps the top row it always had; the auto-track notice has the place
   // while it is on.

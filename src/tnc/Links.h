@@ -11,9 +11,11 @@
 
 #include "platform/Serial.h"
 
+#include "tnc/TncContext.h"
+#include "tnc/TncControl.h"
+
 namespace velk {
 
-struct Station;
 struct KissParameters;
 struct StationLink;
 
@@ -23,48 +25,48 @@ inline constexpr std::string_view kKissParameterFile = "SYSTEM\\KISS.TNC";
 // Opens a text TNC, KISS or feed link (never null for those: a link that is
 // not up yet comes up by itself). nullptr for none; for the simulated TNC
 // and the script's port (which the program makes itself) too.
-std::unique_ptr<SerialPort> OpenTncLink(Station& s, const LinkSpec& spec);
+std::unique_ptr<SerialPort> OpenTncLink(TncContext s, const LinkSpec& spec);
 
 // SYSTEM\KISS.TNC, or the defaults when it is missing; problems in it are
 // shown in the status box.
-KissParameters ReadKissParameters(Station& s);
+KissParameters ReadKissParameters(TncContext s);
 
 // Once per housekeeping pass, before anything is sent, for both links: lets
 // a dropped link try to come back, runs the TNC set-up when the radio has
 // come up since the last pass, and takes what each link has to say (lost,
 // back, its login's answer, its notices, input it had to drop) for
-// ShowTncLinkNotice.
-void ServiceTncLink(Station& s);
+// ShowTncLinkNotice. `centre`: for the set-up (BuildUnprotoCmd).
+void ServiceTncLink(TncContext s, MapCentre centre);
 // What the status box says while a link is down: lost once it has been
 // up; while it never was, why, when the link gives a reason ("TNC: no such
 // device"), else connecting (a bridge that has not answered yet, a feed
 // whose server has not answered the login).
 std::string LinkDownNotice(const StationLink& link);
-std::string TncDownNotice(const Station& s);  // the radio's
+std::string TncDownNotice(TncContext s);  // the radio's
 // The same, in full for the prompt line and the error output: the link, why
 // it is down and what to do ("" while the link gives no reason).
 std::string LinkDownText(const StationLink& link);
-std::string TncDownText(const Station& s);  // the radio's
+std::string TncDownText(TncContext s);  // the radio's
 // Shows the links' news in the status box (after the transmit status has
 // drawn there) and their states on the top row.
-void ShowTncLinkNotice(Station& s);
+void ShowTncLinkNotice(TncContext s);
 
 // A link's state in a word or two for the top row: "off", "conn", "up",
 // "lost", "rx only", "rx,unverified".
 std::string LinkStateWord(const StationLink& link);
 // "RF:up NET:rx,unverified GATE:off", the top row's link field.
-std::string LinkStatesText(const Station& s);
+std::string LinkStatesText(TncContext s);
 // Draws that field while a feed is open.
-void ShowLinkStates(Station& s);
+void ShowLinkStates(TncContext s);
 
 // True when the station may send its packets over the radio now.
-bool TncCanTransmit(const Station& s);
+bool TncCanTransmit(TncContext s);
 // True when the feed is up with a verified login.
-bool FeedCanTransmit(const Station& s);
+bool FeedCanTransmit(TncContext s);
 
 // The receive gateway was asked for (IGATE, --igate).
-bool GateWanted(const Station& s);
+bool GateWanted(TncContext s);
 // ... and can run: a feed up with a verified login.
-bool GateRunning(const Station& s);
+bool GateRunning(TncContext s);
 
 }  // namespace velk

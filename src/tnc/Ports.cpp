@@ -2,7 +2,6 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
 #include "tnc/TncLog.h"
@@ -10,8 +9,6 @@
 namespace velk {
 
 namespace {
-
-constexpr double kFirstTransmitDelaySeconds = 2;
 
 bool NamesAPort(const std::string& name) {
   const std::string n = Upper(RTrim(LTrim(name)));
@@ -23,7 +20,7 @@ int Speed(const std::string& baudText) { return static_cast<int>(Cint(Val(baudTe
 // The link the settings name: a today's link by name, else the text TNC on
 // the configured port. A name the platform cannot use is reported like any
 // bad file name ("COM9:-BadName") and the channel stays closed.
-std::optional<LinkSpec> ConfiguredLink(Station& s) {
+std::optional<LinkSpec> ConfiguredLink(TncContext s) {
   const std::string name = RTrim(LTrim(s.cfg.link.empty() ? s.cfg.tncPortName : s.cfg.link));
   if (!NamesAPort(name)) return std::nullopt;
   std::optional<LinkSpec> spec = ParseLinkSpec(name, Speed(s.cfg.tncBaud));
@@ -38,7 +35,7 @@ std::optional<LinkSpec> ConfiguredLink(Station& s) {
 
 // The feed the settings name, if any. A configured feed never holds its
 // passcode; the link takes it from the environment.
-std::optional<LinkSpec> ConfiguredFeed(Station& s) {
+std::optional<LinkSpec> ConfiguredFeed(TncContext s) {
   const std::string name = RTrim(LTrim(s.cfg.feedLink));
   if (!NamesAPort(name)) return std::nullopt;
   std::optional<LinkSpec> spec = ParseLinkSpec(name, 0);
@@ -52,7 +49,7 @@ std::optional<LinkSpec> ConfiguredFeed(Station& s) {
   return spec;
 }
 
-void OpenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec) {
+void OpenLink(TncContext s, StationLink& link, const std::optional<LinkSpec>& spec) {
   if (spec) {
     link.port = OpenTncLink(s, *spec);
     link.openKind = spec->kind;
@@ -62,7 +59,7 @@ void OpenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec
   if (link.port && s.tnc.logFile) link.port = std::make_unique<LoggedSerial>(std::move(link.port), s.tnc.logFile);
 }
 
-std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, const std::string& baudText) {
+std::unique_ptr<SerialPort> OpenChannel(TncContext s, const std::string& name, const std::string& baudText) {
   std::unique_ptr<SerialPort> port = OpenSerial(name, Speed(baudText));
   if (!port) {
     const std::string fileName = s.core.errFileName;
@@ -75,7 +72,7 @@ std::unique_ptr<SerialPort> OpenChannel(Station& s, const std::string& name, con
 
 }  // namespace
 
-void ReopenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec) {
+void ReopenLink(TncContext s, StationLink& link, const std::optional<LinkSpec>& spec) {
   link.port.reset();
   link.rxBuffer.Clear();
   link.commandLine.reset();
@@ -84,10 +81,7 @@ void ReopenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& sp
   OpenLink(s, link, spec);
 }
 
-void OpenPorts(Station& s) {
-  // The End key brings the operator back to the view the station started with.
-  s.map.homeView = {s.map.mapCentreLat, s.map.mapCentreLon, s.map.viewRange};
-
+void OpenPorts(TncContext s, MapCentre centre) {
   // The line parameters (no parity, 8 data bits, 1 stop bit, no handshake
   // lines) and COM3/COM4 are the platform's business: OpenSerial maps every
   // "COMn:" name to its device directly.
@@ -107,7 +101,7 @@ void OpenPorts(Station& s) {
     // plugged in) is set up by the housekeeping pass when it comes up.
     s.radio.setupSent = false;
     if (s.radio.Up()) {
-      InitTnc(s);
+      InitTnc(s, centre);
       s.radio.setupSent = true;
       s.radio.setUpConnection = s.radio.port->Connections();
       s.radio.wasUp = true;
@@ -117,14 +111,6 @@ void OpenPorts(Station& s) {
   if ((s.cfg.pointerOn != 0 || s.cfg.delormeMode != 0) && !s.pointerPort &&
       NamesAPort(s.cfg.port2Name)) {
     s.pointerPort = OpenChannel(s, s.cfg.port2Name, s.cfg.port2Baud);
-  }
-
-  const MonoTime now = s.Mono();
-  s.traffic.beaconNext = now + kFirstTransmitDelaySeconds;
-  s.traffic.positNext = now + kFirstTransmitDelaySeconds;
-  if (s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega) {
-    s.map.foreground = 15;
-    s.map.background = 0;
   }
 }
 

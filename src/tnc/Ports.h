@@ -6,19 +6,20 @@
 
 #include "platform/Serial.h"
 
+#include "tnc/TncContext.h"
+#include "tnc/TncControl.h"
+
 namespace velk {
 
-struct Station;
 struct StationLink;
 
 // Opens the ports the settings name (a TNC port the program already plugged
-// in is used as it is), initialises the TNC, makes the first beacon and
-// position report due 2 s later and draws the settings row.
-void OpenPorts(Station& s);
+// in is used as it is) and initialises the TNC (`centre`: BuildUnprotoCmd).
+void OpenPorts(TncContext s, MapCentre centre);
 
 // Closes a link and opens `spec` in its place (none: it stays closed), as
 // SETUP does when the operator names another link; the radio is set up as
 // soon as it is up.
-void ReopenLink(Station& s, StationLink& link, const std::optional<LinkSpec>& spec);
+void ReopenLink(TncContext s, StationLink& link, const std::optional<LinkSpec>& spec);
 
 }  // namespace velk

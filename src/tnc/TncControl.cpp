@@ -8,7 +8,6 @@
 #include "core/ErrorTrap.h"
 #include "core/Locator.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 #include "platform/Keyboard.h"
 #include "platform/StationDir.h"
 
@@ -39,7 +38,7 @@ constexpr std::string_view kQuitScreen[] = {
 constexpr double kResumeNoticeSeconds = 5;  // or until the next key
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 
-bool WideColourScreen(const Station& s) { return s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega; }
+bool WideColourScreen(TncContext s) { return s.core.videoMode == DisplayAdapter::Vga || s.core.videoMode == DisplayAdapter::Ega; }
 
 // The name a file error shows: the DOS name without its directory.
 std::string BareName(std::string_view dosName) {
@@ -49,7 +48,7 @@ std::string BareName(std::string_view dosName) {
 
 // Reads a command file from the station directory; a missing one goes
 // through the error trap with its bare name and gives no lines.
-std::optional<std::vector<std::string>> ReadCommandFile(Station& s, std::string_view dosName) {
+std::optional<std::vector<std::string>> ReadCommandFile(TncContext s, std::string_view dosName) {
   std::optional<std::string> text = s.dir.ReadFile(dosName);
   if (!text) {
     const int number = s.dir.LastError() != 0 ? s.dir.LastError() : err::FileNotFound;
@@ -63,7 +62,7 @@ std::optional<std::vector<std::string>> ReadCommandFile(Station& s, std::string_
 // The terminal's text area: rows 3 to the second-last, written like a
 // teletype with a cursor, scrolling up when it runs off the bottom.
 struct TerminalText {
-  Station& s;
+  TncContext s;
   int foreground = 15;
   int background = 0;
   int row = 3;
@@ -106,7 +105,7 @@ struct TerminalText {
 
 // What the TNC sent meanwhile, copied to the terminal; a "\" right after a
 // backspace is the TNC's echo of the deletion and is not shown.
-void CopyTncToScreen(Station& s, TerminalText& text, bool& backspaced) {
+void CopyTncToScreen(TncContext s, TerminalText& text, bool& backspaced) {
   if (!s.radio.port || s.radio.port->BytesWaiting() == 0) return;
   for (char c : s.radio.port->ReadAll()) {
     if (c == '\\' && backspaced) continue;
@@ -126,7 +125,7 @@ double BaudStretch(std::string_view tncBaud) {
   return 1;
 }
 
-void Wait(Station& s, double seconds) {
+void Wait(LinkContext s, double seconds) {
   // The monotonic clock never jumps at midnight or when the station sets its
   // time, so the wait ends after exactly this long.
   const MonoTime deadline = s.Mono() + seconds;
@@ -136,23 +135,23 @@ void Wait(Station& s, double seconds) {
   }
 }
 
-void Pause(Station& s, double seconds) {
+void Pause(LinkContext s, double seconds) {
   if (seconds < 0.1) seconds *= BaudStretch(s.cfg.tncBaud);
   Wait(s, seconds);
 }
 
-void SendTnc(Station& s, std::string_view bytes) {
+void SendTnc(LinkContext s, std::string_view bytes) {
   if (s.radio.port) s.radio.port->Write(bytes);
 }
 
-void SendTncLine(Station& s, std::string_view text, double pauseSeconds) {
+void SendTncLine(LinkContext s, std::string_view text, double pauseSeconds) {
   SendTnc(s, std::string(text) + "\r");
   Pause(s, pauseSeconds);
 }
 
-void DiscardTncInput(Station& s) { DiscardTncReplies(s); }
+void DiscardTncInput(LinkContext s) { DiscardTncReplies(s); }
 
-std::string BuildUnprotoCmd(Station& s) {
+std::string BuildUnprotoCmd(TncContext s, MapCentre centre) {
   std::string cmd = s.cfg.todaysForms ? "UN " + std::string(kTodaysDestination) : "UN VELK";
   if (s.cfg.ignoreMode != 0) cmd = "UN SPCL";
   if (s.cfg.altNetMode != 0) cmd = "UN ALTNET";
@@ -162,16 +161,16 @@ std::string BuildUnprotoCmd(Station& s) {
     // while the own position is not set).
     const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
     const bool placed = own.lat != 0 || own.lon != 0;
-    cmd = "UN " + GridLocator(placed ? own.lat : s.map.mapCentreLat, placed ? own.lon : s.map.mapCentreLon);
+    cmd = "UN " + GridLocator(placed ? own.lat : centre.lat, placed ? own.lon : centre.lonWest);
   }
   s.tnc.unprotoCmd = cmd;
   return cmd;
 }
 
-void InitTnc(Station& s) {
+void InitTnc(TncContext s, MapCentre centre) {
   s.core.traceText = "In InitTnc";
   StatusBox(s, " * Initializing TNC *", kStatusColour);
-  const std::string unproto = BuildUnprotoCmd(s);
+  const std::string unproto = BuildUnprotoCmd(s, centre);
 
   SendTnc(s, std::string(3, kCtrlC));
   Pause(s, kInitBreakSeconds);
@@ -190,7 +189,7 @@ void InitTnc(Station& s) {
   StatusBox(s, " ", kStatusColour);
 }
 
-void TerminalSetup(Station& s, std::string_view notice) {
+void TerminalSetup(TncContext s, std::string_view notice) {
   SendTnc(s, std::string(1, kCtrlC));
   Pause(s, 0.1);
   TextScreenPage(s);
@@ -205,7 +204,7 @@ void TerminalSetup(Station& s, std::string_view notice) {
   s.screen.Print(s.core.textRows, 1, "***  VELK is suspended.    To restore VELK, hit ESC  ***", fg, bg);
 }
 
-bool Terminal(Station& s, std::string_view trigger, std::string_view notice) {
+bool Terminal(TncContext s, std::string_view trigger, std::string_view notice) {
   (void)trigger;  // the notice tells the two callers apart
   s.core.traceText = "TNCcomms";
   if (s.cfg.tncPortOn == 0 || !s.radio.port) return false;
@@ -267,13 +266,13 @@ bool Terminal(Station& s, std::string_view trigger, std::string_view notice) {
   return true;
 }
 
-void ShowResumeNotice(Station& s) {
+void ShowResumeNotice(TncContext s) {
   ReleaseNotice(s);
   PromptLine(s, kResumeNotice, kStatusColour);
   HoldNotice(s, s.core.textRows - 1, kResumeNoticeSeconds);
 }
 
-bool ConfirmQuit(Station& s, std::string_view note) {
+bool ConfirmQuit(TncContext s, std::string_view note) {
   s.screen.Cls();
   int row = 3;
   for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
@@ -297,7 +296,7 @@ bool ConfirmQuit(Station& s, std::string_view note) {
   }
 }
 
-void RestoreTnc(Station& s) {
+void RestoreTnc(TncContext s) {
   s.core.traceText = "In RestoreTnc";
   const std::optional<std::vector<std::string>> restore = ReadCommandFile(s, kRestoreFile);
   s.screen.Cls();

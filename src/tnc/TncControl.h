@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "tnc/TncContext.h"
+
 namespace velk {
 
-struct Station;
 
 inline constexpr char kCtrlC = '\x03';          // puts the TNC into command mode
 inline constexpr double kLinePauseSeconds = 0.02;  // the usual wait after a line
@@ -24,19 +25,19 @@ inline constexpr std::string_view kRestoreFile = "SYSTEM\\RESTORE.TNC";
 
 // The wait after a line sent to the TNC; waits under 0.1 s last 2, 4 or 8
 // times longer at 4800, 2400 and 1200 baud or less.
-void Pause(Station& s, double seconds);
+void Pause(LinkContext s, double seconds);
 // The same wait without the stretching (the gaps between alarm beeps).
-void Wait(Station& s, double seconds);
+void Wait(LinkContext s, double seconds);
 // The factor Pause stretches short waits by for the configured TNC speed.
 double BaudStretch(std::string_view tncBaud);
 
 // Writes bytes to the TNC as they are; nothing when the port is closed.
-void SendTnc(Station& s, std::string_view bytes);
+void SendTnc(LinkContext s, std::string_view bytes);
 // A command or packet line: the text and a carriage return, then Pause(pause).
-void SendTncLine(Station& s, std::string_view text, double pauseSeconds = kLinePauseSeconds);
+void SendTncLine(LinkContext s, std::string_view text, double pauseSeconds = kLinePauseSeconds);
 // Reads and drops whatever the TNC has sent (its echoes and prompts),
 // keeping the monitored frames among it for the decoder.
-void DiscardTncInput(Station& s);
+void DiscardTncInput(LinkContext s);
 
 // The destination command for the current modes: "UN VELK" ("UN APZVLK"
 // with today's forms on: the destination names the software, from the
@@ -44,30 +45,36 @@ void DiscardTncInput(Station& s);
 // mode), "UN " + own grid square (space mode); later rules win. Also kept
 // in s.tnc.unprotoCmd.
 inline constexpr std::string_view kTodaysDestination = "APZVLK";
-std::string BuildUnprotoCmd(Station& s);
+// Where the station stands while its own position is not set: the centre of
+// the map (space mode names its grid square).
+struct MapCentre {
+  double lat = 0;
+  double lonWest = 0;  // west positive, as the map keeps it
+};
+std::string BuildUnprotoCmd(TncContext s, MapCentre centre);
 
 // Sends the whole initialisation: command mode, the init file, the unproto
 // destination and path, the own call, back to converse mode.
-void InitTnc(Station& s);
+void InitTnc(TncContext s, MapCentre centre);
 
 // The operator's direct terminal with the TNC (OPERATIONS "COMM", or a
 // connect notice "*** CON..." from the decoder): bytes from the TNC go to the
 // screen, keys go to the TNC, until Esc, Alt-X or 240 s without a key.
 // True when the terminal ran (a TNC port is open); the screen is left blank
 // with the resume notice for the caller to draw its own screen under it.
-bool Terminal(Station& s, std::string_view trigger, std::string_view notice);
+bool Terminal(TncContext s, std::string_view trigger, std::string_view notice);
 // The notice that the station goes on, held on the prompt line for a while.
-void ShowResumeNotice(Station& s);
+void ShowResumeNotice(TncContext s);
 // Puts the TNC into the operator's terminal settings and draws the terminal screen.
-void TerminalSetup(Station& s, std::string_view notice);
+void TerminalSetup(TncContext s, std::string_view notice);
 
 // The quit screen: what quitting saves, and the confirmation. True when the
 // operator hit Q, or closed the window again while it asked; any other key
 // cancels the quit.
 // `note` is shown below the text, one line per "\\n"-separated part.
-bool ConfirmQuit(Station& s, std::string_view note = "");
+bool ConfirmQuit(TncContext s, std::string_view note = "");
 // The TNC side of quitting, once confirmed: the TNC's own beacon, the notes
 // on the changed parameters, the restore file, the line-feed setting back.
-void RestoreTnc(Station& s);
+void RestoreTnc(TncContext s);
 
 }  // namespace velk

@@ -12,7 +12,7 @@
 #include "core/PositRecord.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
 #include "platform/Clock.h"
 #include "traffic/TrafficContext.h"
 

@@ -13,7 +13,8 @@
 #include "core/MapState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
-#include "core/TncState.h"
+#include "tnc/TncState.h"
+#include "traffic/TrafficState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"
@@ -23,7 +24,6 @@
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
 #include "position/PositionState.h"
-#include "traffic/TrafficState.h"
 
 namespace velk {
 

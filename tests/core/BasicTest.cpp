@@ -44,6 +44,16 @@ TEST(BasicText, MidLeftRightStayInsideTheString) {
   for (const auto& r : rows) EXPECT_EQ(r.got, r.expected) << r.name;
 }
 
+// The view of a field is the record's own characters, with Mid's bounds.
+TEST(BasicText, MidViewSeesTheFieldInPlace) {
+  const std::string record = "W1AW      312359z";
+  EXPECT_EQ(MidView(record, 11, 7), "312359z");
+  EXPECT_EQ(MidView(record, 11, 7).data(), record.data() + 10);
+  EXPECT_EQ(MidView(record, 0, 4), "W1AW");
+  EXPECT_TRUE(MidView(record, 18, 3).empty());
+  EXPECT_TRUE(MidView(record, 1, 0).empty());
+}
+
 TEST(BasicText, ColGivesBlankOutsideTheString) {
   EXPECT_EQ(Col("ABC", 1), 'A');
   EXPECT_EQ(Col("ABC", 3), 'C');

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -174,6 +175,38 @@ class NothingLostE2e : public ::testing::Test {
   fs::path dir_;
 };
 
+// True once no byte of the local TCP connections to or from `port` waits
+// in a queue of the system: everything the peer sent was taken and read.
+bool QueuesEmpty(int port, std::chrono::seconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    bool found = false, waiting = false;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+      std::ifstream in(table);
+      std::string line;
+      std::getline(in, line);  // the column heads
+      while (std::getline(in, line)) {
+        // "sl local_address rem_address st tx_queue:rx_queue ..." with ports in hex.
+        char local[64] = {}, remote[64] = {};
+        unsigned state = 0;
+        unsigned long txQueue = 0, rxQueue = 0;
+        if (std::sscanf(line.c_str(), " %*d: %63s %63s %x %lx:%lx", local, remote, &state, &txQueue, &rxQueue) != 5) continue;
+        auto portOf = [](const char* address) {
+          const char* colon = std::strrchr(address, ':');
+          return colon ? static_cast<int>(std::strtol(colon + 1, nullptr, 16)) : -1;
+        };
+        if (state != 1) continue;  // established connections only
+        if (portOf(local) != port && portOf(remote) != port) continue;
+        found = true;
+        if (txQueue != 0 || rxQueue != 0) waiting = true;
+      }
+    }
+    if (found && !waiting) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 // Distinct texts from a few hundred senders, as a busy feed brings them.
 std::string BurstLine(int i) {
   char line[128];
@@ -207,8 +240,11 @@ TEST_F(NothingLostE2e, ABurstOverTcpIsDecodedWholeLineByLine) {
     ASSERT_TRUE(StartStation(station, row.scheme + std::string("127.0.0.1:") + std::to_string(peer.Port())));
     for (int waited = 0; waited < 600 && !sent; ++waited) std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(sent) << "the station never took the whole burst\n" << Output();
-    // What the last write left in the buffers is decoded in a moment.
-    std::this_thread::sleep_for(3s);
+    // The last write still lies in the buffers on both sides: wait until the
+    // station has read all of it (on a loaded machine that is not a fixed
+    // moment), then give its last pass a moment to decode what it read.
+    ASSERT_TRUE(QueuesEmpty(peer.Port(), 120s)) << "the station stopped reading the burst\n" << Output();
+    std::this_thread::sleep_for(1s);
     station.Signal(SIGTERM);
     ASSERT_EQ(station.Wait(60s), 0) << Output();
 

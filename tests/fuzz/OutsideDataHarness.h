@@ -110,7 +110,7 @@ inline void FeedOutsideData(const std::uint8_t* data, std::size_t size) {
       s.dir.WriteFile(kInitTaprFile, text);
       s.radio.port = std::make_unique<MemorySerial>();
       s.cfg.tncPortOn = -1;
-      InitTnc(s);
+      InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
       break;
     }
     case OutsideReader::KissFrames: {  // decoded, and through a KISS link as monitored lines

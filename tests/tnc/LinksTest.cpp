@@ -372,7 +372,7 @@ class LinkStation : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(home_); }
   std::string Notice() {
-    ServiceTncLink(s);
+    ServiceTncLink(s, {s.map.mapCentreLat, s.map.mapCentreLon});
     ShowTncLinkNotice(s);
     return s.screen.TextRow(1).substr(59, 20);
   }
@@ -394,7 +394,7 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
   EXPECT_EQ(Notice(), " TNC set up         ");
   EXPECT_NE(link->Written().find("ECHO OFF\rUN APZVLK VIA RELAY\rMYCALL"), std::string::npos) << link->Written();
   link->ClearWritten();
-  ServiceTncLink(s);
+  ServiceTncLink(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   EXPECT_TRUE(link->Written().empty()) << "once per coming up";
   // Once it has been up, its going away is a loss, and its return is news.
   link->SetUp(false);
@@ -450,7 +450,7 @@ TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {
   link->SetUp(false);
   EXPECT_EQ(TncDownNotice(s), " TNC connecting");
   link->SetUp(true);
-  ServiceTncLink(s);
+  ServiceTncLink(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   link->SetUp(false);
   EXPECT_EQ(TncDownNotice(s), " TNC link lost");
 }

@@ -52,7 +52,7 @@ class TncControlTest : public ::testing::Test {
 TEST_F(TncControlTest, InitSendsTheFileBetweenBreakAndConverse) {
   WriteSystemFile("initTAPR.tnc", "* a comment line\r\nECHO OFF\r\nAUTOLF OFF\r\n");
   const double start = s.manualClock.WallSeconds();
-  InitTnc(s);
+  InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   EXPECT_EQ(sim_->Received(), kC + kC + kC + "ECHO OFF\rAUTOLF OFF\rUN VELK VIA RELAY\rMYCALL N0CALL\rconv\r");
   EXPECT_FALSE(sim_->CommandMode());
   EXPECT_EQ(sim_->UnprotoText(), "VELK VIA RELAY");
@@ -98,7 +98,7 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
-    InitTnc(t);
+    InitTnc(t, {t.map.mapCentreLat, t.map.mapCentreLon});
     const std::string fileLine = row.aea ? "ALFDISP OFF\r" : "MCOM OFF\r";
     EXPECT_EQ(sim.Received(), kC + kC + kC + fileLine + row.expected + "MYCALL N0CALL\rconv\r") << row.name;
     EXPECT_EQ(t.tnc.unprotoCmd, row.cmd) << row.name;
@@ -112,18 +112,18 @@ TEST_F(TncControlTest, SpaceModeSendsTheOwnLocator) {
   s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80));
   s.map.cursorLat = 10;
   s.map.cursorLon = 10;
-  InitTnc(s);
+  InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   EXPECT_EQ(s.tnc.unprotoCmd, "UN DM79ms");
   EXPECT_NE(sim_->Received().find("UN DM79ms VIA RELAY\r"), std::string::npos) << sim_->Received();
   // Without an own position the map centre's square is sent.
   s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
   s.map.mapCentreLat = 39.75;
   s.map.mapCentreLon = 104.99;
-  EXPECT_EQ(BuildUnprotoCmd(s), "UN DM79ms");
+  EXPECT_EQ(BuildUnprotoCmd(s, {s.map.mapCentreLat, s.map.mapCentreLon}), "UN DM79ms");
 }
 
 TEST_F(TncControlTest, MissingInitFileIsTrappedAndTheRestIsSent) {
-  InitTnc(s);
+  InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   EXPECT_EQ(s.core.lastError, 53);
   EXPECT_EQ(s.core.errFileName, "initTAPR.tnc");
   EXPECT_EQ(sim_->Received(), kC + kC + kC + "UN VELK VIA RELAY\rMYCALL N0CALL\rconv\r");
@@ -143,7 +143,7 @@ TEST_F(TncControlTest, ShippedInitFilesLeaveTheMonitorFormatSet) {
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
-    InitTnc(t);
+    InitTnc(t, {t.map.mapCentreLat, t.map.mapCentreLon});
     EXPECT_EQ(t.core.lastError, 0) << name;
     EXPECT_EQ(sim.Log().find("?EH"), std::string::npos) << name;
     EXPECT_EQ(sim.Received().find('*'), std::string::npos) << name << ": no comment line is sent";

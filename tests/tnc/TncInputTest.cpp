@@ -1,3 +1,4 @@
+#include "app/RunStation.h"
 #include "app/TncInput.h"
 
 #include "app/ApplyPacket.h"
@@ -292,7 +293,7 @@ TEST_F(TncInputTest, OpenPortsKeepsTheGivenPortAndMakesTransmitsDue) {
   s.map.mapCentreLat = 45.5;
   s.map.mapCentreLon = 122.6;
   s.map.viewRange = 64;
-  OpenPorts(s);
+  OpenPortsAtStart(s);
   EXPECT_DOUBLE_EQ(s.map.homeView.lat, 45.5);
   EXPECT_DOUBLE_EQ(s.map.homeView.lon, 122.6);
   EXPECT_DOUBLE_EQ(s.map.homeView.range, 64);
@@ -309,7 +310,7 @@ TEST_F(TncInputTest, OpenPortsReportsAPortNameItCannotUse) {
   s.cfg.tncPortName = "COM9:";
   s.cfg.soundOff = -1;
   s.core.errFileName = "MAPLIST.VLK";
-  OpenPorts(s);
+  OpenPortsAtStart(s);
   EXPECT_EQ(s.radio.port, nullptr);
   EXPECT_NE(s.screen.TextRow(1).find("COM9:-BadName"), std::string::npos) << s.screen.TextRow(1);
   EXPECT_EQ(s.core.errFileName, "MAPLIST.VLK");
@@ -321,7 +322,7 @@ TEST_F(TncInputTest, NoTncOverridesTheConfiguredPort) {
   s.tnc.noTnc = true;
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM1:";
-  OpenPorts(s);
+  OpenPortsAtStart(s);
   EXPECT_EQ(s.radio.port, nullptr) << "the configured port was opened";
 }
 
@@ -329,7 +330,7 @@ TEST_F(TncInputTest, OpenPortsOpensNothingWithoutATncPort) {
   s.radio.port.reset();
   s.cfg.tncPortOn = 0;
   s.cfg.tncPortName = "NONE";
-  OpenPorts(s);
+  OpenPortsAtStart(s);
   EXPECT_EQ(s.radio.port, nullptr);
   EXPECT_DOUBLE_EQ(s.traffic.beaconNext.seconds, kStart + 2);
 }

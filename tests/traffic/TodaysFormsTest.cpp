@@ -131,7 +131,7 @@ TEST_F(TodaysFormsTest, TheBeaconGoesOutAsAStatus) {
   // Sent as the station sends it, to the destination of today's forms.
   s.cfg.todaysForms = true;
   s.cfg.amtorMode = 0;
-  s.tnc.unprotoCmd = BuildUnprotoCmd(s);
+  s.tnc.unprotoCmd = BuildUnprotoCmd(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   s.tables.Beacons[0].record = ReadBeaconRecord(Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth));
   s.traffic.beaconNext = s.Mono() - 1;
   SendBeacon(s);
