@@ -8,6 +8,7 @@
 #include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "files/ConfigItems.h"
+#include "files/FirstRunLinks.h"
 #include "tnc/Ports.h"
 
 namespace velk {
@@ -33,7 +34,7 @@ void ShowKinds(Station& s, const std::string& text) {
 void AskRadio(Station& s) {
   Settings& c = s.cfg;
   ShowKinds(s, " Radio: " + (c.link.empty() ? c.tncPortName : c.link) +
-                   "  (COMn:, /dev/..[:BAUD], tcp:H:P, kiss:DEV, kiss-tcp:H:P, NONE)");
+                   "  (COMn:, /dev/..[:BAUD], tcp:H:P, kiss:DEV, kiss-tcp:H:P, sim, NONE)");
   const std::string name = RTrim(LTrim(InputPrompt(s, "New radio link? ")));
   ShowKinds(s, "");
   if (name.empty()) return;
@@ -44,14 +45,17 @@ void AskRadio(Station& s) {
     PromptLine(s, " The radio link is closed.", kNoticeColour);
     return;
   }
-  const std::optional<LinkSpec> spec = ParseLinkSpec(name, static_cast<int>(Val(c.tncBaud)));
-  if (!spec || (spec->kind != LinkSpec::Kind::Text && spec->kind != LinkSpec::Kind::Kiss)) {
-    PromptLine(s, " Not a radio link: " + Left(spec && spec->kind == LinkSpec::Kind::Feed ? "net:..." : name, 40) +
-                      " (a feed is set with Feed)",
+  // The kinds the first run takes, the simulated TNC among them.
+  const RadioAnswer answer = ParseRadioAnswer(name);
+  const std::string named = answer.kind == RadioAnswer::Kind::ComPort ? answer.comPort : name;
+  const std::optional<LinkSpec> spec = ParseLinkSpec(named, static_cast<int>(Val(c.tncBaud)));
+  if (answer.kind == RadioAnswer::Kind::Refused || !spec) {
+    const bool feed = spec && spec->kind == LinkSpec::Kind::Feed;
+    PromptLine(s, " Not a radio link: " + Left(feed ? "net:..." : name, 40) + (feed ? " (a feed is set with Feed)" : ""),
                kRefusedColour);
     return;
   }
-  if (!SetItem(c, "TNC_LINK", name)) return;
+  if (!SetItem(c, "TNC_LINK", named)) return;
   c.tncPortOn = -1;
   ReopenLink(s, s.radio, spec);
   PromptLine(s, " Radio link: " + Left(spec->Display(), 60), kNoticeColour);

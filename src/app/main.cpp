@@ -81,14 +81,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The demo: the simulated TNC replays the bundled traffic.
-  if (o.demo && !o.tnc) {
-    o.tnc = LinkSpec::Of(LinkSpec::Kind::Sim);
-    o.tnc->file = shipped.DemoCapture().string();
-  }
+  if (o.demo && !o.tnc) o.tnc = LinkSpec::Of(LinkSpec::Kind::Sim);
+  if (o.tnc && o.tnc->kind == LinkSpec::Kind::Sim && o.tnc->file.empty()) o.tnc->file = shipped.DemoCapture().string();
 
   auto station = std::make_unique<Station>();
   Station& s = *station;
   s.cfg.stationsOnCommandLine = o.stations;
+  s.tnc.shippedCapture = shipped.DemoCapture().string();
 
   // The demo keeps a station directory of its own, away from the operator's;
   // neither is ever the data folder.

@@ -53,6 +53,7 @@ struct StationLink {
   bool setupSent = false;
   unsigned long setUpConnection = 0;
   bool wasUp = false;
+  bool cameBack = false;  // up again after it was lost (or reconnected under us) since it was opened
   unsigned long long droppedLines = 0;
   std::string reportedDownReason;  // the link's failure last said in full, so it is said once
 
@@ -62,8 +63,9 @@ struct StationLink {
   std::string notice;  // the one shown after this pass, empty none
   int noticeColour = kLinkNoticeColour;
   bool noticeQueued = false;  // `notice` is the queue's first, to go once shown
-  // Why the link does not transmit although it is up ("login unverified"):
-  // it stays on the top row for as long as it holds.
+  // Why the link does not transmit although it is up ("unverified", "xmt
+  // off", "no call"): it stays on the top row for as long as it holds, and
+  // the status box says it each time it changes.
   std::string transmitOffWhy;
 
   // The state the station works with: a link still waiting for the answer

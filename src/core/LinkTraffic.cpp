@@ -88,6 +88,26 @@ bool HeardTable::OnRadio(std::string_view call, double wallSeconds, int maxHops)
   return h && h->radioWall && wallSeconds - *h->radioWall <= kHeardOnRadioSeconds && h->radioHops <= maxHops;
 }
 
+std::string HeardOnMark(const HeardTable& heard, std::string_view call) {
+  std::string bare(call);
+  while (!bare.empty() && bare.back() == ' ') bare.pop_back();
+  const HeardStation* h = heard.Find(bare);
+  if (!h) return "   ";
+  switch (h->last) {
+    case HeardOn::Radio: return "RF ";
+    case HeardOn::Network: return "NET";
+    case HeardOn::Both: return "R+N";
+    case HeardOn::Nowhere: break;
+  }
+  return "   ";
+}
+
+std::string WithHeardOnMark(const HeardTable& heard, std::string_view row, std::string_view call) {
+  std::string line(row.substr(0, std::min<std::size_t>(row.size(), 77)));
+  line.resize(77, ' ');
+  return line + HeardOnMark(heard, call);
+}
+
 Route RouteFor(const HeardTable& heard, std::string_view addressee, double wallSeconds) {
   if (heard.OnRadio(addressee, wallSeconds)) return Route::Radio;
   const HeardStation* h = heard.Find(addressee);

@@ -71,6 +71,14 @@ class HeardTable {
   std::unordered_map<std::string, HeardStation> stations_;
 };
 
+// Where a station was last heard, for the last three columns of the lists
+// while a feed runs beside the radio: "RF ", "NET", or "R+N" when its last
+// packet came on both links; blanks when it was never heard on either.
+std::string HeardOnMark(const HeardTable& heard, std::string_view call);
+// A list row of 80 columns with that mark of `call` in columns 78 to 80
+// (the row's own columns 1 to 77 kept).
+std::string WithHeardOnMark(const HeardTable& heard, std::string_view row, std::string_view call);
+
 // Where an own message goes: on the radio when the addressee was heard
 // there in the last 30 minutes, to the network when it was heard only
 // there, both ways when it was never heard.

@@ -83,6 +83,7 @@ struct Settings {
   // packets take on the radio.
   std::string feedLink;
   std::string feedFilter;
+  std::string feedCall;  // the call the feed logs in with; empty: the own call
   bool igate = false;
   std::string gatePath = "WIDE1-1";
 

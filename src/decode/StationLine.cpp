@@ -30,7 +30,11 @@ void ShowStationLine(Station& s, std::string_view record, StationLineKind kind) 
     // The message lines kept at the bottom of the screen stay readable.
     const int firstMessageRow = s.core.textRows - 1 - s.traffic.inCount - s.traffic.outCount;
     if (index >= 0 && row >= 1 && row <= 22 && row < firstMessageRow) {
-      s.screen.Print(row, 1, Left(record, 80), 15, 0);
+      // While a feed runs, the list's last three columns say where the
+      // station was last heard; its row keeps them.
+      const std::string line = Left(record, 80);
+      s.screen.Print(row, 1, s.feed.port && index > 0 ? WithHeardOnMark(s.links.heard, line, Left(record, 9)) : line,
+                     15, 0);
     }
     return;
   }

@@ -93,7 +93,7 @@ std::int16_t HeardValue(double d) {
 
 // The reader's progress through one backup file.
 struct Reader {
-  Reader(Station& station, bool merging) : s(station), append(merging) {}
+  Reader(FilesContext station, bool merging) : s(station), append(merging) {}
   FilesContext s;
   bool append;
   int ringRead = 0;
@@ -422,7 +422,7 @@ std::string BackupText(FilesContext s) {
   return out;
 }
 
-BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoad how) {
+BackupReadResult ReadBackupText(FilesContext s, std::string_view contents, BackupLoad how) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const bool append = how == BackupLoad::Append && t.positCount > 0 && t.beaconCount > 0;

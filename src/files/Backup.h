@@ -41,7 +41,7 @@ struct BackupReadResult {
 // Reads backup contents into the tables, replacing or merging (a merge into
 // empty tables is a replace). A damaged line keeps the values read before
 // the damage; the first damage is reported to the error trap.
-BackupReadResult ReadBackupText(Station& s, std::string_view contents, BackupLoad how);
+BackupReadResult ReadBackupText(FilesContext s, std::string_view contents, BackupLoad how);
 
 // Writes the backup to an already placed name without asking anything, then
 // the forced history and log saves. False when the file could not be written

@@ -20,6 +20,7 @@
 #include "stations/Stamps.h"
 #include "core/Station.h"
 #include "files/ConfigItems.h"
+#include "files/FirstRunLinks.h"
 #include "platform/Serial.h"
 #include "platform/StationDir.h"
 
@@ -34,14 +35,6 @@ constexpr int kTextColour = 15;
 constexpr std::string_view kSuspendNotice =
     " **| Packets heard while YELLOW-boxed PROMPTS are up are kept, shown after |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
-// The first run's link question and the kinds of link it takes.
-// Short, so a long link name has room on the prompt line.
-constexpr std::string_view kPortPrompt = "Your TNC link (one of those above) [1]? ";
-constexpr std::string_view kLinkKindNotes[] = {
-    " The link to your radio: COM port 1 to 4, a serial device (/dev/ttyUSB0), a TNC",
-    " behind a TCP bridge (tcp:HOST:PORT), a KISS TNC (kiss:/dev/ttyUSB0, or",
-    " kiss-tcp:HOST:8001 for a software TNC), a network feed (net:HOST:14580), None.",
-};
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).
 constexpr int kSavedViewDigits[] = {3, 5, 7, 9};
@@ -605,18 +598,6 @@ void AskOwnCallsign(Station& s) {
                        [&call](std::string& record) { record = Pad(call + Mid(record, 10), kBeaconWidth); });
 }
 
-namespace {
-
-// The TNC_LINK item set from a link name, as the file would set it.
-bool SetNamedLink(Settings& c, std::string_view name) {
-  for (const ConfigItem& item : ConfigItems()) {
-    if (item.name == "TNC_LINK") return SetConfigItem(c, item, name);
-  }
-  return false;
-}
-
-}  // namespace
-
 void NewUserSetup(Station& s) {
   Settings& c = s.cfg;
 
@@ -631,52 +612,10 @@ void NewUserSetup(Station& s) {
   c.unprotoPath = std::string(!c.todaysForms ? kOldDefaultPath : mobile ? kMobileStationPath : kFixedStationPath);
   c.newUserPath = c.todaysForms;
 
-  // Every kind of link the question takes, above it: the prompt line has
-  // room for their names only.
-  const int rows = s.core.textRows;
-  for (int i = 0; i < static_cast<int>(std::size(kLinkKindNotes)); ++i) {
-    s.screen.Print(rows - 4 + i, 1, Pad(kLinkKindNotes[i], 80), kTextColour, 0);
-  }
-  std::string portPrompt(kPortPrompt);
-  for (;;) {
-    const std::string port = AnswerOr(s, portPrompt, "1");
-    portPrompt = "Not a link. " + std::string(kPortPrompt);
-    // A link of today by name (a KISS TNC, a TCP bridge, a network feed):
-    // kept as the TNC_LINK setting, which never holds a feed's passcode.
-    // Asked before the N of None, which a feed's "net:" also starts with.
-    if (port.find_first_of(":/") != std::string::npos) {
-      if (const std::optional<LinkSpec> spec = ParseLinkSpec(port, 9600);
-          spec && (spec->kind == LinkSpec::Kind::Text || spec->kind == LinkSpec::Kind::Kiss ||
-                   spec->kind == LinkSpec::Kind::Feed) &&
-          SetNamedLink(c, port)) {
-        c.tncPortOn = -1;
-        // Only a text-mode TNC on a serial device has a baud rate and a
-        // command set to ask about; a KISS TNC and a feed need neither.
-        if (spec->kind == LinkSpec::Kind::Text) {
-          if (spec->link.kind == SerialSpec::Kind::Device) c.tncBaud = AnswerOr(s, "TNC baud rate (9600)", c.tncBaud);
-          const std::string kind = AnswerOr(s, "Type of TNC (AEA or TAPR)", "TAPR");
-          c.aeaTnc = std::toupper(static_cast<unsigned char>(kind[0])) == 'A' ? -1 : 0;
-        }
-        break;
-      }
-      continue;
-    }
-    if (std::toupper(static_cast<unsigned char>(port[0])) == 'N') {
-      c.tncPortOn = 0;
-      c.tncPortName = "NONE";
-      c.xmtEnabled = 0;
-      break;
-    }
-    // Only the four PC ports exist; anything else is asked again.
-    if (port.size() == 1 && port[0] >= '1' && port[0] <= '4') {
-      c.tncPortOn = -1;
-      c.tncPortName = "COM" + port + ":";
-      c.tncBaud = AnswerOr(s, "TNC baud rate (9600)", c.tncBaud);
-      const std::string kind = AnswerOr(s, "Type of TNC (AEA or TAPR)", "TAPR");
-      c.aeaTnc = std::toupper(static_cast<unsigned char>(kind[0])) == 'A' ? -1 : 0;
-      break;
-    }
-  }
+  // The radio, then the feed beside it, each with the kinds it takes above
+  // the question.
+  AskRadioLink(s);
+  AskNetworkFeed(s);
 
   c.timeZone = -5;
   c.pcClockZulu = 0;

@@ -37,7 +37,11 @@ ConfigAccessor TncLink() {
               return true;
             }
             std::optional<LinkSpec> spec = ParseLinkSpec(name, 9600);
-            if (!spec || spec->kind == LinkSpec::Kind::Sim || spec->kind == LinkSpec::Kind::Script) return false;
+            if (!spec || spec->kind == LinkSpec::Kind::Script) return false;
+            // The simulated TNC replays the shipped traffic ("sim") or a
+            // capture named by its full path: a relative one would change
+            // with the folder the program is started from.
+            if (spec->kind == LinkSpec::Kind::Sim && !spec->file.empty() && spec->file[0] != '/') return false;
             spec->passcode.clear();
             // A feed kept here by an older program is the feed beside the radio now.
             if (spec->kind == LinkSpec::Kind::Feed) {
@@ -63,6 +67,18 @@ ConfigAccessor FeedLinkItem() {
             if (!spec || spec->kind != LinkSpec::Kind::Feed) return false;
             spec->passcode.clear();
             c.feedLink = spec->Display();
+            return true;
+          }};
+}
+
+// The call the feed logs in with (a gateway often uses its own SSID);
+// blank: the own call. Only a call: it goes into the login line.
+ConfigAccessor FeedCall() {
+  return {[](const Settings& c) { return c.feedCall; },
+          [](Settings& c, std::string_view text) {
+            const std::string call = Upper(RTrim(LTrim(std::string(text))));
+            if (!call.empty() && !IsOwnCallsign(call)) return false;
+            c.feedCall = call;
             return true;
           }};
 }
@@ -129,6 +145,7 @@ const std::vector<ConfigItem>& Table() {
       {"FEED_RANGE_KM", FeedRange(), "100"},
       {"FEED_LINK", FeedLinkItem(), ""},
       {"FEED_FILTER", FeedFilter(), ""},
+      {"FEED_CALL", FeedCall(), ""},
       {"IGATE", &Settings::igate, "0"},
       {"GATE_PATH", GatePath(), "WIDE1-1"},
   };

@@ -73,7 +73,7 @@ void ReplayNotice(FilesContext s, std::string_view text) {
 }
 
 // Whether a position lies on the map as it is drawn now.
-bool OnMap(const Station& s, double lat, double lon) {
+bool OnMap(FilesContext s, double lat, double lon) {
   const ScreenPoint p = ProjectPoint(s.map, s.core, lat, lon);
   return p.x >= 0 && p.x < s.screen.Width() && p.y >= 0 && p.y < s.screen.Height();
 }

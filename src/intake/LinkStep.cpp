@@ -20,7 +20,7 @@ void GateRadioLine(Station& s, const std::string& line) {
   GateContext context;
   context.aeaHops = AeaHops(s, LinkKind::Radio);
   context.ownCall = OwnCall(s.tables);
-  context.loginCall = OwnCall(s.tables);
+  context.loginCall = FeedLoginCall(s.cfg, s.tables);
   context.radioTransmits = s.radio.CanTransmit() && s.cfg.xmtEnabled != 0;
   const ToNetwork gated = GateToNetwork(line, context);
   if (!gated.line) return;

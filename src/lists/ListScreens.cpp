@@ -32,11 +32,11 @@ constexpr std::string_view kHookHint = " Hook with cursr & Enter ";
 
 int Px(double v) { return static_cast<int>(std::floor(v)); }
 
-double Rh(ListsContext s) { return s.core.RowHeight(); }
+double Rh(const CoreState& core) { return core.RowHeight(); }
 
 // The filled box behind a list's title rows.
 void TitleBox(ListsContext s, int colour) {
-  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s)), colour);
+  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s.core)), colour);
 }
 
 void TitleText(ListsContext s, int row, int column, std::string_view text, int boxColour) {
@@ -91,7 +91,7 @@ void PositionsTitle(ListsContext s, ScreenMode mode) {
             colour);
   if (s.cfg.gridMode != 0) {
     constexpr std::string_view kGrid = "  POSIT VIA GRIDSQUARE  (";
-    const double rh = Rh(s);
+    const double rh = Rh(s.core);
     s.screen.FillBox(8, Px(rh), 8 + static_cast<int>(kGrid.size()) * 8 - 1, Px(2 * rh) - 1, 12);
     TitleText(s, 2, 2, kGrid, 12);
   }
@@ -103,7 +103,7 @@ void PositionsTitle(ListsContext s, ScreenMode mode) {
 
 void PositionsFoot(ListsContext s) {
   const int rows = s.core.textRows;
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   const std::string memory = "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.";
   s.screen.Print(rows, 54, memory, kText, 0);
   s.screen.Box(53 * 8, Px(rh * (rows - 1)), Px((53 + memory.size()) * 8.0) - 1, Px(rh * rows) - 1, 4);
@@ -125,12 +125,12 @@ void AllTitle(ListsContext s) {
   }
   Line(s, 4, "STATION   RECVED BEACON TEXT      (these frames are saved in the LOGS directory)");
   Line(s, 5, kDashes);
-  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s)), 12);
+  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s.core)), 12);
 }
 
 void OnlyFrom(ListsContext s, std::string_view record) {
   StationTables& t = s.tables;
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
                                 ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record.call10, 9)
@@ -164,7 +164,7 @@ int CurrentPageStart(ListsContext s) {
 }
 
 int CursorEntry(ListsContext s) {
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   const int start = CurrentPageStart(s);
   const int index = start - 1 + static_cast<int>(Int((s.lists.listCursorY - kCursorHomeRows * rh + 2) / rh));
   const int row = index - start + 6;
@@ -173,13 +173,13 @@ int CursorEntry(ListsContext s) {
 }
 
 void ResetListCursor(ListsContext s) {
-  s.lists.listCursorY = kCursorHomeRows * Rh(s);
+  s.lists.listCursorY = kCursorHomeRows * Rh(s.core);
   DrawCursor(s, kCursorColour);
   s.lists.listCursorDrawn = true;
 }
 
 void PlaceCursorOnEntry(ListsContext s, int index) {
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
   const int row = std::clamp(index - CurrentPageStart(s) + 5, 4, 24);
   s.lists.listCursorY = (row + 0.5) * rh;
@@ -190,7 +190,7 @@ void PlaceCursorOnEntry(ListsContext s, int index) {
 
 void ListCursorMove(ListsContext s, int step) {
   if (!ListShown(s)) return;
-  const double rh = Rh(s);
+  const double rh = Rh(s.core);
   if (s.lists.listCursorDrawn) DrawCursor(s, 0);
   s.lists.listCursorY += step * rh;
   if (s.lists.listCursorY > kLastListRow * rh) {
@@ -245,7 +245,11 @@ void ShowLatest(ListsContext s) {
   TitleBox(s, 2);
   TitleText(s, 2, 5, " LATEST BCNS time of latest receipt ", 2);
   TitleText(s, 2, 54, kHookHint, 2);
-  Line(s, 4, "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
+  // While a feed runs beside the radio the last three columns say where
+  // each station was last heard (not on the full length lines).
+  const bool via = s.feed.port && !full;
+  Line(s, 4, via ? "UNIT      RECVED BEACON  TEXT               (Use > key to see full length)   VIA"
+                 : "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
   Line(s, 5, kDashes);
   int& start = t.beaconPageStart;
   BeginPage(s, start, t.beaconCount);
@@ -258,7 +262,7 @@ void ShowLatest(ListsContext s) {
       Line(s, row, line);
       row += std::max(1, static_cast<int>((line.size() + 79) / 80));
     } else {
-      Line(s, row, Left(record, 80));
+      Line(s, row, via && i > 0 ? WithHeardOnMark(s.links.heard, Left(record, 80), Left(record, 9)) : Left(record, 80));
       ++row;
     }
   }
@@ -276,27 +280,13 @@ char PositsMark(ListsContext s, int index) {
   return mark;
 }
 
-// Where a station was last heard, in the last three columns while a feed
-// runs beside the radio: "RF", "NET", or "R+N" for a packet both brought.
-std::string HeardOnText(ListsContext s, std::string_view call10) {
-  const HeardStation* h = s.links.heard.Find(RTrim(Left(call10, 9)));
-  if (!h) return "   ";
-  switch (h->last) {
-    case HeardOn::Radio: return "RF ";
-    case HeardOn::Network: return "NET";
-    case HeardOn::Both: return "R+N";
-    case HeardOn::Nowhere: break;
-  }
-  return "   ";
-}
-
 std::string PositsListLine(ListsContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
   // The row is the record's text with the mark after the call.
   const PositRecord& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
   const PositText text(record);
   std::string line = Pad(Left(text.View(), 9), 9) + PositsMark(s, index) + Pad(Mid(text.View(), 11, 70), 70);
-  if (s.feed.port && index > 0) line = Left(line, 77) + HeardOnText(s, record.call10);
+  if (s.feed.port && index > 0) line = WithHeardOnMark(s.links.heard, line, Left(record.call10, 9));
   return line;
 }
 
@@ -326,16 +316,20 @@ void ShowHeard(ListsContext s) {
   Line(s, 5, "--------- ----------------------------------------------------------------------");
   int& start = t.beaconPageStart;
   BeginPage(s, start, t.beaconCount);
+  // While a feed runs beside the radio, one hour fewer and where each
+  // station was last heard in the last three columns.
+  const bool via = s.feed.port != nullptr;
   const int newest = t.hourSlot;
-  const int oldest = std::max(t.hourSlot - (kHeardSlotsShown - 1), 1);
+  const int oldest = std::max(t.hourSlot - (kHeardSlotsShown - (via ? 2 : 1)), 1);
   std::string hours = "Time(Hrs) ";
   for (int slot = newest; slot >= oldest; --slot) hours += Right(" " + std::to_string(HeardAt(t, slot, 0)), 2) + " ";
-  Line(s, 4, hours);
+  Line(s, 4, via ? Pad(hours, 77) + "VIA" : hours);
   // Entry i sits on row i - start + 6; on the first page the own entry's row stays empty.
   for (int i = std::max(start, 1); i <= s.lists.pageEnd; ++i) {
-    std::string line = t.Beacons[static_cast<std::size_t>(i)].record.call10;
+    const BeaconRecord& record = t.Beacons[static_cast<std::size_t>(i)].record;
+    std::string line = record.call10;
     for (int slot = newest; slot >= oldest; --slot) line += HeardCount(HeardAt(t, slot, i));
-    Line(s, i - start + 6, line);
+    Line(s, i - start + 6, via ? WithHeardOnMark(s.links.heard, line, Left(record.call10, 9)) : line);
   }
   s.lists.listCursorX = kHeardCursorX;
   ResetListCursor(s);

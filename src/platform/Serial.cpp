@@ -136,7 +136,7 @@ std::string LinkSpec::Display() const {
   switch (kind) {
     case Kind::None: return "none";
     case Kind::Script: return "script";
-    case Kind::Sim: return "sim:" + file;
+    case Kind::Sim: return file.empty() ? "sim" : "sim:" + file;
     case Kind::Text: return link.name;
     case Kind::Kiss: return link.kind == SerialSpec::Kind::Tcp ? "kiss-tcp:" + link.name.substr(4) : "kiss:" + link.name;
     case Kind::Feed: return "net:" + link.name.substr(4) + (passcode.empty() ? "" : ":*****");
@@ -158,6 +158,11 @@ std::optional<LinkSpec> ParseLinkSpec(const std::string& text, int speed, const 
   if (upper == "NONE") return spec;
   if (upper == "SCRIPT") {
     spec.kind = LinkSpec::Kind::Script;
+    return spec;
+  }
+  // A bare "sim" replays the traffic the station ships (the demo's).
+  if (upper == "SIM") {
+    spec.kind = LinkSpec::Kind::Sim;
     return spec;
   }
   if (StartsWithIgnoringCase(name, "SIM:")) {

@@ -137,7 +137,7 @@ struct LinkSpec {
   enum class Kind { None, Script, Sim, Text, Kiss, Feed };
   Kind kind = Kind::None;
   SerialSpec link;       // Text, Kiss, Feed: the byte link underneath (a feed is always TCP)
-  std::string file;      // Sim: the capture file
+  std::string file;      // Sim: the capture file; empty: the shipped demo traffic
   std::string passcode;  // Feed: the login passcode, empty when none was given
   // The name as written, with a passcode masked: safe to show and to save.
   std::string Display() const;
@@ -147,7 +147,7 @@ struct LinkSpec {
     return spec;
   }
 };
-// "none", "script", "sim:FILE", "kiss:DEVICE[:SPEED]", "kiss-tcp:HOST:PORT",
+// "none", "script", "sim" (the shipped traffic), "sim:FILE", "kiss:DEVICE[:SPEED]", "kiss-tcp:HOST:PORT",
 // "net:HOST:PORT[:PASSCODE]", or a text TNC's port name as ParseSerialSpec
 // reads it. nullopt with the reason in *error when the name is malformed.
 std::optional<LinkSpec> ParseLinkSpec(const std::string& text, int speed, const ComDeviceMap& map = {},

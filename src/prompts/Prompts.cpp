@@ -85,11 +85,16 @@ std::string MenuPrompt(Station& s, std::string_view prompt) {
   return key;
 }
 
-std::string InputPrompt(Station& s, std::string_view prompt) {
+namespace {
+
+enum class Echo { Plain, Stars };
+
+std::string TypedAnswer(Station& s, std::string_view prompt, Echo echo) {
   ReleaseNotice(s);
   s.core.promptEscaped = false;
   std::string answer;
-  ShowAnswer(s, prompt, answer, AnswerCursor::Shown);
+  auto shown = [&] { return echo == Echo::Plain ? answer : std::string(answer.size(), '*'); };
+  ShowAnswer(s, prompt, shown(), AnswerCursor::Shown);
   for (;;) {
     const std::string key = ReadKeyWithin(s, 3600);
     if (Ending(s)) break;
@@ -98,11 +103,17 @@ std::string InputPrompt(Station& s, std::string_view prompt) {
     const AnswerKey typed = TypeIntoAnswer(answer, key, prompt.size());
     if (typed == AnswerKey::Escaped) s.core.promptEscaped = true;
     if (typed != AnswerKey::Typing) break;
-    ShowAnswer(s, prompt, answer, AnswerCursor::Shown);
+    ShowAnswer(s, prompt, shown(), AnswerCursor::Shown);
   }
-  ShowAnswer(s, prompt, answer, AnswerCursor::Hidden);
+  ShowAnswer(s, prompt, shown(), AnswerCursor::Hidden);
   return answer;
 }
+
+}  // namespace
+
+std::string InputPrompt(Station& s, std::string_view prompt) { return TypedAnswer(s, prompt, Echo::Plain); }
+
+std::string SecretPrompt(Station& s, std::string_view prompt) { return TypedAnswer(s, prompt, Echo::Stars); }
 
 bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
   std::string asked(prompt);

@@ -26,6 +26,9 @@ std::string MenuPrompt(Station& s, std::string_view prompt);
 // without the Enter. Waits as long as it takes. Esc cancels: the answer is
 // empty and s.core.promptEscaped is set (it is cleared by the next prompt).
 std::string InputPrompt(Station& s, std::string_view prompt);
+// A secret (a passcode) typed as InputPrompt takes it, but every key shows
+// as a star: the answer never stands on the screen.
+std::string SecretPrompt(Station& s, std::string_view prompt);
 // A yes/no question on the prompt line: Y, YES, N or NO (any case) answer
 // it, Enter takes `onEnter`, Esc is a no, and any other text is refused and
 // the question asked again. When the run ends while it waits, the answer is `onEnter`.

@@ -27,6 +27,8 @@ namespace {
 constexpr std::string_view kOwnFile = "VLK.ORB";
 constexpr double kFastStepDays = 6.6E-05;
 constexpr int kTextColour = 15;
+// The first column right of the readout box (which ends at x = 123).
+constexpr int kAzElColumn = 17;
 constexpr int kSatColour = 4;
 constexpr int kNoticeColour = 12;
 constexpr int kMapSymbolColour = 15;
@@ -351,9 +353,11 @@ void DrawOnAzElPage(SatelliteContext s, int k, const SatFix& f) {
   const long row = Cint(y * 25 / 350);
   const long column = Cint(x * 80 / 640);
   if (!(1 < row && row < 25 && 1 < column && column < 70)) return;
-  // The azimuth stands above the elevation, both by their first 3 characters.
-  fb.Print(2, 11, Left(WriteNum(Cint(f.azimuthDeg * 100) / 100.0), 3), kTextColour, 0);
-  fb.Print(3, 11, Left(Str(Cint(f.elevationDeg * 100) / 100.0), 3), kTextColour, 0);
+  // The azimuth stands above the elevation, both by their first 3
+  // characters, right of the cursor's readout box (they were once printed
+  // into it, over its latitude and longitude).
+  fb.Print(2, kAzElColumn, "Az " + Left(WriteNum(Cint(f.azimuthDeg * 100) / 100.0), 3), kTextColour, 0);
+  fb.Print(3, kAzElColumn, "El " + Left(Str(Cint(f.elevationDeg * 100) / 100.0), 3), kTextColour, 0);
   if (sat.satLabels) {
     const std::string& name = sat.elements[static_cast<std::size_t>(k)].name;
     fb.Print(static_cast<int>(row), static_cast<int>(column) + 2,

@@ -11,6 +11,7 @@
 #include "tnc/FeedLink.h"
 #include "tnc/Kiss.h"
 #include "tnc/KissLink.h"
+#include "tnc/SimTnc.h"
 #include "tnc/TncControl.h"
 
 namespace velk {
@@ -23,7 +24,7 @@ constexpr int kNoticeColour = 14;
 constexpr std::size_t kMaxQueuedNotices = 16;
 // The link states on the top row, between the map's range read-out and the clock.
 constexpr int kLinkStatesColumn = 17;
-constexpr int kLinkStatesWidth = 35;
+constexpr int kLinkStatesWidth = 36;
 constexpr double kReasonNoticeSeconds = 10;
 constexpr std::string_view kNoPermissionLine =
     "TNC: permission denied. Join the dialout group: sudo adduser $USER dialout";
@@ -42,7 +43,7 @@ std::string LinkNoticeText(const std::string& notice) {
 
 FeedIdentity OwnIdentity(const StationTables& tables, const Settings& cfg) {
   FeedIdentity who;
-  who.call = OwnCall(tables);
+  who.call = FeedLoginCall(cfg, tables);
   who.rangeKm = cfg.feedRangeKm;
   who.filter = cfg.feedFilter;
   // A position of 0, 0 is what a station that never set its own has.
@@ -54,6 +55,10 @@ FeedIdentity OwnIdentity(const StationTables& tables, const Settings& cfg) {
 }
 
 }  // namespace
+
+std::string FeedLoginCall(const Settings& cfg, const StationTables& tables) {
+  return cfg.feedCall.empty() ? OwnCall(tables) : cfg.feedCall;
+}
 
 KissParameters ReadKissParameters(TncContext s) {
   const std::optional<std::string> text = s.dir.ReadFile(kKissParameterFile);
@@ -81,9 +86,19 @@ std::unique_ptr<SerialPort> OpenTncLink(TncContext s, const LinkSpec& spec) {
       return std::make_unique<FeedLink>(OpenSerialLink(spec.link), clock, passcode,
                                         [&tables = s.tables, &cfg = s.cfg] { return OwnIdentity(tables, cfg); }, std::string(kVersionText));
     }
+    case LinkSpec::Kind::Sim: {
+      // The simulated TNC the settings name (the command line's is made at
+      // start): a capture that cannot be read leaves the radio closed, said.
+      std::string error;
+      std::unique_ptr<SerialPort> sim = OpenSimTnc(spec.file.empty() ? s.tnc.shippedCapture : spec.file, clock, &error);
+      if (!sim) {
+        std::fprintf(stderr, "velk: %s\n", error.c_str());
+        ShowNotice(s, " TNC: no capture", kLostColour);
+      }
+      return sim;
+    }
     case LinkSpec::Kind::None:
     case LinkSpec::Kind::Script:
-    case LinkSpec::Kind::Sim:
       break;
   }
   return nullptr;
@@ -98,6 +113,17 @@ bool GateWanted(TncContext s) { return s.cfg.igate || s.tnc.igateForRun; }
 bool GateRunning(TncContext s) { return GateWanted(s) && s.feed.CanTransmit(); }
 
 namespace {
+
+// Why an up link sends nothing: a feed whose login the server did not
+// verify, the operator's transmit switch (X) off, no callsign yet; "" when it
+// transmits (or, like a receive-only port, never could).
+std::string TransmitOffWhy(const Settings& cfg, const StationTables& tables, const StationLink& link) {
+  if (link.kind == LinkKind::Feed && !link.port->CanTransmit()) return "unverified";
+  if (!link.port->CanTransmit()) return "";
+  if (cfg.xmtEnabled == 0) return "xmt off";
+  if (!IsOwnCallsign(RTrim(OwnCall(tables)))) return "no call";
+  return "";
+}
 
 // One link's pass: its port serviced, its state and notices taken; the radio
 // gets the TNC set-up whenever it comes up (a feed logs in by itself).
@@ -153,6 +179,7 @@ void ServiceLink(TncContext s, StationLink& link, MapCentre centre) {
     // takes it back at once has a TNC (or a far side) that lost the set-up
     // though the link was never seen down.
     const bool back = link.wasUp && (before == LinkState::Down || link.setupSent);
+    if (back) link.cameBack = true;
     if (link.kind == LinkKind::Radio) InitTnc(s, centre);
     link.setupSent = true;
     link.setUpConnection = link.port->Connections();
@@ -176,11 +203,15 @@ void ServiceLink(TncContext s, StationLink& link, MapCentre centre) {
     link.wasUp = true;
     link.reportedDownReason.clear();
   }
-  // A feed that is up but may not send says why, for as long as that holds.
-  link.transmitOffWhy.clear();
-  if (link.kind == LinkKind::Feed && state == LinkState::Up && !link.port->CanTransmit()) {
-    link.transmitOffWhy = "unverified";
+  // A link that is up but does not send says why, for as long as that
+  // holds, and the status box says so each time the reason changes.
+  const std::string why = state == LinkState::Up ? TransmitOffWhy(s.cfg, s.tables, link) : std::string();
+  if (why != link.transmitOffWhy && !why.empty()) {
+    if (link.notices.size() >= kMaxQueuedNotices) link.notices.pop_front();
+    link.notices.push_back({std::string(link.kind == LinkKind::Feed ? " Feed" : " TNC") + " rx: " + why,
+                            kNoticeColour});
   }
+  link.transmitOffWhy = why;
 }
 
 }  // namespace
@@ -245,13 +276,16 @@ std::string LinkStateWord(const StationLink& link) {
     case LinkState::Up:
       break;
   }
-  if (!link.port->CanTransmit()) return "rx" + (link.transmitOffWhy.empty() ? std::string(" only") : "," + link.transmitOffWhy);
-  return "up";
+  if (!link.transmitOffWhy.empty()) return "rx," + link.transmitOffWhy;
+  if (!link.port->CanTransmit()) return "rx only";
+  return link.cameBack ? "back" : "up";
 }
 
 std::string LinkStatesText(TncContext s) {
   const std::string gate = !GateWanted(s) ? "" : GateRunning(s) ? " GATE:on" : " GATE:off";
-  return "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed) + gate;
+  const std::string links = "RF:" + LinkStateWord(s.radio) + " NET:" + LinkStateWord(s.feed);
+  // Where both links say why they do not send, the gateway is off anyway.
+  return links.size() + gate.size() <= static_cast<std::size_t>(kLinkStatesWidth) ? links + gate : links;
 }
 
 void ShowLinkStates(TncContext s) {

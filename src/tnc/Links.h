@@ -18,6 +18,11 @@ namespace velk {
 
 struct KissParameters;
 struct StationLink;
+struct Settings;
+struct StationTables;
+
+// The call the feed logs in with: FEED_CALL, else the own call.
+std::string FeedLoginCall(const Settings& cfg, const StationTables& tables);
 
 // The KISS parameter file of the station directory.
 inline constexpr std::string_view kKissParameterFile = "SYSTEM\\KISS.TNC";
@@ -51,8 +56,10 @@ std::string TncDownText(TncContext s);  // the radio's
 // drawn there) and their states on the top row.
 void ShowTncLinkNotice(TncContext s);
 
-// A link's state in a word or two for the top row: "off", "conn", "up",
-// "lost", "rx only", "rx,unverified".
+// A link's state in a word or two for the top row: "off", "conn" (never up
+// yet), "up", "lost", "back" (up again after a loss), and for a link that is
+// up but sends nothing, why: "rx,unverified", "rx,xmt off", "rx,no call",
+// "rx only" (a port that cannot send).
 std::string LinkStateWord(const StationLink& link);
 // "RF:up NET:rx,unverified GATE:off", the top row's link field.
 std::string LinkStatesText(TncContext s);

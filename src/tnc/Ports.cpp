@@ -55,6 +55,7 @@ void OpenLink(TncContext s, StationLink& link, const std::optional<LinkSpec>& sp
     link.openKind = spec->kind;
   }
   link.wasUp = false;
+  link.cameBack = false;
   link.setupSent = false;
   if (link.port && s.tnc.logFile) link.port = std::make_unique<LoggedSerial>(std::move(link.port), s.tnc.logFile);
 }

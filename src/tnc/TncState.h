@@ -20,6 +20,8 @@ inline constexpr int kViewRingSlots = 13;
 struct TncState {
   bool noTnc = false;           // "--tnc none": no link opens, whatever the configuration names
   bool igateForRun = false;     // "--igate": the receive gateway for this run
+  // The traffic a bare "sim" link replays: the capture the station ships.
+  std::string shippedCapture;
   double lineTimeout = kLineTimeoutSeconds;  // the time-out of the current read
 
   // The 13 most recent raw lines; viewIndex is the slot written next (the oldest).

@@ -22,9 +22,9 @@ constexpr int kMailRow = 24;  // a new traffic line comes in at this row
 
 const std::string kMailBanner = "          READING THE MAIL ...    (VELK processing continues)";
 
-int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
-int Top(TrafficContext s, int row) { return PixelRow(s, row - 1); }
-int Bottom(TrafficContext s, int row) { return PixelRow(s, row) - 1; }
+int PixelRow(const CoreState& core, double rows) { return static_cast<int>(core.RowHeight() * rows); }
+int Top(const CoreState& core, int row) { return PixelRow(core, row - 1); }
+int Bottom(const CoreState& core, int row) { return PixelRow(core, row) - 1; }
 
 // Prints a text row when it lies on the screen; rows pushed above the top
 // by a full buffer are not shown.
@@ -68,7 +68,19 @@ std::string OwnRow(std::string_view line, const OutLineState& state) {
   return Left(text, room - 1) + "~" + tag;
 }
 
-void TopBanner(TrafficContext s) { s.screen.FillBox(0, 0, 639, PixelRow(s, 2.3), kBannerColour); }
+// A received line as shown: "Fm CALL     :text". While a feed runs beside
+// the radio, where its sender was last heard stands in the last three
+// columns; a text that reaches them yields its last letters on the screen
+// only ("~" says so).
+std::string IncomingRow(std::string_view line, const HeardTable* heard) {
+  const std::string row = Pad("Fm " + WithoutNumber(line), 80);
+  if (!heard) return row;
+  const std::string text = RTrim(row);
+  const std::string kept = text.size() <= 76 ? Pad(text, 77) : Left(text, 75) + "~ ";
+  return WithHeardOnMark(*heard, kept, Left(line, 9));
+}
+
+void TopBanner(TrafficContext s) { s.screen.FillBox(0, 0, 639, PixelRow(s.core, 2.3), kBannerColour); }
 
 void MailBanner(TrafficContext s) { Row(s, s.core.textRows, Pad(kMailBanner, 80), kFrameColour); }
 
@@ -99,7 +111,7 @@ void ShowMessages(TrafficContext s) {
     // above them, text and frames, goes.
     const int clearFrom = 7;  // below the three notice rows
     if (clearFrom <= rows - 2) {
-      s.screen.FillBox(0, Top(s, clearFrom), 639, Bottom(s, rows - 2), 0);
+      s.screen.FillBox(0, Top(s.core, clearFrom), 639, Bottom(s.core, rows - 2), 0);
       for (int r = clearFrom; r <= rows - 2; ++r) Row(s, r, std::string(80, ' '));
     }
   }
@@ -111,16 +123,17 @@ void ShowMessages(TrafficContext s) {
     Row(s, firstOut + i - 1, OwnRow(t.outMsg[at], state));
   }
   if (cga && s.core.screenMode == ScreenMode::View) {
-    s.screen.Box(0, Top(s, rows - 2), 639, Bottom(s, rows - 2), kFrameColour);
+    s.screen.Box(0, Top(s.core, rows - 2), 639, Bottom(s.core, rows - 2), kFrameColour);
     return;
   }
   for (int i = 1; i <= inCount; ++i) {
-    Row(s, firstIn + i - 1, Pad("Fm " + WithoutNumber(t.inMsg[static_cast<std::size_t>(i)]), 80));
+    const std::string& line = t.inMsg[static_cast<std::size_t>(i)];
+    Row(s, firstIn + i - 1, IncomingRow(line, s.feed.port ? &s.links.heard : nullptr));
   }
   if (outCount + inCount > 0) {
     const int top = std::max(1, firstOut);
-    s.screen.Box(0, Top(s, top), 639, Bottom(s, rows - 2), kFrameColour);
-    if (outCount > 0 && firstIn - 1 >= top) s.screen.Box(0, Top(s, top), 639, Bottom(s, firstIn - 1), kFrameColour);
+    s.screen.Box(0, Top(s.core, top), 639, Bottom(s.core, rows - 2), kFrameColour);
+    if (outCount > 0 && firstIn - 1 >= top) s.screen.Box(0, Top(s.core, top), 639, Bottom(s.core, firstIn - 1), kFrameColour);
   }
   s.speaker.Tone(1000, 3);
 }
@@ -164,7 +177,7 @@ void ShowBulletins(TrafficContext s) {
   s.screen.Cls();
   s.core.screenMode = ScreenMode::Bulletins;
   TopBanner(s);
-  s.screen.FillBox(8, 3, 631, PixelRow(s, 2.3) - 3, kInnerBannerColour);
+  s.screen.FillBox(8, 3, 631, PixelRow(s.core, 2.3) - 3, kInnerBannerColour);
   s.screen.Print(2, 3, " BULLETINS OF GENERAL INTEREST  ", kTextColour, kInnerBannerColour);
   s.screen.Print(2, 52, " alt-E to ERASE Bltns ", kTextColour, kInnerBannerColour);
 

@@ -51,7 +51,7 @@ bool Acked(const TrafficState& t, int i) {
 }
 bool IsBulletin(std::string_view addressee) { return Left(addressee, 3) == "BLN"; }
 
-int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(const CoreState& core, double rows) { return static_cast<int>(core.RowHeight() * rows); }
 
 bool IsIdText(std::string_view id, std::size_t least) {
   if (id.size() < least || id.size() > 5) return false;
@@ -126,7 +126,7 @@ std::string ReadField(Station& s, int row, int column, int maxLength, std::strin
 
 // Frames the own lines in yellow while the operator types one, with a tone.
 void FrameEntry(TrafficContext s, int firstRow, int lastRow) {
-  s.screen.Box(0, PixelRow(s, firstRow - 1), 639, PixelRow(s, lastRow) - 1, kEntryColour);
+  s.screen.Box(0, PixelRow(s.core, firstRow - 1), 639, PixelRow(s.core, lastRow) - 1, kEntryColour);
   s.speaker.Tone(1000, 3);
 }
 
@@ -369,7 +369,7 @@ void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_vi
   if (s.tables.stationMode != -1 && answerDue) SendLine(s, OnAirMessage(s.cfg, from + answer), back);
 }
 
-std::string StoreIncoming(Station& s, std::string_view line, std::string_view m) {
+std::string StoreIncoming(TrafficContext s, std::string_view line, std::string_view m) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const ReceivedId received = ReadReceivedId(line);

@@ -40,7 +40,7 @@ void AckReceived(Station& s, std::string_view sender, char digit);
 // Stores message `m` (sender (9) + ":" + text) received in `line` unless it
 // is a repeat; returns the answer to send back after the sender's call:
 // ":ack" + digit, or ":rej" + digit when there is no room.
-std::string StoreIncoming(Station& s, std::string_view line, std::string_view m);
+std::string StoreIncoming(TrafficContext s, std::string_view line, std::string_view m);
 // Traffic between two other stations, for the traffic monitor.
 void StoreMail(TrafficContext s, std::string_view line, int colon, std::string_view sender, std::string_view addressee);
 

@@ -31,7 +31,7 @@ bool IsOwnObjectMark(char type) { return type == kUplinking || type == kKilling;
 // Posts the operator's own edit of record i. In MASTER and SLAVE mode the
 // table keeps received reports off own objects; that guard is for reports
 // from the air, so it is lifted for the operator's own change.
-PositChange PostEdit(Station& s, int i, PositRecord record) {
+PositChange PostEdit(TrafficContext s, int i, PositRecord record) {
   StationTables& t = s.tables;
   PositRecord& stored = t.Posits[static_cast<std::size_t>(i)].record;
   const char storedType = stored.type;

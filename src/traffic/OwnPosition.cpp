@@ -31,7 +31,7 @@ const std::string_view kConfirmPrompt = "New position report correct and accurat
 const std::string_view kDayTimePrompt =
     "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? ";
 
-int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(const CoreState& core, double rows) { return static_cast<int>(core.RowHeight() * rows); }
 
 // The record as it grows, on the row above the prompts.
 void ShowRecord(TrafficContext s, const std::string& record) {
@@ -102,7 +102,7 @@ std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
   auto show = [&](std::string_view tail) {
     s.screen.Print(row, 1, Pad(prompt, 80), kTextColour, 0);
     s.screen.Print(row, column, Left(answer + std::string(tail), 81 - column), kTextColour, 0);
-    s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, kPromptColour);
+    s.screen.Box(0, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, kPromptColour);
   };
   show("_");
   for (;;) {

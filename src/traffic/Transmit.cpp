@@ -42,7 +42,7 @@ int LastOutLine(const TrafficState& t) {
   return std::clamp(t.outCount, 0, static_cast<int>(t.outMsg.size()) - 1);
 }
 
-int PixelRow(TrafficContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int PixelRow(const CoreState& core, double rows) { return static_cast<int>(core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
 std::string ReadReply(Station& s) { return s.radio.port ? ReadTncReply(s) : std::string(); }
@@ -288,7 +288,7 @@ void ShowTransmitStatus(Station& s) {
   const bool receiveOnly = s.feed.port ? !radioSends && !s.feed.CanTransmit() : s.radio.port && !radioSends;
   const bool xmt = s.cfg.xmtEnabled != 0 && !receiveOnly;
   s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
-  s.screen.Box(404, 0, 639, PixelRow(s, 1), xmt ? 12 : 13);
+  s.screen.Box(404, 0, 639, PixelRow(s.core, 1), xmt ? 12 : 13);
   std::string times = "B" + TimeToGo(t.beaconNext, now) + " P" + TimeToGo(t.positNext, now);
   times += t.objectActive != 0 ? " O" + TimeToGo(t.objectNextAny, now) : "    ";
   times += t.outCount > 0 && t.msgPending != 0 ? " M" + TimeToGo(t.msgNextAny, now) : "    ";
@@ -297,7 +297,7 @@ void ShowTransmitStatus(Station& s) {
 
   if (s.tables.trackPosit >= 0) {
     s.screen.Print(1, 23, " AUTO-TRACK MODE IS ON ", kTextColour, 0);
-    s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s, 1), kNoticeColour);
+    s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s.core, 1), kNoticeColour);
   }
 
   SendQueryRepeat(s);
@@ -322,7 +322,7 @@ void ChannelLoad(TrafficContext s) {
     if (load > 30 && free) {
       const int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
       s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour, 0);
-      s.screen.Box(440, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, colour);
+      s.screen.Box(440, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, colour);
     }
   }
   t.channelLoadTime = now;
@@ -431,7 +431,7 @@ void AnswerQuery(TrafficContext s, QuerySpread spread, std::string_view line, in
   }
   if (s.core.screenMode == ScreenMode::View) {
     const int row = s.core.textRows;
-    s.screen.Box(0, PixelRow(s, row - 1), 639, PixelRow(s, row) - 1, 4);
+    s.screen.Box(0, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, 4);
   }
 }
 

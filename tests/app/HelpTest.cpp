@@ -3,7 +3,9 @@
 // or a setting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "KeysTestSupport.h"
 #include "core/Basic.h"
@@ -256,6 +258,27 @@ TEST(HelpFiles, ShippedPagesFitTheScreen) {
     if (dosName == kNewUserHelpFile || dosName == kNewUserSummaryFile) {
       EXPECT_LE(count, 24) << name;
     }
+  }
+}
+
+// F1 then R shows the shipped page of the top and bottom rows, and it and
+// the README's table explain every field those rows show.
+TEST_F(Help, TheRowsPageExplainsEveryFieldOfTheTopAndBottomRows) {
+  std::ifstream in(std::filesystem::path(VELK_SOURCE_DIR) / "data/station/README/ROWS.TXT", std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  Write(kHelpRowsFile, page);
+  std::ifstream readmeIn(std::filesystem::path(VELK_SOURCE_DIR) / "README.md", std::ios::binary);
+  const std::string readme((std::istreambuf_iterator<char>(readmeIn)), std::istreambuf_iterator<char>());
+  s.keys.Push("R");
+  s.keys.Push(kEsc);
+  HelpMenu(s);
+  EXPECT_NE(RTrim(Row(1)).find("THE TOP AND BOTTOM ROWS OF THE SCREEN"), std::string::npos) << Row(1);
+  for (const char* field : {"Rng", "ToGo:", "OFF!", "P37", "M18", "ScrnSvr", "junk", "30/540", "PFL", "OTHR", "GRDinTO",
+                            "dr", "UP", "TRK", "BEEPS", "XMT", "LOG", "FADE", "RF:up NET:up GATE:on", "back",
+                            "rx,unverified", "rx,xmt off", "rx,no call"}) {
+    EXPECT_NE(page.find(field), std::string::npos) << field << " on the help page";
+    EXPECT_NE(readme.find(field), std::string::npos) << field << " in the README";
   }
 }
 

@@ -2,6 +2,8 @@
 // changes; an answer that matches nothing, Enter or 30 s of silence change nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "KeysTestSupport.h"
 #include "core/Basic.h"
 #include "app/Menus.h"
@@ -233,7 +235,12 @@ TEST_F(Menus, SetupLinksNamesEitherLinkOfAnyKindAndTogglesTheGateway) {
     const char* radio;  // TNC_LINK after the answer
     const char* feed;   // FEED_LINK after the answer
   };
+  // The traffic the station ships, which a bare "sim" replays.
+  s.tnc.shippedCapture = (home_ / "demo.cap").string();
+  std::ofstream(s.tnc.shippedCapture) << "+1 K1RF>APRS:>status\n";
   const Case cases[] = {
+      {"the simulated TNC", {"L", "R", "sim", "\r"}, "sim", ""},
+      {"a capture by a relative path", {"L", "R", "sim:some.cap", "\r"}, "sim", ""},
       {"a KISS TNC over TCP", {"L", "R", "kiss-tcp:127.0.0.1:1", "\r"}, "kiss-tcp:127.0.0.1:1", ""},
       {"a feed", {"L", "F", "net:127.0.0.1:1", "\r"}, "kiss-tcp:127.0.0.1:1", "net:127.0.0.1:1"},
       {"a feed is no radio link", {"L", "R", "net:127.0.0.1:2", "\r"}, "kiss-tcp:127.0.0.1:1", "net:127.0.0.1:1"},
@@ -255,6 +262,7 @@ TEST_F(Menus, SetupLinksNamesEitherLinkOfAnyKindAndTogglesTheGateway) {
     EXPECT_EQ(s.cfg.link, c.radio) << c.name << Row(s.core.textRows - 1);
     EXPECT_EQ(s.cfg.feedLink, c.feed) << c.name;
     EXPECT_EQ(s.feed.port != nullptr, std::string(c.feed) != "") << c.name;
+    EXPECT_NE(s.radio.port, nullptr) << c.name;
     EXPECT_EQ(Row(s.core.textRows - 1).find("12345"), std::string::npos) << c.name;
   }
   EXPECT_NE(s.radio.port, nullptr);

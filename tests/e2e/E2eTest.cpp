@@ -74,8 +74,8 @@ TEST_F(E2e, ScreenDumpAndShotOfTheStartScreen) {
 const char* kNewUser =
     "type N0CALL\n"
     "key Enter\n"
-    // port, baud, TNC kind, clock, zone, own position, symbol, comment, VHF and UHF beamwidths
-    "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+    // port, baud, TNC kind, feed, clock, zone, own position, symbol, comment, VHF and UHF beamwidths
+    "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
     "wait 1\n"
     "key Enter\n"
     "key Enter\nkey Enter\n"  // the new user's help page and summary page: the last one's key leaves it

@@ -128,8 +128,9 @@ TEST_F(InstallE2e, TheInstalledProgramRunsAFreshStationOnItsOwnFiles) {
   // A new operator on a fresh station directory: the new-user dialogue, then a
   // position received; the screen is captured.
   const fs::path shot = dir_ / "shot.png", screen = dir_ / "screen.txt";
+  // The call; the radio, its baud rate and kind, the feed, the clock, the zone and the position.
   std::ofstream(dir_ / "run.vs") << "type N0CALL\nkey Enter\n"
-                                    "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                                    "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
                                     "key Enter\nkey Enter\n"  // the symbol and the comment
                                     "wait 1\nkey Enter\nkey Enter\nkey Enter\nwait 2\n"
                                     "rx W1AW>APRS,WIDE2-1:!4903.50N/07201.75W-First line\nwait 1\n"

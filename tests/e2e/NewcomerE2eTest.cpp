@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "E2eSupport.h"
 
@@ -75,9 +76,9 @@ TEST_F(NewcomerE2e, AFirstRunOfEntersSendsNothing) {
 // The first run hears three stations; two ordinary starts and quits with the
 // default answers follow; the start with /B brings the three back.
 TEST_F(NewcomerE2e, OrdinaryRestartsKeepTheFirstRunsStations) {
-  // call, port, baud, TNC kind, clock, zone, position, symbol, comment,
+  // call, port, baud, TNC kind, feed, clock, zone, position, symbol, comment,
   // beamwidths, the two new-user pages.
-  const std::string firstRun = "type W1AW\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+  const std::string firstRun = "type W1AW\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
                                "type 39.74N 104.99W\nkey Enter\n" + Enters(6) + "wait 2\n";
   const std::string heard = "rx K0AAA>APRS,WIDE2-1:!3944.00N/10459.00W-one\nwait 1\n"
                             "rx K0BBB>APRS,WIDE2-1:!3945.00N/10458.00W-two\nwait 1\n"
@@ -111,7 +112,7 @@ TEST_F(NewcomerE2e, OrdinaryRestartsKeepTheFirstRunsStations) {
 
 // The first run of a station at Denver, answered from a script.
 const char* kDenverFirstRun =
-    "type W1AW\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+    "type W1AW\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
     "type 39.7N 104.9W\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nwait 2\n";
 
 // Leaving the TNC terminal (O C, then Esc) brings the map back under the
@@ -124,6 +125,63 @@ TEST_F(NewcomerE2e, LeavingTheTerminalBringsTheMapBack) {
   EXPECT_NE(screen.find(" Rng 128 Nmiles"), std::string::npos) << screen;
   EXPECT_NE(screen.find("W1AW"), std::string::npos) << screen;
   EXPECT_NE(screen.find("VELK HAS RESUMED PROCESSING"), std::string::npos) << screen;
+}
+
+// A first run that names a KISS TNC over TCP and a feed beside it (both
+// velk_simtnc): each question lists what it takes, the passcode is shown as
+// stars and kept nowhere, the login is verified, the stations of both links
+// are placed and the gateway passes the radio's to the server. The radio is
+// also named on the command line, so the run keeps real time for the links.
+TEST_F(NewcomerE2e, AFirstRunSetsUpTheRadioAndTheFeedTogether) {
+  // The captures start when the simulators do: after the station is up.
+  std::ofstream(dir_ / "radio.cap") << "+10 K1RF>APRS:!4100.00N/07300.00W-Radio station\n";
+  std::ofstream(dir_ / "feed.cap") << "+10 N5NET>APRS,TCPIP*,qAC,T2X:!4200.00N/07400.00W-Network station\n";
+  const std::string sim = (fs::path(VELK_BINARY).parent_path() / "velk_simtnc").string();
+  e2e::SimProcess radio, feed;
+  ASSERT_TRUE(radio.Start({sim, "--linger", "60", "--kiss", "--tcp", "0", (dir_ / "radio.cap").string()}));
+  ASSERT_TRUE(feed.Start({sim, "--linger", "60", "--feed", "0", "--passcode", "12345", "--log",
+                          (dir_ / "server.log").string(), (dir_ / "feed.cap").string()}));
+  auto shot = [&](const char* name) { return "screen " + (dir_ / name).string() + "\n"; };
+  const std::string script =
+      "type W1AW\nkey Enter\n" + shot("radio.txt") + "type " + radio.link + "\nkey Enter\n" + shot("feed.txt") +
+      "type " + feed.link + "\nkey Enter\n" + shot("call.txt") + "key Enter\ntype 12345\n" + shot("pass.txt") +
+      "key Enter\nkey Enter\ntype y\nkey Enter\nkey Enter\n"  // filter, gateway, its path
+      "key Enter\nkey Enter\ntype 41N 73.5W\nkey Enter\n" + Enters(4) + "wait 1\n" + Enters(2) +
+      "wait 16\nkey P\nwait 1\n" + shot("posits.txt") + "key Esc\nwait 1\nkey Alt-S\nkey S\nkey Enter\nwait 1\n";
+  std::ofstream(dir_ / "both.vs") << script;
+  const RunResult r = Run("--headless --home " + (dir_ / "home").string() + " --tnc " + radio.link + " --script " +
+                          (dir_ / "both.vs").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  radio.Stop();
+  feed.Stop();
+
+  const struct {
+    const char* screen;
+    std::vector<std::string> shown;
+  } asked[] = {
+      {"radio.txt", {"COM port 1 to 4", "/dev/ttyUSB0", "tcp:HOST:PORT", "kiss:/dev/ttyUSB0", "kiss-tcp:",
+                     "sim (the simulated TNC)", "or None.", "Your radio link [1]?"}},
+      {"feed.txt", {"net:HOST:PORT", "or None", "Your network feed [None]?"}},
+      {"call.txt", {"Feed login call (W1AW)?"}},
+      {"pass.txt", {"Feed passcode (Enter: receive only)? *****"}},
+  };
+  for (const auto& a : asked) {
+    const std::string screen = e2e::ReadText(dir_ / a.screen);
+    for (const std::string& text : a.shown) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    EXPECT_EQ(screen.find("12345"), std::string::npos) << a.screen;
+  }
+  const std::string server = e2e::ReadText(dir_ / "server.log");
+  EXPECT_NE(server.find("login: W1AW with passcode"), std::string::npos) << server;
+  EXPECT_NE(server.find("tx: K1RF>APRS,qAR,W1AW:!4100.00N/07300.00W-Radio station"), std::string::npos) << server;
+  const std::string posits = e2e::ReadText(dir_ / "posits.txt");
+  EXPECT_NE(posits.find("K1RF"), std::string::npos) << posits;
+  EXPECT_NE(posits.find("N5NET"), std::string::npos) << posits;
+  const std::string config = e2e::ReadText(dir_ / "home/CFIGTK.VLK");
+  for (const std::string& line : {"TNC_LINK=" + radio.link + "\r\n", "FEED_LINK=" + feed.link + "\r\n",
+                                 std::string("IGATE=1\r\n"), std::string("GATE_PATH=WIDE1-1\r\n")}) {
+    EXPECT_NE(config.find(line), std::string::npos) << line << config;
+  }
+  EXPECT_EQ(config.find("12345"), std::string::npos) << "the passcode was kept";
 }
 
 // A damaged configuration is named on the screen, where the map does not

@@ -37,6 +37,8 @@ const char* kRadioCapture =
     "+0.3 K3QRY>APRS:?APRS?\n"
     "+0.3 K3TPN>APRS:}K3IN>APRS,TCPIP,K3TPN*:>inner from the net\n"
     "+0.3 K3TPR>APRS:}K3IR>APRS,WIDE1-1:>inner from the radio\n"
+    "+0.3 K3TXX>APRS,TCPXX*:>from an unverified net station\n"
+    "+0.3 K3TPX>APRS:}K3IX>APRS,TCPXX,K3TPX*:>inner from an unverified net station\n"
     "+1 W1AW>APRS,WIDE1-1*:!4003.50N/07401.75W-Both links\n";
 
 const char* kFeedCapture =
@@ -110,7 +112,8 @@ TEST_F(TwoLinksE2e, ARadioAndAFeedMakeOnePictureAndTheGatewayPassesWhatItShould)
   const std::string screens = (dir_ / "both").string();
   Run("both", "12345",
       "wait 19\nkey V\nwait 1\nscreen " + screens + "-view.txt\nkey P\nwait 1\nscreen " + screens +
-          "-posits.txt\nwait 22\nkey P\nwait 6\nscreen " + screens + "-end.txt\nquit\n",
+          "-posits.txt\nkey L\nwait 1\nscreen " + screens + "-latest.txt\nwait 21\nkey P\nwait 6\nscreen " + screens +
+          "-end.txt\nquit\n",
       21);
   const std::string view = Text("both-view.txt");
   const std::string posits = Text("both-posits.txt");
@@ -137,8 +140,14 @@ TEST_F(TwoLinksE2e, ARadioAndAFeedMakeOnePictureAndTheGatewayPassesWhatItShould)
                             "tx: W1AW>APRS,WIDE1-1*,qAR,N0TEST:!4003.50N/07401.75W-Both links\n"}) {
     EXPECT_NE(server.find(gated), std::string::npos) << gated << server;
   }
-  for (const char* kept : {"K3NET", "K3NOG", "K3RFO", "K3QRY", "K3IN", "K3TPN", "N5NET", "W9NET", "qAR,N0TEST:}"}) {
+  for (const char* kept : {"K3NET", "K3NOG", "K3RFO", "K3QRY", "K3IN", "K3TPN", "K3TXX", "K3IX", "K3TPX", "N5NET", "W9NET",
+                           "qAR,N0TEST:}"}) {
     EXPECT_EQ(server.find(kept), std::string::npos) << kept << " must not be gated\n" << server;
+  }
+  // ... though the radio brought them (the statuses among them stand in the latest beacons).
+  const std::string latest = Text("both-latest.txt");
+  for (const char* exception : {"K3NET ", "K3NOG ", "K3RFO ", "K3TXX "}) {
+    EXPECT_NE(latest.find(exception), std::string::npos) << exception << " never came on the radio\n" << latest;
   }
   // The own packets go to the network directly, never as gated ones.
   const std::vector<std::string> own = LinesWith(server, "tx: N0TEST>");

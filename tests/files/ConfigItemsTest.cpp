@@ -168,8 +168,15 @@ TEST(ConfigItemsTest, TheLinkItemsKeepNoSecretAndRefuseWhatIsNoLink) {
   EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "kiss-tcp:127.0.0.1:8001"));
   EXPECT_EQ(c.link, "kiss-tcp:127.0.0.1:8001");
   EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "kiss:relative/path"));
-  EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "sim:/tmp/capture"));
+  // The simulated TNC is a radio link too: the shipped traffic, or a capture
+  // by its full path (a relative one would move with the folder started from).
+  EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "sim:relative/capture"));
+  EXPECT_FALSE(SetConfigItem(c, item("TNC_LINK"), "script"));
   EXPECT_EQ(c.link, "kiss-tcp:127.0.0.1:8001");
+  EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "sim:/tmp/capture"));
+  EXPECT_EQ(c.link, "sim:/tmp/capture");
+  EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "SIM"));
+  EXPECT_EQ(c.link, "sim");
   // A feed an older program kept as the TNC link is the feed now.
   EXPECT_TRUE(SetConfigItem(c, item("TNC_LINK"), "net:rotate.example.net:14580:12345"));
   EXPECT_EQ(c.link, "");
@@ -201,6 +208,8 @@ TEST(ConfigItemsTest, TheGatewayItemsTakeOnlyWhatTheyCanUse) {
       {"GATE_PATH", "WIDE1-1\r\nuser", false}, {"FEED_FILTER", "r/40/-75/200 b/W1AW*", true},
       {"FEED_FILTER", "", true},              {"FEED_FILTER", "r/1/2/3\x01", false},
       {"IGATE", "1", true},                   {"IGATE", "maybe", false},
+      {"FEED_CALL", "w1aw-10", true},         {"FEED_CALL", "", true},
+      {"FEED_CALL", "W1AW pass 1", false},    {"FEED_CALL", "NOCALL", false},
   };
   for (const Row& row : rows) {
     Settings c;

@@ -2,6 +2,7 @@
 // round trip, the command-line and save-prompt extensions, damaged files and
 // the new-user dialogue driven from the key queue.
 #include "files/Config.h"
+#include "files/FirstRunLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "core/Station.h"
 #include "files/ConfigItems.h"
 #include "platform/StationDir.h"
+#include "prompts/Prompts.h"
 #include "platform/Waiter.h"
 #include "../core/DialogueWaiter.h"
 
@@ -643,17 +645,17 @@ TEST_F(ConfigTest, NewUserDialogue) {
     double uhf;
   };
   const Row rows[] = {
-      // call, port, baud, TNC kind, clock, zone, position, symbol, comment, VHF, UHF
-      {"all defaults", {"w1aw", "", "", "", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600", 0,
-       -5, 40, 30},
+      // call, port, baud, TNC kind, feed, clock, zone, position, symbol, comment, VHF, UHF
+      {"all defaults", {"w1aw", "", "", "", "", "", "", "", "", "", "", ""}, "W1AW     ", "COM1:", -1, -1, 0, "9600",
+       0, -5, 40, 30},
       {"AEA on COM2, UTC clock",
-       {"n0call", "2", "1200", "aea", "z", "-8", "", "", "", "45", "35"},
+       {"n0call", "2", "1200", "aea", "none", "z", "-8", "", "", "", "45", "35"},
        "N0CALL   ", "COM2:", -1, -1, -1, "1200", -1, -8, 45, 35},
       {"no TNC, a short call asked again",
-       {"ab", "w1aw", "none", "L", "3", "", "", "", "x", "20"},
+       {"ab", "w1aw", "none", "", "L", "3", "", "", "", "x", "20"},
        "W1AW     ", "NONE", 0, 0, 0, "9600", 0, 3, 40, 20},
       {"port asked again, zone out of range, a long call asked again",
-       {"ka1bcdefghij", "ka1bc-7", "7", "com", "4", "", "tapr", "", "12", "", "", "", "", ""},
+       {"ka1bcdefghij", "ka1bc-7", "7", "com", "4", "", "tapr", "", "", "12", "", "", "", "", ""},
        "KA1BC-7  ", "COM4:", -1, -1, 0, "9600", 0, -5, 40, 30},
   };
   for (const Row& row : rows) {
@@ -691,9 +693,9 @@ TEST_F(ConfigTest, NewUserDialogue) {
   }
 }
 
-// The port question also takes a link of today by name. It becomes the
-// TNC_LINK setting (a feed's passcode never kept), and only a text TNC on a
-// serial device is asked its baud rate.
+// The radio question also takes a link of today by name. It becomes the
+// TNC_LINK setting, and only a text TNC on a serial device is asked its baud
+// rate; a feed is refused there (it has the next question).
 TEST_F(ConfigTest, NewUserDialogueTakesALinkByName) {
   struct Row {
     const char* name;
@@ -707,16 +709,19 @@ TEST_F(ConfigTest, NewUserDialogueTakesALinkByName) {
       {"KISS TNC over TCP", {"w1aw", "kiss-tcp:localhost:8001"}, "kiss-tcp:localhost:8001", 0, "9600"},
       {"text TNC behind a TCP bridge", {"w1aw", "tcp:localhost:8000", "aea"}, "tcp:localhost:8000", -1, "9600"},
       {"text TNC on a device path", {"w1aw", "/dev/ttyACM0", "1200", ""}, "/dev/ttyACM0", 0, "1200"},
-      {"feed, passcode not kept", {"w1aw", "net:feed.example.net:14580:12345"}, "net:feed.example.net:14580", 0,
-       "9600"},
-      {"no link, asked again", {"w1aw", "bogus:thing", "sim:capture.txt", "kiss-tcp:localhost:8001"},
+      {"the simulated TNC on the shipped traffic", {"w1aw", "sim"}, "sim", 0, "9600"},
+      {"no link, asked again",
+       {"w1aw", "bogus:thing", "sim:capture.txt", "sim:/no/such/capture", "script", "kiss-tcp:localhost:8001"},
        "kiss-tcp:localhost:8001", 0, "9600"},
+      {"a feed is no radio: asked again", {"w1aw", "net:feed.example.net:14580", "kiss:/dev/ttyUSB0"},
+       "kiss:/dev/ttyUSB0", 0, "9600"},
   };
   for (const Row& row : rows) {
     auto s = NewStation();
     LoadConfigDefaults(*s, "");
     std::vector<std::string> answers = row.answers;
-    answers.insert(answers.end(), {"", "", "", "", "", "", ""});  // clock, zone, position, symbol, comment, beamwidths
+    // feed, clock, zone, position, symbol, comment, beamwidths
+    answers.insert(answers.end(), {"", "", "", "", "", "", "", ""});
     for (const std::string& a : answers) {
       s->keys.PushText(a);
       s->keys.Push("\r");
@@ -724,8 +729,8 @@ TEST_F(ConfigTest, NewUserDialogueTakesALinkByName) {
     NewUserSetup(*s);
     const Settings& c = s->cfg;
     EXPECT_TRUE(s->keys.Empty()) << row.name << ": every answer was asked for";
-    // A feed is kept as the feed beside the radio.
-    EXPECT_EQ(c.link.empty() ? c.feedLink : c.link, row.link) << row.name;
+    EXPECT_EQ(c.link, row.link) << row.name;
+    EXPECT_EQ(c.feedLink, "") << row.name;
     EXPECT_EQ(c.tncPortOn, -1) << row.name;
     EXPECT_EQ(c.aeaTnc, row.aea) << row.name;
     EXPECT_EQ(c.tncBaud, row.baud) << row.name;
@@ -753,7 +758,7 @@ TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
   for (const Row& row : rows) {
     auto s = NewStation();
     LoadConfigDefaults(*s, "");
-    std::vector<std::string> answers = {"w1aw", "", "", "", "", ""};
+    std::vector<std::string> answers = {"w1aw", "", "", "", "", "", ""};  // call, port, baud, kind, feed, clock, zone
     answers.insert(answers.end(), row.typed.begin(), row.typed.end());
     answers.insert(answers.end(), {"", "", "", ""});  // symbol, comment, beamwidths
     for (const std::string& a : answers) {
@@ -788,16 +793,135 @@ TEST_F(ConfigTest, NewUserDialogueEndsWhenTheKeysRunOut) {
   EXPECT_EQ(RTrim(s->screen.TextRow(s->core.textRows - 1)), "Enter UHF antenna beamwidth in degrees (30)");
 }
 
-// The link question lists every kind of link it takes.
-TEST_F(ConfigTest, NewUserLinkQuestionListsTheKindsOfLink) {
+// The feed question, after the radio's: the feed with its login call,
+// passcode (never on the screen nor in the settings; held for this run),
+// filter and, with a radio and a passcode, the receive gateway and its path.
+TEST_F(ConfigTest, NewUserFeedQuestions) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> answers;  // from the radio question to the feed's last
+    const char* feedLink;
+    const char* feedCall;
+    const char* passcodeHeld;  // the feed opened for this run with it; "" none
+    const char* filter;
+    bool igate;
+    const char* gatePath;
+  };
+  const Row rows[] = {
+      {"no feed", {"kiss-tcp:localhost:8001", ""}, "", "", "", "", false, "WIDE1-1"},
+      {"no feed, said", {"kiss-tcp:localhost:8001", "None"}, "", "", "", "", false, "WIDE1-1"},
+      {"a feed, receive only", {"kiss-tcp:localhost:8001", "net:feed.example.net:14580", "", "", ""},
+       "net:feed.example.net:14580", "", "", "", false, "WIDE1-1"},
+      {"everything, with the gateway",
+       {"kiss-tcp:localhost:8001", "net:feed.example.net:14580", "w1aw-10", "12345", "r/39.7/-104.9/50 b/W1AW*", "y",
+        "wide2-1"},
+       "net:feed.example.net:14580", "W1AW-10", "12345", "r/39.7/-104.9/50 b/W1AW*", true, "WIDE2-1"},
+      {"a passcode, the gateway declined", {"kiss-tcp:localhost:8001", "net:feed.example.net:14580", "", "12345", "", ""},
+       "net:feed.example.net:14580", "", "12345", "", false, "WIDE1-1"},
+      {"no radio: no gateway asked", {"none", "net:feed.example.net:14580", "", "12345", ""},
+       "net:feed.example.net:14580", "", "12345", "", false, "WIDE1-1"},
+      {"asked again: a passcode in the name, no feed, no call, no passcode, no filter, no path",
+       {"kiss-tcp:localhost:8001", "net:feed.example.net:14580:12345", "kiss-tcp:localhost:8001",
+        "net:feed.example.net:14580", "w1aw pass", "", "secret", "54321", "", "y", "WIDE1-1 VIA X",
+        "WIDE1-1,WIDE2-1"},
+       "net:feed.example.net:14580", "", "54321", "", true, "WIDE1-1,WIDE2-1"},
+  };
+  for (const Row& row : rows) {
+    auto s = NewStation();
+    LoadConfigDefaults(*s, "");
+    std::vector<std::string> answers = {"w1aw"};
+    answers.insert(answers.end(), row.answers.begin(), row.answers.end());
+    answers.insert(answers.end(), {"", "", "", "", "", "", ""});  // clock, zone, position, symbol, comment, beamwidths
+    bool secretOnScreen = false;
+    for (const std::string& a : answers) {
+      s->keys.PushText(a);
+      s->keys.Push("\r");
+    }
+    NewUserSetup(*s);
+    for (int r = 1; r <= s->core.textRows; ++r) {
+      if (!std::string(row.passcodeHeld).empty() && s->screen.TextRow(r).find(row.passcodeHeld) != std::string::npos) {
+        secretOnScreen = true;
+      }
+    }
+    const Settings& c = s->cfg;
+    EXPECT_TRUE(s->keys.Empty()) << row.name << ": every answer was asked for";
+    EXPECT_EQ(c.link, "kiss-tcp:localhost:8001" == row.answers[0] ? row.answers[0] : "") << row.name;
+    EXPECT_EQ(c.feedLink, row.feedLink) << row.name;
+    EXPECT_EQ(c.feedCall, row.feedCall) << row.name;
+    EXPECT_EQ(c.feedFilter, row.filter) << row.name;
+    EXPECT_EQ(c.igate, row.igate) << row.name;
+    EXPECT_EQ(c.gatePath, row.gatePath) << row.name;
+    EXPECT_EQ(s->feed.commandLine ? s->feed.commandLine->passcode : std::string(), row.passcodeHeld) << row.name;
+    if (!std::string(row.feedLink).empty()) {
+      EXPECT_EQ(c.tncPortOn, -1) << row.name << ": the feed opens";
+      EXPECT_EQ(c.xmtEnabled, -1) << row.name;
+    }
+    EXPECT_FALSE(secretOnScreen) << row.name;
+    const std::string file = ConfigFileText(*s);
+    EXPECT_EQ(file.find("12345"), std::string::npos) << row.name;
+    EXPECT_EQ(file.find("54321"), std::string::npos) << row.name;
+  }
+}
+
+// While a passcode is typed, only stars stand on the prompt line.
+TEST_F(ConfigTest, APasscodeIsTypedAsStars) {
+  auto s = NewStation();
+  LoadConfigDefaults(*s, "");
+  s->keys.PushText("123\b45\r");
+  EXPECT_EQ(SecretPrompt(*s, "Feed passcode? "), "1245");
+  const std::string prompt = s->screen.TextRow(s->core.textRows - 1);
+  EXPECT_EQ(RTrim(prompt), "Feed passcode? ****");
+}
+
+// What the radio question takes, before anything is asked about it.
+TEST_F(ConfigTest, RadioAnswersNameEveryKindOfRadioLink) {
+  using K = RadioAnswer::Kind;
+  struct Row {
+    const char* typed;
+    K kind;
+    LinkSpec::Kind link;  // Named: which
+  };
+  const Row rows[] = {
+      {"1", K::ComPort, LinkSpec::Kind::None},
+      {"4", K::ComPort, LinkSpec::Kind::None},
+      {"5", K::Refused, LinkSpec::Kind::None},
+      {"n", K::None, LinkSpec::Kind::None},
+      {"None", K::None, LinkSpec::Kind::None},
+      {"/dev/ttyUSB0", K::Named, LinkSpec::Kind::Text},
+      {"/dev/pts/3:9600", K::Named, LinkSpec::Kind::Text},
+      {"tcp:localhost:8000", K::Named, LinkSpec::Kind::Text},
+      {"kiss:/dev/ttyUSB0", K::Named, LinkSpec::Kind::Kiss},
+      {"kiss-tcp:localhost:8001", K::Named, LinkSpec::Kind::Kiss},
+      {"sim", K::Named, LinkSpec::Kind::Sim},
+      {"sim:/tmp/capture.txt", K::Named, LinkSpec::Kind::Sim},
+      {"sim:capture.txt", K::Refused, LinkSpec::Kind::None},
+      {"net:feed.example.net:14580", K::Refused, LinkSpec::Kind::None},
+      {"script", K::Refused, LinkSpec::Kind::None},
+      {"bogus:thing", K::Refused, LinkSpec::Kind::None},
+  };
+  for (const Row& row : rows) {
+    const RadioAnswer a = ParseRadioAnswer(row.typed);
+    EXPECT_EQ(a.kind, row.kind) << row.typed;
+    if (row.kind == K::Named) {
+      ASSERT_TRUE(a.spec) << row.typed;
+      EXPECT_EQ(a.spec->kind, row.link) << row.typed;
+    }
+    if (row.kind == K::Refused) {
+      EXPECT_FALSE(a.why.empty()) << row.typed;
+    }
+  }
+}
+
+// The link questions list every kind of link they take: the feed's stand
+// last (the radio's are checked on the real program's screen).
+TEST_F(ConfigTest, NewUserFeedQuestionListsWhatItTakes) {
   auto s = NewStation();
   LoadConfigDefaults(*s, "");
   s->keys.PushText("w1aw\r");
   NewUserSetup(*s);
   std::string shown;
   for (int row = s->core.textRows - 4; row <= s->core.textRows - 2; ++row) shown += s->screen.TextRow(row);
-  for (const char* kind : {"COM port 1 to 4", "/dev/ttyUSB0", "tcp:HOST:PORT", "kiss:/dev/ttyUSB0", "kiss-tcp:HOST:8001",
-                           "net:HOST:14580", "None"}) {
+  for (const char* kind : {"net:HOST:PORT", "None", "login call", "passcode", "filter"}) {
     EXPECT_NE(shown.find(kind), std::string::npos) << kind << " in " << shown;
   }
 }
@@ -855,7 +979,7 @@ TEST_F(ConfigTest, NewUserSymbolAndComment) {
   for (const Row& row : rows) {
     auto s = NewStation();
     LoadConfigDefaults(*s, "");
-    std::vector<std::string> answers = {"w1aw", "", "", "", "", "", "39.7417N 104.9833W"};
+    std::vector<std::string> answers = {"w1aw", "", "", "", "", "", "", "39.7417N 104.9833W"};
     answers.insert(answers.end(), row.typed.begin(), row.typed.end());
     answers.insert(answers.end(), {"", ""});
     for (const std::string& a : answers) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestSupport.h"
+#include "decode/StationLine.h"
 #include "map/MapDraw.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
@@ -176,6 +177,60 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   EXPECT_EQ(RTrim(Row(7)), "*B1       >APRS,WIDE2-1*:");
   EXPECT_EQ(Left(Row(8), 25), ".B2       >APRS,A,B,C,D*:");
   EXPECT_EQ(Mid(Row(8), 51, 29), "[path too long for satellite]");
+}
+
+// While a feed runs beside the radio, every list of stations says in its
+// last three columns where each was last heard; the columns before are the
+// list's own. Without a feed the lists keep the shape they always had.
+TEST_F(ListScreens, ListsOfStationsSayWhereEachWasLastHeard) {
+  AddPosits(3);
+  AddBeacons(3);
+  s.links.heard.Note("S1", LinkKind::Radio, 0, 1000);
+  s.links.heard.Note("S2", LinkKind::Feed, 0, 1000);
+  s.links.heard.Note("S3", LinkKind::Radio, 0, 1000);
+  s.links.heard.NoteBoth("S3");
+  s.links.heard.Note("B1", LinkKind::Radio, 0, 1000);
+  s.links.heard.Note("B2", LinkKind::Feed, 0, 1000);
+  s.links.heard.Note("B3", LinkKind::Feed, 0, 1000);
+  s.links.heard.NoteBoth("B3");
+  s.tables.hourSlot = 23;
+  s.tables.Beacons[1].heard[23] = 4;
+  s.feed.port = std::make_unique<MemorySerial>();
+  struct Case {
+    const char* list;
+    void (*show)(ListsContext);
+    const char* heading;  // columns 78-80 of row 4
+    std::vector<std::string> marks;  // rows 7, 8, 9
+  };
+  const Case cases[] = {
+      {"positions", ShowPositions, "VIA", {"RF ", "NET", "R+N"}},
+      {"latest beacons", ShowLatest, "VIA", {"RF ", "NET", "R+N"}},
+      {"heard log", ShowHeard, "VIA", {"RF ", "NET", "R+N"}},
+  };
+  for (const Case& c : cases) {
+    s.core.cmdKey.clear();
+    c.show(s);
+    EXPECT_EQ(Mid(Row(4), 78, 3), c.heading) << c.list << ": " << Row(4);
+    for (std::size_t k = 0; k < c.marks.size(); ++k) {
+      EXPECT_EQ(Mid(Row(7 + static_cast<int>(k)), 78, 3), c.marks[k]) << c.list << ": " << Row(7 + static_cast<int>(k));
+    }
+    EXPECT_EQ(RTrim(Row(6)).size() <= 77, true) << c.list << ": the own entry has no mark";
+  }
+  // The heard log gives the hour it dropped to the mark; the others keep their columns.
+  ShowHeard(s);
+  EXPECT_EQ(Left(Row(7), 13), "B1         4 ");
+  ShowLatest(s);
+  EXPECT_EQ(Left(Row(7), 77), Left(Pad(WriteBeaconRecord(s.tables.Beacons[1].record), 80), 77));
+  // A beacon that comes while the list is up keeps its mark on its row.
+  s.tables.curBeacon = 2;
+  ShowStationLine(s, WriteBeaconRecord(s.tables.Beacons[2].record), StationLineKind::Beacon);
+  EXPECT_EQ(Mid(Row(8), 78, 3), "NET") << Row(8);
+
+  s.feed.port.reset();
+  for (const Case& c : cases) {
+    c.show(s);
+    EXPECT_EQ(Mid(Row(7), 78, 3).find_first_of("RNF+"), std::string::npos) << c.list << " without a feed: " << Row(7);
+  }
 }
 
 TEST_F(ListScreens, AllShowsArrivalOrderOrOnlyTheHookedStation) {

@@ -342,6 +342,7 @@ TEST_F(SatTrackerTest, UniversalTimeIsThePcClockLessTheTimeZone) {
 TEST_F(SatTrackerTest, AntennaPageOnTheCharacterGrid) {
   Write("VLK.ORB", Block("MIR", "16609"));  // the element set, as the operator loaded it
   SatTracker(s, false);
+  s.map.cursorText = "3944.50N/10459.00W";  // the cursor on a hooked station
   AzElDisplay(s, true);
   EXPECT_EQ(s.core.screenMode, ScreenMode::Antenna);
   struct Cell {
@@ -356,12 +357,15 @@ TEST_F(SatTrackerTest, AntennaPageOnTheCharacterGrid) {
       {"azimuth scale at azMin", 22, 6, "54"},
       {"azimuth 150", 22, 30, "150"},
       {"azimuth 342", 22, 78, "342"},
-      {"satellite azimuth", 2, 11, "146"},
-      {"satellite elevation", 3, 11, " 10"},
+      {"satellite azimuth", 2, 17, "Az 146"},
+      {"satellite elevation", 3, 17, "El  10"},
       // x = (146.40 - 54) x 2 + 54 = 238.8, y = 308 - 74.24 x 42 / 32 = 210.6:
       // row CINT(15.04) = 15, column CINT(29.85) = 30, the name 2 further.
       {"satellite name", 15, 32, "MIR"},
-      {"readout", 1, 1, " Rng"},
+      // The cursor's readout box keeps its rows whole beside them.
+      {"readout", 1, 1, " Rng1024 Nmiles "},
+      {"readout latitude", 2, 1, " Lat  39 44.50N"},
+      {"readout longitude", 3, 1, " Lon 104 59.00W"},
   };
   for (const Cell& c : cells)
     EXPECT_EQ(Mid(s.screen.TextRow(c.row), c.column, static_cast<int>(c.text.size())), c.text) << c.name;

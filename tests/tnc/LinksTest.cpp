@@ -4,13 +4,18 @@
 // decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/Station.h"
+#include "stations/Tables.h"
 #include "TncTestDoubles.h"
 #include "tnc/Ax25.h"
 #include "tnc/FeedLink.h"
@@ -413,6 +418,7 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
 }
 
 TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0TEST"), s.tables.rxStamp));
   s.radio.port = std::make_unique<MemorySerial>();
   auto wire = std::make_unique<MemorySerial>();
   MemorySerial* server = wire.get();
@@ -441,6 +447,52 @@ TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {
   server->SetUp(false);
   EXPECT_EQ(LinkDownNotice(s.feed), " Feed link lost");
   EXPECT_EQ(LinkStatesText(s), "RF:up NET:lost GATE:off");
+}
+
+// Each link's state on the top row and in the status box: connecting until
+// first up, up, lost, back once up again, and when up but sending nothing,
+// why (each new reason said once in the box).
+TEST_F(LinkStation, EachLinkSaysItsStateAndWhyItDoesNotSend) {
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0TEST"), s.tables.rxStamp));
+  auto radioPort = std::make_unique<MemorySerial>();
+  MemorySerial* radio = radioPort.get();
+  s.radio.port = std::move(radioPort);
+  auto wire = std::make_unique<MemorySerial>();
+  MemorySerial* server = wire.get();
+  s.feed.port = std::make_unique<FeedLink>(std::move(wire), &s.manualClock, "12345",
+                                           [] { return FeedIdentity{"N0TEST", std::nullopt, std::nullopt, 50, ""}; },
+                                           "0.4");
+  std::vector<std::string> box;  // what the status box said over a step
+  auto answerLogin = [&] {
+    box.push_back(RTrim(Notice()));
+    server->Feed("# logresp N0TEST verified, server T2X\r\n");
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    const char* states;  // the top row's field after it
+    const char* box;     // what the status box said along the way ("" any)
+  };
+  const Step steps[] = {
+      {"neither up yet", [&] { radio->SetUp(false); server->SetUp(false); }, "RF:conn NET:conn", " TNC connecting"},
+      {"both up", [&] { radio->SetUp(true); server->SetUp(true); answerLogin(); }, "RF:up NET:up", ""},
+      {"both lost", [&] { radio->SetUp(false); server->SetUp(false); }, "RF:lost NET:lost", " TNC link lost"},
+      {"both back", [&] { radio->SetUp(true); server->SetUp(true); answerLogin(); }, "RF:back NET:back", " TNC link back"},
+      {"transmit switched off", [&] { s.cfg.xmtEnabled = 0; }, "RF:rx,xmt off NET:rx,xmt off", " TNC rx: xmt off"},
+      {"transmit on again", [&] { s.cfg.xmtEnabled = -1; }, "RF:back NET:back", ""},
+      {"no callsign", [&] { s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("NOCALL"), s.tables.rxStamp)); },
+       "RF:rx,no call NET:rx,no call", " Feed rx: no call"},
+  };
+  for (const Step& step : steps) {
+    box.clear();
+    step.change();
+    for (int pass = 0; pass < 6; ++pass) box.push_back(RTrim(Notice()));
+    EXPECT_EQ(LinkStatesText(s), step.states) << step.name;
+    if (std::string(step.box).empty()) continue;
+    EXPECT_NE(std::find(box.begin(), box.end(), step.box), box.end()) << step.name << ::testing::PrintToString(box);
+  }
+  // The top row carries the field while the feed is open.
+  EXPECT_NE(s.screen.TextRow(1).find("RF:rx,no call NET:rx,no call"), std::string::npos) << s.screen.TextRow(1);
 }
 
 TEST_F(LinkStation, PacketsHeldForTheLinkSayConnectingUntilItWasUp) {

@@ -597,6 +597,26 @@ TEST_F(MessageTest, MessagesScreenOnTheCharacterGrid) {
   EXPECT_EQ(TextRow(22), "Fm W3XYZ    :Hello there");
 }
 
+// While a feed runs beside the radio, each sender's row says where the
+// sender was last heard; a long text yields its end on the screen only.
+TEST_F(MessageTest, SendersSayWhereTheyWereLastHeard) {
+  AddIncoming("W3XYZ    :Hello there{3");
+  AddIncoming("K4ABC    :" + std::string(66, 'y') + "Z{4");
+  AddIncoming("N0NEW    :never heard");
+  s.links.heard.Note("W3XYZ", LinkKind::Radio, 0, 1000);
+  s.links.heard.Note("K4ABC", LinkKind::Feed, 0, 1000);
+  s.feed.port = std::make_unique<MemorySerial>();
+  ShowMessages(s);
+  EXPECT_EQ(TextRow(21), Pad("Fm W3XYZ    :Hello there", 77) + "RF");
+  EXPECT_EQ(TextRow(22), "Fm K4ABC    :" + std::string(62, 'y') + "~ NET");
+  EXPECT_EQ(RTrim(TextRow(23)), "Fm N0NEW    :never heard");
+  s.feed.port.reset();
+  s.core.screenMode = ScreenMode::Map;
+  ShowMessages(s);
+  EXPECT_EQ(TextRow(21), "Fm W3XYZ    :Hello there") << "without a feed, as always";
+  EXPECT_EQ(TextRow(22), "Fm K4ABC    :" + std::string(66, 'y') + "Z");
+}
+
 TEST_F(MessageTest, OnCgaTheBlocksGoOverWhateverIsShown) {
   s.core.videoMode = DisplayAdapter::Cga;
   s.screen.Print(3, 1, "map text", 15, 0);
