@@ -389,7 +389,7 @@ TEST_F(TncControlTest, TheQuitEnablesATncBeaconOnlyOnATextTnc) {
     t.dir.SetHome(home_);
     WriteSystemFile("RESTORE.TNC", "Title\r\n");
     t.cfg.tncPortOn = -1;
-    t.tables.Posits[0].record = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
