@@ -101,11 +101,18 @@ std::string NewBeaconRecord(std::string_view call10, std::string_view rxStamp, s
 }
 
 std::string WriteBeaconRecord(const BeaconRecord& r) {
+  // Written straight into one buffer: a new text of every station heard passes here.
   std::string out;
   out.reserve(static_cast<std::size_t>(kBeaconWidth));
-  out += Pad(r.call10, BeaconLayout::call.width);
-  out += Pad(r.rxStamp, BeaconLayout::rxStamp.width);
-  out += Pad(r.text, BeaconLayout::text.width);
+  const auto put = [&out](std::string_view text, int width) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t n = std::min(text.size(), w);
+    out.append(text.substr(0, n));
+    out.append(w - n, ' ');
+  };
+  put(r.call10, BeaconLayout::call.width);
+  put(r.rxStamp, BeaconLayout::rxStamp.width);
+  put(r.text, BeaconLayout::text.width);
   return out;
 }
 
