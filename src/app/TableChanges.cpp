@@ -31,7 +31,7 @@ void ShowPositChange(Station& s, const PositChange& change) {
   if (!change.posted) return;
   StationTables& t = s.tables;
   const bool mapShown = MapShown(s);
-  if (mapShown) EraseStationOnMap(s, change.index, change.before.View(), change.beforeMark);
+  if (mapShown) EraseStationOnMap(s, change.index, change.before.View(), change.beforeMark, change.beforeCarried);
   if (change.moved) {
     // A full history is saved before the move goes in, so the saved file
     // ends with the move before this one.

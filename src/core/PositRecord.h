@@ -94,6 +94,17 @@ struct PositRecord {
 
 // The values a decoded record carries beyond its columns.
 CarriedValues CarriedOf(const PositRecord& r);
+// The precision extension of a datum letter and its two characters as sent
+// ("W" and two digits or blanks, "w" and two base-91 characters or blanks);
+// nullopt when they are not one.
+std::optional<DaoValues> ReadDao(char datum, char latDigit, char lonDigit);
+// The point a station is at: the position of its record with the precision
+// extension's minutes added, away from the equator and from Greenwich.
+struct PrecisePoint {
+  double lat = 0;  // degrees, north positive
+  double lon = 0;  // degrees, west positive
+};
+PrecisePoint WithPrecision(double lat, double lon, const std::optional<DaoValues>& dao);
 
 // The record from its 80-column text: every field, the position as numbers
 // (ambiguity blanks read as the middle of the open box), course and speed

@@ -113,21 +113,12 @@ std::string MicEMessage(const int bits[3], const bool custom[3], bool& emergency
 
 void ApplyDao(PositRecord& r, std::string& c) {
   for (std::size_t at = c.find('!'); at != std::string::npos && at + 4 < c.size(); at = c.find('!', at + 1)) {
-    const char kind = c[at + 1];
-    if (c[at + 4] != '!' || (kind != 'W' && kind != 'w')) continue;
-    double extra[2] = {0, 0};
-    bool good = true;
-    for (int i = 0; i < 2; ++i) {
-      const char d = c[at + 2 + static_cast<std::size_t>(i)];
-      if (d == ' ') continue;
-      if (kind == 'W' && IsDigit(d)) extra[i] = (d - '0') / 1000.0;
-      else if (kind == 'w' && IsBase91(d)) extra[i] = (Byte(d) - 33) / 91.0 * 0.01;
-      else good = false;
-    }
-    if (!good) continue;
-    AddMinutesAwayFromZero(r.lat, extra[0]);
-    AddMinutesAwayFromZero(r.lon, extra[1]);
-    r.dao = DaoValues{kind, c[at + 2], c[at + 3], extra[0], extra[1]};
+    if (c[at + 4] != '!') continue;
+    const std::optional<DaoValues> dao = ReadDao(c[at + 1], c[at + 2], c[at + 3]);
+    if (!dao) continue;
+    AddMinutesAwayFromZero(r.lat, dao->latMinutes);
+    AddMinutesAwayFromZero(r.lon, dao->lonMinutes);
+    r.dao = dao;
     c.erase(at, 5);
     return;
   }
@@ -299,6 +290,7 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   }
   ApplyDao(r, rest);
   if (!PlaceablePoint(r.lat, r.lon)) return std::nullopt;
+  if (!r.altitudeFeet) r.altitudeFeet = ReadAltitude(rest);
   r.comment = MicEMessage(bits, custom, emergency) + " " + rest;
   return r;
 }

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "files/FilesContext.h"
 #include "platform/Serial.h"
 
 namespace velk {
 
-struct Station;
+
 
 // What an answer to the radio question names: a PC port (COM1: to COM4:),
 // a link of today by name (a text TNC on a device, a pty or a TCP bridge, a
@@ -29,11 +30,11 @@ RadioAnswer ParseRadioAnswer(std::string_view answer);
 
 // Asks for the radio link (and, for a text TNC, its baud rate and command
 // set) and keeps it in the settings.
-void AskRadioLink(Station& s);
+void AskRadioLink(FilesContext s);
 // Asks for the network feed; when one is named, its login call, passcode
 // (shown as stars and never kept: used for this run, or given next time by
 // VELK_PASSCODE), filter and, with a radio and a passcode, the receive
 // gateway and its path.
-void AskNetworkFeed(Station& s);
+void AskNetworkFeed(FilesContext s);
 
 }  // namespace velk

@@ -11,8 +11,6 @@
 
 namespace velk {
 
-struct Station;
-
 // What PlotStation is asked to draw.
 enum class PlotMode {
   Normal = 0,
@@ -44,11 +42,14 @@ std::string PlotPhgCode(std::string_view record);
 // in colour 11 and first erases the leader drawn last; on return it holds
 // the station's PHG range when range circles are plotted. alwaysShow passes
 // every filter; discColour (0-9) picks the fill of the DF disc plot.
+// `carried` is what the station's last report carried beyond the record: its
+// precision extension places the symbol finer than the record's hundredths
+// of a minute, its overlay character is drawn on the symbol.
 void PlotStation(MapContext s, double& highlight, std::string_view record, bool alwaysShow,
-             std::string_view filter, double discColour, PlotMode mode);
+             std::string_view filter, double discColour, PlotMode mode, const CarriedValues& carried = {});
 // The same from a table entry's record.
 void PlotStation(MapContext s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
-                 double discColour, PlotMode mode);
+                 double discColour, PlotMode mode, const CarriedValues& carried = {});
 
 // Draws every station record, the own station (0) first.
 void PlotAllStations(MapContext s);
@@ -68,10 +69,11 @@ void StepHookedStation(MapContext s, int step);
 // stored (`before`), leaving the mark of a previous place (map on screen).
 // The erase is held until RedrawStationOnMap, which drops it when the
 // station looks as it did.
-void EraseStationOnMap(MapContext s, int index, std::string_view beforeRecord, int beforeMark);
+void EraseStationOnMap(MapContext s, int index, std::string_view beforeRecord, int beforeMark,
+                       const CarriedValues& beforeCarried);
 // Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
-void RedrawStationOnMap(Station& s, int index);
+void RedrawStationOnMap(MapContext s, int index);
 
 // While the range plots are on, fills a disc for every omni DF report (the
 // weakest, largest first) so overlapping discs show where a transmitter is.

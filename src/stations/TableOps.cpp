@@ -84,6 +84,7 @@ PositChange UpdatePosit(StationTables& t, int index, PositRecord record, const C
   change.posted = true;
   change.before = PositText(t.Posits[static_cast<std::size_t>(i)].record);
   change.beforeMark = t.Posits[static_cast<std::size_t>(i)].mark;
+  change.beforeCarried = t.Posits[static_cast<std::size_t>(i)].carried;
   change.moved = result == kMoved;
 
   PositRecord& stored = t.Posits[static_cast<std::size_t>(i)].record;

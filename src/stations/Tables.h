@@ -49,6 +49,7 @@ struct PositChange {
   // its old place) and its mark.
   PositText before;
   int beforeMark = 0;
+  CarriedValues beforeCarried;
   bool moved = false;    // a move worth a line of track history
 };
 // Posts `record` (and what the report carried besides) for entry `index`:

@@ -627,3 +627,69 @@ TEST_F(PlotFixture, PlottingAllStationsIsFast) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// What a report carried beyond its record reaches the map: the overlay
+// character is drawn on the symbol, and the precision extension places the
+// symbol finer than the record's hundredths of a minute.
+TEST_F(PlotFixture, OverlayAndPrecisionOnTheMap) {
+  const std::vector<std::string> overlayS = {"..FF.", ".F...", "..F..", "...F.", ".FF.."};
+  auto overlayAt = [&](int x, int y) {
+    // The five rows of the letter inside its black box.
+    std::vector<std::string> art = {"....."};
+    for (const std::string& row : overlayS) art.push_back(row);
+    art.push_back(".....");
+    for (std::string& row : art) {
+      for (char& c : row) c = c == 'F' ? 'F' : '0';
+    }
+    return testart::RegionIs(s.screen, x - 2, y - 3, art);
+  };
+  StationTables& t = s.tables;
+  t.positCount = 1;
+  Rec digi;
+  digi.call = "N0DIG";
+  digi.symbol = '#';
+  t.Posits[1].record = ReadPositRecord(digi.Text());
+
+  PlotAllStations(s);
+  EXPECT_FALSE(overlayAt(320, 175)) << "no overlay, the symbol alone";
+
+  t.Posits[1].carried.overlay = 'S';
+  s.screen.Cls();
+  PlotAllStations(s);
+  EXPECT_TRUE(overlayAt(320, 175));
+
+  // Close in, 0.009 minutes are pixels: the extension moves the symbol north
+  // and west (away from the equator and Greenwich), the record stays.
+  s.map.viewRange = 0.125;
+  RecomputeScale(s.map, s.core);
+  s.screen.Cls();
+  PlotAllStations(s);
+  EXPECT_TRUE(overlayAt(320, 175)) << "without the extension, at the record's point";
+  t.Posits[1].carried.dao = ReadDao('W', '9', '9');
+  s.screen.Cls();
+  PlotAllStations(s);
+  const int x = static_cast<int>(std::lround(Xval(s.map, 100 + 0.009 / 60)));
+  const int y = static_cast<int>(std::lround(Yval(s.map, s.core, 40 + 0.009 / 60)));
+  ASSERT_LT(x, 320 - 3);
+  ASSERT_LT(y, 175 - 3);
+  EXPECT_TRUE(overlayAt(x, y));
+  EXPECT_FALSE(overlayAt(320, 175));
+  // South and east the extension moves it the other way.
+  digi.lat = "4000.00S";
+  digi.lon = "10000.00E";
+  t.Posits[1].record = ReadPositRecord(digi.Text());
+  s.map.mapCentreLat = -40;
+  s.map.mapCentreLon = -100;
+  UpdateCosLat(s.map);
+  RecomputeScale(s.map, s.core);
+  s.screen.Cls();
+  PlotAllStations(s);
+  EXPECT_TRUE(overlayAt(static_cast<int>(std::lround(Xval(s.map, -100 - 0.009 / 60))),
+                        static_cast<int>(std::lround(Yval(s.map, s.core, -40 - 0.009 / 60)))));
+}
+
+}  // namespace
+}  // namespace velk
