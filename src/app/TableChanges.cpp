@@ -54,7 +54,7 @@ void ShowChangesBehindPrompt(Station& s) {
   for (const std::string& move : in.moves) {
     // A full history is saved before the move goes in, as in ShowPositChange.
     if (TrackHistoryFull(t)) SaveHistory(s);
-    AppendTrack(t, move);
+    AppendTrack(t, ReadPositRecord(move));
   }
   const bool mapShown = MapShown(s);
   const bool listShown = PositsListShown(s);
@@ -63,7 +63,8 @@ void ShowChangesBehindPrompt(Station& s) {
     const std::optional<int> index = FindPosit(t, call10);
     if (!index) continue;
     if (mapShown) {
-      EraseStationOnMap(s, *index, in.before[call10]);
+      const PositEntry& before = in.before[call10];
+      EraseStationOnMap(s, *index, PositText(before.record).View(), before.mark, before.carried);
       RedrawStationOnMap(s, *index);
     }
     if (listShown) RewriteStationRow(s, *index);
