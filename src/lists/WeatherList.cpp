@@ -79,19 +79,17 @@ std::vector<WeatherRow> WeatherRows(const StationTables& t) {
     const PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
     if (!e.carried.weather.Any()) continue;
     rowOfEntry[static_cast<std::size_t>(i)] = static_cast<int>(rows.size());
-    rows.push_back({FieldText(e.record, PositLayout::call), FieldText(e.record, PositLayout::rxTime),
-                    e.carried.weather, i});
+    rows.push_back({e.record.call10, Left(e.record.rxStamp, 6), e.carried.weather, i});
   }
   for (int b = 1; b <= t.beaconCount && b < t.beaconSlots && b < static_cast<int>(t.Beacons.size()); ++b) {
-    const std::string& record = t.Beacons[static_cast<std::size_t>(b)].record;
-    const std::optional<WeatherValues> w = PositionlessWeather(FieldText(record, BeaconLayout::text));
+    const BeaconRecord& record = t.Beacons[static_cast<std::size_t>(b)].record;
+    const std::optional<WeatherValues> w = PositionlessWeather(record.text);
     if (!w) continue;
-    const std::string call10 = Left(record, 10);
-    const std::string heard = FieldText(record, BeaconLayout::rxTime);
-    const std::optional<int> entry = FindPosit(t, call10);
+    const std::string heard = Left(record.rxStamp, 6);
+    const std::optional<int> entry = FindPosit(t, record.call10);
     const int row = entry && *entry < static_cast<int>(rowOfEntry.size()) ? rowOfEntry[static_cast<std::size_t>(*entry)] : -1;
     if (row < 0) {
-      rows.push_back({FieldText(record, PositLayout::call), heard, *w, entry.value_or(-1)});
+      rows.push_back({record.call10, heard, *w, entry.value_or(-1)});
     } else if (heard > rows[static_cast<std::size_t>(row)].heard) {
       rows[static_cast<std::size_t>(row)].heard = heard;
       rows[static_cast<std::size_t>(row)].weather = *w;

@@ -21,7 +21,7 @@ class WeatherList : public testing::ListStation {
     std::string record = PositAt(call, heard, position);
     SetField(record, PositLayout::course, Left(tail, 7));
     SetField(record, PositLayout::comment, Mid(tail, 8));
-    s.tables.Posits[static_cast<std::size_t>(i)].record = record;
+    s.tables.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(record);
     // What the decoder keeps of such a report.
     s.tables.Posits[static_cast<std::size_t>(i)].carried = CarriedOf(ReadPositRecord(record));
   }
@@ -117,7 +117,7 @@ TEST_F(WeatherList, StationsThatSendWeatherWithoutAPosition) {
     for (const Text& x : c.texts) {
       const std::optional<int> found = FindBeacon(s.tables, Call10(x.call));
       const int b = found ? *found : AddBeacon(s, Call10(x.call));
-      s.tables.Beacons[static_cast<std::size_t>(b)].record = NewBeaconRecord(Call10(x.call), x.heard, x.text);
+      s.tables.Beacons[static_cast<std::size_t>(b)].record = NewBeacon(Call10(x.call), x.heard, x.text);
     }
     ShowWeatherList(s);
     for (std::size_t k = 0; k < c.lines.size(); ++k) {
