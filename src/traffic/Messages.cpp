@@ -273,7 +273,7 @@ bool EraseAckedLine(TrafficContext s) {
   return false;
 }
 
-void EraseOwnLine(Station& s) {
+void EraseOwnLine(TrafficContext s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   if ((s.core.screenMode == ScreenMode::Messages || s.core.videoMode == DisplayAdapter::Cga) && !EraseAckedLine(s)) {
@@ -414,7 +414,7 @@ std::string StoreIncoming(TrafficContext s, std::string_view line, std::string_v
   return answer;
 }
 
-void AckReceived(Station& s, std::string_view sender, char digit) {
+void AckReceived(TrafficContext s, std::string_view sender, char digit) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);

@@ -131,7 +131,7 @@ void UplinkToggle(Station& s) {
   }
 }
 
-void SendKillBeforeDelete(Station& s, int i) {
+void SendKillBeforeDelete(TrafficContext s, int i) {
   StationTables& t = s.tables;
   if (i < 1 || !IsEntry(t, i)) return;
   const std::string record = t.Posits[static_cast<std::size_t>(i)].record;

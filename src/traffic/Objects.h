@@ -40,6 +40,6 @@ void UplinkToggle(Station& s);  // acts on curPosit
 void KillObject(TrafficContext s);    // acts on curPosit
 // Before entry `i` is deleted: an own object being killed (K, then D before
 // the next transmit pass) has its kill sent now, so the others see it go.
-void SendKillBeforeDelete(Station& s, int i);
+void SendKillBeforeDelete(TrafficContext s, int i);
 
 }  // namespace velk

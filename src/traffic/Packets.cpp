@@ -50,7 +50,7 @@ std::string FeedPacketLine(const TncState& tnc, const StationTables& tables, std
   return OwnCall(tables) + ">" + destination + ",TCPIP*:" + std::string(info);
 }
 
-bool SendLine(Station& s, const std::string& text, Route route) {
+bool SendLine(TrafficContext s, const std::string& text, Route route) {
   // Nothing goes on the air under a placeholder or a malformed call.
   if (!IsOwnCallsign(OwnCall(s.tables))) {
     StatusBox(s, kNoCallNotice, kLinkDownColour);

@@ -30,7 +30,7 @@ struct Station;
 // "OWNCALL>DEST,TCPIP*:text", when its login is verified; `route` sends it
 // to one link only (a message to a station heard on one link, an ack back
 // the way its message came). True when it went out on some link.
-bool SendLine(Station& s, const std::string& text, Route route = Route::Both);
+bool SendLine(TrafficContext s, const std::string& text, Route route = Route::Both);
 // The server line of an own packet.
 std::string FeedPacketLine(const TncState& tnc, const StationTables& tables, std::string_view info);
 // What the status box says when a packet is refused for want of a callsign.

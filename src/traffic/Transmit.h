@@ -18,17 +18,17 @@ struct Station;
 
 // The periodic pass: re-arms every due time after midnight, then runs the
 // four transmitters when transmitting is enabled or the XMT menu forces it.
-void TransmitService(Station& s);
+void TransmitService(TrafficContext s);
 
-void SendBeacon(Station& s);
-void SendPosit(Station& s);
-void SendObjects(Station& s);
+void SendBeacon(TrafficContext s);
+void SendPosit(TrafficContext s);
+void SendObjects(TrafficContext s);
 // kind "" serves every line, "M" messages only, "U" bulletins only.
-void SendMessages(Station& s, std::string_view kind);
+void SendMessages(TrafficContext s, std::string_view kind);
 
 // Row 1: "ToGo" and the time left until each own transmission, the time of
 // day, the auto-track notice; also sends a pending query repeat.
-void ShowTransmitStatus(Station& s);
+void ShowTransmitStatus(TrafficContext s);
 // The time left until a due time as the status line shows it, at most two
 // characters: seconds below a minute, "2m" below ten minutes, else ">9".
 std::string TimeToGo(MonoTime dueTime, MonoTime now);
