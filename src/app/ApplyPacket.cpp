@@ -8,7 +8,7 @@
 #include "core/Random.h"
 #include "core/Station.h"
 #include "decode/DecodeLine.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "decode/ViewScreen.h"
 #include "intake/TablePart.h"
 #include "position/Arnav.h"

@@ -268,7 +268,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {"S", OnStation<EnterMessage>, "S", "send a message"},
       {"T", OnStation<ShowMail>, "T", "traffic monitor"},
       {"U", OnStation<EnterUnprotoPath>, "U", "digipeater path"},
-      {"V", [](Station& s) { ShowView(s, ViewEntry::Enter); }, "V", "VIEW the raw lines"},
+      {"V", [](Station& s) { ShowView(s, s.tnc, ViewEntry::Enter); }, "V", "VIEW the raw lines"},
       {"W", ToggleSatelliteOverlay, "W", "satellites on the map on or off"},
       {"X", OnStation<XmtMenu>, "X", "XMT menu: transmit now"},
       {"Z", [](Station& s) { AzElDisplay(s, true); }, "Z", "antenna azimuth and elevation"},
@@ -325,7 +325,7 @@ void AfterKey(Station& s, const std::string& key) {
     s.map.hierarchyOn = 0;
     c.justOn = 0;
   }
-  if (c.screenMode == ScreenMode::View) ShowView(s, ViewEntry::Refresh);
+  if (c.screenMode == ScreenMode::View) ShowView(s, s.tnc, ViewEntry::Refresh);
   // "?" opens the same help menu as F1, so it must not close the panel it just opened.
   if (key != ExtendedKey(scan::Up) && key != ExtendedKey(scan::Down) && key != ExtendedKey(scan::F1) &&
       key != "?")

@@ -173,7 +173,7 @@ bool LoopTurn(Station& s) {
     worked = true;
   }
   c.key.clear();
-  if (s.cfg.pointerOn && s.pointerPort && (s.pointerPort->BytesWaiting() > 2 || s.map.pointer.HasHeldMotion())) {
+  if (s.cfg.pointerOn && s.pointerPort && (s.pointerPort->BytesWaiting() > 2 || s.core.pointer.HasHeldMotion())) {
     ReadPointer(s);
     worked = true;
   }

@@ -2,7 +2,7 @@
 #include "app/TableChanges.h"
 
 #include "core/Station.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "files/Logs.h"
 #include "lists/Lists.h"
 #include "map/Hooked.h"

@@ -6,7 +6,7 @@
 #include "core/Station.h"
 #include "intake/LinkStep.h"
 #include "decode/DecodeLine.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 

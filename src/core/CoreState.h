@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Pointer.h"
 #include "core/Random.h"
 #include "platform/Clock.h"
 #include "platform/Serial.h"
@@ -47,6 +48,9 @@ struct CoreState {
   int hookedLine = -1;             // Posits index of the hooked list line, -1 none
   bool readoutPending = false;     // the cursor readout waits to be redrawn
   bool mapPageValid = false;       // the map page holds the current map
+  // The pointing device on channel 2: a packet still arriving, and the
+  // motion read while a prompt waited, for the map cursor once it is answered.
+  PointerReader pointer;
 
   bool alarmShown = false;         // the alarm station has been brought on screen
   bool screenSaved = false;        // the screen saver blanked the screen

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Pointer.h"
 #include "core/MapFile.h"
 #include "core/PlotState.h"
 #include "platform/Framebuffer.h"
@@ -126,8 +125,6 @@ struct MapView {
   int foreground = 15;  // screen text colours; the tint swaps them
   int background = 0;
 
-  // The pointing device.
-  PointerReader pointer;
   bool zoomBarShown = false;
   double zoomSavedLat = 0;
   double zoomSavedLon = 0;

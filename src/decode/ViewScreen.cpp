@@ -4,7 +4,6 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 
 namespace velk {
 
@@ -17,19 +16,19 @@ constexpr const char* kBanner =
     " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.";
 constexpr const char* kRingTitle = " *** LAST 12 packets in VIEW BUFFER:";
 
-int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int Y(ScreenContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
-void FrameRow(Station& s, int row, int colour, int lastColumn) {
+void FrameRow(ScreenContext s, int row, int colour, int lastColumn) {
   s.screen.Box(0, Y(s, row - 1), lastColumn * 8 - 1, Y(s, row) - 1, colour);
 }
 
 // The newest line sits above the prompt line: that row belongs to the
 // prompts and the status line, and must never scroll into the list.
-int NewestRow(const Station& s) { return s.core.textRows - 2; }
+int NewestRow(ScreenContext s) { return s.core.textRows - 2; }
 
 }  // namespace
 
-void ViewPrint(Station& s, std::string_view text) {
+void ViewPrint(ScreenContext s, std::string_view text) {
   const int last = NewestRow(s);
   for (int row = 1; row < last; ++row) {
     s.screen.Print(row, 1, Pad(s.screen.TextRow(row + 1), 80), kViewTextColour, 0);
@@ -37,11 +36,11 @@ void ViewPrint(Station& s, std::string_view text) {
   s.screen.Print(last, 1, Pad(Left(text, 80), 80), kViewTextColour, 0);
 }
 
-void ViewFrame(Station& s, int colour, ViewFrameWidth width) {
+void ViewFrame(ScreenContext s, int colour, ViewFrameWidth width) {
   FrameRow(s, NewestRow(s), colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
 }
 
-void ShowView(Station& s, ViewEntry entry) {
+void ShowView(ScreenContext s, const TncState& tnc, ViewEntry entry) {
   if (s.core.screenMode != ScreenMode::View) {
     s.core.screenMode = ScreenMode::View;
     TextScreenPage(s);
@@ -57,9 +56,9 @@ void ShowView(Station& s, ViewEntry entry) {
   ViewPrint(s, kRingTitle);
   ViewFrame(s, kBannerColour, ViewFrameWidth::Row);
   // Oldest first: the slot written next holds the oldest line.
-  const int start = s.tnc.viewIndex >= 0 && s.tnc.viewIndex < kViewRingSlots ? s.tnc.viewIndex : 0;
+  const int start = tnc.viewIndex >= 0 && tnc.viewIndex < kViewRingSlots ? tnc.viewIndex : 0;
   for (int i = 0; i < kViewRingSlots; ++i) {
-    const std::string& slot = s.tnc.viewRing[static_cast<std::size_t>((start + i) % kViewRingSlots)];
+    const std::string& slot = tnc.viewRing[static_cast<std::size_t>((start + i) % kViewRingSlots)];
     ViewPrint(s, " " + Left(slot, 79));
   }
 }

@@ -6,23 +6,24 @@
 
 #include <string_view>
 
-namespace velk {
+#include "core/CoreContext.h"
+#include "tnc/TncState.h"
 
-struct Station;
+namespace velk {
 
 enum class ViewEntry { Refresh, Enter };
 enum class ViewFrameWidth { Row, Left };
 
 // Key "V" (ViewEntry::Enter) switches to the VIEW screen and lists the view
-// ring; after every other key while the screen shows VIEW (Refresh) it only
+// ring (kept in `tnc`); after every other key while the screen shows VIEW (Refresh) it only
 // redraws the banner on the bottom row.
-void ShowView(Station& s, ViewEntry entry);
-inline void ShowView(Station& s) { ShowView(s, ViewEntry::Enter); }
+void ShowView(ScreenContext s, const TncState& tnc, ViewEntry entry);
+inline void ShowView(ScreenContext s, const TncState& tnc) { ShowView(s, tnc, ViewEntry::Enter); }
 // Scrolls rows 1 .. third-last up by one and prints text on the third-last row;
 // the prompt line under it keeps its own text.
-void ViewPrint(Station& s, std::string_view text);
+void ViewPrint(ScreenContext s, std::string_view text);
 // Frames the newest view row (the third-last row): across the row, or a
 // short box at its left end.
-void ViewFrame(Station& s, int colour, ViewFrameWidth width);
+void ViewFrame(ScreenContext s, int colour, ViewFrameWidth width);
 
 }  // namespace velk

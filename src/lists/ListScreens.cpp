@@ -7,7 +7,7 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/Station.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "map/SymbolChart.h"
 #include "platform/Keyboard.h"
 #include "lists/Lists.h"

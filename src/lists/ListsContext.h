@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/CoreState.h"
-#include "core/DecodeState.h"
+#include "decode/DecodeState.h"
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
 #include "core/MapState.h"

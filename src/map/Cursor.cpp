@@ -227,12 +227,12 @@ void ReadPointer(MapContext s) {
   MapView& v = s.map;
   if (!s.pointerPort) return;
   // Motion read while a prompt waited moves the cursor now.
-  if (v.pointer.HasHeldMotion()) {
-    StepCursor(s, v.pointer.heldDx, v.pointer.heldDy);
-    v.pointer.heldDx = 0;
-    v.pointer.heldDy = 0;
+  if (s.core.pointer.HasHeldMotion()) {
+    StepCursor(s, s.core.pointer.heldDx, s.core.pointer.heldDy);
+    s.core.pointer.heldDx = 0;
+    s.core.pointer.heldDy = 0;
   }
-  for (const PointerPacket& p : TakePointerPackets(v.pointer, s.pointerPort->ReadAll())) {
+  for (const PointerPacket& p : TakePointerPackets(s.core.pointer, s.pointerPort->ReadAll())) {
     std::string command;
     if (p.first) {
       command = "\r";

@@ -8,7 +8,6 @@
 
 namespace velk {
 
-
 inline constexpr std::string_view kDxCallsFile = "SYSTEM\\DXcalls.dat";
 
 // Alt-A: writes every call area that falls on the map over the current map.

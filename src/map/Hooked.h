@@ -10,7 +10,6 @@
 
 namespace velk {
 
-
 // The information lines of Posits[posit].record at the bottom of the screen, with
 // the map cursor moved to it and the hook circle around it.
 void ShowHooked(MapContext s, int posit);

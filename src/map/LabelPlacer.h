@@ -15,7 +15,6 @@
 
 namespace velk {
 
-
 // A run of text cells on one row; rows and columns are 1-based.
 struct CellBox {
   int row = 0;

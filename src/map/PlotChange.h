@@ -10,7 +10,6 @@
 
 namespace velk {
 
-
 // True when the station at `index`, shown from record `before`, would be
 // drawn differently from record `after` (another place, symbol, course,
 // speed, type or text; a colour or a visibility that its age changes; a

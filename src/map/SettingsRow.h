@@ -11,7 +11,6 @@
 
 namespace velk {
 
-
 // The row's text, field by field, as it is printed.
 std::string SettingsRowText(MapContext s);
 

@@ -8,7 +8,6 @@
 
 namespace velk {
 
-
 // Whether a station with this symbol passes the filter: "DoW" weather
 // symbols, "DoM" mobiles, a single character that symbol only. "" and "DoL"
 // are decided by the station plotting, so they pass nothing here.

@@ -9,7 +9,6 @@
 
 namespace velk {
 
-
 // Draws the symbol of `symbol` centred on the screen point (x, y). Only the
 // aircraft symbols use the course (their rotation). For the area object "l"
 // the colour carries 10 x colour + shape, course and speed carry the screen y

@@ -2,7 +2,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "decode/Report.h"
 #include "position/Nmea.h"
 #include "tnc/LineReader.h"
@@ -90,7 +89,7 @@ std::string ArnavReport(PositionContext s, char symbol, std::string_view altitud
          "/ARNAV data";
 }
 
-ArnavBurstResult ArnavBurst(Station& s, std::string_view packet, int headerEnd) {
+ArnavBurstResult ArnavBurst(PositionContext s, std::string_view packet, int headerEnd) {
   const int c = headerEnd;
   StatusBox(s, " PARSING ARNAV DATA", kParsingColour);
   s.core.traceText = "Parsing these ARNAV ID's: ";

@@ -13,8 +13,6 @@
 
 namespace velk {
 
-struct Station;
-
 // What a burst of the navigation receiver came to: the sender's position
 // report that stands for it (an information field), and the report of the
 // last waypoint it named, as a line of its own ("" none).
@@ -24,7 +22,7 @@ struct ArnavBurstResult {
 };
 // The packet `packet` (header ":" at column `headerEnd`) of the station
 // s.tables.curPosit names opens a burst: reads the burst from the TNC.
-ArnavBurstResult ArnavBurst(Station& s, std::string_view packet, int headerEnd);
+ArnavBurstResult ArnavBurst(PositionContext s, std::string_view packet, int headerEnd);
 
 // One record line of a burst (leading line noise already dropped): updates
 // the receiver's last values in s.position, the altitude text of this burst,

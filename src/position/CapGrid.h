@@ -11,7 +11,6 @@
 
 namespace velk {
 
-
 inline constexpr std::string_view kCapGridFile = "SYSTEM\\CAPGRID.dat";
 inline constexpr int kCapCharts = 37;
 inline constexpr double kCapCellDegrees = 0.25;

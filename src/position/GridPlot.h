@@ -9,7 +9,6 @@
 
 namespace velk {
 
-
 // Grid lines fall every 20 x 10 degrees (fields) at this range and above,
 // every 2 x 1 degrees (squares) below it.
 inline constexpr double kGridFieldRange = 600;

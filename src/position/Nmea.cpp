@@ -11,7 +11,6 @@
 #include "prompts/Prompts.h"
 #include "core/Station.h"
 #include "decode/Report.h"
-#include "decode/StationLine.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/CoreState.h"
-#include "core/DecodeState.h"
+#include "decode/DecodeState.h"
 #include "core/Link.h"
 #include "core/MapState.h"
 #include "position/PositionState.h"
@@ -40,6 +40,7 @@ struct PositionContext {
         processes(h.processes),
         pointerPort(h.pointerPort),
         radio(h.radio),
+        feed(h.feed),
         core(h.core),
         tnc(h.tnc),
         tables(h.tables),
@@ -57,6 +58,7 @@ struct PositionContext {
   ProcessRunner*& processes;
   std::unique_ptr<SerialPort>& pointerPort;
   StationLink& radio;
+  StationLink& feed;
   CoreState& core;
   TncState& tnc;
   StationTables& tables;

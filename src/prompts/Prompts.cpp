@@ -4,7 +4,6 @@
 
 #include "core/Basic.h"
 #include "core/Pointer.h"
-#include "core/Station.h"
 #include "tnc/LineReader.h"
 
 namespace velk {
@@ -14,23 +13,23 @@ namespace {
 constexpr Colour kPromptColour = Colour::Yellow;  // the frame of every prompt that waits for the operator
 constexpr Colour kTextColour = Colour::White;
 
-int Y(const Station& s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
+int Y(PromptsContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
 std::string Upcase(std::string key) {
   if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
   return key;
 }
 
-bool Ending(const Station& s) { return s.core.quit || s.waiter->QuitRequested(); }
+bool Ending(PromptsContext s) { return s.core.quit || s.waiter->QuitRequested(); }
 
 // A key from the pointing device, when it is in use and has a packet
 // waiting: the first button answers as Enter, the second off the map as
 // Home (on the map it opens the zoom bar, a gesture of the map, not an
 // answer). Motion is kept for the map cursor, which moves once the prompt
 // is answered.
-std::string PointerKey(Station& s) {
+std::string PointerKey(PromptsContext s) {
   if (s.cfg.pointerOn == 0 || !s.pointerPort || s.pointerPort->BytesWaiting() <= 2) return "";
-  PointerReader& reader = s.map.pointer;
+  PointerReader& reader = s.core.pointer;
   for (const PointerPacket& p : TakePointerPackets(reader, s.pointerPort->ReadAll())) {
     if (p.first) return "\r";
     if (p.second && s.core.screenMode != ScreenMode::Map) return ExtendedKey(scan::Home);
@@ -46,7 +45,7 @@ enum class Pointer { Ignored, Answers };
 // One key within `seconds`, from the keyboard (and the pointing device when
 // it answers); "" on time-out or when the run ends. Each turn of the wait
 // takes the lines the link has received, so they are kept for the main loop.
-std::string KeyWithin(Station& s, double seconds, Pointer pointer) {
+std::string KeyWithin(PromptsContext s, double seconds, Pointer pointer) {
   const MonoTime deadline = s.Mono() + seconds;
   for (;;) {
     HoldLinesWhileWaiting(s);
@@ -61,9 +60,9 @@ std::string KeyWithin(Station& s, double seconds, Pointer pointer) {
 
 }  // namespace
 
-std::string ReadKeyWithin(Station& s, double seconds) { return KeyWithin(s, seconds, Pointer::Ignored); }
+std::string ReadKeyWithin(PromptsContext s, double seconds) { return KeyWithin(s, seconds, Pointer::Ignored); }
 
-void PausePrompt(Station& s, double seconds) {
+void PausePrompt(PromptsContext s, double seconds) {
   const MonoTime deadline = s.Mono() + seconds;
   while (s.Mono() < deadline && !s.waiter->QuitRequested()) {
     HoldLinesWhileWaiting(s);
@@ -71,7 +70,7 @@ void PausePrompt(Station& s, double seconds) {
   }
 }
 
-std::string MenuPrompt(Station& s, std::string_view prompt) {
+std::string MenuPrompt(PromptsContext s, std::string_view prompt) {
   const int row = s.core.textRows;
   const std::string line = " " + std::string(prompt) + " ? _";
   s.screen.Print(row, 1, Pad(line, 80), kTextColour);
@@ -89,7 +88,7 @@ namespace {
 
 enum class Echo { Plain, Stars };
 
-std::string TypedAnswer(Station& s, std::string_view prompt, Echo echo) {
+std::string TypedAnswer(PromptsContext s, std::string_view prompt, Echo echo) {
   ReleaseNotice(s);
   s.core.promptEscaped = false;
   std::string answer;
@@ -111,11 +110,11 @@ std::string TypedAnswer(Station& s, std::string_view prompt, Echo echo) {
 
 }  // namespace
 
-std::string InputPrompt(Station& s, std::string_view prompt) { return TypedAnswer(s, prompt, Echo::Plain); }
+std::string InputPrompt(PromptsContext s, std::string_view prompt) { return TypedAnswer(s, prompt, Echo::Plain); }
 
-std::string SecretPrompt(Station& s, std::string_view prompt) { return TypedAnswer(s, prompt, Echo::Stars); }
+std::string SecretPrompt(PromptsContext s, std::string_view prompt) { return TypedAnswer(s, prompt, Echo::Stars); }
 
-bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
+bool YesNoPrompt(PromptsContext s, std::string_view prompt, bool onEnter) {
   std::string asked(prompt);
   for (;;) {
     const std::string answer = Upper(RTrim(LTrim(InputPrompt(s, asked))));
@@ -129,7 +128,7 @@ bool YesNoPrompt(Station& s, std::string_view prompt, bool onEnter) {
   }
 }
 
-std::string WaitAnyKey(Station& s) {
+std::string WaitAnyKey(PromptsContext s) {
   for (;;) {
     std::string key = ReadKeyWithin(s, 3600);
     if (!key.empty() || Ending(s)) return key;

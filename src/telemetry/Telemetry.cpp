@@ -8,9 +8,8 @@
 #include <numbers>
 #include <string>
 
-#include "prompts/Prompts.h"
+#include "core/Prompts.h"
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "decode/Report.h"
 #include "stations/Tables.h"
 
@@ -356,7 +355,7 @@ void TelemetryPage(TelemetryContext s, std::span<const std::string> ownLines, in
   t.rowCount = rows;
 }
 
-std::optional<std::string> SpreFix(Station& s, std::string_view info, std::string_view call10) {
+std::optional<std::string> SpreFix(TelemetryContext s, std::string_view info, std::string_view call10) {
   s.core.traceText = "In SpreFix";
   const std::string t(info);
   const std::string coordinates = Mid(t, kLocXColumn, 3 * kLocDigits);

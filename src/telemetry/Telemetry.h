@@ -13,7 +13,6 @@
 
 namespace velk {
 
-struct Station;
 struct StationTables;
 struct TelemetryState;
 
@@ -26,7 +25,7 @@ void TelemetryPage(TelemetryContext s, std::span<const std::string> ownLines, in
 // the position record to post, with s.tables.curPosit on the sender (added
 // when new). A packet whose coordinates are not 48 hexadecimal digits, or
 // that give no finite position, stores nothing and is labelled "Spr?".
-std::optional<std::string> SpreFix(Station& s, std::string_view info, std::string_view call10);
+std::optional<std::string> SpreFix(TelemetryContext s, std::string_view info, std::string_view call10);
 
 // Builds the definition set of the page into `telemetry`: the defaults (the
 // experiment's set when Beacons[1].record is XZ9QQ), then every definition message

@@ -566,6 +566,17 @@ TEST_F(Keys, TheSettingsSaveSaysHowItWentUntilTheNextKey) {
   }
 }
 
+// The grid mode changes the form of every own record: the position list is
+// shown again from its first page.
+TEST_F(Keys, GridModeShowsThePositionsFromTheFirstPage) {
+  for (int i = 0; i < 40; ++i) AddPosit(s, Call10("N" + std::to_string(i) + "AAA"));
+  s.lists.positPageStart = 16;
+  Press(AltKey('S'), {"M", "G"});
+  EXPECT_NE(s.cfg.gridMode, 0);
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Positions);
+  EXPECT_EQ(s.lists.positPageStart, 0);
+}
+
 TEST_F(Keys, AltSWithoutAnAnswerSavesNothing) {
   Press(AltKey('S'));
   EXPECT_FALSE(s.dir.Exists("\\CFIGTK.VLK"));

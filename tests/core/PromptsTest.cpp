@@ -160,8 +160,8 @@ TEST(Prompts, MenuPromptTakesTheKeyOfThePointingDevice) {
   fed->Feed(std::string{static_cast<char>(192 + 32), static_cast<char>(128), static_cast<char>(128)});
   EXPECT_EQ(MenuPrompt(s, "CONTROLS"), "");
   EXPECT_EQ(s.core.cmdKey, "");
-  EXPECT_EQ(s.map.pointer.heldDx, 4);
-  EXPECT_EQ(s.map.pointer.heldDy, 2);
+  EXPECT_EQ(s.core.pointer.heldDx, 4);
+  EXPECT_EQ(s.core.pointer.heldDy, 2);
 
   // With the device off its bytes are not read.
   Station off;

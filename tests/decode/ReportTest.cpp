@@ -9,7 +9,7 @@
 #include "DecodeTestStation.h"
 #include "core/Basic.h"
 #include "core/Station.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "decode/ViewScreen.h"
 #include "position/Nmea.h"
 #include "stations/Tables.h"
@@ -156,7 +156,7 @@ TEST(ViewScreenTest, EnteringListsTheRingAndLinesScrollIn) {
     s.tnc.viewIndex = (s.tnc.viewIndex + 1) % kViewRingSlots;
   }
   s.core.fastOrbits = -1;
-  ShowView(s);
+  ShowView(s, s.tnc);
   EXPECT_EQ(s.core.screenMode, ScreenMode::View);
   // The clear ends the fast orbit preview.
   EXPECT_EQ(s.core.fastOrbits, 0);

@@ -19,7 +19,7 @@ class ViewScreen : public ::testing::Test {
   ViewScreen() {
     for (int i = 0; i < kViewRingSlots; ++i) s.tnc.viewRing[static_cast<std::size_t>(i)] = "LINE" + std::to_string(i + 1);
     s.tnc.viewIndex = 0;  // slot 0 is written next: it holds the oldest line
-    ShowView(s, ViewEntry::Enter);
+    ShowView(s, s.tnc, ViewEntry::Enter);
   }
   std::string Row(int row) const { return RTrim(s.screen.TextRow(row)); }
   int Rows() const { return s.core.textRows; }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestSupport.h"
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 #include "map/MapDraw.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"

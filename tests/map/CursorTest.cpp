@@ -252,12 +252,12 @@ TEST_F(CursorFixture, PointerMovesTheCursorAndShowsTheZoomBar) {
   p->Feed(std::string{static_cast<char>(192 + 16), static_cast<char>(128), static_cast<char>(128)});
   ReadPointer(s);
   EXPECT_TRUE(s.map.zoomBarShown);
-  EXPECT_TRUE(s.map.pointer.flush);
+  EXPECT_TRUE(s.core.pointer.flush);
   EXPECT_NE(s.screen.TextRow(12).find("ZOOM .1 .2 .5  1  2  4  8  16"), std::string::npos);
   // The flush swallows whatever follows the button.
   p->Feed("\xd0\x80\x80");
   ReadPointer(s);
-  EXPECT_FALSE(s.map.pointer.flush);
+  EXPECT_FALSE(s.core.pointer.flush);
   EXPECT_EQ(p->BytesWaiting(), 0u);
 
   // First button over the "4" of the bar: range x 4 and Home around the kept position.
@@ -281,13 +281,13 @@ TEST_F(CursorFixture, PointerButtonInTheReadoutCornerAsksForThePositions) {
   ReadPointer(s);
   EXPECT_EQ(s.core.key, "P");
   s.core.key.clear();
-  s.map.pointer.flush = false;
+  s.core.pointer.flush = false;
   s.map.cursorX = 300;
   p->Feed(std::string{static_cast<char>(192 + 32), static_cast<char>(128), static_cast<char>(128)});
   ReadPointer(s);
   EXPECT_EQ(s.core.key, "\r");
   // A partial packet waits for the rest; stray bytes are skipped.
-  s.map.pointer.flush = false;
+  s.core.pointer.flush = false;
   s.core.key.clear();
   p->Feed(std::string{static_cast<char>(5), static_cast<char>(192)});
   ReadPointer(s);

@@ -9,6 +9,7 @@
 #include "app/Keys.h"
 #include "app/RunStation.h"
 #include "core/Station.h"
+#include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
 #include "satellite/Elements.h"
@@ -449,6 +450,35 @@ TEST_F(SatTrackerTest, MapOverlayDrawsTheEntryNumber) {
   const double rh = s.core.RowHeight();
   EXPECT_EQ(Mid(s.screen.TextRow(static_cast<int>(Cint(y / rh))), static_cast<int>(Cint(x / 8 - 3)), 3), "MIR");
   EXPECT_FALSE(s.sat.satLabels);
+}
+
+// The names go out over every map drawn anew, once: a pass over the same map
+// draws the numbers alone.
+TEST_F(SatTrackerTest, SatellitesAreNamedOnceOverEachFreshMap) {
+  Write("VLK.ORB", Block("MIR", "16609"));
+  SatTracker(s, false);
+  s.core.satOverlay = -1;
+  const auto nameShown = [&] {
+    const SatFix& f = s.sat.fixes[1];
+    const double x = Xval(s.map, f.subLon), y = Yval(s.map, s.core, f.subLat);
+    const double rh = s.core.RowHeight();
+    return Mid(s.screen.TextRow(static_cast<int>(Cint(y / rh))), static_cast<int>(Cint(x / 8 - 3)), 3) == "MIR";
+  };
+  const struct {
+    const char* name;
+    bool freshMap;
+    bool named;
+  } steps[] = {
+      {"first pass over a fresh map", true, true},
+      {"next pass over the same map", false, false},
+      {"a map drawn anew", true, true},
+  };
+  for (const auto& step : steps) {
+    if (step.freshMap) DrawMapLines(s);
+    else s.screen.Cls();
+    SatTracker(s, false);
+    EXPECT_EQ(nameShown(), step.named) << step.name;
+  }
 }
 
 TEST_F(SatTrackerTest, AntennaPageKeys) {

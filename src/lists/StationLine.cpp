@@ -1,10 +1,9 @@
-#include "decode/StationLine.h"
+#include "lists/StationLine.h"
 
 #include <string>
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 #include "decode/ViewScreen.h"
 
 namespace velk {
@@ -16,7 +15,7 @@ constexpr int kPositColour = 11;
 
 }  // namespace
 
-void ShowStationLine(Station& s, std::string_view record, StationLineKind kind) {
+void ShowStationLine(ListsContext s, std::string_view record, StationLineKind kind) {
   const bool beacon = kind == StationLineKind::Beacon;
   const std::string_view label = beacon ? " Bcn" : " Pos";
   const int colour = beacon ? kBeaconColour : kPositColour;
