@@ -526,7 +526,7 @@ bool WriteBackup(FilesContext s, const std::string& placedName) {
   return WriteBackupText(s, placedName, text);
 }
 
-bool SaveBackup(Station& s, const std::string& fileName) {
+bool SaveBackup(FilesContext s, const std::string& fileName) {
   const int rows = s.core.textRows;
   const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
   s.screen.Print(rows, 1, std::string(80, ' '), kTextColour, 0);
@@ -612,7 +612,7 @@ void NetSave(FilesContext s) {
   WriteBackup(s, c.netPath + std::string(kNetFileName));
 }
 
-void NetSetup(Station& s) {
+void NetSetup(FilesContext s) {
   Settings& c = s.cfg;
   c.netPath = RTrim(LTrim(AskLine(s, "Enter path for BACKUP file")));
   const std::string period = AskLine(s, "Enter update periodicity in Seconds");
@@ -640,7 +640,7 @@ int ListDosFiles(FilesContext s, int row, std::string_view pattern) {
   return row;
 }
 
-std::string AskLine(Station& s, std::string_view prompt) {
+std::string AskLine(FilesContext s, std::string_view prompt) {
   std::string answer;
   auto show = [&](std::string_view cursor) { PromptLine(s, std::string(prompt) + answer + std::string(cursor), kNoticeColour); };
   show("_");

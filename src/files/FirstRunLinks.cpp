@@ -33,21 +33,21 @@ constexpr std::string_view kFeedNotes[kNoteRows] = {
     " file) and filter are asked next.",
 };
 
-bool Ending(const Station& s) { return s.core.quit || s.waiter->QuitRequested(); }
+bool Ending(FilesContext s) { return s.core.quit || s.waiter->QuitRequested(); }
 
 std::string Trimmed(std::string_view text) { return RTrim(LTrim(text)); }
 
-void ShowNotes(Station& s, const std::string_view (&notes)[kNoteRows]) {
+void ShowNotes(FilesContext s, const std::string_view (&notes)[kNoteRows]) {
   const int rows = s.core.textRows;
   for (int i = 0; i < kNoteRows; ++i) s.screen.Print(rows - 4 + i, 1, Pad(notes[i], 80), kTextColour, 0);
 }
 
-void ShowNote(Station& s, int index, std::string_view text) {
+void ShowNote(FilesContext s, int index, std::string_view text) {
   s.screen.Print(s.core.textRows - 4 + index, 1, Pad(Left(text, 80), 80), kTextColour, 0);
 }
 
 // The typed answer, or `fallback` when it is empty.
-std::string AnswerOr(Station& s, std::string_view prompt, std::string_view fallback) {
+std::string AnswerOr(FilesContext s, std::string_view prompt, std::string_view fallback) {
   const std::string answer = Trimmed(InputPrompt(s, prompt));
   return answer.empty() ? std::string(fallback) : answer;
 }
@@ -61,7 +61,7 @@ bool SetItem(Settings& c, std::string_view name, std::string_view value) {
 }
 
 // The baud rate and the command set of a text TNC (a baud rate only on a device).
-void AskTextTnc(Station& s, bool device) {
+void AskTextTnc(FilesContext s, bool device) {
   Settings& c = s.cfg;
   if (device) c.tncBaud = AnswerOr(s, "TNC baud rate (9600)", c.tncBaud);
   const std::string kind = AnswerOr(s, "Type of TNC (AEA or TAPR)", "TAPR");
@@ -116,7 +116,7 @@ RadioAnswer ParseRadioAnswer(std::string_view typed) {
   return a;
 }
 
-void AskRadioLink(Station& s) {
+void AskRadioLink(FilesContext s) {
   Settings& c = s.cfg;
   ShowNotes(s, kRadioNotes);
   std::string prompt(kRadioPrompt);
@@ -159,7 +159,7 @@ void AskRadioLink(Station& s) {
   }
 }
 
-void AskNetworkFeed(Station& s) {
+void AskNetworkFeed(FilesContext s) {
   Settings& c = s.cfg;
   ShowNotes(s, kFeedNotes);
   std::string prompt(kFeedPrompt);

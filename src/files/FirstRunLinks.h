@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/Serial.h"
+#include "files/FilesContext.h"
 
 namespace velk {
 
@@ -29,11 +30,11 @@ RadioAnswer ParseRadioAnswer(std::string_view answer);
 
 // Asks for the radio link (and, for a text TNC, its baud rate and command
 // set) and keeps it in the settings.
-void AskRadioLink(Station& s);
+void AskRadioLink(FilesContext s);
 // Asks for the network feed; when one is named, its login call, passcode
 // (shown as stars and never kept: used for this run, or given next time by
 // VELK_PASSCODE), filter and, with a radio and a passcode, the receive
 // gateway and its path.
-void AskNetworkFeed(Station& s);
+void AskNetworkFeed(FilesContext s);
 
 }  // namespace velk

@@ -350,7 +350,7 @@ void FindStation(Station& s) {
   BeaconHookedMenu(s);
 }
 
-void QueryCommand(Station& s) {
+void QueryCommand(ListsContext s) {
   PromptLine(s, "", 0);
   const double radius = s.cfg.hfMode != 0 ? 4096 : 64;
   const std::string answer =

@@ -52,7 +52,7 @@ char PositsMark(ListsContext s, int index);
 void ShowOwnBeaconLine(ListsContext s);
 // A posted position: its POSITIONS line when the list shows it, otherwise
 // the prompt line (as every posted station line).
-void RewritePositsLine(Station& s, int index);
+void RewritePositsLine(ListsContext s, int index);
 
 // --- The list cursor ----------------------------------------------------------
 
@@ -85,11 +85,11 @@ void OrderLists(ListsContext s);
 void FindStation(Station& s);
 // OPERATIONS "Query": an area query around the map cursor or a directed
 // one, handed to the transmit service to be sent twice.
-void QueryCommand(Station& s);
+void QueryCommand(ListsContext s);
 
 // Rewrites the positions-list row of Posits[index].record, or shows the record on
 // the prompt line when another screen is up.
-void RewriteStationRow(Station& s, int index);
+void RewriteStationRow(ListsContext s, int index);
 // Centres the cursor (and, but for the G key, the map) on Posits[posit].record.
 void GoToStation(Station& s, int posit);
 

@@ -15,7 +15,7 @@ struct Station;
 
 // Key S: the operator types an addressee (optionally "/" + a two-letter path
 // name) and a text; the new line goes out at once and then repeats.
-void EnterMessage(Station& s);
+void EnterMessage(TrafficContext s);
 
 // Key E: erases one own line, on the messages screen (or on CGA): the first
 // acknowledged one, else the first that is not a bulletin, else line 1.
@@ -34,7 +34,7 @@ void KillOldest(TrafficContext s);
 
 // A received message or acknowledgement: `line` is the monitored line, the
 // header's ":" is at column `colon`, `sender` is the sender's call10.
-void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_view sender);
+void ReceiveMessage(TrafficContext s, std::string_view line, int colon, std::string_view sender);
 // An acknowledgement from `sender` for the own line numbered `digit`.
 void AckReceived(TrafficContext s, std::string_view sender, char digit);
 // Stores message `m` (sender (9) + ":" + text) received in `line` unless it

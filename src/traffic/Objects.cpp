@@ -48,7 +48,7 @@ PositChange PostEdit(TrafficContext s, int i, const std::string& record) {
 // Only one own object is ever served (the transmitter sends the first one it
 // finds, uplinked or killed), so a second one is refused with a word
 // instead of being kept and never sent. Record `self` is the one asked for.
-bool RefuseSecondObject(Station& s, int self) {
+bool RefuseSecondObject(TrafficContext s, int self) {
   const StationTables& t = s.tables;
   for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
     if (i == self) continue;
@@ -115,7 +115,7 @@ std::optional<PositChange> MoveStation(Station& s) {
   return change;
 }
 
-void UplinkToggle(Station& s) {
+void UplinkToggle(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int i = t.curPosit;

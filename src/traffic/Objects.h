@@ -35,7 +35,7 @@ std::optional<PositChange> AddObject(Station& s);
 // caller then calls OwnPositionPosted.
 std::optional<PositChange> MoveStation(Station& s);
 // U on a hooked station: starts its uplink ("+"), or stops it ("*").
-void UplinkToggle(Station& s);  // acts on curPosit
+void UplinkToggle(TrafficContext s);  // acts on curPosit
 // K on a hooked own uplinked object: it becomes "_" and its kill goes out.
 void KillObject(TrafficContext s);    // acts on curPosit
 // Before entry `i` is deleted: an own object being killed (K, then D before

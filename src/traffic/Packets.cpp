@@ -120,7 +120,7 @@ std::string TncBeaconCommand(std::string_view positPacket) {
   return RTrim("BT /" + Mid(positPacket, 2));
 }
 
-bool EditBeaconText(Station& s) {
+bool EditBeaconText(TrafficContext s) {
   std::string& beacon = OwnBeacon(s.tables);
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on

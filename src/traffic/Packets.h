@@ -50,7 +50,7 @@ std::string TncBeaconCommand(std::string_view positPacket);
 
 // Alt-B: the operator edits the own beacon text. True when the text changed
 // (the caller shows the new own line where a list shows it).
-bool EditBeaconText(Station& s);
+bool EditBeaconText(TrafficContext s);
 
 // An own object record as sent: name (9) + "*" while uplinked ("_" while
 // being killed) + the record from column 19.

@@ -75,7 +75,7 @@ void ReadTncPath(TrafficContext s) {
   s.cfg.unprotoPath = PathFromUnprotoAnswer(answer);
 }
 
-void EnterUnprotoPath(Station& s) {
+void EnterUnprotoPath(TrafficContext s) {
   SendTnc(s, std::string(1, kCtrlC));
   SettingsRow(s);
   ReadTncPath(s);

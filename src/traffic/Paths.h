@@ -27,6 +27,6 @@ void ReadTncPath(TrafficContext s);
 // "VIA", or "" when there is none where a path can stand.
 std::string PathFromUnprotoAnswer(std::string_view answer);
 // OPERATIONS "UnprotoVIA" and key U: the operator sets the default path.
-void EnterUnprotoPath(Station& s);
+void EnterUnprotoPath(TrafficContext s);
 
 }  // namespace velk

@@ -329,7 +329,7 @@ void ChannelLoad(TrafficContext s) {
   s.tnc.packetCount = 0;
 }
 
-void XmtMenu(Station& s) {
+void XmtMenu(TrafficContext s) {
   TrafficState& t = s.traffic;
   const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
   const double gap = Int((s.Mono() - t.lastXmtMenuTime));
@@ -374,7 +374,7 @@ void XmtMenu(Station& s) {
   t.lastXmtMenuTime = s.Mono();
 }
 
-void SetPositPeriod(Station& s) {
+void SetPositPeriod(TrafficContext s) {
   Settings& c = s.cfg;
   PromptLine(s, "", 0);
   const std::string answer =

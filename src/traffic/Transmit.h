@@ -38,9 +38,9 @@ std::string TimeToGo(MonoTime dueTime, MonoTime now);
 void ChannelLoad(TrafficContext s);
 
 // Key X: which packet to send now.
-void XmtMenu(Station& s);
+void XmtMenu(TrafficContext s);
 // SETUP POSrate: the fixed position period.
-void SetPositPeriod(Station& s);
+void SetPositPeriod(TrafficContext s);
 // The own record was edited: the new position goes out on the next pass.
 void RestartPosit(TrafficContext s);
 
