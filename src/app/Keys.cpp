@@ -288,6 +288,7 @@ const std::vector<KeyCommand>& BuildKeyCommands() {
       {AltKey('F'), [](Station& s) { s.core.fastOrbits = Toggle(s.core.fastOrbits); }, "Alt-F",
        "fast orbit preview on or off"},
       {AltKey('T'), [](Station& s) { TelemetryPage(s, s.traffic.OutLines(), 1); }, "Alt-T", "telemetry page"},
+      {AltKey('W'), OnStation<ShowWeatherList>, "Alt-W", "WEATHER list"},
       {AltKey('S'), SetupKey, "Alt-S", "SETUP menu"},
       {ExtendedKey(scan::F1), HelpMenu, "F1", "help"},
       {ExtendedKey(scan::F6), QrtKey, "F6", "QRT: transmitting off or on"},

@@ -42,10 +42,9 @@ void ShowPositChange(Station& s, const PositChange& change) {
   if (PositsListShown(s)) RewriteStationRow(s, change.index);
 }
 
-PositChange PostPosit(Station& s, int index, const std::string& record) {
+PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried) {
   s.tables.curPosit = index;
-  s.tables.newPosit = record;
-  const PositChange change = UpdatePosit(s);
+  const PositChange change = UpdatePosit(s.tables, index, record, carried);
   ShowPositChange(s, change);
   return change;
 }

@@ -17,7 +17,7 @@ struct Station;
 // Hands a posted position to the map, the lists and the track history.
 void ShowPositChange(Station& s, const PositChange& change);
 // Posts `record` for entry `index` (UpdatePosit) and shows what changed.
-PositChange PostPosit(Station& s, int index, const std::string& record);
+PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried = {});
 // A position report waiting for its course line is posted, and shown on the
 // prompt line (the radio-GPS fix of PostPendingFix).
 void PostPendingFixNow(Station& s);

@@ -66,7 +66,7 @@ void PostDecodedPositions(Station& s, int decodedPosit, const AppliedPacket& app
     s.core.pendingFixTime.reset();
   }
   const bool posted = applied.positRecord && decodedPosit != -1;
-  if (posted) Post(s, decodedPosit, *applied.positRecord);
+  if (posted) PostPosit(s, decodedPosit, *applied.positRecord, applied.positCarried);
   ShowPendingBeaconLine(s, applied.beaconLine, posted);
 }
 

@@ -133,6 +133,8 @@ struct MapView {
   bool hookCircleDrawn = false;
   double hookCircleX = 0;
   double hookCircleY = 0;
+  // Rows of altitude and weather shown above the hooked station's lines.
+  int hookValueRows = 0;
 
   // Maps drawn anew (not just refreshed) since the start: the satellite
   // tracker names the satellites again over each fresh one.

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/PositRecord.h"
+
 namespace velk {
 
 // The text cells of the map page that labels may not take, rebuilt with every
@@ -63,6 +65,7 @@ struct PlotState {
   // only once the new report is known to look different (-1 none).
   int erasePending = -1;
   std::string eraseRecord;  // the record it was shown from
+  CarriedValues eraseCarried;  // and what it carried besides (its precision and overlay)
   bool eraseMark = false;
 
   // The CAP grid charts, 24-character entries as read from their file.

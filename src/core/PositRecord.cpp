@@ -207,6 +207,36 @@ PositPlace ReadPositPlace(std::string_view record) {
   return p;
 }
 
+std::optional<DaoValues> ReadDao(char datum, char latDigit, char lonDigit) {
+  if (datum != 'W' && datum != 'w') return std::nullopt;
+  const auto minutes = [datum](char d) -> std::optional<double> {
+    const int code = static_cast<unsigned char>(d);
+    if (d == ' ') return 0.0;
+    if (datum == 'W' && IsDigit(d)) return (d - '0') / 1000.0;
+    if (datum == 'w' && code >= 33 && code <= 123) return (code - 33) / 91.0 * 0.01;
+    return std::nullopt;
+  };
+  const std::optional<double> lat = minutes(latDigit);
+  const std::optional<double> lon = minutes(lonDigit);
+  if (!lat || !lon) return std::nullopt;
+  return DaoValues{datum, latDigit, lonDigit, *lat, *lon};
+}
+
+PrecisePoint WithPrecision(double lat, double lon, const std::optional<DaoValues>& dao) {
+  if (!dao) return {lat, lon};
+  const auto away = [](double degrees, double minutes) { return degrees + (degrees < 0 ? -minutes : minutes) / 60; };
+  return {away(lat, dao->latMinutes), away(lon, dao->lonMinutes)};
+}
+
+CarriedValues CarriedOf(const PositRecord& r) {
+  CarriedValues v;
+  v.altitudeFeet = r.altitudeFeet;
+  v.overlay = r.overlay;
+  v.dao = r.dao;
+  v.weather = r.weather;
+  return v;
+}
+
 std::string WritePositRecord(const PositRecord& r) {
   // Written into one buffer of the record's width: every report heard passes here.
   std::string out;

@@ -25,6 +25,30 @@ struct WeatherValues {
     return windDirection || windSpeed || gust || temperature || rainHour || rain24h || rainMidnight || humidity ||
            pressure;
   }
+  bool operator==(const WeatherValues&) const = default;
+};
+
+// The extra precision of a "!DAO!" extension: the third decimal of the
+// minutes ("W", digits) or two more in base 91 ("w"), as sent.
+struct DaoValues {
+  char datum = 'W';       // the datum letter: "W" digits, "w" base 91
+  char latDigit = ' ';    // the extra latitude character, blank none
+  char lonDigit = ' ';    // the extra longitude character
+  double latMinutes = 0;  // the minutes it adds (away from zero)
+  double lonMinutes = 0;
+  bool operator==(const DaoValues&) const = default;
+};
+
+// What a report carries beyond the 80 columns of its record: kept with the
+// station as the packet brought it (the record's comment may be cut short,
+// or the value may have no text at all, as a compressed altitude).
+struct CarriedValues {
+  std::optional<int> altitudeFeet;  // feet, may be negative
+  char overlay = 0;                 // the overlay character sent in the table place, 0 none
+  std::optional<DaoValues> dao;     // the extra precision of the position
+  WeatherValues weather;
+  bool Any() const { return altitudeFeet || overlay != 0 || dao || weather.Any(); }
+  bool operator==(const CarriedValues&) const = default;
 };
 
 // Power, height, gain and directivity of a PHG or DFS extension.
@@ -60,7 +84,23 @@ struct PositRecord {
   std::optional<int> rangeMiles;
   std::optional<int> altitudeFeet;
   WeatherValues weather;
+  char overlay = 0;              // an overlay character sent in the table place (the record shows "\\")
+  std::optional<DaoValues> dao;  // a "!DAO!" extension (applied to lat and lon, taken out of the comment)
 };
+
+// The values a decoded record carries beyond its columns.
+CarriedValues CarriedOf(const PositRecord& r);
+// The precision extension of a datum letter and its two characters as sent
+// ("W" and two digits or blanks, "w" and two base-91 characters or blanks);
+// nullopt when they are not one.
+std::optional<DaoValues> ReadDao(char datum, char latDigit, char lonDigit);
+// The point a station is at: the position of its record with the precision
+// extension's minutes added, away from the equator and from Greenwich.
+struct PrecisePoint {
+  double lat = 0;  // degrees, north positive
+  double lon = 0;  // degrees, west positive
+};
+PrecisePoint WithPrecision(double lat, double lon, const std::optional<DaoValues>& dao);
 
 // The record from its 80-column text: every field, the position as numbers
 // (ambiguity blanks read as the middle of the open box), course and speed

@@ -6,7 +6,7 @@
 namespace velk {
 
 namespace {
-constexpr std::array<std::pair<ScreenMode, std::string_view>, 18> kNames = {{
+constexpr std::array<std::pair<ScreenMode, std::string_view>, 19> kNames = {{
     {ScreenMode::Other, "OTHR"},
     {ScreenMode::Map, "MAP"},
     {ScreenMode::View, "VIEW"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<ScreenMode, std::string_view>, 18> kNames = {{
     {ScreenMode::HeardLog, "LSH"},
     {ScreenMode::Digipeaters, "LSD"},
     {ScreenMode::AllPackets, "ALL"},
+    {ScreenMode::Weather, "LSW"},
     {ScreenMode::Messages, "MSGS"},
     {ScreenMode::TrafficMonitor, "MAIL"},
     {ScreenMode::Bulletins, "BLTNS"},

@@ -16,6 +16,7 @@ enum class ScreenMode {
   HeardLog,        // HEARD LOG
   Digipeaters,     // DIGIPEATERS USED
   AllPackets,      // ALL
+  Weather,         // the weather list
   Messages,
   TrafficMonitor,  // the traffic monitor (T)
   Bulletins,

@@ -162,17 +162,23 @@ void FileUnderObject(Work& w, std::string_view name9, std::string report) {
 }
 
 // The report of an object or item of today's layouts (";NAME_____*stamp",
-// ")NAME!"), from its values: mark, stamp (an item's, which has none, and an
-// "h" stamp's become the station's day and time), position, symbol, comment.
-std::string TodaysObjectReport(const DecodedReport& object, std::string_view stampNow) {
+// ")NAME!"), from its values: mark, stamp, position, symbol, comment. An
+// item has no time of its own: it takes the time it was heard, marked as
+// the station's clock marks its own stamps (local "/" or UTC "z"), so a
+// station on local time does not age it by its zone. An "h" stamp's hours
+// and minutes are UTC, on the station's day.
+std::string TodaysObjectReport(const DecodedReport& object, std::string_view stampNow, char clockZone) {
   const PositRecord& p = object.position;
   std::string stamp;
-  if (p.packetTime == "******") stamp = Left(stampNow, 6) + "z";
+  if (p.packetTime == "******") stamp = Left(stampNow, 6) + clockZone;
   else if (p.packetZone == 'h') stamp = Left(stampNow, 2) + Left(p.packetTime, 4) + "z";
   else stamp = p.packetTime + p.packetZone;
   return (object.killed ? "-" : "*") + stamp + p.latText + p.symbolTable + p.lonText + p.symbolCode + p.courseText +
          p.comment;
 }
+
+// How the station's clock marks its own stamps: "z" UTC, "/" local.
+char ClockZone(const DecodeContext& ctx) { return ctx.ownStamp.empty() ? '/' : ctx.ownStamp.back(); }
 
 // An object of the specified layout ("NAME_____*stamp..." after the header)
 // is filed under its name when drawn from the primary table; one on the
@@ -246,9 +252,12 @@ void ReadPacket(Work& w, const DecodeContext& ctx, Packet& p, int depth) {
     if (today.form == ReportForm::Object) {
       p.object = true;
       p.killed = today.killed;
-      FileUnderObject(w, today.objectName, TodaysObjectReport(today, ctx.stampNow));
+      FileUnderObject(w, today.objectName, TodaysObjectReport(today, ctx.stampNow, ClockZone(ctx)));
       p.subject = w.call10;
-      p.body = ReadReport(w, ctx, frame);
+      Report report = ReadReport(w, ctx, frame);
+      // The object's own values, not those of the text it was filed as.
+      if (report.position) report.position->carried = CarriedOf(today.position);
+      p.body = std::move(report);
       return;
     }
   }

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/PositRecord.h"
 #include "decode/Header.h"
 
 namespace velk {
@@ -119,6 +120,9 @@ struct PositionPost {
   std::string comment;          // the comment after the position, as compared with the stored text
   bool emergency = false;       // a Mic-E emergency
   std::size_t symbolInRecord = 0;  // where the station's own symbol goes (see Report::stationSymbol)
+  // Altitude, overlay, extra precision and weather as the packet carried
+  // them (the record's columns may hold less).
+  CarriedValues carried;
 };
 struct Report {
   std::string text;                     // the information field as the station's text

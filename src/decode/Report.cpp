@@ -116,7 +116,11 @@ bool DecodeStatusLocator(const ReportSource& in, const DecodeContext& ctx, Repor
   record.symbolCode = infoText[length + 2];
   record.courseText = Mid(infoText, static_cast<int>(length) + 4, 7);
   record.comment = Mid(infoText, static_cast<int>(length) + 11);
-  if (!in.skipPath) out.position = Post(WritePositRecord(record), "", Mid(infoText, static_cast<int>(length) + 4));
+  if (!in.skipPath) {
+    out.position = Post(WritePositRecord(record), "", Mid(infoText, static_cast<int>(length) + 4));
+    out.position->carried = CarriedOf(ReadPositRecord(out.position->record));
+    if (const std::optional<int> feet = ReadAltitude(out.position->comment)) out.position->carried.altitudeFeet = feet;
+  }
   return true;
 }
 
@@ -133,6 +137,7 @@ PositionPost NewerPosition(const ReportSource& in, const DecodeContext& ctx, Dec
   PositionPost post = Post(WritePositRecord(record), stamped ? Mid(infoText, 1, 7) + "/" : "",
                            stamped && courseSpeed ? record.comment : record.courseText + record.comment);
   post.emergency = report.emergency;
+  post.carried = CarriedOf(record);
   return post;
 }
 
@@ -191,6 +196,10 @@ std::optional<PositionPost> SpecifiedPositionPost(const ReportSource& in, const 
     stampText = Mid(infoText, 1, 7) + "/";
   }
   std::string record = Pad(std::string(in.call10) + ctx.rxStamp + p.type + Mid(line, headerEnd + 2), kPositWidth);
+  CarriedValues carried;
+  if (const char table = Col(record, 34); (table >= 'A' && table <= 'Z') || (table >= '0' && table <= '9')) {
+    carried.overlay = table;
+  }
   if (Col(record, 34) != '/') SetMid(record, 34, "\\");
   // A precision extension in the comment is read, not shown; the record's
   // minutes keep their two decimals.
@@ -204,7 +213,17 @@ std::optional<PositionPost> SpecifiedPositionPost(const ReportSource& in, const 
   // column is the comment's eleventh character, and a "/" there would
   // cut the first fourteen characters off the station's text.
   if (p.type != "!******/" && Col(line, headerEnd + 31) == '/') commentOffset = 35;
-  return Post(std::move(record), std::move(stampText), CommentFrom(line, headerEnd, commentOffset));
+  // The values from the whole line, past the record's last column: from the
+  // course place (column 45 of the record) on, without the extension.
+  std::string tail = Mid(line, headerEnd + (p.type == "!******/" ? 21 : 28));
+  PositRecord tailValues;
+  ApplyDao(tailValues, tail);
+  carried.dao = tailValues.dao;
+  carried.altitudeFeet = ReadAltitude(tail);
+  if (Col(record, 44) == '_') carried.weather = ReadWeather(tail);
+  PositionPost post = Post(std::move(record), std::move(stampText), CommentFrom(line, headerEnd, commentOffset));
+  post.carried = std::move(carried);
+  return post;
 }
 
 std::optional<PositionPost> GridReportPost(const ReportSource& in, const DecodeContext& ctx,
@@ -226,7 +245,10 @@ std::optional<PositionPost> GridReportPost(const ReportSource& in, const DecodeC
   if (grid.posText.empty()) return std::nullopt;
   std::string record =
       Pad(std::string(in.call10) + ctx.rxStamp + Mid(line, start + 1, 8) + Mid(grid.posText, 2) + grid.comment, kPositWidth);
-  return Post(std::move(record), "", CommentFrom(line, start, commentOffset));
+  PositionPost post = Post(std::move(record), "", CommentFrom(line, start, commentOffset));
+  post.carried = CarriedOf(ReadPositRecord(post.record));
+  if (const std::optional<int> feet = ReadAltitude(post.comment)) post.carried.altitudeFeet = feet;
+  return post;
 }
 
 }  // namespace

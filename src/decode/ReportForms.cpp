@@ -40,6 +40,9 @@ char UncompressedTable(char c) {
   return 0;
 }
 
+// The overlay character an uncompressed table byte carries, 0 none.
+char UncompressedOverlay(char c) { return IsUpper(c) || IsDigit(c) ? c : 0; }
+
 // The comment after the symbol code: a 7-character extension first when there is one.
 void SetTail(PositRecord& r, std::string_view tail) {
   r.courseText = std::string(tail.substr(0, std::min<std::size_t>(7, tail.size())));
@@ -110,20 +113,12 @@ std::string MicEMessage(const int bits[3], const bool custom[3], bool& emergency
 
 void ApplyDao(PositRecord& r, std::string& c) {
   for (std::size_t at = c.find('!'); at != std::string::npos && at + 4 < c.size(); at = c.find('!', at + 1)) {
-    const char kind = c[at + 1];
-    if (c[at + 4] != '!' || (kind != 'W' && kind != 'w')) continue;
-    double extra[2] = {0, 0};
-    bool good = true;
-    for (int i = 0; i < 2; ++i) {
-      const char d = c[at + 2 + static_cast<std::size_t>(i)];
-      if (d == ' ') continue;
-      if (kind == 'W' && IsDigit(d)) extra[i] = (d - '0') / 1000.0;
-      else if (kind == 'w' && IsBase91(d)) extra[i] = (Byte(d) - 33) / 91.0 * 0.01;
-      else good = false;
-    }
-    if (!good) continue;
-    AddMinutesAwayFromZero(r.lat, extra[0]);
-    AddMinutesAwayFromZero(r.lon, extra[1]);
+    if (c[at + 4] != '!') continue;
+    const std::optional<DaoValues> dao = ReadDao(c[at + 1], c[at + 2], c[at + 3]);
+    if (!dao) continue;
+    AddMinutesAwayFromZero(r.lat, dao->latMinutes);
+    AddMinutesAwayFromZero(r.lon, dao->lonMinutes);
+    r.dao = dao;
     c.erase(at, 5);
     return;
   }
@@ -154,6 +149,9 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
   r.latText = RoundedCoordinate(r.lat, 2, 'N', 'S');
   r.lonText = RoundedCoordinate(r.lon, 3, 'W', 'E');
   r.symbolTable = table == '/' ? '/' : '\\';
+  // An overlay is sent as its letter, a digit as "a" to "j".
+  if (IsUpper(table)) r.overlay = table;
+  else if (table >= 'a' && table <= 'j') r.overlay = static_cast<char>('0' + (table - 'a'));
   r.symbolCode = code;
   r.comment = TailAfter(body, 13);
   if (c != ' ') {
@@ -196,6 +194,7 @@ std::optional<PositRecord> DecodePositionBody(std::string_view body) {
   const std::optional<double> lat = ReadLatitudeText(r.latText);
   const std::optional<double> lon = ReadLongitudeText(r.lonText);
   r.symbolTable = UncompressedTable(body[8]);
+  r.overlay = UncompressedOverlay(body[8]);
   if (!lat || !lon || r.symbolTable == 0) return std::nullopt;
   r.symbolCode = body.size() > 18 ? body[18] : ' ';
   r.lat = *lat;
@@ -263,6 +262,7 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   const std::optional<double> lon = ReadLongitudeText(r.lonText);
   r.symbolCode = info[7];
   r.symbolTable = UncompressedTable(info[8]);
+  r.overlay = UncompressedOverlay(info[8]);
   if (!lat || !lon || r.symbolTable == 0 || Byte(r.symbolCode) < 33 || Byte(r.symbolCode) > 126) return std::nullopt;
   r.lat = *lat;
   r.lon = *lon;
@@ -290,6 +290,7 @@ std::optional<PositRecord> DecodeMicE(std::string_view destination, std::string_
   }
   ApplyDao(r, rest);
   if (!PlaceablePoint(r.lat, r.lon)) return std::nullopt;
+  if (!r.altitudeFeet) r.altitudeFeet = ReadAltitude(rest);
   r.comment = MicEMessage(bits, custom, emergency) + " " + rest;
   return r;
 }

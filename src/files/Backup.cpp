@@ -4,6 +4,7 @@
 #include "files/Backup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -145,6 +146,7 @@ struct Reader {
 
   void Posit(std::string_view rest) {
     StationTables& t = s.tables;
+    carriedFor = -1;
     if (!Room(t.positCount, t.maxPosits - 1)) return;
     ++t.positCount;
     const int i = t.positCount;
@@ -152,10 +154,21 @@ struct Reader {
     // Uplinking does not resume after a reload.
     if (record[17] == '+') record[17] = '*';
     t.Posits[At(i)].record = record;
+    t.Posits[At(i)].carried = {};
     t.Posits[At(i)].mark = 0;
     t.Posits[At(i)].objNext = MonoTime{};
     t.Posits[At(i)].objPeriod = 8;
+    carriedFor = i;
   }
+
+  // The values of the station just read; none when its line was dropped.
+  void Carried(std::string_view rest) {
+    StationTables& t = s.tables;
+    if (carriedFor < 1 || carriedFor > t.positCount) return;
+    t.Posits[At(carriedFor)].carried = ReadCarriedValuesText(rest);
+    carriedFor = -1;
+  }
+  int carriedFor = -1;  // the entry a "v," line belongs to, -1 none
 
   void Log(std::string_view rest) { logLines.push_back(Pad(rest, kBeaconWidth)); }
 
@@ -276,6 +289,7 @@ struct Reader {
       case 'c': return Centre(rest);
       case 'l': return Beacon(rest);
       case 'p': return Posit(rest);
+      case 'v': return Carried(rest);
       case 'a': return Log(rest);
       default: break;
     }
@@ -382,6 +396,78 @@ std::string BackupLoadName(std::string_view answer, int hfMode) {
   return PlaceName(kBackupDir, Upper(name));
 }
 
+namespace {
+
+// The weather values in the report's own form, each in its fixed width.
+std::string WeatherFieldsText(const WeatherValues& w) {
+  std::string out;
+  const auto field = [&out](char letter, const std::optional<int>& v, int width) {
+    if (!v) return;
+    const int limit = width == 2 ? 99 : width == 3 ? 999 : 99999;
+    // 100 % is sent as "00".
+    int value = letter == 'h' && *v == 100 ? 0 : std::clamp(*v, -limit / 10, limit);
+    std::string digits = std::to_string(std::abs(value));
+    const std::size_t room = static_cast<std::size_t>(value < 0 ? width - 1 : width);
+    digits.insert(0, room > digits.size() ? room - digits.size() : 0, '0');
+    out += letter;
+    out += (value < 0 ? "-" : "") + digits;
+  };
+  field('c', w.windDirection, 3);
+  field('s', w.windSpeed, 3);
+  field('g', w.gust, 3);
+  field('t', w.temperature, 3);
+  field('r', w.rainHour, 3);
+  field('p', w.rain24h, 3);
+  field('P', w.rainMidnight, 3);
+  field('h', w.humidity, 2);
+  field('b', w.pressure, 5);
+  return out;
+}
+
+// The text of `name=` up to the next blank (or exactly `width` characters).
+std::optional<std::string_view> Item(std::string_view text, std::string_view name, std::size_t width = 0) {
+  std::size_t at = 0;
+  while ((at = text.find(name, at)) != std::string_view::npos) {
+    if (at == 0 || text[at - 1] == ' ') break;
+    at += name.size();
+  }
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view value = text.substr(at + name.size());
+  if (width > 0) return value.size() >= width ? std::optional(value.substr(0, width)) : std::nullopt;
+  return value.substr(0, value.find(' '));
+}
+
+}  // namespace
+
+std::string CarriedValuesText(const CarriedValues& v) {
+  std::string out;
+  const auto add = [&out](std::string_view item) {
+    if (!out.empty()) out += ' ';
+    out += item;
+  };
+  if (v.altitudeFeet) add("alt=" + std::to_string(*v.altitudeFeet));
+  if (v.overlay != 0) add(std::string("ovl=") + v.overlay);
+  if (v.dao) add(std::string("dao=") + v.dao->datum + v.dao->latDigit + v.dao->lonDigit);
+  if (v.weather.Any()) add("wx=" + WeatherFieldsText(v.weather));
+  return out;
+}
+
+CarriedValues ReadCarriedValuesText(std::string_view text) {
+  CarriedValues v;
+  if (const auto alt = Item(text, "alt=")) {
+    int feet = 0;
+    const auto [end, error] = std::from_chars(alt->data(), alt->data() + alt->size(), feet);
+    if (error == std::errc() && end == alt->data() + alt->size() && !alt->empty()) v.altitudeFeet = feet;
+  }
+  if (const auto overlay = Item(text, "ovl=", 1)) {
+    const char c = (*overlay)[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) v.overlay = c;
+  }
+  if (const auto dao = Item(text, "dao=", 3)) v.dao = ReadDao((*dao)[0], (*dao)[1], (*dao)[2]);
+  if (const auto wx = Item(text, "wx=")) v.weather = ReadWeather(*wx);
+  return v;
+}
+
 std::string BackupText(FilesContext s) {
   const StationTables& t = s.tables;
   const TrafficState& m = s.traffic;
@@ -401,7 +487,11 @@ std::string BackupText(FilesContext s) {
     }
   }
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
-  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) Put(out, 'p', RTrim(t.Posits[At(i)].record));
+  for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) {
+    Put(out, 'p', RTrim(t.Posits[At(i)].record));
+    // What the report carried beyond the record follows it.
+    if (t.Posits[At(i)].carried.Any()) Put(out, 'v', CarriedValuesText(t.Posits[At(i)].carried));
+  }
   for (int i = 1; i <= Bounded(t.allCount, 0, t.allLogSlots - 1); ++i) Put(out, 'a', RTrim(t.AllLog[At(i)]));
   // The ring oldest first: the line after the newest comes first.
   const int newest = Bounded(t.mailIdx, 0, kMailRingTop);

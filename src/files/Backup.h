@@ -9,6 +9,8 @@
 #include <string_view>
 #include "files/FilesContext.h"
 
+#include "core/PositRecord.h"
+
 namespace velk {
 
 struct Station;
@@ -29,6 +31,16 @@ std::string BackupSaveName(std::string_view answer, std::string_view defaultName
 // in HF mode), ".BK" is added when no "." stands from the second character on.
 // "" when the answer is empty (the reload is abandoned).
 std::string BackupLoadName(std::string_view answer, int hfMode);
+
+// What a station's last report carried beyond its record, as the "v," line
+// that follows its "p," line in a backup: "alt=1234 ovl=S dao=W47
+// wx=c220s004g005t077r001p002P003h50b10132", only the values it has. A
+// reader that does not know the kind passes over the line. The DAO is its
+// datum and the two characters as sent (a fixed width: either may be a
+// blank or any base-91 character); the weather is in the report's own form.
+std::string CarriedValuesText(const CarriedValues& carried);
+// The values of such a line; what is missing or damaged stays empty.
+CarriedValues ReadCarriedValuesText(std::string_view text);
 
 // The whole backup file for the tables as they are now.
 std::string BackupText(FilesContext s);

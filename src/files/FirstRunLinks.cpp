@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "stations/TableState.h"
 #include "files/ConfigItems.h"
 #include "platform/Secrets.h"
@@ -166,13 +165,12 @@ void AskNetworkFeed(FilesContext s) {
   std::optional<LinkSpec> feed;
   for (;;) {
     const std::string answer = Trimmed(InputPrompt(s, prompt));
-    if (Ending(s) || s.core.promptEscaped || answer.empty() || Upper(answer) == "N" || Upper(answer) == "NONE") {
-      return;
-    }
+    if (s.core.promptEscaped || answer.empty() || Upper(answer) == "N" || Upper(answer) == "NONE") return;
     feed = ParseLinkSpec(answer, 0);
     // A passcode typed into the name would stand on the screen and could
     // land in the settings: it has a question of its own, which hides it.
     if (feed && feed->kind == LinkSpec::Kind::Feed && feed->passcode.empty() && SetItem(c, "FEED_LINK", answer)) break;
+    if (Ending(s)) return;
     prompt = std::string(feed && feed->kind == LinkSpec::Kind::Feed ? "No passcode here. " : "Not a feed. ") +
              std::string(kFeedPrompt);
   }
@@ -184,9 +182,9 @@ void AskNetworkFeed(FilesContext s) {
   std::string callPrompt = "Feed login call (" + own + ")? ";
   for (;;) {
     const std::string call = Upper(Trimmed(InputPrompt(s, callPrompt)));
-    if (Ending(s)) return;
     if (call.empty() || call == own) break;
     if (SetItem(c, "FEED_CALL", call)) break;
+    if (Ending(s)) return;
     callPrompt = "Not a call. Feed login call (" + own + ")? ";
   }
 
@@ -198,7 +196,6 @@ void AskNetworkFeed(FilesContext s) {
     std::string passPrompt = "Feed passcode (Enter: receive only)? ";
     for (;;) {
       std::string pass = Trimmed(SecretPrompt(s, passPrompt));
-      if (Ending(s)) return;
       if (pass.empty() || s.core.promptEscaped) break;
       if (IsPasscode(pass)) {
         if (pass != "-1") {
@@ -215,18 +212,19 @@ void AskNetworkFeed(FilesContext s) {
         }
         break;
       }
+      if (Ending(s)) return;
       passPrompt = "Not a passcode (a number). Feed passcode (Enter: receive only)? ";
     }
   }
 
   // The prompt line leaves a filter room; what it takes stands above.
-  ShowNote(s, 1, " Filter: Enter for the stations within " + std::to_string(c.feedRangeKm) +
-                     " km of you, or the server's own (r/LAT/LON/KM ...).");
+  ShowNote(s, 1, " Filter: Enter for stations within " + std::to_string(c.feedRangeKm) +
+                     " km of you, or a server filter (r/LAT/LON/KM).");
   std::string filterPrompt = "Feed filter? ";
   for (;;) {
     const std::string filter = Trimmed(InputPrompt(s, filterPrompt));
-    if (Ending(s) || filter.empty() || s.core.promptEscaped) break;
-    if (SetItem(c, "FEED_FILTER", filter)) break;
+    if (filter.empty() || s.core.promptEscaped) break;
+    if (SetItem(c, "FEED_FILTER", filter) || Ending(s)) break;
     filterPrompt = "Not a filter. Feed filter? ";
   }
 
@@ -239,8 +237,8 @@ void AskNetworkFeed(FilesContext s) {
   std::string pathPrompt = "Gate path (" + c.gatePath + ")? ";
   for (;;) {
     const std::string path = Trimmed(InputPrompt(s, pathPrompt));
-    if (Ending(s) || path.empty() || s.core.promptEscaped) break;
-    if (SetItem(c, "GATE_PATH", path)) break;
+    if (path.empty() || s.core.promptEscaped) break;
+    if (SetItem(c, "GATE_PATH", path) || Ending(s)) break;
     pathPrompt = "Not a path (say WIDE1-1). Gate path (" + c.gatePath + ")? ";
   }
 }

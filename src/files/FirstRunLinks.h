@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "files/FilesContext.h"
 #include "platform/Serial.h"
 #include "files/FilesContext.h"
 
 namespace velk {
 
-struct Station;
+
 
 // What an answer to the radio question names: a PC port (COM1: to COM4:),
 // a link of today by name (a text TNC on a device, a pty or a TCP bridge, a

@@ -134,6 +134,7 @@ void ApplyReport(Station& s, const Packet& p, const Report& report, char station
       record[report.position->symbolInRecord] = stationSymbol;
     }
     a.out.positRecord = record;
+    a.out.positCarried = report.position->carried;
     PostPosition(s, p, *report.position, text, a);
   }
   StoreStationText(s, text, a);

@@ -20,6 +20,7 @@ struct Station;
 // is done with (app/TncInput.h).
 struct AppliedPacket {
   std::optional<std::string> positRecord;  // the packet's own position record
+  CarriedValues positCarried;              // what the report carried besides (altitude, overlay, ...)
   std::string beaconLine;  // a new station text, shown once the position is posted
   std::string nextLine;    // a line the packet brought along (a navigation receiver's waypoint), handled next
 };

@@ -7,6 +7,7 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/Station.h"
+#include "core/ValueText.h"
 #include "lists/StationLine.h"
 #include "map/SymbolChart.h"
 #include "platform/Keyboard.h"
@@ -152,13 +153,15 @@ void OnlyFrom(ListsContext s, std::string_view record) {
 
 bool ListShown(ListsContext s) {
   const ScreenMode m = s.core.screenMode;
-  return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust || IsBeaconList(m);
+  return m == ScreenMode::AllPackets || m == ScreenMode::Positions || m == ScreenMode::PositionsJust ||
+         m == ScreenMode::Weather || IsBeaconList(m);
 }
 
 int CurrentPageStart(ListsContext s) {
   const ScreenMode m = s.core.screenMode;
   if (m == ScreenMode::AllPackets) return s.lists.allPageStart;
   if (m == ScreenMode::Positions) return s.lists.positPageStart;
+  if (m == ScreenMode::Weather) return s.lists.weatherPageStart;
   if (IsBeaconList(m)) return s.tables.beaconPageStart;
   return 0;
 }
@@ -279,10 +282,41 @@ char PositsMark(ListsContext s, int index) {
   return mark;
 }
 
+// Whether the course columns of a record hold a course and speed (or a
+// wind) or an extension, rather than the start of the comment.
+bool CourseColumns(std::string_view c) {
+  if (c.size() != 7) return false;
+  if (c.substr(0, 3) == "PHG" || c.substr(0, 3) == "DFS" || c.substr(0, 3) == "RNG") return true;
+  for (std::size_t i = 0; i < 7; ++i) {
+    const bool digit = (c[i] >= '0' && c[i] <= '9') || c[i] == '.' || c[i] == ' ';
+    if (i == 3 ? c[i] != '/' : !digit) return false;
+  }
+  return true;
+}
+
+// Columns 45-80 of a positions line: course and speed (or an extension)
+// and the comment, the altitude in feet and metres first in the comment when
+// the report carried one, its "/A=" text taken out. A comment that starts
+// in the course columns starts with the altitude there.
+std::string CourseAndComment(std::string_view record, const std::optional<int>& altitudeFeet) {
+  constexpr std::size_t kCourse = PositLayout::course.width;
+  std::string tail = Pad(Mid(record, PositLayout::course.column, 36), 36);
+  if (!altitudeFeet) return tail;
+  const std::size_t at = tail.find("/A=");
+  const bool course = CourseColumns(tail.substr(0, kCourse)) && (at == std::string::npos || at >= kCourse);
+  const std::size_t from = course ? kCourse : 0;
+  if (at != std::string::npos) tail.erase(at, std::min<std::size_t>(9, tail.size() - at));
+  const std::string altitude = AltitudeText(*altitudeFeet) + " " + LTrim(tail.substr(from));
+  // A blank between the symbol or the course and the altitude.
+  return Pad(tail.substr(0, from) + " " + altitude, 36);
+}
+
 std::string PositsListLine(ListsContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
-  const std::string& record = s.tables.Posits[static_cast<std::size_t>(index)].record;
-  std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 70), 70);
+  const PositEntry& entry = s.tables.Posits[static_cast<std::size_t>(index)];
+  const std::string& record = entry.record;
+  std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 34), 34) +
+                     CourseAndComment(record, entry.carried.altitudeFeet);
   if (s.feed.port && index > 0) line = WithHeardOnMark(s.links.heard, line, Left(record, 9));
   return line;
 }
@@ -387,6 +421,7 @@ void RedrawList(ListsContext s) {
   else if (mode == ScreenMode::LatestBeacons) ShowLatest(s);
   else if (mode == ScreenMode::HeardLog) ShowHeard(s);
   else if (mode == ScreenMode::Digipeaters) ShowDigis(s);
+  else if (mode == ScreenMode::Weather) ShowWeatherList(s);
 }
 
 bool PageKey(ListsContext s, const std::string& key) {
@@ -399,10 +434,12 @@ bool PageKey(ListsContext s, const std::string& key) {
   const ScreenMode mode = s.core.screenMode;
   if (mode == ScreenMode::AllPackets) s.lists.allPageStart += step;
   else if (mode == ScreenMode::Positions) s.lists.positPageStart += step;
+  else if (mode == ScreenMode::Weather) s.lists.weatherPageStart += step;
   else if (IsBeaconList(mode)) s.tables.beaconPageStart += step;
   // A start before the first entry shows the first page, not an empty one.
   s.lists.allPageStart = std::max(s.lists.allPageStart, 0);
   s.lists.positPageStart = std::max(s.lists.positPageStart, 0);
+  s.lists.weatherPageStart = std::max(s.lists.weatherPageStart, 0);
   s.tables.beaconPageStart = std::max(s.tables.beaconPageStart, 0);
   RedrawList(s);
   return true;

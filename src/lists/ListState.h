@@ -15,6 +15,7 @@ inline constexpr int kPageStep = 16;
 struct ListState {
   int allPageStart = 0;      // first AllLog line shown (ALL)
   int positPageStart = 0;    // first Posits index shown (POSITIONS)
+  int weatherPageStart = 0;  // first line shown of the weather list (its stations in table order)
   // The beacon lists share StationTables::beaconPageStart, which DeleteBeacon keeps in range.
   int pageEnd = 0;           // last index shown on the current page
   double listCursorX = 131;  // pixel column of the list cursor: 131, or 76 on HEARD

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lists/ListsContext.h"
+#include "core/PositRecord.h"
 
 namespace velk {
 
@@ -28,6 +29,14 @@ void ShowPositions(ListsContext s);
 void ShowHeard(ListsContext s);
 // D: the raw header of each station's latest packet ("LSD").
 void ShowDigis(ListsContext s);
+// Alt-W: the weather list, every station whose last report carried weather
+// (WeatherList.cpp).
+void ShowWeatherList(ListsContext s);
+// Its column heading, and the line of one station: call, time heard, wind,
+// gust, temperature, rain of the last hour, 24 hours and since midnight,
+// humidity and pressure, each blank when the report did not carry it.
+std::string WeatherListHeading();
+std::string WeatherListLine(std::string_view record, const WeatherValues& weather);
 // The POSITIONS list filtered by the SHOW JUST filter ("POSITS-J"), not paged.
 void ShowJustList(ListsContext s);
 // The names the key table uses for the P and L screens.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Basic.h"
+#include "core/ValueText.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "stations/Tables.h"
@@ -47,7 +48,35 @@ void HookCircle(MapContext s, Colour colour) {
   l.hookCircleDrawn = true;
 }
 
+// The value lines above the hooked station's rows: as many as it carries,
+// and blanks where the last station shown had more.
+void ShowValueLines(MapContext s, const std::vector<std::string>& lines) {
+  const int rows = s.core.textRows;
+  const int shown = std::max(static_cast<int>(lines.size()), s.map.hookValueRows);
+  for (int k = 0; k < shown; ++k) {
+    const int row = rows - 4 - k;
+    const std::size_t line = lines.size() - 1 - static_cast<std::size_t>(k);
+    s.screen.Print(row, 1, k < static_cast<int>(lines.size()) ? Pad(lines[line], 80) : std::string(80, ' '), kTextColour);
+  }
+  s.map.hookValueRows = static_cast<int>(lines.size());
+}
+
 }  // namespace
+
+std::vector<std::string> HookedValueLines(const std::optional<int>& altitudeFeet, const WeatherValues& weather) {
+  std::string text;
+  if (altitudeFeet) text = " Alt: " + AltitudeText(*altitudeFeet);
+  if (weather.Any()) text += (text.empty() ? " Wx: " : "   Wx: ") + WeatherText(weather);
+  std::vector<std::string> lines;
+  while (text.size() > 80) {
+    std::size_t cut = text.rfind(' ', 80);
+    if (cut == std::string::npos || cut < 6) cut = 80;
+    lines.push_back(text.substr(0, cut));
+    text = "      " + LTrim(text.substr(cut));
+  }
+  if (!text.empty()) lines.push_back(text);
+  return lines;
+}
 
 void FramedRow(MapContext s, int row, int column, std::string_view text, Colour frame) {
   const double rh = s.core.RowHeight();
@@ -85,8 +114,10 @@ void ShowHooked(MapContext s, int i) {
   const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
   const DecodedPosit p = DecodePosit(record);
   if (p.lat != 0 || p.lon != 0) {
-    s.map.cursorLat = p.lat;
-    s.map.cursorLon = p.lon;
+    // The cursor goes where the symbol is drawn, precision and all.
+    const PrecisePoint at = WithPrecision(p.lat, p.lon, t.Posits[static_cast<std::size_t>(i)].carried.dao);
+    s.map.cursorLat = at.lat;
+    s.map.cursorLon = at.lon;
   } else {
     s.map.cursorLat = s.map.mapCentreLat;
     s.map.cursorLon = s.map.mapCentreLon;
@@ -100,6 +131,8 @@ void ShowHooked(MapContext s, int i) {
   HookCircle(s, colour);
   s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), kTextColour);
   s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), kTextColour);
+  const CarriedValues& carried = t.Posits[static_cast<std::size_t>(i)].carried;
+  ShowValueLines(s, HookedValueLines(carried.altitudeFeet, carried.weather));
   t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
   ShowBeaconLines(s, t.curBeacon);
   if (hooked) {

@@ -3,7 +3,12 @@
 // while it is hooked, the commands that act on it.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/PositRecord.h"
 
 #include "platform/Colour.h"
 #include "map/MapContext.h"
@@ -16,6 +21,10 @@ void ShowHooked(MapContext s, int posit);
 // The beacon information of Beacons[b].record: its text on the prompt row, its path
 // and hourly counts on the row of the hook label.
 void ShowBeaconLines(MapContext s, int b);
+// The lines of what the hooked station's last report carried, in units: its
+// altitude in feet and metres and its weather; none when it carried
+// neither. Each fits the 80 columns (a long one is wrapped at a blank).
+std::vector<std::string> HookedValueLines(const std::optional<int>& altitudeFeet, const WeatherValues& weather);
 // A row of text framed in a colour.
 void FramedRow(MapContext s, int row, int column, std::string_view text, Colour frame);
 

@@ -309,7 +309,7 @@ void DrawStationLabel(MapContext s, std::string_view record, char symbol, const 
 }  // namespace
 
 void PlotStation(MapContext s, double& highlight, std::string_view recordIn, bool alwaysShow,
-             std::string_view filter, double discColour, PlotMode mode) {
+             std::string_view filter, double discColour, PlotMode mode, const CarriedValues& carried) {
   // Records are kept 80 columns wide; only one from elsewhere needs padding.
   std::string padded;
   if (recordIn.size() < 80) padded = Pad(recordIn, 80);
@@ -336,13 +336,14 @@ void PlotStation(MapContext s, double& highlight, std::string_view recordIn, boo
             ToPixel(plot.leaderY2), 0);
   }
 
-  pt.x = Xval(s.map, pos.lon);
-  pt.y = Yval(s.map, s.core, pos.lat);
+  const PrecisePoint at = WithPrecision(pos.lat, pos.lon, carried.dao);
+  pt.x = Xval(s.map, at.lon);
+  pt.y = Yval(s.map, s.core, at.lat);
   const CourseSpeed cs = RecordCourseSpeed(record);
   pt.course = cs.course;
   pt.speed = cs.speed;
-  pt.lat = pos.lat;
-  pt.lon = pos.lon;
+  pt.lat = at.lat;
+  pt.lon = at.lon;
 
   if (symbol == 'l') {
     AreaObjectGeometry(s, record, pt);
@@ -356,6 +357,7 @@ void PlotStation(MapContext s, double& highlight, std::string_view recordIn, boo
   if (!plot.dfPass && Within(pt.course) && Within(pt.speed) && Within(pt.x) && Within(pt.y)) {
     TakeSymbolCells(s, pt.x, pt.y);
     DrawSymbol(s, plot.replayDots ? '/' : symbol, pt.course, pt.speed, pt.x, pt.y, pt.colour, pt.width);
+    if (!plot.replayDots && carried.overlay != 0) DrawOverlay(fb, carried.overlay, pt.x, pt.y);
   }
   plot.lastX = pt.x;
   plot.lastY = pt.y;
@@ -384,8 +386,8 @@ void PlotAllStations(MapContext s) {
   for (int i = 0; i <= t.positCount; ++i) {
     t.curPosit = i;
     double highlight = 0;
-    PlotStation(s, highlight, t.Posits[static_cast<std::size_t>(i)].record, t.Posits[static_cast<std::size_t>(i)].mark,
-            ActiveJustFilter(s), 0, PlotMode::Normal);
+    const PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
+    PlotStation(s, highlight, e.record, e.mark, ActiveJustFilter(s), 0, PlotMode::Normal, e.carried);
   }
   FinishCallLabels(s);
   t.curPosit = saved;
@@ -430,7 +432,8 @@ void DrawPendingErase(MapContext s) {
   plot.erasePending = -1;
   MapPageScope page(s.screen, s.core);
   double highlight = 0;
-  PlotStation(s, highlight, plot.eraseRecord, plot.eraseMark, ActiveJustFilter(s), 0, PlotMode::Previous);
+  PlotStation(s, highlight, plot.eraseRecord, plot.eraseMark, ActiveJustFilter(s), 0, PlotMode::Previous,
+              plot.eraseCarried);
 }
 
 }  // namespace
@@ -444,6 +447,7 @@ void EraseStationOnMap(MapContext s, int index, const PositEntry& before) {
   plot.erasePending = index;
   plot.eraseRecord = before.record;
   plot.eraseMark = before.mark;
+  plot.eraseCarried = before.carried;
 }
 
 void RedrawStationOnMap(Station& s, int index) {
@@ -468,7 +472,7 @@ void RedrawStationOnMap(Station& s, int index) {
   MapPageScope page(s.screen, s.core);
   double highlight = 0;
   PlotStation(s, highlight, s.tables.Posits[i].record, s.tables.Posits[i].mark, ActiveJustFilter(s), 0,
-          PlotMode::Normal);
+          PlotMode::Normal, s.tables.Posits[i].carried);
 }
 
 void DfDiscPlot(MapContext s) {
@@ -489,7 +493,7 @@ void DfDiscPlot(MapContext s) {
       t.curPosit = i;
       double highlight = 0;
       PlotStation(s, highlight, record, t.Posits[static_cast<std::size_t>(i)].mark, ActiveJustFilter(s), strength,
-              PlotMode::Normal);
+              PlotMode::Normal, t.Posits[static_cast<std::size_t>(i)].carried);
     }
   }
   plot.dfPass = false;

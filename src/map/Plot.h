@@ -44,8 +44,11 @@ std::string PlotPhgCode(std::string_view record);
 // in colour 11 and first erases the leader drawn last; on return it holds
 // the station's PHG range when range circles are plotted. alwaysShow passes
 // every filter; discColour (0-9) picks the fill of the DF disc plot.
+// `carried` is what the station's last report carried beyond the record: its
+// precision extension places the symbol finer than the record's hundredths
+// of a minute, its overlay character is drawn on the symbol.
 void PlotStation(MapContext s, double& highlight, std::string_view record, bool alwaysShow,
-             std::string_view filter, double discColour, PlotMode mode);
+             std::string_view filter, double discColour, PlotMode mode, const CarriedValues& carried = {});
 
 // Draws every station record, the own station (0) first.
 void PlotAllStations(MapContext s);

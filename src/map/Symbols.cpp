@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string_view>
 
@@ -560,7 +561,41 @@ void Shape(MapContext s, Pen& p, char symbol, double course) {
   draw(a);
 }
 
+// The overlay font: 3 x 5 pixels for the digits and the capitals, each row
+// three bits, the highest the left pixel.
+struct OverlayGlyph {
+  char c;
+  std::array<std::uint8_t, 5> rows;
+};
+constexpr OverlayGlyph kOverlayFont[] = {
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
+    {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
+    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}},
+    {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
+    {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
+    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
+    {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+};
+
 }  // namespace
+
+void DrawOverlay(Framebuffer& screen, char overlay, double x, double y) {
+  const OverlayGlyph* glyph = nullptr;
+  for (const OverlayGlyph& g : kOverlayFont) {
+    if (g.c == overlay) glyph = &g;
+  }
+  if (glyph == nullptr) return;
+  const int cx = ToPixel(RoundHalfAway(x));
+  const int cy = ToPixel(RoundHalfAway(y));
+  screen.FillBox(cx - 2, cy - 3, cx + 2, cy + 3, Colour::Black);
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (glyph->rows[static_cast<std::size_t>(row)] & (4 >> column)) screen.PSet(cx - 1 + column, cy - 2 + row, Colour::White);
+    }
+  }
+}
 
 std::string RotationPrefix(double course) { return "TA" + Str(RotationDegrees(course)); }
 

@@ -46,10 +46,9 @@ void AppendTrack(StationTables& t, const std::string& record) {
   t.TrackHistory[static_cast<std::size_t>(t.trackCount)] = record;
 }
 
-double PositionFilter(TablesContext s, std::string_view newRecord) {
-  StationTables& t = s.tables;
-  if (t.curPosit < 0 || t.curPosit >= t.positSlots) return kMoved;
-  const std::string& stored = t.Posits[static_cast<std::size_t>(t.curPosit)].record;
+double PositionFilter(StationTables& t, int index, std::string_view newRecord) {
+  if (index < 0 || index >= t.positSlots) return kMoved;
+  const std::string& stored = t.Posits[static_cast<std::size_t>(index)].record;
   double result = t.finePosFilter != 0 ? kFineThreshold : kCoarseThreshold;
   const char symbol = Col(newRecord, 44);
   if (t.finePosFilter != 0 && (symbol == '_' || symbol == 'W' || symbol == '\\')) result = kMoved;
@@ -63,21 +62,20 @@ double PositionFilter(TablesContext s, std::string_view newRecord) {
       result = kMoved;
     }
   }
-  if (t.alarmPosit == t.curPosit && result == kMoved) t.alarmDue = -1;
+  if (t.alarmPosit == index && result == kMoved) t.alarmDue = -1;
   return result;
 }
 
-PositChange UpdatePosit(TablesContext s) {
-  StationTables& t = s.tables;
+PositChange UpdatePosit(StationTables& t, int index, std::string_view newRecord, const CarriedValues& carried) {
   ClampCounts(t);
   PositChange change;
-  change.index = t.curPosit;
-  const int i = t.curPosit;
+  change.index = index;
+  const int i = index;
   if (i < 0 || i > t.positCount || i >= t.positSlots) return change;
-  const std::string record = Pad(t.newPosit, kPositWidth);
+  const std::string record = Pad(newRecord, kPositWidth);
   if (CorruptedPosition(record)) return change;
 
-  const double result = PositionFilter(s, record);
+  const double result = PositionFilter(t, i, record);
   change.posted = true;
   change.before = t.Posits[static_cast<std::size_t>(i)];
   change.moved = result == kMoved;
@@ -89,6 +87,7 @@ PositChange UpdatePosit(TablesContext s) {
     // A record that arrives under another name (a relabelled object) moves its key.
     if (stored.compare(0, 10, record, 0, 10) != 0) t.positIndex.MarkStale();
     stored = record;
+    t.Posits[static_cast<std::size_t>(i)].carried = carried;
   }
   return change;
 }

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 
 #include "core/CallIndex.h"
+#include "core/PositRecord.h"
 #include "core/RecordLayout.h"
 
 namespace velk {
@@ -49,6 +50,9 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
 // A station or object with a position: one entry of Posits.
 struct PositEntry {
   std::string record = std::string(kPositWidth, ' ');  // the PositRecord, 80 columns
+  // Altitude, overlay, extra precision and weather as the station's last
+  // report carried them (none for a record typed in, loaded or made here).
+  CarriedValues carried;
   int mark = 0;           // -1 "#Mark"
   MonoTime objNext;       // when an own object is next due
   double objPeriod = 0;   // an own object's interval (s)
@@ -129,9 +133,6 @@ struct StationTables {
   std::deque<std::string> logScrolledOut;
   unsigned long long logLinesDropped = 0;
   int logSavedThrough = 0;     // AllLog 1..this are in a log file already
-
-  // The record a decoder hands to UpdatePosit.
-  std::string newPosit = std::string(kPositWidth, ' ');
 
   // Time stamps, rebuilt by MakeStamps on every housekeeping pass.
   std::string stampNow = "000000";   // DDHHMM

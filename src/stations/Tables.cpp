@@ -203,6 +203,7 @@ void ClearAll(TablesContext s) {
   for (int i = 1; i < t.positSlots; ++i) {
     PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
     e.record = std::string(kPositWidth, ' ');
+    e.carried = {};
     e.mark = 0;
   }
   t.positCount = 0;

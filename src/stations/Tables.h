@@ -34,23 +34,24 @@ void AppendAll(TablesContext s, std::string_view line);
 
 // Movement result of PositionFilter.
 inline constexpr double kMoved = 2;
-// Compares the new record with Posits[curPosit]: kMoved, or the threshold
+// Compares the new record with Posits[index]: kMoved, or the threshold
 // (below 1) when nothing changed significantly. Sets alarmDue when the
 // alarm station moved.
-double PositionFilter(TablesContext s, std::string_view newRecord);
+double PositionFilter(StationTables& t, int index, std::string_view newRecord);
 // What posting a position changed. The caller hands it on: the map takes
 // the symbol off its old place and draws it at the new one, a positions list
 // on screen rewrites its row, and a move goes to the track history (saved
 // first when the history is full).
 struct PositChange {
-  int index = -1;        // the entry the position was for (curPosit)
+  int index = -1;        // the entry the position was for
   bool posted = false;   // false: refused (no such entry, a damaged report); nothing changed
   PositEntry before;     // the entry as it stood before
   bool moved = false;    // a move worth a line of track history
 };
-// Posts newPosit for curPosit: filter, store. The track history is left to
-// the caller (TrackHistoryFull, AppendTrack), as the screens are.
-PositChange UpdatePosit(TablesContext s);
+// Posts `record` (and what the report carried besides) for entry `index`:
+// filter, store. The track history is left to the caller (TrackHistoryFull,
+// AppendTrack), as the screens are.
+PositChange UpdatePosit(StationTables& t, int index, std::string_view record, const CarriedValues& carried = {});
 // The track history is full: it is to be saved before the next move goes in.
 bool TrackHistoryFull(const StationTables& t);
 // Appends a move to the track history. When it is still full (its save

@@ -21,7 +21,8 @@ void RedrawStationSymbol(TrafficContext s, int index) {
   MapPageScope page(s.screen, s.core);
   double highlight = 0;
   const auto i = static_cast<std::size_t>(index);
-  PlotStation(s, highlight, t.Posits[i].record, t.Posits[i].mark, s.map.plot.justFilter, 0, PlotMode::Normal);
+  PlotStation(s, highlight, t.Posits[i].record, t.Posits[i].mark, s.map.plot.justFilter, 0, PlotMode::Normal,
+              t.Posits[i].carried);
 }
 
 }  // namespace velk

@@ -37,9 +37,9 @@ PositChange PostEdit(TrafficContext s, int i, const std::string& record) {
   const char storedType = Col(stored, 18);
   const bool lifted = t.stationMode != 0 && IsOwnObjectMark(storedType);
   if (lifted) SetMid(stored, 18, " ");
-  t.newPosit = record;
   t.curPosit = i;
-  PositChange change = UpdatePosit(s);
+  // An edit by hand keeps what the station's last report carried.
+  PositChange change = UpdatePosit(t, i, record, t.Posits[static_cast<std::size_t>(i)].carried);
   // An update the table discarded leaves the object as it was.
   if (lifted && Col(stored, 18) == ' ') SetMid(stored, 18, std::string(1, storedType));
   return change;

@@ -314,9 +314,8 @@ std::optional<PositChange> MyPosition(Station& s) {
 
   // FIXME: the map's new-user hint box has no switch yet; it should be
   // turned off here once the map drawing shows it.
-  t.newPosit = record;
   t.curPosit = 0;
-  return UpdatePosit(s);
+  return UpdatePosit(t, 0, record, t.Posits[0].carried);
 }
 
 void OwnPositionPosted(TrafficContext s) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ TEST(ApplyPacket, WhatEachPacketChanges) {
       {"position of a new station: its comment becomes its text",
        [&] {
          Report r = TextReport("!4903.50N/07201.75W-Hello");
-         r.position = PositionPost{record, "", "Hello", false, 0};
+         r.position = PositionPost{record, "", "Hello", false, 0, {}};
          return PacketOf("N0CALL>VELK:!4903.50N/07201.75W-Hello", r);
        },
        "New:", 1, "Hello", true},
@@ -122,6 +123,58 @@ TEST(ApplyPacket, TheStationsOwnSymbolFillsAnOlderCompressedReport) {
   // Known, with a position: its SSID's symbol.
   AddPosit(s, Call10("N0CALL-9"));
   EXPECT_EQ(Col(*ApplyPacket(s, p).positRecord, 44), '>');
+}
+
+// What a report carries beyond its record's columns stays with the station:
+// the altitude (also past column 80), the overlay character, the extra
+// precision and the weather values. A later report without them clears them.
+TEST(ApplyPacket, TheEntryKeepsWhatTheReportCarried) {
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string station;  // the entry's key
+    std::optional<int> altitude;
+    char overlay;
+    char daoDatum;        // 0: none
+    std::optional<int> temperature;
+    std::optional<int> windSpeed;
+  };
+  const std::string longComment(40, 'c');
+  const Row rows[] = {
+      {"altitude in the comment", "N1ALT>APRS:!4903.50N/07201.75W>going up/A=001234", "N1ALT", 1234, 0, 0, {}, {}},
+      {"negative altitude", "N1NEG>APRS:!4903.50N/07201.75W>/A=-00012 low", "N1NEG", -12, 0, 0, {}, {}},
+      {"overlay digit", "N2OVL>APRS:!4903.50N507201.75W#digi", "N2OVL", {}, '5', 0, {}, {}},
+      {"overlay letter, time-stamped", "N2LET>APRS:@092345z4903.50NS07201.75W#digi", "N2LET", {}, 'S', 0, {}, {}},
+      {"extra precision", "N3DAO>APRS:!4903.50N/07201.75W>!W12!precise", "N3DAO", {}, 0, 'W', {}, {}},
+      {"weather station", "N4WX>APRS:@092345z4903.50N/07201.75W_180/010g015t068r001p011P010h50b10130", "N4WX", {}, 0,
+       0, 68, 10},
+      {"altitude past column 80, older form", "N5OLD>APRS:>here !4903.50N/07201.75W>" + longComment + "/A=000777",
+       "N5OLD", 777, 0, 0, {}, {}},
+      {"object of today's layout", "N6OBJ>APRS:;MARKER   *092345z4903.50N\\07201.75W;/A=000500", "MARKER", 500, 0, 0,
+       {}, {}},
+      {"nothing carried", "N7NONE>APRS:!4903.50N/07201.75W>plain", "N7NONE", {}, 0, 0, {}, {}},
+  };
+  for (const Row& r : rows) {
+    Station s;
+    PrepareDecodeStation(s);
+    testing::Feed(s, r.line);
+    const std::optional<int> i = FindPosit(s.tables, Call10(r.station));
+    ASSERT_TRUE(i) << r.name;
+    const CarriedValues& v = s.tables.Posits[static_cast<std::size_t>(*i)].carried;
+    EXPECT_EQ(v.altitudeFeet, r.altitude) << r.name;
+    EXPECT_EQ(v.overlay, r.overlay) << r.name;
+    EXPECT_EQ(v.dao ? v.dao->datum : 0, r.daoDatum) << r.name;
+    EXPECT_EQ(v.weather.temperature, r.temperature) << r.name;
+    EXPECT_EQ(v.weather.windSpeed, r.windSpeed) << r.name;
+  }
+
+  Station s;
+  PrepareDecodeStation(s);
+  testing::Feed(s, "N1ALT>APRS:!4903.50N/07201.75W>going up/A=001234");
+  testing::Feed(s, "N1ALT>APRS:!4903.50N/07201.75W>going up");
+  const int i = FindPosit(s.tables, Call10("N1ALT")).value_or(-1);
+  ASSERT_GT(i, 0);
+  EXPECT_FALSE(s.tables.Posits[static_cast<std::size_t>(i)].carried.altitudeFeet) << "the newer report has none";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "files/Home.h"
 
 namespace velk {
 namespace {
@@ -82,6 +83,20 @@ TEST(Usage, TncGivenTwiceIsARadioAndAFeed) {
       EXPECT_EQ(p.options.feed->kind, LinkSpec::Kind::Feed) << row.name;
     }
   }
+}
+
+// --help names the station directory the program really takes by default
+// (the folder of the shipped files, ~/.local/share/velk, is never one).
+TEST(Usage, TheHelpNamesTheDefaultStationDirectory) {
+  const HomeChoice chosen = ChooseStationHome("", "/home/op", false, "/usr/share/velk");
+  const HomeChoice demo = ChooseStationHome("", "/home/op", true, "/usr/share/velk");
+  const std::string usage = Usage();
+  for (const HomeChoice& c : {chosen, demo}) {
+    const std::string shown = "~" + c.dir.string().substr(std::string("/home/op").size());
+    const bool named = usage.find(shown + ";") != std::string::npos || usage.find(shown + ")") != std::string::npos;
+    EXPECT_TRUE(named) << shown << " in\n" << usage;
+  }
+  EXPECT_EQ(usage.find("~/.local/share/velk)"), std::string::npos) << usage;
 }
 
 TEST(Usage, TheReadmeDescribesEveryOption) {

@@ -611,3 +611,126 @@ TEST_F(BackupTest, NetSetupTakesPathAndPeriod) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+CarriedValues Carried(std::optional<int> feet, char overlay, std::optional<DaoValues> dao, WeatherValues w = {}) {
+  CarriedValues v;
+  v.altitudeFeet = feet;
+  v.overlay = overlay;
+  v.dao = dao;
+  v.weather = w;
+  return v;
+}
+
+// The "v," line of what a report carried: every value comes back as it was,
+// whatever characters a precision extension holds.
+TEST(BackupCarriedValues, TheLineGivesBackWhatWasWritten) {
+  WeatherValues full;
+  full.windDirection = 220;
+  full.windSpeed = 4;
+  full.gust = 12;
+  full.temperature = 77;
+  full.rainHour = 10;
+  full.rain24h = 35;
+  full.rainMidnight = 120;
+  full.humidity = 100;
+  full.pressure = 10132;
+  WeatherValues cold;
+  cold.temperature = -5;
+  cold.windSpeed = 0;
+  struct Row {
+    const char* name;
+    CarriedValues v;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"nothing", CarriedValues{}, ""},
+      {"altitude", Carried(1234, 0, std::nullopt), "alt=1234"},
+      {"below the sea", Carried(-120, 0, std::nullopt), "alt=-120"},
+      {"overlay", Carried(std::nullopt, 'S', std::nullopt), "ovl=S"},
+      {"digit precision", Carried(std::nullopt, 0, ReadDao('W', '4', '7')), "dao=W47"},
+      {"a blank digit", Carried(std::nullopt, 0, ReadDao('W', ' ', '7')), "dao=W 7"},
+      {"base-91 characters that are separators elsewhere", Carried(std::nullopt, 0, ReadDao('w', ',', '=')),
+       "dao=w,="},
+      {"a blank and a letter", Carried(300, '7', ReadDao('w', ' ', 'x')), "alt=300 ovl=7 dao=w x"},
+      {"weather", Carried(std::nullopt, 0, std::nullopt, full), "wx=c220s004g012t077r010p035P120h00b10132"},
+      {"cold weather", Carried(std::nullopt, 0, std::nullopt, cold), "wx=s000t-05"},
+      {"everything", Carried(9581, 'A', ReadDao('W', '0', '3'), full),
+       "alt=9581 ovl=A dao=W03 wx=c220s004g012t077r010p035P120h00b10132"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(CarriedValuesText(r.v), r.text) << r.name;
+    EXPECT_EQ(ReadCarriedValuesText(r.text), r.v) << r.name;
+  }
+  // A damaged line gives what it can and nothing wrong.
+  const CarriedValues damaged = ReadCarriedValuesText("alt=abc ovl=% dao=X12 wx=zzz junk=1");
+  EXPECT_FALSE(damaged.Any());
+  const CarriedValues cut = ReadCarriedValuesText("alt=77 dao=W4");
+  EXPECT_EQ(cut.altitudeFeet, 77);
+  EXPECT_FALSE(cut.dao);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// What the stations' reports carried is saved after each one's "p," line
+// and comes back with it; a file without those lines (an older one) reads
+// as before, and a reader that does not know them reads the rest the same.
+TEST_F(BackupTest, WhatAReportCarriedIsKeptInALineOlderReadersPassOver) {
+  auto s = NewStation();
+  Fill(*s);
+  StationTables& t = s->tables;
+  t.Posits[1].carried = Carried(1234, 'S', ReadDao('W', '4', '7'));
+  t.Posits[3].carried.weather.temperature = 50;
+  const std::string text = BackupText(*s);
+  const std::vector<std::string> lines = Lines(text);
+  const auto p1 = std::find(lines.begin(), lines.end(), "p,W1AAA     141201 !******/3930.01N/10450.00W>090/045 moving");
+  ASSERT_NE(p1, lines.end());
+  EXPECT_EQ(*(p1 + 1), "v,alt=1234 ovl=S dao=W47");
+  EXPECT_EQ(Left(*(p1 + 2), 9), "p,K2BBB-9") << "a station that carried nothing has no line";
+  EXPECT_EQ(*(p1 + 4), "v,wx=t050");
+
+  auto loaded = NewStation();
+  EXPECT_EQ(ReadBackupText(*loaded, text, BackupLoad::Replace).problemLine, 0);
+  EXPECT_EQ(loaded->tables.Posits[1].carried, t.Posits[1].carried);
+  EXPECT_FALSE(loaded->tables.Posits[2].carried.Any());
+  EXPECT_EQ(loaded->tables.Posits[3].carried, t.Posits[3].carried);
+  EXPECT_EQ(BackupText(*loaded), text) << "saved again byte for byte";
+
+  // Without the lines: the same tables, nothing carried.
+  std::vector<std::string> older;
+  for (const std::string& line : lines) {
+    if (Left(line, 2) != "v,") older.push_back(line);
+  }
+  auto old = NewStation();
+  ReadBackupText(*old, Join(older), BackupLoad::Replace);
+  for (int i = 0; i <= 3; ++i) {
+    EXPECT_EQ(old->tables.Posits[static_cast<std::size_t>(i)].record, loaded->tables.Posits[static_cast<std::size_t>(i)].record);
+    EXPECT_FALSE(old->tables.Posits[static_cast<std::size_t>(i)].carried.Any());
+  }
+  EXPECT_EQ(old->tables.positCount, 3);
+  EXPECT_EQ(old->tables.beaconCount, 3);
+
+  // A line whose station was not taken (a merge into a full table) is
+  // nobody's, and one before any station is too.
+  auto full = NewStation();
+  Fill(*full);
+  SizeTables(full->tables, kMinStations);
+  for (int i = full->tables.positCount + 1; i < full->tables.maxPosits; ++i) {
+    AddPosit(*full, Call10("F" + std::to_string(i)));
+  }
+  const int count = full->tables.positCount;
+  ReadBackupText(*full, Join({"v,alt=1", "p,W9NEW     141202 !3930.00N/10450.00W>", "v,alt=999"}), BackupLoad::Append);
+  EXPECT_EQ(full->tables.positCount, count);
+  for (int i = 0; i <= count; ++i) {
+    EXPECT_FALSE(full->tables.Posits[static_cast<std::size_t>(i)].carried.altitudeFeet) << i;
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -860,6 +864,31 @@ TEST_F(ConfigTest, NewUserFeedQuestions) {
     const std::string file = ConfigFileText(*s);
     EXPECT_EQ(file.find("12345"), std::string::npos) << row.name;
     EXPECT_EQ(file.find("54321"), std::string::npos) << row.name;
+  }
+}
+
+// A passcode typed in the first run is in memory from then on: the process
+// can no longer be dumped (no core file carries it). Checked in a child, so
+// the test program itself keeps its dumps.
+TEST_F(ConfigTest, APasscodeTypedInTheFirstRunKeepsTheProcessFromBeingDumped) {
+  for (const char* passcode : {"", "12345"}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+      auto s = NewStation();
+      LoadConfigDefaults(*s, "");
+      for (const char* a : {"w1aw", "kiss-tcp:localhost:8001", "net:feed.example.net:14580", "", passcode}) {
+        s->keys.PushText(a);
+        s->keys.Push("\r");
+      }
+      NewUserSetup(*s);
+      ::_exit(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), std::string(passcode).empty() ? 1 : 0) << "passcode \"" << passcode << '"';
   }
 }
 

@@ -27,6 +27,10 @@ namespace fs = std::filesystem;
 
 class LogTest : public ::testing::Test {
  protected:
+  // The record handed to UpdatePosit.
+  std::string newPosit;
+
+ protected:
   void SetUp() override {
     home_ = fs::temp_directory_path() /
             ("velk-logs-" + std::to_string(::getpid()) + "-" +
@@ -253,8 +257,8 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
       s_.core.lastError = 0;
       s_.tables.stampNow = "05" + std::to_string(10 + minute) + std::to_string(10 + i % 50);
       t.curPosit = 1;
-      t.newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
-      ShowPositChange(s_, UpdatePosit(s_));
+      newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
+      ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, newPosit));
       if (s_.core.lastError != 0) ++tries;
       s_.manualClock.Advance(0.1);
       ASSERT_LE(t.trackCount, t.trackSaveAt) << "the track memory is bounded";
@@ -268,8 +272,8 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
   fs::remove(home_ / "HSTS");
   fs::create_directories(home_ / "HSTS");
   s_.manualClock.Advance(60);
-  t.newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
-  ShowPositChange(s_, UpdatePosit(s_));
+  newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
+  ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, newPosit));
   EXPECT_FALSE(fs::is_empty(home_ / "HSTS"));
   EXPECT_FALSE(s_.core.saveRetryAt);
 }
@@ -281,13 +285,13 @@ TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   t.trackCount = t.trackSaveAt;
   // K9NOW moves: its new position is the first move of the new history.
   t.curPosit = 1;
-  t.newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
-  ShowPositChange(s_, UpdatePosit(s_));
+  newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
+  ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, newPosit));
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
   EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(t.trackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");
   EXPECT_EQ(t.trackCount, 2);
-  EXPECT_EQ(t.TrackHistory[2], t.newPosit);
+  EXPECT_EQ(t.TrackHistory[2], newPosit);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(NewFormsOnTheList, EachFormFillsItsColumns) {
       {"DAO leaves the comment", "W1DAO>APRS:=4903.50N/07201.75W-Test !W37!", "W1DAO", "221107", "!", "******/",
        "4903.50N", "/", "07201.75W", "-", "Test", ""},
       {"Mic-E", "W2MIC>S32U6T:" + mice, "W2MIC", "221107", "!", "******/", "3325.64N", "/", "07245.50W", ">",
-       "251/003", "Returning Hi"},
+       "251/003", " 0ft 0m Returning Hi"},  // its "3r}" is an altitude of 0 m, shown first
       {"compressed", "W3CMP>APRS:!/5L!!<*e7>7P[Comment", "W3CMP", "221107", "!", "******/", "4930.00N", "/",
        "07245.00W", ">", "088/036", "Comment"},
       {"compressed overlay", "W3OVL>APRS:=a5L!!<*e7#   Digi", "W3OVL", "221107", "!", "******/", "4930.00N", "\\",

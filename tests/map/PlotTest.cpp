@@ -44,6 +44,10 @@ struct Rec {
 // a test turns them on, so probes see the symbol alone.
 class PlotFixture : public ::testing::Test {
  protected:
+  // The record handed to UpdatePosit.
+  std::string newPosit;
+
+ protected:
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
     s.core.screenMode = ScreenMode::Map;
@@ -519,9 +523,9 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   t.Posits[1].record = old.Text();
   Rec moved = old;
   moved.lat = "4010.00N";
-  t.newPosit = moved.Text();
+  newPosit = moved.Text();
   t.curPosit = 1;
-  ShowPositChange(s, UpdatePosit(s));
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
   const int newY = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
   EXPECT_EQ(At(320, 175), 1) << "the old place keeps a dark blue mark";
   EXPECT_EQ(At(320, newY), 15) << "the new place has the station";
@@ -571,9 +575,9 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
     row.change(after);
     row.setting(st);
     const std::uint64_t generation = st.screen.Generation();
-    t.newPosit = after.Text();
+    newPosit = after.Text();
     t.curPosit = 1;
-    ShowPositChange(st, UpdatePosit(st));
+    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, newPosit));
     EXPECT_EQ(st.screen.Generation() != generation, row.redrawn) << row.name;
   }
 }
@@ -619,6 +623,72 @@ TEST_F(PlotFixture, PlottingAllStationsIsFast) {
   s.map.feat.headings = -1;
   PlotAllStations(s);
   EXPECT_GT(testart::LitPixels(s.screen), 1000);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// What a report carried beyond its record reaches the map: the overlay
+// character is drawn on the symbol, and the precision extension places the
+// symbol finer than the record's hundredths of a minute.
+TEST_F(PlotFixture, OverlayAndPrecisionOnTheMap) {
+  const std::vector<std::string> overlayS = {"..FF.", ".F...", "..F..", "...F.", ".FF.."};
+  auto overlayAt = [&](int x, int y) {
+    // The five rows of the letter inside its black box.
+    std::vector<std::string> art = {"....."};
+    for (const std::string& row : overlayS) art.push_back(row);
+    art.push_back(".....");
+    for (std::string& row : art) {
+      for (char& c : row) c = c == 'F' ? 'F' : '0';
+    }
+    return testart::RegionIs(s.screen, x - 2, y - 3, art);
+  };
+  StationTables& t = s.tables;
+  t.positCount = 1;
+  Rec digi;
+  digi.call = "N0DIG";
+  digi.symbol = '#';
+  t.Posits[1].record = digi.Text();
+
+  PlotAllStations(s);
+  EXPECT_FALSE(overlayAt(320, 175)) << "no overlay, the symbol alone";
+
+  t.Posits[1].carried.overlay = 'S';
+  s.screen.Cls();
+  PlotAllStations(s);
+  EXPECT_TRUE(overlayAt(320, 175));
+
+  // Close in, 0.009 minutes are pixels: the extension moves the symbol north
+  // and west (away from the equator and Greenwich), the record stays.
+  s.map.viewRange = 0.125;
+  RecomputeScale(s.map, s.core);
+  s.screen.Cls();
+  PlotAllStations(s);
+  EXPECT_TRUE(overlayAt(320, 175)) << "without the extension, at the record's point";
+  t.Posits[1].carried.dao = ReadDao('W', '9', '9');
+  s.screen.Cls();
+  PlotAllStations(s);
+  const int x = static_cast<int>(std::lround(Xval(s.map, 100 + 0.009 / 60)));
+  const int y = static_cast<int>(std::lround(Yval(s.map, s.core, 40 + 0.009 / 60)));
+  ASSERT_LT(x, 320 - 3);
+  ASSERT_LT(y, 175 - 3);
+  EXPECT_TRUE(overlayAt(x, y));
+  EXPECT_FALSE(overlayAt(320, 175));
+  // South and east the extension moves it the other way.
+  digi.lat = "4000.00S";
+  digi.lon = "10000.00E";
+  t.Posits[1].record = digi.Text();
+  s.map.mapCentreLat = -40;
+  s.map.mapCentreLon = -100;
+  UpdateCosLat(s.map);
+  RecomputeScale(s.map, s.core);
+  s.screen.Cls();
+  PlotAllStations(s);
+  EXPECT_TRUE(overlayAt(static_cast<int>(std::lround(Xval(s.map, -100 - 0.009 / 60))),
+                        static_cast<int>(std::lround(Yval(s.map, s.core, -40 - 0.009 / 60)))));
 }
 
 }  // namespace

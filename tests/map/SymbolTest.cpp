@@ -345,3 +345,45 @@ TEST_F(SymbolFixture, TurnedAircraftAreFilledOnEveryCourse) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// The overlay character of the table place, drawn on the symbol: white on a
+// small black box centred on the station's point, whatever lies under it.
+TEST_F(SymbolFixture, OverlayCharactersAreDrawnOnTheSymbol) {
+  struct Row {
+    char overlay;
+    std::vector<std::string> art;  // 7 x 9 around the point (18, 17)..(24, 25) with (21, 21) the centre
+  };
+  const Row rows[] = {
+      {'S', {"CCCCCCC", "C.....C", "C..FF.C", "C.F...C", "C..F..C", "C...F.C", "C.FF..C", "C.....C", "CCCCCCC"}},
+      {'5', {"CCCCCCC", "C.....C", "C.FFF.C", "C.F...C", "C.FFF.C", "C...F.C", "C.FFF.C", "C.....C", "CCCCCCC"}},
+      {'W', {"CCCCCCC", "C.....C", "C.F.F.C", "C.F.F.C", "C.FFF.C", "C.FFF.C", "C.F.F.C", "C.....C", "CCCCCCC"}},
+  };
+  for (const Row& r : rows) {
+    s.screen.Cls();
+    s.screen.FillBox(18, 17, 24, 25, 12);  // a symbol's colour under it
+    DrawOverlay(s.screen, r.overlay, 21, 21);
+    EXPECT_TRUE(testart::RegionIs(s.screen, 18, 17, r.art)) << r.overlay;
+  }
+  // Every letter and digit has a picture of its own.
+  std::vector<std::vector<std::string>> seen;
+  for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    s.screen.Cls();
+    DrawOverlay(s.screen, c, 21, 21);
+    const std::vector<std::string> picture = testart::Region(s.screen, 18, 17, 7, 9);
+    EXPECT_GT(testart::LitPixels(s.screen), 2) << c;
+    for (const auto& other : seen) EXPECT_NE(picture, other) << c << " looks like another character";
+    seen.push_back(picture);
+  }
+  // The tables and anything that is no overlay draw nothing.
+  for (char c : {'/', '\\', 'a', ' ', '\0', '#', '~'}) {
+    s.screen.Cls();
+    DrawOverlay(s.screen, c, 21, 21);
+    EXPECT_EQ(testart::LitPixels(s.screen), 0) << static_cast<int>(c);
+  }
+}
+
+}  // namespace
+}  // namespace velk

@@ -29,6 +29,10 @@ std::string Report(std::string_view call, std::string_view lat, char ns, std::st
 
 class TablesTest : public ::testing::Test {
  protected:
+  // The record handed to UpdatePosit.
+  std::string newPosit;
+
+ protected:
   TablesTest() {
     s.tables.rxStamp = kRx;
     s.tables.stampNow = "141530";
@@ -372,36 +376,36 @@ TEST_F(TablesTest, PositionFilterThresholds) {
   for (const auto& r : rows) {
     s.tables.finePosFilter = r.fine;
     s.tables.curPosit = 1;
-    EXPECT_DOUBLE_EQ(PositionFilter(s, r.next), r.expected) << r.name;
+    EXPECT_DOUBLE_EQ(PositionFilter(s.tables, s.tables.curPosit, r.next), r.expected) << r.name;
     EXPECT_EQ(s.tables.alarmDue, 0) << r.name << ": no alarm station set";
   }
   s.tables.finePosFilter = 0;
   s.tables.alarmPosit = 1;
-  PositionFilter(s, base);
+  PositionFilter(s.tables, s.tables.curPosit, base);
   EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm station did not move";
-  PositionFilter(s, rows[2].next);
+  PositionFilter(s.tables, s.tables.curPosit, rows[2].next);
   EXPECT_EQ(s.tables.alarmDue, -1) << "the alarm station moved";
 }
 
 TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   s.tables.curPosit = AddPosit(s, Call10("W1AW"));
-  s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
-  ShowPositChange(s, UpdatePosit(s));
-  EXPECT_EQ(s.tables.Posits[1].record, s.tables.newPosit);
+  newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
+  EXPECT_EQ(s.tables.Posits[1].record, newPosit);
   ASSERT_EQ(s.tables.trackCount, 1);
-  EXPECT_EQ(s.tables.TrackHistory[1], s.tables.newPosit);
+  EXPECT_EQ(s.tables.TrackHistory[1], newPosit);
 
   // The same position again is stored but is no move.
-  std::string again = s.tables.newPosit;
+  std::string again = newPosit;
   SetField(again, PositLayout::rxTime, "141600");
-  s.tables.newPosit = again;
-  ShowPositChange(s, UpdatePosit(s));
+  newPosit = again;
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
   EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::rxTime), "141600");
   EXPECT_EQ(s.tables.trackCount, 1);
 
   // A changed comment alone counts as moved.
-  s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "new comment");
-  ShowPositChange(s, UpdatePosit(s));
+  newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "new comment");
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
   EXPECT_EQ(s.tables.trackCount, 2);
   EXPECT_EQ(RTrim(FieldText(s.tables.TrackHistory[2], PositLayout::comment)), "new comment");
 }
@@ -425,8 +429,8 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
     st.core.screenMode = ScreenModeNamed(r.screenMode);
     st.core.twoPages = r.twoPages;
     st.tables.curPosit = 2;
-    st.tables.newPosit = Report("S2", "4230.00", 'N', "07115.00", 'W');
-    ShowPositChange(st, UpdatePosit(st));
+    newPosit = Report("S2", "4230.00", 'N', "07115.00", 'W');
+    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, newPosit));
     for (int row = 1; row <= st.core.textRows; ++row) {
       const std::string text = st.screen.TextRow(row);
       if (row == r.row) {
@@ -463,21 +467,21 @@ TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
     s.tables.curPosit = 1;
     std::string rec = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
     rec[static_cast<std::size_t>(r.column - 1)] = r.ch;
-    s.tables.newPosit = rec;
-    ShowPositChange(s, UpdatePosit(s));
+    newPosit = rec;
+    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
     EXPECT_EQ(s.tables.Posits[1].record == stored, r.dropped) << r.name;
     EXPECT_EQ(s.tables.trackCount, r.dropped ? 0 : 1) << r.name;
   }
   for (int bad : {-1, 2, 500}) {
     s.tables.curPosit = bad;
-    s.tables.newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
-    ShowPositChange(s, UpdatePosit(s));
+    newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
+    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
     EXPECT_EQ(s.tables.positCount, 1) << bad;
   }
   // A short record from a decoder is stored padded to 80 columns.
   s.tables.curPosit = 1;
-  s.tables.newPosit = Left(Report("W1AW", "4231.00", 'N', "07115.00", 'W'), 44);
-  ShowPositChange(s, UpdatePosit(s));
+  newPosit = Left(Report("W1AW", "4231.00", 'N', "07115.00", 'W'), 44);
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
   EXPECT_EQ(s.tables.Posits[1].record.size(), 80u);
 }
 
@@ -503,9 +507,9 @@ TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
     fresh.tables.Posits[1].record = own;
     fresh.tables.stationMode = r.mode;
     fresh.tables.curPosit = 1;
-    fresh.tables.newPosit = Report("OBJ", "4100.00", 'N', "07000.00", 'W');
-    ShowPositChange(fresh, UpdatePosit(fresh));
-    EXPECT_EQ(fresh.tables.Posits[1].record == fresh.tables.newPosit, r.overwritten) << r.name;
+    newPosit = Report("OBJ", "4100.00", 'N', "07000.00", 'W');
+    ShowPositChange(fresh, UpdatePosit(fresh.tables, fresh.tables.curPosit, newPosit));
+    EXPECT_EQ(fresh.tables.Posits[1].record == newPosit, r.overwritten) << r.name;
     ASSERT_EQ(fresh.tables.trackCount, 1) << r.name;
     EXPECT_EQ(fresh.tables.TrackHistory[1], fresh.tables.Posits[1].record)
         << r.name << ": the history gets the record as it is stored";
@@ -523,8 +527,8 @@ TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
   // is; the move then follows.
   for (int k = 0; k < 5; ++k) {
     s.tables.curPosit = 1;
-    s.tables.newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
-    ShowPositChange(s, UpdatePosit(s));
+    newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
+    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
     EXPECT_LE(s.tables.trackCount, s.tables.trackSaveAt) << k;
     EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1].record) << k;
   }
@@ -625,8 +629,8 @@ TEST_F(TablesTest, CountsFromOutsideNeverIndexPastATable) {
     DeleteBeacon(fresh, fresh.tables.curBeacon);
     AppendAll(fresh, "line");
     fresh.tables.curPosit = 0;
-    fresh.tables.newPosit = Report("A", "4230.00", 'N', "07115.00", 'W');
-    ShowPositChange(fresh, UpdatePosit(fresh));
+    newPosit = Report("A", "4230.00", 'N', "07115.00", 'W');
+    ShowPositChange(fresh, UpdatePosit(fresh.tables, fresh.tables.curPosit, newPosit));
     HourTick(fresh);
     EXPECT_LE(fresh.tables.positCount, 78) << r.name;
     EXPECT_LE(fresh.tables.beaconCount, 78) << r.name;

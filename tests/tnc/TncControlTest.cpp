@@ -376,6 +376,32 @@ TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnsw
   EXPECT_EQ(sim.Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
 }
 
+// Only a text TNC keeps a beacon once the program ends: the quit speaks of
+// one (and asks about it) for that kind of link alone.
+TEST_F(TncControlTest, TheQuitEnablesATncBeaconOnlyOnATextTnc) {
+  struct Row {
+    LinkSpec::Kind kind;
+    bool said;
+  };
+  for (const Row& row : {Row{LinkSpec::Kind::Text, true}, Row{LinkSpec::Kind::Kiss, false},
+                         Row{LinkSpec::Kind::Feed, false}, Row{LinkSpec::Kind::Sim, false}}) {
+    Station t;
+    t.dir.SetHome(home_);
+    WriteSystemFile("RESTORE.TNC", "Title\r\n");
+    t.cfg.tncPortOn = -1;
+    t.tables.Posits[0].record = Pad("N0CALL", 80);
+    auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
+    SimTnc& sim = *port;
+    t.radio.port = std::move(port);
+    t.radio.openKind = row.kind;
+    t.keys.PushText("\r");
+    RestoreTnc(t);
+    const bool said = t.screen.TextDump().find("VELK has enabled your TNC BEACON") != std::string::npos;
+    EXPECT_EQ(said, row.said) << static_cast<int>(row.kind);
+    EXPECT_EQ(sim.Received().find("B E "), row.said ? 1u : std::string::npos) << static_cast<int>(row.kind);
+  }
+}
+
 TEST_F(TncControlTest, QuitScreenAsksForQ) {
   struct Row {
     const char* key;

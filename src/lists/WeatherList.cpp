@@ -1,0 +1,108 @@
+// The weather list: every station whose last report carried weather values,
+// one line each in the units an operator reads (wind and gust in mph, the
+// temperature in Fahrenheit and Celsius, rain in inches, humidity, pressure
+// in hPa), paged as the other lists are.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/Basic.h"
+#include "core/Prompts.h"
+#include "core/Station.h"
+#include "core/ValueText.h"
+#include "lists/Lists.h"
+#include "stations/Tables.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kText = 15;
+constexpr int kTitleColour = 9;
+constexpr double kTitleBoxRows = 2.3;
+
+// The columns of a line, heading and values alike.
+struct Column {
+  const char* heading;
+  int width;  // with the blank after it
+};
+constexpr Column kColumns[] = {
+    {"STATION", 10}, {"HEARD", 7}, {"WIND", 11}, {"GUST", 7}, {"TEMP", 10},
+    {"1h", 5},       {"24h", 5},   {"midn", 5},  {"HUM", 5},  {"PRESSURE", 10},
+};
+
+std::string Rain(const std::optional<int>& hundredths) {
+  if (!hundredths) return std::string();
+  const std::string inches = RainText(*hundredths);
+  return inches.substr(0, inches.size() - 2);  // the heading gives the unit
+}
+
+std::string Columns(const std::vector<std::string>& cells) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size() && i < std::size(kColumns); ++i) {
+    line += Pad(Left(cells[i], kColumns[i].width - 1), kColumns[i].width);
+  }
+  return Left(line, 80);
+}
+
+const WeatherValues& WeatherOf(const PositEntry& e) { return e.carried.weather; }
+
+// The entries of the table that carry weather, in table order.
+std::vector<int> WeatherEntries(const StationTables& t) {
+  std::vector<int> entries;
+  for (int i = 0; i <= t.positCount && i < t.positSlots; ++i) {
+    if (WeatherOf(t.Posits[static_cast<std::size_t>(i)]).Any()) entries.push_back(i);
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::string WeatherListHeading() {
+  std::vector<std::string> cells;
+  for (const Column& c : kColumns) cells.emplace_back(c.heading);
+  return Columns(cells);
+}
+
+std::string WeatherListLine(std::string_view record, const WeatherValues& w) {
+  return Columns({FieldText(record, PositLayout::call), FieldText(record, PositLayout::rxTime), WindText(w),
+                  GustText(w), TemperatureText(w), Rain(w.rainHour), Rain(w.rain24h), Rain(w.rainMidnight),
+                  HumidityText(w), PressureText(w)});
+}
+
+void ShowWeatherList(ListsContext s) {
+  StationTables& t = s.tables;
+  ClampCounts(t);
+  TextScreenPage(s);
+  s.screen.Cls();
+  s.core.screenMode = ScreenMode::Weather;
+  const double rh = s.core.RowHeight();
+  s.screen.FillBox(0, 0, 639, static_cast<int>(std::floor(kTitleBoxRows * rh)), kTitleColour);
+  s.screen.Print(2, 4, " WEATHER  (the last values each station sent)  ", kText, kTitleColour);
+  s.screen.Print(2, 58, " rain in inches ", kText, kTitleColour);
+  s.screen.Print(4, 1, WeatherListHeading(), kText, 0);
+  std::string dashes;
+  for (const Column& c : kColumns) dashes += std::string(static_cast<std::size_t>(c.width - 1), '-') + " ";
+  s.screen.Print(5, 1, Left(dashes, 80), kText, 0);
+  const std::vector<int> entries = WeatherEntries(t);
+  const int count = static_cast<int>(entries.size());
+  int& start = s.lists.weatherPageStart;
+  if (start >= count || start < 0) start = 0;
+  // A page shows 17 lines and the page keys step 16, as on the positions list.
+  if (count > kPageStep + 1) {
+    const std::string pages =
+        "Pg" + PrintNum(start / kPageStep + 1) + "of" + PrintNum((count - 1 + kPageStep - 1) / kPageStep);
+    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText, 0);
+  }
+  int row = kFirstListRow;
+  for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
+    const PositEntry& e = t.Posits[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])];
+    s.screen.Print(row, 1, Pad(WeatherListLine(e.record, WeatherOf(e)), 80), kText, 0);
+  }
+  if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText, 0);
+  s.lists.pageEnd = std::min(start + kPageStep, count);
+  const int rows = s.core.textRows;
+  s.screen.Print(rows - 1, 1, " PgUp PgDn: pages    Space: the map    P: positions list    Alt-W: this list", kText, 0);
+}
+
+}  // namespace velk

@@ -1,0 +1,74 @@
+// The weather list on the character grid: only the stations that sent
+// weather, each value in its column and units, blank where a report did not
+// carry it, paged as the other lists.
+#include <gtest/gtest.h>
+
+#include "ListTestSupport.h"
+#include "platform/Keyboard.h"
+#include "stations/Tables.h"
+
+namespace velk {
+namespace {
+
+using testing::PositAt;
+
+class WeatherList : public testing::ListStation {
+ protected:
+  // A station and what its report put after the symbol (the wind in the course columns).
+  void AddStation(const std::string& call, const std::string& position, const std::string& tail) {
+    const int i = AddPosit(s, Call10(call));
+    std::string record = PositAt(call, "141530 ", position);
+    SetField(record, PositLayout::course, Left(tail, 7));
+    SetField(record, PositLayout::comment, Mid(tail, 8));
+    s.tables.Posits[static_cast<std::size_t>(i)].record = record;
+    // What the decoder keeps of such a report.
+    s.tables.Posits[static_cast<std::size_t>(i)].carried = CarriedOf(ReadPositRecord(record));
+  }
+};
+
+TEST_F(WeatherList, ShowsEachValueInItsColumnAndUnits) {
+  AddStation("N0WX-13", "3901.00N/10500.00W_", "220/004g012t077r010p035P120h50b10132");
+  AddStation("N0CAR", "3902.00N/10500.00W>", "090/030 on the road");
+  AddStation("N0COLD", "3903.00N/10500.00W_", "000/000t-05h00");
+  AddStation("N0PART", "3904.00N/10500.00W_", ".../...t050");
+  ShowWeatherList(s);
+  EXPECT_EQ(s.core.screenMode, ScreenMode::Weather);
+  EXPECT_EQ(RTrim(Row(4)), "STATION   HEARD  WIND       GUST   TEMP      1h   24h  midn HUM  PRESSURE");
+  EXPECT_EQ(RTrim(Row(5)), "--------- ------ ---------- ------ --------- ---- ---- ---- ---- ---------");
+  EXPECT_EQ(RTrim(Row(6)), "N0WX-13   141530 220 4mph   12mph  77F 25C   0.10 0.35 1.20 50%  1013.2hPa");
+  EXPECT_EQ(RTrim(Row(7)), "N0COLD    141530 0 0mph            -5F -21C                 100%");
+  EXPECT_EQ(RTrim(Row(8)), "N0PART    141530                   50F 10C");
+  EXPECT_EQ(RTrim(Row(9)), "") << "the car sent no weather";
+}
+
+TEST_F(WeatherList, NoWeatherYetSaysSo) {
+  AddStation("N0CAR", "3902.00N/10500.00W>", "090/030 on the road");
+  ShowWeatherList(s);
+  EXPECT_EQ(RTrim(Row(6)), "No station has sent weather yet.");
+}
+
+TEST_F(WeatherList, PagesAsTheOtherLists) {
+  for (int i = 1; i <= 40; ++i) {
+    AddStation("WX" + std::to_string(i), "39" + Right("0" + std::to_string(i % 60), 2) + ".00N/10500.00W_",
+               "220/004t0" + Right("0" + std::to_string(i), 2));
+  }
+  AddStation("N0CAR", "3902.00N/10500.00W>", "090/030");
+  ShowWeatherList(s);
+  EXPECT_EQ(RTrim(Mid(Row(5), 63)), "-- -----Pg 1 of 3");
+  EXPECT_EQ(Left(Row(6), 4), "WX1 ");
+  EXPECT_EQ(Left(Row(22), 5), "WX17 ");
+  ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgDn)));
+  EXPECT_EQ(RTrim(Mid(Row(5), 63)), "-- -----Pg 2 of 3");
+  EXPECT_EQ(Left(Row(6), 5), "WX17 ");
+  ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgDn)));
+  EXPECT_EQ(Left(Row(6), 5), "WX33 ");
+  EXPECT_EQ(Left(Row(13), 5), "WX40 ");
+  EXPECT_EQ(RTrim(Row(14)), "");
+  ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgUp)));
+  ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgUp)));
+  ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgUp)));
+  EXPECT_EQ(Left(Row(6), 4), "WX1 ") << "a page key before the first page shows the first";
+}
+
+}  // namespace
+}  // namespace velk
