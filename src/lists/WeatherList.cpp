@@ -20,6 +20,7 @@ namespace {
 constexpr int kText = 15;
 constexpr int kTitleColour = 9;
 constexpr double kTitleBoxRows = 2.3;
+constexpr double kCursorX = 131;
 
 // The columns of a line, heading and values alike.
 struct Column {
@@ -80,7 +81,10 @@ void ShowWeatherList(ListsContext s) {
   s.screen.FillBox(0, 0, 639, static_cast<int>(std::floor(kTitleBoxRows * rh)), kTitleColour);
   s.screen.Print(2, 4, " WEATHER  (the last values each station sent)  ", kText, kTitleColour);
   s.screen.Print(2, 58, " rain in inches ", kText, kTitleColour);
-  s.screen.Print(4, 1, WeatherListHeading(), kText, 0);
+  // While a feed runs beside the radio the last three columns say where each
+  // station was last heard, as on the other lists of stations.
+  const bool via = s.feed.port != nullptr;
+  s.screen.Print(4, 1, via ? Pad(WeatherListHeading(), 77) + "VIA" : WeatherListHeading(), kText, 0);
   std::string dashes;
   for (const Column& c : kColumns) dashes += std::string(static_cast<std::size_t>(c.width - 1), '-') + " ";
   s.screen.Print(5, 1, Left(dashes, 80), kText, 0);
@@ -97,12 +101,24 @@ void ShowWeatherList(ListsContext s) {
   int row = kFirstListRow;
   for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
     const PositEntry& e = t.Posits[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])];
-    s.screen.Print(row, 1, Pad(WeatherListLine(e.record, WeatherOf(e)), 80), kText, 0);
+    const std::string line = Pad(WeatherListLine(e.record, WeatherOf(e)), 80);
+    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, FieldText(e.record, PositLayout::call)) : line,
+                   kText, 0);
   }
   if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText, 0);
   s.lists.pageEnd = std::min(start + kPageStep, count);
   const int rows = s.core.textRows;
-  s.screen.Print(rows - 1, 1, " PgUp PgDn: pages    Space: the map    P: positions list    Alt-W: this list", kText, 0);
+  s.screen.Print(rows - 1, 1, " Enter: the station on the map, hooked    PgUp PgDn: pages    Space: the map", kText, 0);
+  s.lists.listCursorX = kCursorX;
+  ResetListCursor(s);
+}
+
+int WeatherEntryUnderCursor(ListsContext s) {
+  if (s.core.screenMode != ScreenMode::Weather) return -1;
+  const int line = CursorEntry(s);
+  const std::vector<int> entries = WeatherEntries(s.tables);
+  if (line < 0 || line >= static_cast<int>(entries.size()) || line > s.lists.weatherPageStart + kPageStep) return -1;
+  return entries[static_cast<std::size_t>(line)];
 }
 
 }  // namespace velk

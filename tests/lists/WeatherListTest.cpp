@@ -41,6 +41,20 @@ TEST_F(WeatherList, ShowsEachValueInItsColumnAndUnits) {
   EXPECT_EQ(RTrim(Row(9)), "") << "the car sent no weather";
 }
 
+// While a feed runs beside the radio, the last three columns say where each
+// station was last heard; the value columns stay where they are.
+TEST_F(WeatherList, SaysWhereEachStationWasLastHeardWhileAFeedRuns) {
+  AddStation("N0WX-13", "3901.00N/10500.00W_", "220/004g012t077r010p035P120h50b10132");
+  AddStation("N0NET", "3903.00N/10500.00W_", "000/000t-05h00");
+  s.links.heard.Note("N0WX-13", LinkKind::Radio, 0, 1000);
+  s.links.heard.Note("N0NET", LinkKind::Feed, 0, 1000);
+  s.feed.port = std::make_unique<MemorySerial>();
+  ShowWeatherList(s);
+  EXPECT_EQ(Mid(Row(4), 78, 3), "VIA");
+  EXPECT_EQ(Row(6), Pad("N0WX-13   141530 220 4mph   12mph  77F 25C   0.10 0.35 1.20 50%  1013.2hPa", 77) + "RF ");
+  EXPECT_EQ(Mid(Row(7), 78, 3), "NET");
+}
+
 TEST_F(WeatherList, NoWeatherYetSaysSo) {
   AddStation("N0CAR", "3902.00N/10500.00W>", "090/030 on the road");
   ShowWeatherList(s);
@@ -68,6 +82,25 @@ TEST_F(WeatherList, PagesAsTheOtherLists) {
   ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgUp)));
   ASSERT_TRUE(PageKey(s, ExtendedKey(scan::PgUp)));
   EXPECT_EQ(Left(Row(6), 4), "WX1 ") << "a page key before the first page shows the first";
+}
+
+// Enter on a line: that station is hooked and shown on the map; the rows
+// above the first line and below the last are no station.
+TEST_F(WeatherList, EnterHooksTheStationOnTheMap) {
+  AddStation("N0WX", "3901.00N/10500.00W_", "220/004t050");
+  AddStation("N0CAR", "3902.00N/10500.00W>", "090/030");
+  AddStation("N0WX2", "3903.00N/10500.00W_", "100/002t060");
+  ShowWeatherList(s);
+  EXPECT_EQ(WeatherEntryUnderCursor(s), -1) << "the cursor starts above the first line";
+  CursorToRow(1);
+  EXPECT_EQ(WeatherEntryUnderCursor(s), 3) << "the second line is the third entry";
+  CursorToRow(0);
+  EXPECT_EQ(WeatherEntryUnderCursor(s), -1) << "below the last line";
+  ShowWeatherList(s);
+  CursorToRow(1);
+  ListEnter(s);
+  EXPECT_EQ(s.core.hookedLine, 3);
+  EXPECT_EQ(s.tables.curPosit, 3);
 }
 
 }  // namespace
