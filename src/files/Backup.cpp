@@ -334,7 +334,7 @@ bool AllDigits(std::string_view s) {
 }
 
 // Steps 3-6 of the reload on a placed name.
-void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
+void ReadBackupFile(FilesContext s, const std::string& placed, BackupLoad how) {
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placed;
   std::optional<std::string> contents;
@@ -663,7 +663,7 @@ bool SaveBackup(FilesContext s, const std::string& fileName) {
   return saved;
 }
 
-void LoadBackup(Station& s, BackupLoad how) {
+void LoadBackup(FilesContext s, BackupLoad how) {
   s.screen.Cls();
   s.core.screenMode = ScreenMode::Other;
   s.screen.Print(1, 1, "The following backup files are available.  Typically you save files for special", kTextColour);
@@ -688,7 +688,7 @@ std::string BackupThereNotice(FilesContext s) {
          " stations: F then L, B reloads them (or velk /B)";
 }
 
-void ReloadBackup(Station& s, const std::string& fileName) {
+void ReloadBackup(FilesContext s, const std::string& fileName) {
   ReadBackupFile(s, PlaceName(kBackupDir, fileName), BackupLoad::Replace);
 }
 

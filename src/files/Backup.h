@@ -68,12 +68,12 @@ int BackupStationCount(std::string_view text);
 // asks for another name first.
 bool SaveBackup(FilesContext s, const std::string& fileName);
 // FILE Load and Append: lists BAKS, asks for the file and reads it.
-void LoadBackup(Station& s, BackupLoad how);
+void LoadBackup(FilesContext s, BackupLoad how);
 // What the start says of a quit backup it did not reload: how many stations
 // it holds and how to reload them; "" when there is none with any station.
 std::string BackupThereNotice(FilesContext s);
 // The start-up reload of `fileName` (placed in BAKS) into the empty tables.
-void ReloadBackup(Station& s, const std::string& fileName);
+void ReloadBackup(FilesContext s, const std::string& fileName);
 // The periodic pass: the network master's save of netPath + "VELK.DAT".
 void NetSave(FilesContext s);
 // FILE "N": the network path and period.

@@ -83,17 +83,17 @@ void PlaceCursorOnEntry(ListsContext s, int index);
 
 // Enter: the hooked menu of the list line under the cursor, or on the map the
 // station nearest the cursor becomes hooked (or is released when it was).
-void ListEnter(Station& s);
-void PositsHookedMenu(Station& s);
-void BeaconHookedMenu(Station& s);
+void ListEnter(ListsContext s);
+void PositsHookedMenu(ListsContext s);
+void BeaconHookedMenu(ListsContext s);
 // J: the SHOW JUST menu.
-void ShowJust(Station& s);
+void ShowJust(ListsContext s);
 // + and -: the next or previous station in table order becomes hooked and shown.
 void StepStation(ListsContext s, int step);
 // FILE "OrderLsts": both tables sorted by receive time, oldest first.
 void OrderLists(ListsContext s);
 // OPERATIONS "Find": a callsign prefix or a "[" grid square.
-void FindStation(Station& s);
+void FindStation(ListsContext s);
 // OPERATIONS "Query": an area query around the map cursor or a directed
 // one, handed to the transmit service to be sent twice.
 void QueryCommand(ListsContext s);
@@ -102,6 +102,6 @@ void QueryCommand(ListsContext s);
 // the prompt line when another screen is up.
 void RewriteStationRow(ListsContext s, int index);
 // Centres the cursor (and, but for the G key, the map) on Posits[posit].record.
-void GoToStation(Station& s, int posit);
+void GoToStation(ListsContext s, int posit);
 
 }  // namespace velk

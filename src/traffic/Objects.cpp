@@ -68,7 +68,7 @@ void StartTransmitting(TrafficContext s, int i, double period) {
 
 }  // namespace
 
-std::optional<PositChange> AddObject(Station& s) {
+std::optional<PositChange> AddObject(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (RefuseSecondObject(s, -1)) return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<PositChange> AddObject(Station& s) {
   return change;
 }
 
-std::optional<PositChange> MoveStation(Station& s) {
+std::optional<PositChange> MoveStation(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int i = t.curPosit;

@@ -209,7 +209,7 @@ void ApplyDayTime(TrafficContext s, std::string& record, std::string_view answer
   else SetMid(record, 19, Right(padded, 6));
 }
 
-Confirmed EditPosition(Station& s, std::string& record) {
+Confirmed EditPosition(TrafficContext s, std::string& record) {
   std::string r = Pad(record, kPositWidth);
   const std::string before = r;
   int c = CommentColumn(r);
@@ -302,7 +302,7 @@ Confirmed EditPosition(Station& s, std::string& record) {
   return Confirmed::No;
 }
 
-std::optional<PositChange> MyPosition(Station& s) {
+std::optional<PositChange> MyPosition(TrafficContext s) {
   StationTables& t = s.tables;
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
   if (!position) return std::nullopt;

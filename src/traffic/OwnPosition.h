@@ -27,13 +27,13 @@ std::optional<std::string> EnterLatLon(TrafficContext s, std::string position);
 // Edits a copy of `record`: receive stamp, symbol, course and speed (or the
 // area code), comment and time stamp. On Yes `record` becomes the edited
 // copy; on No it is left as it was.
-Confirmed EditPosition(Station& s, std::string& record);
+Confirmed EditPosition(TrafficContext s, std::string& record);
 
 // INPUTS "My-pos": the own station's position, then the editor; the accepted
 // record is posted, goes on the air at once and is kept as the configured
 // own position. Returns the post (nothing when the operator gave up); the
 // caller shows it and then calls OwnPositionPosted.
-std::optional<PositChange> MyPosition(Station& s);
+std::optional<PositChange> MyPosition(TrafficContext s);
 // The own position was posted: it goes on the air at once and becomes the
 // configured own position.
 void OwnPositionPosted(TrafficContext s);
