@@ -13,7 +13,6 @@
 
 namespace velk {
 
-struct Station;
 
 enum class BackupLoad { Replace, Append };
 

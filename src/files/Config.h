@@ -14,7 +14,6 @@
 
 namespace velk {
 
-struct Station;
 
 inline constexpr std::string_view kConfigBaseName = "\\CFIGTK.";
 inline constexpr std::string_view kDefaultConfigExt = "VLK";

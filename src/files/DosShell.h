@@ -6,7 +6,6 @@
 
 namespace velk {
 
-struct Station;
 
 void DosShell(FilesContext s);
 

@@ -10,7 +10,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Where replayed records come from (the replay's `replaySource`).
 enum class ReplayKind {

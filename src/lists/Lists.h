@@ -12,7 +12,6 @@
 
 namespace velk {
 
-struct Station;
 
 
 // --- Screens (ListScreens.cpp) ----------------------------------------------

@@ -9,7 +9,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Once per housekeeping pass.
 void ServiceGateway(TrafficContext s);

@@ -11,7 +11,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Key S: the operator types an addressee (optionally "/" + a two-letter path
 // name) and a text; the new line goes out at once and then repeats.

@@ -12,7 +12,6 @@
 
 namespace velk {
 
-struct Station;
 
 // The object type marks of column 18.
 inline constexpr char kUplinking = '+';

@@ -14,7 +14,6 @@
 
 namespace velk {
 
-struct Station;
 
 // The answer of the position editor.
 enum class Confirmed { Yes, No };

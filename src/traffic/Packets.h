@@ -17,7 +17,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Hands one packet to the TNC in converse mode: the text and a carriage
 // return, the short pause, " Sending to TNC " in the status box, a short

@@ -10,7 +10,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Makes `wantedPath` the TNC's path (kept in s.traffic.wantedPath). Nothing
 // is sent when the TNC holds it already; otherwise it waits until 5 s have

@@ -9,7 +9,6 @@
 
 namespace velk {
 
-struct Station;
 
 // The symbol code of an area object.
 inline constexpr char kAreaSymbol = 'l';

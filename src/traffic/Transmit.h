@@ -14,7 +14,6 @@
 
 namespace velk {
 
-struct Station;
 
 // The periodic pass: re-arms every due time after midnight, then runs the
 // four transmitters when transmitting is enabled or the XMT menu forces it.
