@@ -12,7 +12,6 @@
 
 namespace velk {
 
-struct Station;
 
 
 // --- Screens (ListScreens.cpp) ----------------------------------------------
@@ -64,7 +63,7 @@ char PositsMark(ListsContext s, int index);
 void ShowOwnBeaconLine(ListsContext s);
 // A posted position: its POSITIONS line when the list shows it, otherwise
 // the prompt line (as every posted station line).
-void RewritePositsLine(Station& s, int index);
+void RewritePositsLine(ListsContext s, int index);
 
 // --- The list cursor ----------------------------------------------------------
 
@@ -84,25 +83,25 @@ void PlaceCursorOnEntry(ListsContext s, int index);
 
 // Enter: the hooked menu of the list line under the cursor, or on the map the
 // station nearest the cursor becomes hooked (or is released when it was).
-void ListEnter(Station& s);
-void PositsHookedMenu(Station& s);
-void BeaconHookedMenu(Station& s);
+void ListEnter(ListsContext s);
+void PositsHookedMenu(ListsContext s);
+void BeaconHookedMenu(ListsContext s);
 // J: the SHOW JUST menu.
-void ShowJust(Station& s);
+void ShowJust(ListsContext s);
 // + and -: the next or previous station in table order becomes hooked and shown.
 void StepStation(ListsContext s, int step);
 // FILE "OrderLsts": both tables sorted by receive time, oldest first.
 void OrderLists(ListsContext s);
 // OPERATIONS "Find": a callsign prefix or a "[" grid square.
-void FindStation(Station& s);
+void FindStation(ListsContext s);
 // OPERATIONS "Query": an area query around the map cursor or a directed
 // one, handed to the transmit service to be sent twice.
-void QueryCommand(Station& s);
+void QueryCommand(ListsContext s);
 
 // Rewrites the positions-list row of Posits[index].record, or shows the record on
 // the prompt line when another screen is up.
-void RewriteStationRow(Station& s, int index);
+void RewriteStationRow(ListsContext s, int index);
 // Centres the cursor (and, but for the G key, the map) on Posits[posit].record.
-void GoToStation(Station& s, int posit);
+void GoToStation(ListsContext s, int posit);
 
 }  // namespace velk
