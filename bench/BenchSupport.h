@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk::bench {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/TableState.h"
 #include "app/TncInput.h"
 #include "stations/Tables.h"

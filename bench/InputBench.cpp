@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "core/Basic.h"
 #include "core/PositRecord.h"
 #include "stations/TableState.h"

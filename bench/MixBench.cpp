@@ -10,7 +10,7 @@
 #include "BenchSupport.h"
 #include "TrafficMix.h"
 #include "app/ApplyPacket.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/DecodeLine.h"
 
 namespace velk::bench {

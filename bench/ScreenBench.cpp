@@ -15,7 +15,7 @@
 #include "core/Basic.h"
 #include "app/RunStation.h"
 #include "core/Script.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Demo.h"
 #include "files/Home.h"
 #include "map/MapDraw.h"

@@ -17,7 +17,7 @@
 #include "app/TncInput.h"
 #include "core/Basic.h"
 #include "core/MapFile.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Plot.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Symbols.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Config.h"
 #include "platform/Serial.h"
 #include "stations/Tables.h"

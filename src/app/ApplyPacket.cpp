@@ -6,7 +6,7 @@
 #include "app/TncInput.h"
 #include "core/Basic.h"
 #include "core/Random.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/DecodeLine.h"
 #include "lists/StationLine.h"
 #include "decode/ViewScreen.h"

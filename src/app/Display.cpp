@@ -1,7 +1,7 @@
 // The display test: the station asks for the 640 x 350 16-colour screen and
 // falls back to the 640 x 200 modes when the display refuses it.
 #include "app/RunStation.h"
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk {
 

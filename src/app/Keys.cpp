@@ -32,7 +32,7 @@
 #include "app/TableChanges.h"
 #include "prompts/Prompts.h"
 #include "map/SettingsRow.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/ViewScreen.h"
 #include "files/Config.h"
 #include "map/Cursor.h"

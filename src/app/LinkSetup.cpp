@@ -6,7 +6,7 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/ConfigItems.h"
 #include "files/FirstRunLinks.h"
 #include "tnc/Ports.h"

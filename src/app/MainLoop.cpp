@@ -30,7 +30,7 @@
 #include "core/Random.h"
 #include "app/RunStation.h"
 #include "stations/Stamps.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"
 #include "position/Nmea.h"

@@ -26,7 +26,7 @@
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
 #include "map/SettingsRow.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/MapDraw.h"
 #include "map/Plot.h"
 #include "stations/Tables.h"

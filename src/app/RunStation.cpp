@@ -32,7 +32,7 @@
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
 #include "stations/Stamps.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Backup.h"
 #include "files/Config.h"
 #include "map/Cursor.h"

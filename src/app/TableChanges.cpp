@@ -3,7 +3,7 @@
 
 #include "app/ApplyPacket.h"
 #include "app/TncInput.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "lists/StationLine.h"
 #include "stations/Tables.h"
 #include "telemetry/Telemetry.h"

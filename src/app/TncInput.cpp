@@ -3,7 +3,7 @@
 #include "app/ApplyPacket.h"
 #include "app/TableChanges.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "intake/LinkStep.h"
 #include "decode/DecodeLine.h"
 #include "lists/StationLine.h"

@@ -13,7 +13,7 @@
 #include "core/CommandLine.h"
 #include "app/RunStation.h"
 #include "core/Script.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Demo.h"
 #include "files/Home.h"
 #include "platform/Clock.h"

@@ -33,7 +33,6 @@
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "files/Logs.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"

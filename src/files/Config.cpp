@@ -18,7 +18,6 @@
 #include "prompts/Prompts.h"
 #include "map/SettingsRow.h"
 #include "stations/Stamps.h"
-#include "core/Station.h"
 #include "files/ConfigItems.h"
 #include "files/FirstRunLinks.h"
 #include "platform/Serial.h"

@@ -1,7 +1,6 @@
 #include "files/Demo.h"
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "files/Config.h"
 #include "stations/Tables.h"
 

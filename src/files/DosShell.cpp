@@ -1,7 +1,6 @@
 #include "files/DosShell.h"
 
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "traffic/Transmit.h"
 
 namespace velk {

@@ -28,7 +28,6 @@
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "files/Backup.h"
 #include "map/Cursor.h"
 #include "map/MapList.h"

@@ -7,7 +7,6 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
 #include "files/Backup.h"
 
 namespace velk {

@@ -23,7 +23,6 @@
 #include "traffic/Transmit.h"
 #include "lists/Lists.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/Hooked.h"
 #include "map/MapDraw.h"

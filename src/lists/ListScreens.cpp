@@ -6,7 +6,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "core/ValueText.h"
 #include "lists/StationLine.h"
 #include "map/SymbolChart.h"

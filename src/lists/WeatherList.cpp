@@ -10,7 +10,6 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
-#include "core/Station.h"
 #include "core/ValueText.h"
 #include "lists/Lists.h"
 #include "stations/Tables.h"

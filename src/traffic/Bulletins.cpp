@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "traffic/Messages.h"
 
 namespace velk {

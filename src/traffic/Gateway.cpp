@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/Prompts.h"
-#include "core/Station.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
 

@@ -1,7 +1,6 @@
 #include "traffic/Handoffs.h"
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/Plot.h"
 #include "stations/Tables.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 #include "traffic/MessageState.h"
 #include "traffic/Messages.h"

@@ -5,7 +5,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
 #include "traffic/Bulletins.h"

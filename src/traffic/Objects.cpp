@@ -7,7 +7,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 #include "traffic/OwnPosition.h"
 #include "traffic/Packets.h"

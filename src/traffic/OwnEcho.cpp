@@ -1,6 +1,5 @@
 #include "traffic/OwnEcho.h"
 
-#include "core/Station.h"
 
 namespace velk {
 

@@ -5,7 +5,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "position/DfPhg.h"
 #include "stations/Tables.h"
 #include "traffic/SymbolSelect.h"

@@ -3,7 +3,6 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/StampText.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"

@@ -3,7 +3,6 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "map/SettingsRow.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"

@@ -6,7 +6,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "traffic/OwnPosition.h"
 
 namespace velk {

@@ -7,7 +7,6 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "core/Random.h"
-#include "core/Station.h"
 #include "position/NmeaSetup.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"

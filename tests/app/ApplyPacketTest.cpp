@@ -12,7 +12,7 @@
 
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/DecodeLine.h"
 #include "stations/Tables.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Keys.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Config.h"
 #include "platform/Waiter.h"
 

@@ -6,7 +6,7 @@
 #include "core/Basic.h"
 #include "app/RunStation.h"
 #include "app/TncInput.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Clock.h"
 #include "platform/Waiter.h"
 #include "stations/Tables.h"

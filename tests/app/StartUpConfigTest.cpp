@@ -7,7 +7,7 @@
 
 #include "app/RunStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Config.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"

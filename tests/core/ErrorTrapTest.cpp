@@ -6,7 +6,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk {
 

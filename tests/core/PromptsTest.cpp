@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Keyboard.h"
 #include "platform/Serial.h"
 #include "platform/Waiter.h"

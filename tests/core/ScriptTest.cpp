@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CommandLine.h"
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk {
 

@@ -9,7 +9,7 @@
 
 #include "DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {

@@ -8,7 +8,7 @@
 
 #include "DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "lists/StationLine.h"
 #include "decode/ViewScreen.h"
 #include "position/Nmea.h"

@@ -16,7 +16,7 @@
 #include "TrafficEncoder.h"
 #include "core/Basic.h"
 #include "core/PositRecord.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {

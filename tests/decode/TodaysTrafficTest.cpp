@@ -14,7 +14,7 @@
 #include "TrafficEncoder.h"
 #include "core/Basic.h"
 #include "core/PositRecord.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/Header.h"
 #include "decode/ReportForms.h"
 #include "stations/Tables.h"

@@ -12,7 +12,7 @@
 
 #include "DecodeTestStation.h"
 #include "app/ApplyPacket.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/DecodeLine.h"
 
 namespace velk {

@@ -7,7 +7,7 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "map/SettingsRow.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "decode/ViewScreen.h"
 #include "traffic/Paths.h"
 

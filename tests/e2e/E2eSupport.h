@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Config.h"
 #include "stations/Tables.h"
 

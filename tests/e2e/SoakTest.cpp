@@ -38,7 +38,7 @@
 #include "E2eSupport.h"
 #include "core/ErrorTrap.h"
 #include "app/RunStation.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"

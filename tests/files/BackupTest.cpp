@@ -15,7 +15,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Logs.h"
 #include "stations/Tables.h"
 

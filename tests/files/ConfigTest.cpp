@@ -19,7 +19,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/ConfigItems.h"
 #include "platform/StationDir.h"
 #include "prompts/Prompts.h"

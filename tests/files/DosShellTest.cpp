@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk {
 

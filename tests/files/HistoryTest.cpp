@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "core/MapFile.h"
 #include "map/MapList.h"
 

@@ -17,7 +17,7 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 #include "app/TncInput.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/MapFile.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Backup.h"
 #include "files/History.h"
 #include "map/DxOverlay.h"

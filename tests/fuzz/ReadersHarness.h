@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Script.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "files/Config.h"
 #include "files/ConfigItems.h"
 #include "platform/StationDir.h"

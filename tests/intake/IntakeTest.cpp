@@ -13,7 +13,7 @@
 #include "app/RunStation.h"
 #include "app/TncInput.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "intake/Intake.h"
 #include "prompts/Prompts.h"
 #include "stations/Tables.h"

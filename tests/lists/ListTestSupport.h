@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "lists/Lists.h"
 #include "stations/Tables.h"
 

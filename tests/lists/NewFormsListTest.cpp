@@ -7,7 +7,7 @@
 
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "lists/Lists.h"
 
 namespace velk {

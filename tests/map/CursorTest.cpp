@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Cursor.h"
 #include "map/MapKeys.h"
 #include "map/Projection.h"

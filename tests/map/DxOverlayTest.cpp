@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/DxOverlay.h"
 #include "map/Projection.h"
 

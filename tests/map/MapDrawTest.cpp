@@ -7,7 +7,7 @@
 
 #include "core/Basic.h"
 #include "../platform/FramebufferTestArt.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/MapDraw.h"
 #include "map/SettingsRow.h"
 #include "map/MapList.h"

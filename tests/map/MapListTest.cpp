@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "map/MapKeys.h"

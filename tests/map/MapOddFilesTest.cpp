@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/DxOverlay.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"

@@ -12,7 +12,7 @@
 
 #include "Golden.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapGen.h"
 #include "map/MapList.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
 #include "map/OwnAreaMaps.h"

@@ -9,7 +9,7 @@
 #include "app/TableChanges.h"
 #include "../platform/FramebufferTestArt.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/LabelPlacer.h"
 #include "map/Plot.h"
 #include "map/Projection.h"

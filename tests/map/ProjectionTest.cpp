@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Projection.h"
 
 namespace velk {

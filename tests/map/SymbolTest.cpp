@@ -7,7 +7,7 @@
 
 #include "../platform/FramebufferTestArt.h"
 #include "Golden.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/SymbolChart.h"
 #include "map/SymbolTable.h"
 #include "map/Symbols.h"

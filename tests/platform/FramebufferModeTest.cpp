@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RunStation.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Framebuffer.h"
 
 namespace velk {

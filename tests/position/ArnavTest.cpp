@@ -8,7 +8,7 @@
 #include "../decode/DecodeTestStation.h"
 #include "../tnc/TncTestDoubles.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "position/Arnav.h"
 #include "stations/Tables.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "stations/Tables.h"

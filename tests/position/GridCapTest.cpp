@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Projection.h"
 
 namespace velk {

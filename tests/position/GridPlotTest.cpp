@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Projection.h"
 #include "decode/GridSquare.h"
 #include "stations/Tables.h"

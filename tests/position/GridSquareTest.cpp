@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../decode/DecodeTestStation.h"
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk {
 namespace {

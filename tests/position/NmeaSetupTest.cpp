@@ -9,7 +9,7 @@
 
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "position/Nmea.h"
 #include "position/NmeaSetup.h"
 

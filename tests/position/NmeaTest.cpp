@@ -11,7 +11,7 @@
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
 #include "app/RunStation.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "position/Nmea.h"
 #include "stations/Tables.h"
 

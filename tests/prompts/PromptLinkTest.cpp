@@ -9,7 +9,7 @@
 
 #include "app/RunStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "prompts/Prompts.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"

@@ -8,7 +8,7 @@
 #include "core/Basic.h"
 #include "app/Keys.h"
 #include "app/RunStation.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"

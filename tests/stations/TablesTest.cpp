@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 
 namespace velk {
 namespace {

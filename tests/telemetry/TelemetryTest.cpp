@@ -12,7 +12,7 @@
 #include "../decode/DecodeTestStation.h"
 #include "core/Basic.h"
 #include "app/Keys.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
 #include "telemetry/Telemetry.h"

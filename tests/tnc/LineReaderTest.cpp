@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "TncTestDoubles.h"
 
 namespace velk {

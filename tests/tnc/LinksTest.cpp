@@ -14,7 +14,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 #include "TncTestDoubles.h"
 #include "tnc/Ax25.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/Script.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Clock.h"
 #include "platform/PollWaiter.h"
 #include "platform/Serial.h"

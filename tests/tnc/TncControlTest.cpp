@@ -9,7 +9,7 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
 #include "tnc/SimTnc.h"

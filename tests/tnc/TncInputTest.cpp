@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 #include "tnc/Ports.h"
 #include "TncTestDoubles.h"

@@ -8,7 +8,7 @@
 
 #include "MessageTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "traffic/Bulletins.h"
 #include "traffic/MessageScreens.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/Keys.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "map/Projection.h"
 #include "lists/Lists.h"
 #include "stations/Tables.h"

@@ -8,7 +8,7 @@
 
 #include "TrafficTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "app/TncInput.h"
 
 namespace velk::testing {

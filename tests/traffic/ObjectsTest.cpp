@@ -9,7 +9,7 @@
 #include "DryWaiter.h"
 #include "PromptWatcher.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Waiter.h"
 #include "stations/Tables.h"
 #include "traffic/Objects.h"

@@ -8,7 +8,7 @@
 #include "app/TableChanges.h"
 #include "DryWaiter.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Waiter.h"
 #include "stations/Tables.h"
 #include "traffic/OwnPosition.h"

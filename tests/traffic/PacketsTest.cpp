@@ -4,7 +4,7 @@
 
 #include "core/Basic.h"
 #include "stations/Stamps.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "platform/Clock.h"
 #include "traffic/Packets.h"
 #include "TrafficTestStation.h"

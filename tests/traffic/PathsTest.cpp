@@ -6,7 +6,7 @@
 #include "PromptWatcher.h"
 #include "TrafficTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "traffic/Paths.h"
 #include "traffic/Transmit.h"
 

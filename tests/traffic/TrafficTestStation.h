@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "stations/Tables.h"
 #include "tnc/SimTnc.h"
 

@@ -8,7 +8,7 @@
 
 #include "TrafficTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "traffic/Packets.h"
 #include "traffic/Transmit.h"
 

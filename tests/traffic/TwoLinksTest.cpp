@@ -10,7 +10,7 @@
 
 #include "MessageTestStation.h"
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "app/Station.h"
 #include "app/TncInput.h"
 #include "tnc/FeedLink.h"
 #include "traffic/Gateway.h"

@@ -1,10 +1,11 @@
-// The one object that holds everything the station knows: tables, settings,
-// view, buffers, and the platform services it talks through. Routines of
-// every subsystem take a Station& and work on it; there is no other mutable
-// global state, so a test builds a Station, feeds it, and inspects it.
-// `Station s;` is a valid start: it runs on in-memory doubles (a manual
-// clock, a recording speaker, no serial ports) until the program plugs in the
-// real ones.
+// The one object that holds everything the station knows, assembled at the
+// top: each subsystem's state from its own folder, the settings, and the
+// platform services it talks through. Routines below app never take it
+// whole: they take their folder's context (references to the parts they use,
+// converted from the Station or a larger context) or just the state they
+// read, so a test builds what it needs. `Station s;` is a valid start: it
+// runs on in-memory doubles (a manual clock, a recording speaker, no serial
+// ports) until the program plugs in the real ones.
 #pragma once
 
 #include <memory>
