@@ -12,13 +12,14 @@
 #include "core/ValueText.h"
 #include "lists/Lists.h"
 #include "stations/Tables.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kText = 15;
-constexpr int kTitleColour = 9;
+constexpr Colour kText = Colour::White;
+constexpr Colour kTitleColour = Colour::LightBlue;
 constexpr double kTitleBoxRows = 2.3;
 
 // The columns of a line, heading and values alike.
@@ -80,10 +81,10 @@ void ShowWeatherList(ListsContext s) {
   s.screen.FillBox(0, 0, 639, static_cast<int>(std::floor(kTitleBoxRows * rh)), kTitleColour);
   s.screen.Print(2, 4, " WEATHER  (the last values each station sent)  ", kText, kTitleColour);
   s.screen.Print(2, 58, " rain in inches ", kText, kTitleColour);
-  s.screen.Print(4, 1, WeatherListHeading(), kText, 0);
+  s.screen.Print(4, 1, WeatherListHeading(), kText);
   std::string dashes;
   for (const Column& c : kColumns) dashes += std::string(static_cast<std::size_t>(c.width - 1), '-') + " ";
-  s.screen.Print(5, 1, Left(dashes, 80), kText, 0);
+  s.screen.Print(5, 1, Left(dashes, 80), kText);
   const std::vector<int> entries = WeatherEntries(t);
   const int count = static_cast<int>(entries.size());
   int& start = s.lists.weatherPageStart;
@@ -92,17 +93,17 @@ void ShowWeatherList(ListsContext s) {
   if (count > kPageStep + 1) {
     const std::string pages =
         "Pg" + PrintNum(start / kPageStep + 1) + "of" + PrintNum((count - 1 + kPageStep - 1) / kPageStep);
-    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText, 0);
+    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText);
   }
   int row = kFirstListRow;
   for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
     const PositEntry& e = t.Posits[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])];
-    s.screen.Print(row, 1, Pad(WeatherListLine(e.record, WeatherOf(e)), 80), kText, 0);
+    s.screen.Print(row, 1, Pad(WeatherListLine(e.record, WeatherOf(e)), 80), kText);
   }
-  if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText, 0);
+  if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText);
   s.lists.pageEnd = std::min(start + kPageStep, count);
   const int rows = s.core.textRows;
-  s.screen.Print(rows - 1, 1, " PgUp PgDn: pages    Space: the map    P: positions list    Alt-W: this list", kText, 0);
+  s.screen.Print(rows - 1, 1, " PgUp PgDn: pages    Space: the map    P: positions list    Alt-W: this list", kText);
 }
 
 }  // namespace velk
