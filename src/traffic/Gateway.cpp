@@ -6,13 +6,14 @@
 #include "core/Station.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kNoticeColour = 14;
-constexpr int kGatedColour = 10;
+constexpr Colour kNoticeColour = Colour::Yellow;
+constexpr Colour kGatedColour = Colour::LightGreen;
 constexpr const char* kGateDestination = "APZVLK";
 
 // One third-party frame on the radio, from its own destination and path;

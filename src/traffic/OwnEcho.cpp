@@ -1,6 +1,7 @@
 #include "traffic/OwnEcho.h"
 
 #include "core/Station.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -8,8 +9,8 @@ namespace {
 
 constexpr const char* kCongrats =
     " CONGRATS!!!   YOUR PACKET WAS DIGIPEATED!!   EVERYONE ELSE SHOULD SEE YOU TOO! ";
-constexpr int kCongratsColour = 13;
-constexpr int kCongratsTextColour = 15;
+constexpr Colour kCongratsColour = Colour::LightMagenta;
+constexpr Colour kCongratsTextColour = Colour::White;
 
 }  // namespace
 
@@ -20,7 +21,7 @@ void OwnEchoHeard(TrafficContext s) {
   s.decode.successMark = -1;
   s.decode.successTime = now;
   const int row = s.core.textRows - 2;
-  s.screen.Print(row, 1, kCongrats, kCongratsTextColour, 0);
+  s.screen.Print(row, 1, kCongrats, kCongratsTextColour);
   const int top = static_cast<int>(s.core.RowHeight() * (row - 1));
   const int bottom = static_cast<int>(s.core.RowHeight() * row) - 1;
   s.screen.Box(0, top, 639, bottom, kCongratsColour);
