@@ -14,7 +14,7 @@
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
 #include "core/Settings.h"
-#include "core/MapState.h"
+#include "map/MapState.h"
 #include "platform/Clock.h"
 #include "platform/Framebuffer.h"
 #include "platform/Keyboard.h"

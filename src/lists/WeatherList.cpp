@@ -81,7 +81,10 @@ void ShowWeatherList(ListsContext s) {
   s.screen.FillBox(0, 0, 639, static_cast<int>(std::floor(kTitleBoxRows * rh)), kTitleColour);
   s.screen.Print(2, 4, " WEATHER  (the last values each station sent)  ", kText, kTitleColour);
   s.screen.Print(2, 58, " rain in inches ", kText, kTitleColour);
-  s.screen.Print(4, 1, WeatherListHeading(), kText);
+  // While a feed runs beside the radio the last three columns say where each
+  // station was last heard, as on the other lists of stations.
+  const bool via = s.feed.port != nullptr;
+  s.screen.Print(4, 1, via ? Pad(WeatherListHeading(), 77) + "VIA" : WeatherListHeading(), kText);
   std::string dashes;
   for (const Column& c : kColumns) dashes += std::string(static_cast<std::size_t>(c.width - 1), '-') + " ";
   s.screen.Print(5, 1, Left(dashes, 80), kText);
@@ -98,7 +101,9 @@ void ShowWeatherList(ListsContext s) {
   int row = kFirstListRow;
   for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
     const PositEntry& e = t.Posits[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])];
-    s.screen.Print(row, 1, Pad(WeatherListLine(e.record, WeatherOf(e)), 80), kText);
+    const std::string line = Pad(WeatherListLine(e.record, WeatherOf(e)), 80);
+    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, FieldText(e.record, PositLayout::call)) : line,
+                   kText);
   }
   if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText);
   s.lists.pageEnd = std::min(start + kPageStep, count);

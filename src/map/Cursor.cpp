@@ -7,7 +7,6 @@
 #include "core/Basic.h"
 #include "decode/Report.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Projection.h"
@@ -109,7 +108,7 @@ void StepCursor(MapContext s, double dx, double dy) {
   DrawCursor(s);
 }
 
-void ZoomRecentre(Station& s, double factor) {
+void ZoomRecentre(MapContext s, double factor) {
   MapView& v = s.map;
   v.viewRange *= factor;
   v.mapCentreLat = v.cursorLat;
@@ -146,7 +145,7 @@ bool FitAllOver(MapView& v, const std::vector<GeoPoint>& positions) {
   return true;
 }
 
-void FitAll(Station& s) {
+void FitAll(MapContext s) {
   std::vector<GeoPoint> positions;
   const StationTables& t = s.tables;
   for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
@@ -157,7 +156,7 @@ void FitAll(Station& s) {
   SelectAndDraw(s);
 }
 
-bool RecallHotView(Station& s, int digit) {
+bool RecallHotView(MapContext s, int digit) {
   if (digit < 0 || digit > 10) return false;
   const HotView& h = s.map.hotViews[static_cast<std::size_t>(digit)];
   if (h.lat == 0) return false;
@@ -168,7 +167,7 @@ bool RecallHotView(Station& s, int digit) {
   return true;
 }
 
-void StoreHotView(Station& s) {
+void StoreHotView(MapContext s) {
   const std::string answer = MenuPrompt(s, "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9");
   const double n = Val(answer);
   if (n != 3 && n != 5 && n != 7 && n != 9) return;
@@ -178,7 +177,7 @@ void StoreHotView(Station& s) {
   h.range = s.map.viewRange;
 }
 
-void RecallHomeView(Station& s) {
+void RecallHomeView(MapContext s) {
   MapView& v = s.map;
   v.mapCentreLat = v.homeView.lat;
   v.mapCentreLon = v.homeView.lon;

@@ -10,7 +10,6 @@
 
 namespace velk {
 
-struct Station;
 struct MapView;
 
 // A circle of radius 4 in colour 14, captured as the 9 x 7 cursor sprite.
@@ -27,7 +26,7 @@ std::string PositionText(double lat, double lon);
 
 void StepCursor(MapContext s, double dx, double dy);
 // Multiplies the range by factor, centres on the cursor and redraws.
-void ZoomRecentre(Station& s, double factor);
+void ZoomRecentre(MapContext s, double factor);
 // Esc: the cursor back to the centre, without a redraw.
 void CursorToCentre(MapContext s);
 
@@ -40,15 +39,15 @@ struct GeoPoint {
 // none is left.
 bool FitAllOver(MapView& v, const std::vector<GeoPoint>& positions);
 // F9: fit the view to every station heard, then redraw.
-void FitAll(Station& s);
+void FitAll(MapContext s);
 
 // Digit keys 1, 3, 5, 7, 9: the stored view, when it is not empty, then a
 // redraw. Returns whether the entry was used.
-bool RecallHotView(Station& s, int digit);
+bool RecallHotView(MapContext s, int digit);
 // MapCommandsMenu Save: asks for 3, 5, 7 or 9 and stores the view there.
-void StoreHotView(Station& s);
+void StoreHotView(MapContext s);
 // End: the configured home view, then a redraw.
-void RecallHomeView(Station& s);
+void RecallHomeView(MapContext s);
 // Start-up: the configured centre and range become the view and the home
 // view (after the configuration is read, before the map list).
 void TakeConfiguredView(MapContext s, double lat, double lon, double range);

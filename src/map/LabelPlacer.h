@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/PlotState.h"
+#include "map/PlotState.h"
 #include "map/MapContext.h"
 
 namespace velk {

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "core/CoreState.h"
-#include "core/MapState.h"
+#include "core/Link.h"
+#include "map/MapState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
 #include "platform/Clock.h"
@@ -18,6 +19,7 @@
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "tnc/TncState.h"
 
 namespace velk {
 
@@ -34,7 +36,10 @@ struct MapContext {
         waiter(h.waiter),
         processes(h.processes),
         pointerPort(h.pointerPort),
+        radio(h.radio),
+        feed(h.feed),
         core(h.core),
+        tnc(h.tnc),
         tables(h.tables),
         map(h.map),
         cfg(h.cfg) {}
@@ -47,7 +52,10 @@ struct MapContext {
   Waiter*& waiter;
   ProcessRunner*& processes;
   std::unique_ptr<SerialPort>& pointerPort;
+  StationLink& radio;
+  StationLink& feed;
   CoreState& core;
+  TncState& tnc;
   StationTables& tables;
   MapView& map;
   Settings& cfg;

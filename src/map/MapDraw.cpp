@@ -6,7 +6,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/LabelPlacer.h"
 #include "map/MapList.h"
@@ -143,7 +142,7 @@ MapPageScope::MapPageScope(Framebuffer& screen, const CoreState& core)
 
 MapPageScope::~MapPageScope() { screen_.SetPages(oldActive_, screen_.VisiblePage()); }
 
-void ShowMap(Station& s) {
+void ShowMap(MapContext s) {
   s.map.bordersOn = 0;
   s.map.hierarchyOn = 0;
   // The Space key switches the range plots and the SHOW JUST filter off
@@ -409,7 +408,7 @@ void TrackMemoryLine(MapContext s) {
   BottomBox(s, 416, 4);
 }
 
-int FeaturesMenu(Station& s) {
+int FeaturesMenu(MapContext s) {
   MapView& v = s.map;
   MapFeatures& f = v.feat;
   const std::string key =
@@ -455,7 +454,7 @@ int FeaturesMenu(Station& s) {
   return result;
 }
 
-MapMenuChoice MapCommandsMenu(Station& s) {
+MapMenuChoice MapCommandsMenu(MapContext s) {
   const std::string key =
       MenuPrompt(s, "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which");
   if (key.empty()) return MapMenuChoice::Done;

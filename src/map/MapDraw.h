@@ -13,8 +13,6 @@
 
 namespace velk {
 
-struct Station;
-
 // The page the map is drawn on: 1 when the display has two pages, else 0.
 int MapPage(const CoreState& core);
 // Whether drawing on the map page now lands on a map: always with two pages,
@@ -37,7 +35,7 @@ class MapPageScope {
 
 // Space: the border display ends and the map comes back, by showing the map
 // page again while it still holds the map, else by drawing it anew.
-void ShowMap(Station& s);
+void ShowMap(MapContext s);
 
 // Draws the slot chosen for the view (or the locked slot), as drawMode says.
 void DrawMapLines(MapContext s);
@@ -71,12 +69,12 @@ void FeaturesOffLine(MapContext s);
 void TrackMemoryLine(MapContext s);
 
 // 0 nothing to redraw, 1 the map, 2 the stations, 3 the labels.
-int FeaturesMenu(Station& s);
+int FeaturesMenu(MapContext s);
 // What the MAP commands menu leaves for a higher menu to run.
 enum class MapMenuChoice { Done, PlotsMenu };
 // The MAP commands menu: runs its own commands and returns the ones that
 // belong to other parts of the station (the PLOTS menu).
-MapMenuChoice MapCommandsMenu(Station& s);
+MapMenuChoice MapCommandsMenu(MapContext s);
 
 // PRINT USING "#,###,###".
 std::string FormatThousands(double value);

@@ -1,7 +1,6 @@
 // The map screen's cursor and view keys.
 #include "map/MapKeys.h"
 
-#include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -29,7 +28,7 @@ bool CursorKey(MapContext s, const std::string& key) {
 
 }  // namespace
 
-bool MapKey(Station& s, const std::string& key) {
+bool MapKey(MapContext s, const std::string& key) {
   MapView& v = s.map;
   if (s.core.screenMode == ScreenMode::Map && CursorKey(s, key)) return true;
   if (key == ExtendedKey(scan::Home)) ZoomRecentre(s, 1);

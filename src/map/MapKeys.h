@@ -3,13 +3,13 @@
 
 #include <string>
 
-namespace velk {
+#include "map/MapContext.h"
 
-struct Station;
+namespace velk {
 
 // Handles one key of the map screen: cursor steps, Esc, the zoom and view
 // keys, the stored views, F3/F4, F7 and Y. Returns false for any other key
 // (and for the cursor keys while a list, not the map, is on screen).
-bool MapKey(Station& s, const std::string& key);
+bool MapKey(MapContext s, const std::string& key);
 
 }  // namespace velk

@@ -8,7 +8,6 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/Hooked.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
@@ -34,7 +33,7 @@ constexpr double kEndMessageSeconds = 30;
 // A message that ends the run: the station cannot draw without its maps.
 // It stays on the screen until a key (or half a minute) so it can be read,
 // and the run ends as a failure with the same text.
-void EndRun(Station& s, const std::string& text, const std::string& detail = "") {
+void EndRun(MapContext s, const std::string& text, const std::string& detail = "") {
   const int row = s.core.textRows / 2;
   const auto centred = [&](int r, const std::string& line) {
     ShowCentred(s, r, std::max(1, 41 - static_cast<int>(line.size()) / 2), Left(line, 80));
@@ -106,7 +105,7 @@ int SlotHolding(const MapView& v, const std::string& name) {
 
 }  // namespace
 
-void ReadMapList(Station& s) {
+void ReadMapList(MapContext s) {
   MapView& v = s.map;
   if (!Upper(v.mapListName).starts_with("MAPLIST")) v.mapListName = std::string(kFallbackMapList);
   // DOS ignores the blanks that pad a short extension.
@@ -191,7 +190,7 @@ void SelectMap(MapContext s) {
   }
 }
 
-void SelectAndDraw(Station& s) {
+void SelectAndDraw(MapContext s) {
   MapView& v = s.map;
   UpdateCosLat(v);
   SelectMap(s);
@@ -233,7 +232,7 @@ void Rehook(MapContext s, bool pageCleared) {
 
 }  // namespace
 
-void DrawSelected(Station& s) {
+void DrawSelected(MapContext s) {
   MapView& v = s.map;
   if (v.lockedSlot < 0) {
     const int entry = std::clamp(v.selectedMap, 0, v.mapCount);
@@ -306,7 +305,7 @@ void FillSlot(MapSlot& slot, const std::string& name, MapFileData&& map) {
   slot.labels = std::move(map.labels);
 }
 
-bool LoadMap(Station& s, int entry) {
+bool LoadMap(MapContext s, int entry) {
   MapView& v = s.map;
   if (entry < 1 || entry > v.mapCount) {
     v.slotShown = 0;
@@ -345,7 +344,7 @@ bool LoadMap(Station& s, int entry) {
   return true;
 }
 
-void ChangeMapList(Station& s) {
+void ChangeMapList(MapContext s) {
   MapView& v = s.map;
   const std::string answer =
       InputPrompt(s, "Current MAPLIST is " + v.mapListName + ".  Enter another extension");
@@ -364,7 +363,7 @@ void ChangeMapList(Station& s) {
 
 namespace {
 
-void SwapAndDraw(Station& s, int drawMode) {
+void SwapAndDraw(MapContext s, int drawMode) {
   MapView& v = s.map;
   // The other map is shown with every station on it.
   s.core.justOn = 0;
@@ -375,9 +374,9 @@ void SwapAndDraw(Station& s, int drawMode) {
 
 }  // namespace
 
-void SwapToAlternateMap(Station& s) { SwapAndDraw(s, 0); }
+void SwapToAlternateMap(MapContext s) { SwapAndDraw(s, 0); }
 
-void Overlay(Station& s) { SwapAndDraw(s, 99); }
+void Overlay(MapContext s) { SwapAndDraw(s, 99); }
 
 void ToggleMapLock(MapContext s) {
   MapView& v = s.map;

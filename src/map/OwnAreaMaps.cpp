@@ -7,7 +7,6 @@
 
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 
@@ -187,7 +186,7 @@ int AppendOwnAreaMaps(MapContext s) {
   return static_cast<int>(taken.size());
 }
 
-void ServiceOwnAreaMaps(Station& s) {
+void ServiceOwnAreaMaps(MapContext s) {
   MapView::OwnAreaJob& job = s.map.ownArea;
   if (job.generator.empty() || job.gaveUp || s.processes == nullptr) return;
   if (job.process != 0) {

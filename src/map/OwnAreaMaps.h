@@ -16,8 +16,6 @@
 
 namespace velk {
 
-struct Station;
-
 inline constexpr double kOwnAreaRangesMiles[] = {1, 4, 16, 64, 256};
 // A position this far from the centre of every set made asks for a new set.
 inline constexpr double kOwnAreaNewSetKm = 50;
@@ -50,6 +48,6 @@ int AppendOwnAreaMaps(MapContext s);
 // The housekeeping duty: a finished generator's maps are taken in (or why
 // it failed is said, until a key); with none running, one is started when
 // the own position asks for a new set. Never waits.
-void ServiceOwnAreaMaps(Station& s);
+void ServiceOwnAreaMaps(MapContext s);
 
 }  // namespace velk

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "map/LabelPlacer.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -451,7 +450,7 @@ void EraseStationOnMap(MapContext s, int index, const PositEntry& before) {
   plot.eraseCarried = before.carried;
 }
 
-void RedrawStationOnMap(Station& s, int index) {
+void RedrawStationOnMap(MapContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return;
   const auto i = static_cast<std::size_t>(index);
   PlotState& plot = s.map.plot;

@@ -11,8 +11,6 @@
 
 namespace velk {
 
-struct Station;
-
 // What PlotStation is asked to draw.
 enum class PlotMode {
   Normal = 0,
@@ -71,7 +69,7 @@ void StepHookedStation(MapContext s, int step);
 void EraseStationOnMap(MapContext s, int index, const PositEntry& before);
 // Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
-void RedrawStationOnMap(Station& s, int index);
+void RedrawStationOnMap(MapContext s, int index);
 
 // While the range plots are on, fills a disc for every omni DF report (the
 // weakest, largest first) so overlapping discs show where a transmitter is.

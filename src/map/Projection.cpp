@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/CoreState.h"
-#include "core/MapState.h"
+#include "map/MapState.h"
 
 namespace velk {
 

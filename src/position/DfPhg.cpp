@@ -14,7 +14,6 @@
 #include "position/DfPhg.h"
 #include "position/NmeaSetup.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "platform/Colour.h"
 
 namespace velk {
@@ -32,7 +31,7 @@ int Digit(double value) {
 bool HasCourseSpeed(std::string_view record) { return Col(record, 48) == '/'; }
 
 // One key for a question that shows its own "? _": Enter is the empty answer.
-std::string OneKey(Station& s, std::string_view question) {
+std::string OneKey(PositionContext s, std::string_view question) {
   PromptLine(s, question, kPromptColour);
   std::string key = WaitAnyKey(s);
   PromptLine(s, "", kNoFrame);
@@ -68,7 +67,7 @@ void WritePhgField(std::string& record, std::string_view digits, PhgMode mode) {
   SetMid(record, 45, (mode == PhgMode::OmniDf ? "DFS" : "PHG") + std::string(digits) + "/");
 }
 
-void PhgEntry(Station& s, int modeNumber, std::string& record) {
+void PhgEntry(PositionContext s, int modeNumber, std::string& record) {
   const PhgMode mode = modeNumber == 0 ? PhgMode::OmniDf : PhgMode::Own;
   PhgAnswers a;
   if (mode == PhgMode::Own) {
@@ -96,7 +95,7 @@ std::string BearingText(double bearing) {
   return ThreeDigits(b);
 }
 
-DfAnswer DfEntry(Station& s, std::string& record) {
+DfAnswer DfEntry(PositionContext s, std::string& record) {
   record = Pad(record, kRecordWidth);
   const std::string answer = InputPrompt(s, "DF Bearing (0=OMNI, 360=N, etc)");
   const std::string trimmed = LTrim(RTrim(answer));

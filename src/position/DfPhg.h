@@ -9,10 +9,9 @@
 #include <string_view>
 
 #include "core/PhgFields.h"
+#include "position/PositionContext.h"
 
 namespace velk {
-
-struct Station;
 
 // What a PHG entry asks for: the own station, or an omni DF signal report.
 enum class PhgMode { OmniDf = 0, Own = 1 };
@@ -37,7 +36,7 @@ void WritePhgField(std::string& record, std::string_view digits, PhgMode mode);
 
 // INPUTS "PwrHtGain" (mode 1, own record) and the omni DF report (mode 0):
 // asks the questions and writes the field.
-void PhgEntry(Station& s, int mode, std::string& record);
+void PhgEntry(PositionContext s, int mode, std::string& record);
 
 // What the DF entry did to the record.
 enum class DfAnswer { Unchanged, OmniReport, BearingSet };
@@ -46,7 +45,7 @@ enum class DfAnswer { Unchanged, OmniReport, BearingSet };
 // permanent, and the frequency it was taken on. A bearing set should go on
 // the air soon, not at the end of a long interval: the caller restarts the
 // own position's schedule.
-DfAnswer DfEntry(Station& s, std::string& record);
+DfAnswer DfEntry(PositionContext s, std::string& record);
 
 
 // A bearing typed by the operator as the 3-digit text of a record: whole

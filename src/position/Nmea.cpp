@@ -9,7 +9,6 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "decode/Report.h"
 #include "decode/ViewScreen.h"
 #include "stations/Tables.h"
@@ -295,7 +294,7 @@ char NmeaSymbol(PositionContext s) {
   return symbol;
 }
 
-std::optional<std::string> DoNmea(Station& s, std::string_view sentenceLine, int headerColumn, std::string_view sender) {
+std::optional<std::string> DoNmea(PositionContext s, std::string_view sentenceLine, int headerColumn, std::string_view sender) {
   StationTables& t = s.tables;
   PositionState& p = s.position;
   const std::string line(sentenceLine);

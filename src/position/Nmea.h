@@ -15,8 +15,6 @@
 
 namespace velk {
 
-struct Station;
-
 // The field scan of a sentence. `err` is only ever set, never cleared: the
 // callers clear it before a group of fields.
 struct NmeaCursor {
@@ -49,7 +47,7 @@ std::string NmeaLatLon(PositionContext s, std::string_view line, NmeaCursor& at)
 // course line) from the station `call10`. A GGA or GLL leaves a record
 // waiting for its course line; a VTG completes it (s.tnc.vtgMerged); an RMC
 // returns its record, to be posted for s.tables.curPosit.
-std::optional<std::string> DoNmea(Station& s, std::string_view line, int headerColumn, std::string_view call10);
+std::optional<std::string> DoNmea(PositionContext s, std::string_view line, int headerColumn, std::string_view call10);
 // The symbol code of s.tables.curPosit for a report that carries none.
 char NmeaSymbol(PositionContext s);
 

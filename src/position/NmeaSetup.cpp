@@ -5,7 +5,6 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "map/SettingsRow.h"
-#include "core/Station.h"
 #include "map/Hooked.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
@@ -36,7 +35,7 @@ struct DisplayChoice {
 constexpr DisplayChoice kDisplayChoices[] = {
     {2, VideoMode::Cga200x2}, {8, VideoMode::Ega200x16}, {9, VideoMode::Ega350x16}};
 
-void ChangeDisplayMode(Station& s) {
+void ChangeDisplayMode(PositionContext s) {
   const std::string answer = InputPrompt(s, "Enter display mode (2 = CGA, 8 = EGA 200 lines, 9 = EGA 350 lines)");
   if (RTrim(answer).empty()) return;
   const int number = static_cast<int>(Val(answer));
@@ -60,14 +59,14 @@ void ChangeDisplayMode(Station& s) {
 }
 
 // A number typed on the prompt line; an empty answer keeps the old value.
-void AskNumber(Station& s, std::string_view prompt, double& value) {
+void AskNumber(PositionContext s, std::string_view prompt, double& value) {
   const std::string answer = InputPrompt(s, prompt);
   if (!RTrim(answer).empty()) value = Val(answer);
 }
 
 // The number of other stations the tables hold. Fewer than now drops the
 // oldest stations, so the operator confirms that first.
-void AskStations(Station& s) {
+void AskStations(PositionContext s) {
   Settings& c = s.cfg;
   const std::string answer = InputPrompt(s, "Stations to hold (" + std::to_string(kMinStations) + "-" +
                                                 std::to_string(kMaxStations) + ", now " +
@@ -91,7 +90,7 @@ void AskStations(Station& s) {
 
 }  // namespace
 
-void GpsOptionsMenu(Station& s) {
+void GpsOptionsMenu(PositionContext s) {
   const std::string answer = MenuPrompt(s, kGpsPrompt);
   PositionState& p = s.position;
   if (answer == "A") {
@@ -106,7 +105,7 @@ void GpsOptionsMenu(Station& s) {
   }
 }
 
-std::string ModesMenu(Station& s) {
+std::string ModesMenu(PositionContext s) {
   const std::string answer = MenuPrompt(s, kModesPrompt);
   Settings& c = s.cfg;
   std::string result;
@@ -137,7 +136,7 @@ std::string ModesMenu(Station& s) {
   return result;
 }
 
-void OtherSetupMenu(Station& s) {
+void OtherSetupMenu(PositionContext s) {
   const std::string answer = MenuPrompt(s, kOtherPrompt);
   Settings& c = s.cfg;
   if (answer == "A") {

@@ -11,16 +11,14 @@
 
 namespace velk {
 
-struct Station;
-
 // SETUP "G": "GPS OPTNS:  ARNAV, GGA, NMEAlog, Timesync".
-void GpsOptionsMenu(Station& s);
+void GpsOptionsMenu(PositionContext s);
 // SETUP "M": "MODES:  Altnet, GdSq-in-BCN, Ignore, Space". Returns "DoPos"
 // when the own position must be shown and sent again (grid mode changed):
 // the caller shows the position list again from its first page.
-std::string ModesMenu(Station& s);
+std::string ModesMenu(PositionContext s);
 // SETUP "O": "OTHER SETUP:  Avg-gnd-lvl, Beeps, EGA, ScrnSavr, Zone".
-void OtherSetupMenu(Station& s);
+void OtherSetupMenu(PositionContext s);
 // F6: the own course/speed reads ccc/QRT while on.
 void ToggleQrt(PositionContext s);
 // Row 2 from column 54: " Mode is set to  " and the mode that applies, if any.

@@ -10,7 +10,7 @@
 #include "core/CoreState.h"
 #include "decode/DecodeState.h"
 #include "core/Link.h"
-#include "core/MapState.h"
+#include "map/MapState.h"
 #include "position/PositionState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"

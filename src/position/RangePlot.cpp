@@ -8,7 +8,6 @@
 
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/MapDraw.h"
 #include "map/MapList.h"
 #include "map/Plot.h"
@@ -111,7 +110,7 @@ void RangeRings(PositionContext s) {
   }
 }
 
-void PlotsMenu(Station& s) {
+void PlotsMenu(PositionContext s) {
   const std::string key = MenuPrompt(s, "PLOTS:  CAP, GridSq, PwrHtGn, RngRngs");
   if (key == "C") {
     CapGridPlot(s);

@@ -7,8 +7,6 @@
 
 namespace velk {
 
-struct Station;
-
 // Great-circle bearing (degrees from north) and distance (nautical miles)
 // between two points, longitudes west positive.
 struct BearingDistance {
@@ -22,6 +20,6 @@ BearingDistance GreatCircle(double lat1, double lon1, double lat2, double lon2);
 void RangeRings(PositionContext s);
 
 // The PLOTS menu of MapCommandsMenu: CAP grid, grid squares, PHG circles, range rings.
-void PlotsMenu(Station& s);
+void PlotsMenu(PositionContext s);
 
 }  // namespace velk

@@ -10,7 +10,6 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "prompts/Prompts.h"
-#include "core/Station.h"
 #include "map/Cursor.h"
 #include "map/MapDraw.h"
 #include "map/Projection.h"
@@ -91,14 +90,14 @@ void ShowMenu(SatelliteContext s) {
   s.sat.printRow = 0;
 }
 
-int ReadOption(Station& s) {
+int ReadOption(SatelliteContext s) {
   const double v = Val(InputPrompt(s, "Select option (1-4)? "));
   const int option = static_cast<int>(v);
   return option >= 1 && option <= 4 && option == v ? option : 0;
 }
 
 // Option 1: the catalog numbers to track, up to 9, ended by an empty answer.
-void EnterCatalogNumbers(Station& s) {
+void EnterCatalogNumbers(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   for (int k = 1; k <= kMaxSatellites; ++k) {
     const std::string answer =
@@ -152,7 +151,7 @@ std::optional<std::string> ReadElementFile(SatelliteContext s, const std::string
 
 // Option 2: the tracked entries found in a two-line file. Returns the
 // highest entry updated, 0 when none was.
-int UpdateFromTwoLine(Station& s) {
+int UpdateFromTwoLine(SatelliteContext s) {
   SatelliteState& sat = s.sat;
   const std::string name = Trim(InputPrompt(s, "Enter name of NASA 2-line-element file to search? "));
   if (name.empty()) return 0;
@@ -263,7 +262,7 @@ void LoadOwnFileFirst(SatelliteContext s) {
 }
 
 // The menu's options and the first automatic load (steps 1 to 5 of a run).
-void ElementFileWork(Station& s, bool withMenu) {
+void ElementFileWork(SatelliteContext s, bool withMenu) {
   SatelliteState& sat = s.sat;
   if (sat.elementsState == 0) {
     SetDefaultElements(sat);
@@ -415,7 +414,7 @@ void SatellitePass(SatelliteContext s) {
   sat.satLabels = false;
 }
 
-void SatTracker(Station& s, bool withMenu) {
+void SatTracker(SatelliteContext s, bool withMenu) {
   s.core.traceText = "In SatTracker";
   ElementFileWork(s, withMenu);
   SatellitePass(s);
@@ -428,7 +427,7 @@ void SetAzElScale(AzElWindow& w, double scale) {
   w.elMin = static_cast<double>(Cint(w.centreEl)) - 3 * w.scale;
 }
 
-void AzElDisplay(Station& s, bool labels) {
+void AzElDisplay(SatelliteContext s, bool labels) {
   CoreState& c = s.core;
   Framebuffer& fb = s.screen;
   AzElWindow& w = s.sat.window;
@@ -504,12 +503,12 @@ void AzElDisplay(Station& s, bool labels) {
   fb.Line(bx, by - 2, bx, by + 2, Colour::Blue);
 }
 
-void ResetAzElWindow(Station& s) {
+void ResetAzElWindow(SatelliteContext s) {
   s.sat.window = AzElWindow{};
   AzElDisplay(s, true);
 }
 
-bool AzElKey(Station& s, const std::string& key) {
+bool AzElKey(SatelliteContext s, const std::string& key) {
   AzElWindow& w = s.sat.window;
   double factor = 0;
   if (key == ExtendedKey(scan::Home)) factor = 1;
@@ -534,7 +533,7 @@ bool AzElKey(Station& s, const std::string& key) {
   return true;
 }
 
-void BeamHeading(Station& s) {
+void BeamHeading(SatelliteContext s) {
   const std::string answer = InputPrompt(s, "Enter beam AZ,EL");
   const std::size_t comma = answer.find(',');
   const std::string az = LTrim(RTrim(answer.substr(0, comma)));

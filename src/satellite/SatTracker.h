@@ -11,8 +11,6 @@
 
 namespace velk {
 
-struct Station;
-
 // The main loop's pace while the fast orbit preview runs: each turn moves the
 // satellites on by about 5.7 s, so a 90-minute orbit goes by in under a minute.
 inline constexpr double kFastOrbitTurnSeconds = 0.05;
@@ -20,14 +18,14 @@ inline constexpr double kFastOrbitTurnSeconds = 0.05;
 // The whole tracker: with the menu, the KEPS screen and its options first;
 // then one pass that computes every loaded entry and draws it on the page
 // shown ("ANT" or "MAP").
-void SatTracker(Station& s, bool withMenu);
+void SatTracker(SatelliteContext s, bool withMenu);
 // Draws the azimuth/elevation page and runs a pass for it; labels names the
 // satellites on this first pass.
-void AzElDisplay(Station& s, bool labels);
+void AzElDisplay(SatelliteContext s, bool labels);
 // End on the antenna page: the window back to its start and the page again.
-void ResetAzElWindow(Station& s);
+void ResetAzElWindow(SatelliteContext s);
 // The zoom and cursor keys of the antenna page; false for any other key.
-bool AzElKey(Station& s, const std::string& key);
+bool AzElKey(SatelliteContext s, const std::string& key);
 
 // The window with a new scale (clamped to 0.5..64) and its corner recomputed.
 void SetAzElScale(AzElWindow& w, double scale);
@@ -41,6 +39,6 @@ double TrackerUtcSeconds(SatelliteContext s);
 void SatellitePass(SatelliteContext s);
 
 // INPUTS "Beamheadings": the own antenna's azimuth and elevation.
-void BeamHeading(Station& s);
+void BeamHeading(SatelliteContext s);
 
 }  // namespace velk

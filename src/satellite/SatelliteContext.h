@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "core/CoreState.h"
-#include "core/MapState.h"
+#include "core/Link.h"
+#include "map/MapState.h"
 #include "satellite/SatelliteState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
@@ -19,6 +20,7 @@
 #include "platform/Speaker.h"
 #include "platform/StationDir.h"
 #include "platform/Waiter.h"
+#include "tnc/TncState.h"
 
 namespace velk {
 
@@ -35,7 +37,10 @@ struct SatelliteContext {
         waiter(h.waiter),
         processes(h.processes),
         pointerPort(h.pointerPort),
+        radio(h.radio),
+        feed(h.feed),
         core(h.core),
+        tnc(h.tnc),
         tables(h.tables),
         map(h.map),
         cfg(h.cfg),
@@ -49,7 +54,10 @@ struct SatelliteContext {
   Waiter*& waiter;
   ProcessRunner*& processes;
   std::unique_ptr<SerialPort>& pointerPort;
+  StationLink& radio;
+  StationLink& feed;
   CoreState& core;
+  TncState& tnc;
   StationTables& tables;
   MapView& map;
   Settings& cfg;

@@ -10,7 +10,7 @@
 #include "decode/DecodeState.h"
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
-#include "core/MapState.h"
+#include "map/MapState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
 #include "tnc/TncState.h"

@@ -41,6 +41,20 @@ TEST_F(WeatherList, ShowsEachValueInItsColumnAndUnits) {
   EXPECT_EQ(RTrim(Row(9)), "") << "the car sent no weather";
 }
 
+// While a feed runs beside the radio, the last three columns say where each
+// station was last heard; the value columns stay where they are.
+TEST_F(WeatherList, SaysWhereEachStationWasLastHeardWhileAFeedRuns) {
+  AddStation("N0WX-13", "3901.00N/10500.00W_", "220/004g012t077r010p035P120h50b10132");
+  AddStation("N0NET", "3903.00N/10500.00W_", "000/000t-05h00");
+  s.links.heard.Note("N0WX-13", LinkKind::Radio, 0, 1000);
+  s.links.heard.Note("N0NET", LinkKind::Feed, 0, 1000);
+  s.feed.port = std::make_unique<MemorySerial>();
+  ShowWeatherList(s);
+  EXPECT_EQ(Mid(Row(4), 78, 3), "VIA");
+  EXPECT_EQ(Row(6), Pad("N0WX-13   141530 220 4mph   12mph  77F 25C   0.10 0.35 1.20 50%  1013.2hPa", 77) + "RF ");
+  EXPECT_EQ(Mid(Row(7), 78, 3), "NET");
+}
+
 TEST_F(WeatherList, NoWeatherYetSaysSo) {
   AddStation("N0CAR", "3902.00N/10500.00W>", "090/030 on the road");
   ShowWeatherList(s);

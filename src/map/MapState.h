@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/MapFile.h"
-#include "core/PlotState.h"
+#include "map/PlotState.h"
 #include "platform/Framebuffer.h"
 
 namespace velk {
