@@ -202,6 +202,14 @@ void ListEnter(Station& s) {
     BeaconHookedMenu(s);
     return;
   }
+  if (mode == ScreenMode::Weather) {
+    // The weather station under the cursor, hooked on the map around it.
+    const int i = WeatherEntryUnderCursor(s);
+    if (i < 0) return;
+    s.core.hookedLine = i;
+    GoToStation(s, i);
+    return;
+  }
   if (!MapShown(s)) return;
   const double near = s.map.viewRange * kNearDegreesPerRange;
   for (int i = t.positCount; i >= 0; --i) {

@@ -36,6 +36,8 @@ void ShowWeatherList(ListsContext s);
 // gust, temperature, rain of the last hour, 24 hours and since midnight,
 // humidity and pressure, each blank when the report did not carry it.
 std::string WeatherListHeading();
+// The Posits index of the weather list line under the list cursor, -1 none.
+int WeatherEntryUnderCursor(ListsContext s);
 std::string WeatherListLine(std::string_view record, const WeatherValues& weather);
 // The POSITIONS list filtered by the SHOW JUST filter ("POSITS-J"), not paged.
 void ShowJustList(ListsContext s);

@@ -21,6 +21,7 @@ namespace {
 constexpr Colour kText = Colour::White;
 constexpr Colour kTitleColour = Colour::LightBlue;
 constexpr double kTitleBoxRows = 2.3;
+constexpr double kCursorX = 131;
 
 // The columns of a line, heading and values alike.
 struct Column {
@@ -108,7 +109,17 @@ void ShowWeatherList(ListsContext s) {
   if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText);
   s.lists.pageEnd = std::min(start + kPageStep, count);
   const int rows = s.core.textRows;
-  s.screen.Print(rows - 1, 1, " PgUp PgDn: pages    Space: the map    P: positions list    Alt-W: this list", kText);
+  s.screen.Print(rows - 1, 1, " Enter: the station on the map, hooked    PgUp PgDn: pages    Space: the map", kText);
+  s.lists.listCursorX = kCursorX;
+  ResetListCursor(s);
+}
+
+int WeatherEntryUnderCursor(ListsContext s) {
+  if (s.core.screenMode != ScreenMode::Weather) return -1;
+  const int line = CursorEntry(s);
+  const std::vector<int> entries = WeatherEntries(s.tables);
+  if (line < 0 || line >= static_cast<int>(entries.size()) || line > s.lists.weatherPageStart + kPageStep) return -1;
+  return entries[static_cast<std::size_t>(line)];
 }
 
 }  // namespace velk

@@ -84,5 +84,24 @@ TEST_F(WeatherList, PagesAsTheOtherLists) {
   EXPECT_EQ(Left(Row(6), 4), "WX1 ") << "a page key before the first page shows the first";
 }
 
+// Enter on a line: that station is hooked and shown on the map; the rows
+// above the first line and below the last are no station.
+TEST_F(WeatherList, EnterHooksTheStationOnTheMap) {
+  AddStation("N0WX", "3901.00N/10500.00W_", "220/004t050");
+  AddStation("N0CAR", "3902.00N/10500.00W>", "090/030");
+  AddStation("N0WX2", "3903.00N/10500.00W_", "100/002t060");
+  ShowWeatherList(s);
+  EXPECT_EQ(WeatherEntryUnderCursor(s), -1) << "the cursor starts above the first line";
+  CursorToRow(1);
+  EXPECT_EQ(WeatherEntryUnderCursor(s), 3) << "the second line is the third entry";
+  CursorToRow(0);
+  EXPECT_EQ(WeatherEntryUnderCursor(s), -1) << "below the last line";
+  ShowWeatherList(s);
+  CursorToRow(1);
+  ListEnter(s);
+  EXPECT_EQ(s.core.hookedLine, 3);
+  EXPECT_EQ(s.tables.curPosit, 3);
+}
+
 }  // namespace
 }  // namespace velk
