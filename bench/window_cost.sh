@@ -7,6 +7,10 @@
 # /proc/PID/task/*/schedstat, often enough to count threads that come and go.
 # Needs Xvfb and xdotool (apt-get install xvfb xdotool); for measuring only.
 # Usage: bench/window_cost.sh [VELK_BINARY]   (IDLE_SECONDS=N for longer runs)
+# VELK_VIEW=LAT,LON,RANGE starts the station at that map view instead of the
+# demo's: the densest generated map at its own view is
+# VELK_VIEW=56,96.5,1494 (CANADA.MAP). The home is then made by a short demo
+# run and the station started on it with no TNC.
 set -euo pipefail
 VELK="${1:-build-release/velk}"
 IDLE_SECONDS="${IDLE_SECONDS:-20}"
@@ -77,7 +81,14 @@ main_runs() { local a b c; read -r a b c </proc/"$VELK_PID"/task/"$VELK_PID"/sch
 # The demo's station with no TNC: a configured station on its map, and idle.
 start_station() {
   rm -rf "$WORK/home"
-  SDL_AUDIODRIVER=dummy "$VELK" --demo --tnc none --home "$WORK/home" "$@" >"$WORK/out.txt" 2>&1 &
+  local demo=(--demo)
+  if [ -n "${VELK_VIEW:-}" ]; then
+    SDL_AUDIODRIVER=dummy timeout 4 "$VELK" --demo --headless --tnc none --home "$WORK/home" >/dev/null 2>&1 || true
+    # The seventh line of the configuration holds the map centre and range.
+    sed -i "7s/.*/$VELK_VIEW\r/" "$WORK/home/CFIGTK.VLK"
+    demo=()
+  fi
+  SDL_AUDIODRIVER=dummy "$VELK" "${demo[@]}" --tnc none --home "$WORK/home" "$@" >"$WORK/out.txt" 2>&1 &
   VELK_PID=$!
   sleep 6  # start-up and the first housekeeping turns
   kill -0 "$VELK_PID" 2>/dev/null || { echo "window_cost.sh: the station ended:" >&2; cat "$WORK/out.txt" >&2; exit 1; }

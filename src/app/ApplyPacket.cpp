@@ -10,6 +10,7 @@
 #include "decode/DecodeLine.h"
 #include "lists/StationLine.h"
 #include "decode/ViewScreen.h"
+#include "intake/Intake.h"
 #include "intake/TablePart.h"
 #include "position/Arnav.h"
 #include "position/Nmea.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr Colour kGateFilterColour = Colour::LightRed;
 constexpr double kPingQuietSeconds = 15;
-constexpr double kNewTextToneHz = 1200;
-constexpr double kNewTextToneTicks = 3;
 
 void AnswerPing(Station& s) {
   const MonoTime now = s.Mono();
@@ -53,7 +52,7 @@ void StoreAddressedText(Station& s, const Frame& frame) {
 void ShowReport(Station& s, const Applying& a) {
   if (a.showPositionLine) ShowStationLine(s, *a.out.positRecord, StationLineKind::Position);
   if (a.newText) {
-    s.speaker.Tone(kNewTextToneHz, kNewTextToneTicks);
+    SoundNewText(s);
     if (a.showTextNow) ShowStationLine(s, a.textLine, StationLineKind::Beacon);
   }
   if (a.telemetryText && s.core.screenMode == ScreenMode::Telemetry) TelemetryPage(s, s.traffic.OutLines(), 0);
@@ -137,6 +136,13 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
 
 void ApplyLine(Station& s, const Packet& p, Applying& a) {
   StationTables& t = s.tables;
+  // A packet that only adds to the tables takes the steps the intake takes
+  // behind a prompt (intake/Intake.h), then what they leave is shown.
+  if (TablesOnly(p)) {
+    ApplyToTables(s, p, a);
+    ShowReport(s, a);
+    return;
+  }
   if (const auto* text = std::get_if<TncText>(&p.body)) {
     TerminalThenMap(s, "", text->text);
     return;
@@ -183,6 +189,8 @@ void ApplyLine(Station& s, const Packet& p, Applying& a) {
 }
 
 }  // namespace
+
+void SoundNewText(Station& s) { s.speaker.Tone(kNewTextToneHz, kNewTextToneTicks); }
 
 AppliedPacket ApplyPacket(Station& s, const Packet& packet) {
   s.core.traceText = "In DoRcvPkt";

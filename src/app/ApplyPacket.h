@@ -15,5 +15,9 @@ struct Station;
 
 // Shows the line and applies its packet.
 AppliedPacket ApplyPacket(Station& s, const Packet& packet);
+// The tone of a new station text.
+inline constexpr double kNewTextToneHz = 1200;
+inline constexpr double kNewTextToneTicks = 3;
+void SoundNewText(Station& s);
 
 }  // namespace velk

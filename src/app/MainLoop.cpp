@@ -164,6 +164,11 @@ bool LoopTurn(Station& s) {
     PostPendingFixNow(s);
     worked = true;
   }
+  // What the lines taken in while a prompt waited changed reaches the screen.
+  if (s.intake.pending) {
+    ShowChangesBehindPrompt(s);
+    worked = true;
+  }
   if (TncReady(s)) {
     TncInput(s);
     worked = true;

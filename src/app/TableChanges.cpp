@@ -1,8 +1,13 @@
 // Hands what the table operations changed to the map, the lists and the files.
 #include "app/TableChanges.h"
 
+#include "app/ApplyPacket.h"
+#include "app/TncInput.h"
 #include "core/Station.h"
 #include "lists/StationLine.h"
+#include "stations/Tables.h"
+#include "telemetry/Telemetry.h"
+#include "decode/ViewScreen.h"
 #include "files/Logs.h"
 #include "lists/Lists.h"
 #include "map/Hooked.h"
@@ -40,6 +45,50 @@ void ShowPositChange(Station& s, const PositChange& change) {
   }
   if (mapShown) RedrawStationOnMap(s, change.index);
   if (PositsListShown(s)) RewriteStationRow(s, change.index);
+}
+
+void ShowChangesBehindPrompt(Station& s) {
+  IntakeState& in = s.intake;
+  if (!in.pending) return;
+  StationTables& t = s.tables;
+  for (const std::string& move : in.moves) {
+    // A full history is saved before the move goes in, as in ShowPositChange.
+    if (TrackHistoryFull(t)) SaveHistory(s);
+    AppendTrack(t, move);
+  }
+  const bool mapShown = MapShown(s);
+  const bool listShown = PositsListShown(s);
+  for (const std::string& call10 : in.changed) {
+    // Found again by its call: the entries may have moved since.
+    const std::optional<int> index = FindPosit(t, call10);
+    if (!index) continue;
+    if (mapShown) {
+      EraseStationOnMap(s, *index, in.before[call10]);
+      RedrawStationOnMap(s, *index);
+    }
+    if (listShown) RewriteStationRow(s, *index);
+  }
+  if (s.core.screenMode == ScreenMode::View) {
+    ShowView(s, s.tnc, ViewEntry::Enter);
+  } else {
+    if (in.lastLine.size() > 12) ShowPacketLine(s, 6, in.lastLine);
+    if (in.lastLabelShown) ShowPacketLine(s, 2, in.lastLabel);
+  }
+  if (in.newText) {
+    SoundNewText(s);
+    if (!in.lastText.empty()) ShowStationLine(s, in.lastText, StationLineKind::Beacon);
+  }
+  if (in.telemetryText && s.core.screenMode == ScreenMode::Telemetry) TelemetryPage(s, s.traffic.OutLines(), 0);
+  in.pending = false;
+  in.changed.clear();
+  in.before.clear();
+  in.moves.clear();
+  in.lastLine.clear();
+  in.lastLabel.clear();
+  in.lastLabelShown = false;
+  in.lastText.clear();
+  in.newText = false;
+  in.telemetryText = false;
 }
 
 PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried) {

@@ -16,6 +16,13 @@ struct Station;
 
 // Hands a posted position to the map, the lists and the track history.
 void ShowPositChange(Station& s, const PositChange& change);
+// The screen catches up with what the lines applied while a prompt waited
+// changed (intake/Intake.h), once control is back with the main loop: the
+// moves go into the track history in order, each station that moved is
+// drawn again where it is now, and the bottom row, the prompt line, the
+// VIEW screen or the telemetry page show the newest. One tone for any new
+// station texts among them.
+void ShowChangesBehindPrompt(Station& s);
 // Posts `record` for entry `index` (UpdatePosit) and shows what changed.
 PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried = {});
 // A position report waiting for its course line is posted, and shown on the

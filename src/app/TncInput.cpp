@@ -25,12 +25,6 @@ bool HasControlCharacter(std::string_view text) {
   return false;
 }
 
-void StoreInViewRing(TncState& tnc, const std::string& line) {
-  if (tnc.viewIndex < 0 || tnc.viewIndex >= kViewRingSlots) tnc.viewIndex = 0;
-  tnc.viewRing[static_cast<std::size_t>(tnc.viewIndex)] = line;
-  tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
-}
-
 // The station text of a packet that also carried a position goes to the
 // prompt line unless the posted position has just been written there.
 void ShowPendingBeaconLine(Station& s, const std::string& line, bool positionPosted) {
@@ -39,15 +33,6 @@ void ShowPendingBeaconLine(Station& s, const std::string& line, bool positionPos
   const bool positsShown = IsPositionsList(mode) || s.core.twoPages != 0;
   const bool positionOnPromptLine = positionPosted && positsShown && mode != ScreenMode::Positions && mode != ScreenMode::View;
   if (!positionOnPromptLine) ShowStationLine(s, line, StationLineKind::Beacon);
-}
-
-// A frame heard on the channel starts with its header, "FROM>TO...:"; the
-// TNC's own replies ("cmd:", "UNPROTO was ...") are no channel traffic.
-bool MonitoredFrame(std::string_view line) {
-  const std::size_t gt = line.find('>');
-  if (gt == std::string_view::npos || gt == 0) return false;
-  if (line.substr(0, gt).find_first_of(" :") != std::string_view::npos) return false;
-  return line.find(':', gt) != std::string_view::npos;
 }
 
 void Post(Station& s, int posit, const std::string& record) { PostPosit(s, posit, record); }
@@ -94,9 +79,8 @@ void ProcessTncLine(Station& s, std::string line, LinkKind via) {
   for (;;) {
     // A packet the other link brought a moment ago is shown and logged once.
     if (!TakeLinkLine(s, line, via)) break;
-    StoreInViewRing(s.tnc, line);
+    NoteLineHeard(s.tnc, line);
     s.tnc.flushFixStation = -1;
-    if (MonitoredFrame(line)) ++s.tnc.packetCount;
     AppliedPacket applied = ApplyPacket(s, DecodeLine(line, StationDecodeContext(s)));
     PostDecodedPositions(s, s.tables.curPosit, applied);
     if (applied.nextLine.empty()) break;

@@ -73,6 +73,9 @@ struct CoreState {
   // track history, the log lines scrolling out) wait until this moment
   // before they try again; a save that succeeds clears it.
   std::optional<MonoTime> saveRetryAt;
+  // The track history file the last save made ("" none): the next save of
+  // the same minute takes the name after it.
+  std::string lastHistoryName;
   // A backup that would have replaced a fuller one keeps the old one beside
   // it; what was kept, for the operator at the end of the run ("" none).
   std::string keptBackupNotice;

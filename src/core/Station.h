@@ -30,6 +30,7 @@
 #include "stations/TableState.h"
 #include "telemetry/TelemetryState.h"
 #include "tnc/TncState.h"
+#include "intake/IntakeState.h"
 #include "traffic/TrafficState.h"
 
 namespace velk {
@@ -72,6 +73,7 @@ struct Station {
   PositionState position;  // GPS options, own GPS course, time lock, NMEA log
   SatelliteState sat;      // element sets, satellite positions, the antenna page
   TelemetryState telemetry;  // the definition set the telemetry page was drawn with
+  IntakeState intake;      // what the lines taken in behind a prompt left for the screen
 
 
   // Now on the monotonic clock: what every timer is set from and measured on.

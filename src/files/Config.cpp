@@ -34,7 +34,7 @@ constexpr Colour kNoticeColour = Colour::LightRed;
 constexpr Colour kPromptColour = Colour::Yellow;
 constexpr Colour kTextColour = Colour::White;
 constexpr std::string_view kSuspendNotice =
-    " **| Packets heard while YELLOW-boxed PROMPTS are up are kept, shown after |**";
+    " **| Packets heard behind YELLOW-boxed PROMPTS are listed now, drawn after |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
 constexpr double kFirstRunRange = 128;  // miles: the region around a new station
 // The hot views the file keeps, in file order (lines 42-45).

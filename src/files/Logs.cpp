@@ -21,13 +21,9 @@ constexpr double kFailedSaveRetrySeconds = 60;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-// Writes the lines through the error trap, naming the file for its messages.
-// A missing directory abandons the save; the trap has said so.
-enum class WriteMode { Replace, Append };
-
+// The records as the lines of a file.
 template <typename Records>
-bool WriteLines(FilesContext s, const std::string& placed, const Records& records, int first, int last,
-                WriteMode mode = WriteMode::Replace) {
+std::string LinesText(const Records& records, int first, int last) {
   std::string text;
   for (int i = first; i <= last; ++i) {
     std::string line = RTrim(records[At(i)]);
@@ -38,15 +34,40 @@ bool WriteLines(FilesContext s, const std::string& placed, const Records& record
     std::erase(line, '\0');
     text += line + "\r\n";
   }
+  return text;
+}
+
+// Writes the text through the error trap, naming the file for its messages.
+// A missing directory abandons the save; the trap has said so. A new file's
+// name found taken is no failure: the caller takes another.
+enum class WriteMode { Replace, Append, New };
+enum class Written { Yes, NameTaken, Failed };
+
+Written WriteText(FilesContext s, const std::string& placed, const std::string& text, WriteMode mode) {
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placed;
+  bool taken = false;
   const int number = Trapped(s, [&] {
-    if (mode == WriteMode::Append ? s.dir.AppendFile(placed, text) : s.dir.WriteFile(placed, text)) return 0;
+    const bool done = mode == WriteMode::Append ? s.dir.AppendFile(placed, text)
+                      : mode == WriteMode::New  ? s.dir.WriteNewFile(placed, text)
+                                                : s.dir.WriteFile(placed, text);
+    if (done) return 0;
+    if (mode == WriteMode::New && s.dir.LastError() == StationDir::kErrFileExists) {
+      taken = true;
+      return 0;
+    }
     return s.dir.LastError() != 0 ? s.dir.LastError() : err::DeviceIo;
   });
   s.core.errFileName = shownName;
+  if (taken) return Written::NameTaken;
   if (number != 0) ReportFailedSave(s, placed);
-  return number == 0;
+  return number == 0 ? Written::Yes : Written::Failed;
+}
+
+template <typename Records>
+bool WriteLines(FilesContext s, const std::string& placed, const Records& records, int first, int last,
+                WriteMode mode = WriteMode::Replace) {
+  return WriteText(s, placed, LinesText(records, first, last), mode) == Written::Yes;
 }
 
 // Where a history save goes: the minute's name, or, when a file of that
@@ -56,8 +77,30 @@ bool WriteLines(FilesContext s, const std::string& placed, const Records& record
 // the last: the names never run out and no file is ever replaced.
 struct HistoryTarget {
   std::string name;
-  WriteMode mode = WriteMode::Replace;
+  WriteMode mode = WriteMode::New;
 };
+
+constexpr int kLastHistoryNumber = ('Z' - 'H') * 100 + 99;
+
+std::string NumberedHistoryName(const std::string& base, int n) {
+  return base + static_cast<char>('H' + n / 100) + static_cast<char>('0' + n / 10 % 10) +
+         static_cast<char>('0' + n % 10);
+}
+
+// The name the next save of this minute most likely gets: the one after the
+// name the last save made, or the minute's own. A new file is never put
+// over another, so a guess that is taken costs a look at the directory only.
+HistoryTarget LikelyHistoryName(FilesContext s) {
+  const std::string name = HistoryFileName(s);
+  const std::string base = name.substr(0, name.rfind('.') + 1);
+  const std::string& last = s.core.lastHistoryName;
+  if (last.size() != base.size() + 3 || last.compare(0, base.size(), base) != 0) return {name};
+  if (last == name) return {NumberedHistoryName(base, 1)};
+  const int n = (last[base.size()] - 'H') * 100 + (last[base.size() + 1] - '0') * 10 + (last[base.size() + 2] - '0');
+  if (n < 1 || n > kLastHistoryNumber) return {name};
+  if (n == kLastHistoryNumber) return {last, WriteMode::Append};
+  return {NumberedHistoryName(base, n + 1)};
+}
 
 HistoryTarget FreeHistoryName(FilesContext s) {
   const std::string name = HistoryFileName(s);
@@ -79,14 +122,9 @@ HistoryTarget FreeHistoryName(FilesContext s) {
     highest = std::max(highest, (letter - 'H') * 100 + (tens - '0') * 10 + (units - '0'));
   }
   if (!baseTaken) return {name};
-  auto numbered = [&](int n) {
-    return base + static_cast<char>('H' + n / 100) + static_cast<char>('0' + n / 10 % 10) +
-           static_cast<char>('0' + n % 10);
-  };
-  constexpr int kLast = ('Z' - 'H') * 100 + 99;
   // The names are taken in order: the next one follows the highest taken.
-  if (highest < kLast) return {numbered(highest + 1)};
-  return {numbered(kLast), WriteMode::Append};
+  if (highest < kLastHistoryNumber) return {NumberedHistoryName(base, highest + 1)};
+  return {NumberedHistoryName(base, kLastHistoryNumber), WriteMode::Append};
 }
 
 // An automatic save waits while saves are failing, until its minute is up.
@@ -150,13 +188,23 @@ bool SaveHistory(FilesContext s) {
     // What could not be saved stays in memory for the next try; while saves
     // fail, the track memory drops its oldest moves as new ones come.
     if (RetryWaits(s)) return false;
-    const HistoryTarget target = FreeHistoryName(s);
-    if (s.core.screenMode != ScreenMode::View) {
-      s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + target.name, kNoticeColour);
-    }
     s.traffic.forceFileSave = 0;
-    saved = WriteLines(s, PlaceName("HSTS", target.name), t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1),
-                       target.mode);
+    const std::string text = LinesText(t.TrackHistory, 1, std::min(t.trackCount, t.trackSlots - 1));
+    HistoryTarget target = LikelyHistoryName(s);
+    Written written = Written::NameTaken;
+    // A name found taken (another run's file, or one made since the listing)
+    // sends the save to the next free one; a few tries always find one, as
+    // the last name of a minute takes its saves added.
+    for (int attempt = 0; attempt < 4 && written == Written::NameTaken; ++attempt) {
+      if (attempt > 0) target = FreeHistoryName(s);
+      if (s.core.screenMode != ScreenMode::View) {
+        s.screen.Print(s.core.textRows - 2, 22, " Saving HISTORY " + target.name, kNoticeColour);
+      }
+      written = WriteText(s, PlaceName("HSTS", target.name), text, target.mode);
+    }
+    saved = written == Written::Yes;
+    if (saved) s.core.lastHistoryName = target.name;
+    if (written == Written::NameTaken) ReportFailedSave(s, PlaceName("HSTS", target.name));
     NoteSaveResult(s, saved);
     if (!saved) return false;
   }

@@ -1,7 +1,7 @@
 #include "intake/LinkStep.h"
 
 #include "core/Basic.h"
-#include "core/Station.h"
+#include "stations/TableState.h"
 #include "decode/Gating.h"
 #include "decode/Header.h"
 #include "tnc/Links.h"
@@ -11,12 +11,12 @@ namespace velk {
 namespace {
 
 // The links' times are on the monotonic clock, which never jumps.
-double Now(const Station& s) { return s.Mono().seconds; }
+double Now(const IntakeContext& s) { return s.Mono().seconds; }
 
 // An AEA TNC writes its monitor headers "SRC>DIGI>DEST"; a feed never does.
-bool AeaHops(const Station& s, LinkKind via) { return via == LinkKind::Radio && s.cfg.aeaTnc != 0; }
+bool AeaHops(const IntakeContext& s, LinkKind via) { return via == LinkKind::Radio && s.cfg.aeaTnc != 0; }
 
-void GateRadioLine(Station& s, const std::string& line) {
+void GateRadioLine(IntakeContext s, const std::string& line) {
   GateContext context;
   context.aeaHops = AeaHops(s, LinkKind::Radio);
   context.ownCall = OwnCall(s.tables);
@@ -31,7 +31,7 @@ void GateRadioLine(Station& s, const std::string& line) {
   if (s.feed.port->Write(*gated.line + "\r\n")) ++s.links.gate.toNetwork;
 }
 
-void GateNetworkLine(Station& s, const std::string& line) {
+void GateNetworkLine(IntakeContext s, const std::string& line) {
   GateState& g = s.links.gate;
   const double now = Now(s);
   const PacketHeader h = ParseHeader(line, false);
@@ -50,9 +50,29 @@ void GateNetworkLine(Station& s, const std::string& line) {
   }
 }
 
+void StoreInViewRing(TncState& tnc, const std::string& line) {
+  if (tnc.viewIndex < 0 || tnc.viewIndex >= kViewRingSlots) tnc.viewIndex = 0;
+  tnc.viewRing[static_cast<std::size_t>(tnc.viewIndex)] = line;
+  tnc.viewIndex = (tnc.viewIndex + 1) % kViewRingSlots;
+}
+
+// A frame heard on the channel starts with its header, "FROM>TO...:"; the
+// TNC's own replies ("cmd:", "UNPROTO was ...") are no channel traffic.
+bool MonitoredFrame(std::string_view line) {
+  const std::size_t gt = line.find('>');
+  if (gt == std::string_view::npos || gt == 0) return false;
+  if (line.substr(0, gt).find_first_of(" :") != std::string_view::npos) return false;
+  return line.find(':', gt) != std::string_view::npos;
+}
+
 }  // namespace
 
-bool TakeLinkLine(Station& s, const std::string& line, LinkKind via) {
+void NoteLineHeard(TncState& tnc, const std::string& line) {
+  StoreInViewRing(tnc, line);
+  if (MonitoredFrame(line)) ++tnc.packetCount;
+}
+
+bool TakeLinkLine(IntakeContext s, const std::string& line, LinkKind via) {
   const PacketHeader h = ParseHeader(line, AeaHops(s, via));
   if (!h.valid) return true;  // no packet (a TNC's reply): the decoder knows what to do with it
   const double now = Now(s);

@@ -9,13 +9,15 @@
 #include <string>
 
 #include "core/Link.h"
+#include "intake/IntakeContext.h"
 
 namespace velk {
 
-struct Station;
 
 // False when the line is a duplicate across the links and must not be
 // decoded. `via` is the link it came on.
-bool TakeLinkLine(Station& s, const std::string& line, LinkKind via);
+bool TakeLinkLine(IntakeContext s, const std::string& line, LinkKind via);
+// A line taken: it goes into the view ring, and a monitored frame is counted.
+void NoteLineHeard(TncState& tnc, const std::string& line);
 
 }  // namespace velk

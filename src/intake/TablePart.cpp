@@ -1,7 +1,6 @@
 #include "intake/TablePart.h"
 
 #include "core/Basic.h"
-#include "core/Station.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -18,7 +17,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 // The position of a report: the record waits for the line loop, and the
 // station's text is kept in step.
-void PostPosition(Station& s, const Packet& p, const PositionPost& post, std::string& text, Applying& a) {
+void PostPosition(IntakeContext s, const Packet& p, const PositionPost& post, std::string& text, Applying& a) {
   StationTables& t = s.tables;
   a.textPending = false;
   t.curPosit = FindPosit(t, p.subject).value_or(-1);
@@ -52,7 +51,7 @@ void PostPosition(Station& s, const Packet& p, const PositionPost& post, std::st
 
 // Whatever the report was, a station's text is kept (a position report of a
 // known station leaves its text alone).
-void StoreStationText(Station& s, const std::string& text, Applying& a) {
+void StoreStationText(IntakeContext s, const std::string& text, Applying& a) {
   StationTables& t = s.tables;
   const int b = t.curBeacon;
   if (!a.textPending || b <= 0 || b >= static_cast<int>(t.Beacons.size())) return;
@@ -83,9 +82,9 @@ void StoreStationText(Station& s, const std::string& text, Applying& a) {
 
 }  // namespace
 
-void SetLabel(Station& s, std::string_view label) { s.core.statusLabel = std::string(label); }
+void SetLabel(IntakeContext s, std::string_view label) { s.core.statusLabel = std::string(label); }
 
-void NoteSpaceStation(Station& s, const std::string& call10) {
+void NoteSpaceStation(IntakeContext s, const std::string& call10) {
   if (s.cfg.spaceMode == 0) return;
   int n = static_cast<int>(s.cfg.tncPath.size()) - 5;
   if (n < 2) n = 4;
@@ -94,7 +93,7 @@ void NoteSpaceStation(Station& s, const std::string& call10) {
   }
 }
 
-void RecordHeard(Station& s, const Frame& frame, bool killedObject) {
+void RecordHeard(IntakeContext s, const Frame& frame, bool killedObject) {
   StationTables& t = s.tables;
   const std::optional<int> found = FindBeacon(t, frame.call10);
   if (killedObject && !found) {
@@ -110,7 +109,7 @@ void RecordHeard(Station& s, const Frame& frame, bool killedObject) {
   if (b > 0) CountHeard(t, b);
 }
 
-void MarkPathLength(Station& s, const Frame& frame) {
+void MarkPathLength(IntakeContext s, const Frame& frame) {
   StationTables& t = s.tables;
   const int b = t.curBeacon;
   std::string* record = (b >= 0 && b < static_cast<int>(t.Beacons.size())) ? &t.Beacons[static_cast<std::size_t>(b)].header
@@ -123,7 +122,7 @@ void MarkPathLength(Station& s, const Frame& frame) {
   }
 }
 
-void ApplyReport(Station& s, const Packet& p, const Report& report, char stationSymbol, Applying& a) {
+void ApplyReport(IntakeContext s, const Packet& p, const Report& report, char stationSymbol, Applying& a) {
   SetLabel(s, "VLK:");
   std::string text = report.text;
   if (report.stationSymbol && report.symbolInText < text.size()) text[report.symbolInText] = stationSymbol;
@@ -140,9 +139,7 @@ void ApplyReport(Station& s, const Packet& p, const Report& report, char station
   StoreStationText(s, text, a);
 }
 
-DecodeContext StationDecodeContext(const Station& s) {
-  const StationTables& t = s.tables;
-  const Settings& c = s.cfg;
+DecodeContext StationDecodeContext(const StationTables& t, const Settings& c) {
   DecodeContext ctx;
   ctx.ownCall = OwnCall(t);
   ctx.ownKey = Left(t.Posits[0].record, 10);

@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "decode/Packet.h"
+#include "intake/IntakeContext.h"
 
 namespace velk {
-
-struct Station;
 
 // What applying a packet leaves for the line loop to post once the packet
 // is done with (app/TncInput.h).
@@ -42,22 +41,27 @@ struct Applying {
   bool telemetryText = false;
 };
 
-// What the decoder needs of the station for its next line.
-DecodeContext StationDecodeContext(const Station& s);
+// What the decoder needs of the station for its next line: from its tables
+// and settings, or from anything that holds them by those names.
+DecodeContext StationDecodeContext(const StationTables& t, const Settings& c);
+template <class Holder>
+DecodeContext StationDecodeContext(const Holder& h) {
+  return StationDecodeContext(h.tables, h.cfg);
+}
 
 // The label the bottom row shows for the line under way.
-void SetLabel(Station& s, std::string_view label);
+void SetLabel(IntakeContext s, std::string_view label);
 // The sender is the space station the own path goes through.
-void NoteSpaceStation(Station& s, const std::string& call10);
+void NoteSpaceStation(IntakeContext s, const std::string& call10);
 // Records the station and its path: Beacons entry, header record, heard
 // count. The report of a killed object from a station never heard creates
 // no entry.
-void RecordHeard(Station& s, const Frame& frame, bool killedObject);
+void RecordHeard(IntakeContext s, const Frame& frame, bool killedObject);
 // A position that came over two or more digipeaters tells little about where
 // the station is: its header record is marked. The FILTERS toggle turns the
 // test off.
-void MarkPathLength(Station& s, const Frame& frame);
+void MarkPathLength(IntakeContext s, const Frame& frame);
 // A report: its position waits in `a` for the line loop, its text is stored.
-void ApplyReport(Station& s, const Packet& p, const Report& report, char stationSymbol, Applying& a);
+void ApplyReport(IntakeContext s, const Packet& p, const Report& report, char stationSymbol, Applying& a);
 
 }  // namespace velk

@@ -270,6 +270,19 @@ void Framebuffer::Line(int x1, int y1, int x2, int y2, int colour, std::uint16_t
 
 void Framebuffer::Box(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
   const int c = ScreenColour(colour);
+  const int cellHeight = CellHeight();
+  if (style == 0xFFFF && x1 == 0 && x2 == 639 && y1 >= 0 && y1 % cellHeight == 0 && y2 == y1 + cellHeight - 1 &&
+      y1 / cellHeight < textRows_) {
+    // The frame of one whole text row waits with the row's cells.
+    const int row = y1 / cellHeight;
+    rowFrames_[activePage_][static_cast<std::size_t>(row)] = {true, static_cast<std::uint8_t>(c), generation_ + 1};
+    rowsPending_[activePage_][static_cast<std::size_t>(row)] = true;
+    textPending_[activePage_] = true;
+    penX_ = x2;
+    penY_ = y2;
+    TouchActive();
+    return;
+  }
   StyledLine(x1, y1, x2, y1, c, style);
   StyledLine(x2, y1, x2, y2, c, style);
   StyledLine(x2, y2, x1, y2, c, style);

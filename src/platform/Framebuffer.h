@@ -277,7 +277,18 @@ class Framebuffer {
   mutable std::array<std::vector<std::uint32_t>, 2> drawnCells_;
   mutable std::array<std::array<bool, kMaxRows>, 2> rowsPending_{};  // text rows with cells to draw
   mutable std::array<bool, 2> textPending_{};
-  std::array<std::array<bool, kMaxRows>, 2> cellsOverdrawn_{};  // text rows drawn over by other primitives
+  // Text rows drawn over by other primitives (drawing a row's pending frame sets it too).
+  mutable std::array<std::array<bool, kMaxRows>, 2> cellsOverdrawn_{};
+  // A solid frame round one whole text row (the prompt line's) waits with the
+  // row's cells and is drawn after them: a row printed whole again before
+  // anyone looks covers every pixel of the frame, so a prompt line shown for
+  // each of a burst of packets is drawn once.
+  struct RowFrame {
+    bool pending = false;
+    std::uint8_t colour = 0;
+    std::uint64_t generation = 0;  // the row's generation when the frame was drawn
+  };
+  mutable std::array<std::array<RowFrame, kMaxRows>, 2> rowFrames_{};
   mutable std::array<std::vector<std::uint64_t>, 2> rowGenerations_;
   std::array<std::uint8_t, 350> textRowOfY_{};  // text row (0-based) of each pixel row
   std::uint64_t generation_ = 0;

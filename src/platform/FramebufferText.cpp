@@ -56,6 +56,7 @@ void Framebuffer::ResetTextCells(int page) {
   drawnCells_[page].assign(kColumns * kMaxRows, kBlankCell);
   rowsPending_[page].fill(false);
   cellsOverdrawn_[page].fill(false);
+  rowFrames_[page].fill(RowFrame{});
   textPending_[page] = false;
 }
 
@@ -95,6 +96,12 @@ void Framebuffer::Print(int row, int column, std::string_view text, int foregrou
     if (r > textRows_) break;
     if (r >= 1) {
       const auto textRow = static_cast<std::size_t>(r - 1);
+      if (rowFrames_[page][textRow].pending) {
+        // A print of the whole row covers every pixel of its waiting frame;
+        // any other print goes over the frame as drawn.
+        if (c == 0 && n == static_cast<std::size_t>(kColumns)) rowFrames_[page][textRow].pending = false;
+        else DrawPendingRow(page, static_cast<int>(textRow));
+      }
       if (cellsOverdrawn_[page][textRow]) ForgetDrawnCells(page, static_cast<int>(textRow));
       const std::size_t first = textRow * kColumns + static_cast<std::size_t>(c);
       bool pending = false;
@@ -174,6 +181,22 @@ void Framebuffer::DrawPendingRow(int page, int r) const {
     auto& generations = rowGenerations_[page];
     for (int y = r * cellHeight; y < (r + 1) * cellHeight; ++y)
       generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], generation_);
+  }
+  RowFrame& frame = rowFrames_[page][static_cast<std::size_t>(r)];
+  if (frame.pending) {
+    // Drawn over the cells, as Box draws it.
+    frame.pending = false;
+    const int top = r * cellHeight, bottom = top + cellHeight - 1;
+    std::fill_n(pixels + static_cast<std::size_t>(top) * 640, 640, frame.colour);
+    std::fill_n(pixels + static_cast<std::size_t>(bottom) * 640, 640, frame.colour);
+    for (int y = top + 1; y < bottom; ++y) {
+      pixels[static_cast<std::size_t>(y) * 640] = frame.colour;
+      pixels[static_cast<std::size_t>(y) * 640 + 639] = frame.colour;
+    }
+    auto& generations = rowGenerations_[page];
+    for (int y = top; y <= bottom; ++y)
+      generations[static_cast<std::size_t>(y)] = std::max(generations[static_cast<std::size_t>(y)], frame.generation);
+    cellsOverdrawn_[page][static_cast<std::size_t>(r)] = true;
   }
 }
 

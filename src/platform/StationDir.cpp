@@ -227,6 +227,60 @@ bool StationDir::WriteFile(std::string_view dosName, std::string_view contents) 
   return true;
 }
 
+bool StationDir::WriteNewFile(std::string_view dosName, std::string_view contents) const {
+  const std::optional<std::vector<std::string>> parts = Components(dosName);
+  if (!parts || parts->empty()) return Fail(kErrBadFileName);
+  const std::string& name = parts->back();
+  // The directory part, resolved as any name is ("." is the home itself).
+  std::string dirName;
+  for (std::size_t i = 0; i + 1 < parts->size(); ++i) dirName += (*parts)[i] + "\\";
+  const std::optional<fs::path> dir = Resolve(dirName + ".");
+  if (!dir) return Fail(kErrBadFileName);
+  std::error_code ec;
+  if (!fs::is_directory(*dir, ec)) return Fail(kErrPathNotFound);
+  const fs::path path = *dir / name;
+
+  std::string temp = (*dir / ".velk-tmp-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(kErrDeviceIo, errno);
+  int systemError = 0;
+  auto step = [&systemError](bool done) {
+    if (!done && systemError == 0) systemError = errno;
+    return done;
+  };
+  bool ok = step(::fchmod(fd, 0666 & ~CurrentUmask()) == 0) && step(WriteAll(fd, contents)) && step(::fsync(fd) == 0);
+  ok = step(::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return Fail(kErrDeviceIo, systemError);
+  }
+  // A second name for the complete file, refused when the name is there in
+  // any form (a file, a directory, a link): then the temporary one goes.
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    lastError_ = 0;
+    return true;
+  }
+  const int linkError = errno;
+  if (linkError == EEXIST) {
+    ::unlink(temp.c_str());
+    return Fail(kErrFileExists);
+  }
+  // A file system without second names: the file is made under its own name
+  // only if none is there, and written in place.
+  ::unlink(temp.c_str());
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (out < 0) return errno == EEXIST ? Fail(kErrFileExists) : Fail(kErrDeviceIo, errno);
+  ok = step(WriteAll(out, contents)) && step(::fsync(out) == 0);
+  ok = step(::close(out) == 0) && ok;
+  if (!ok) {
+    ::unlink(path.c_str());
+    return Fail(kErrDeviceIo, systemError);
+  }
+  lastError_ = 0;
+  return true;
+}
+
 std::string StationDir::LastReason() const {
   if (lastError_ == 0) return "";
   if (systemError_ != 0) return std::strerror(systemError_);
@@ -234,6 +288,7 @@ std::string StationDir::LastReason() const {
     case kErrFileNotFound: return "no such file";
     case kErrPathNotFound: return "no such directory";
     case kErrBadFileName: return "not a file name of the station directory";
+    case kErrFileExists: return "a file of that name is already there";
     default: return "input/output error";
   }
 }

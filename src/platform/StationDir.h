@@ -36,6 +36,13 @@ class StationDir {
   std::optional<std::string> ReadFile(std::string_view dosName) const;
   bool WriteFile(std::string_view dosName, std::string_view contents) const;
   bool AppendFile(std::string_view dosName, std::string_view contents) const;
+  // A file that must not be there yet, spelled as given: written in full
+  // beside its place and put there only if nothing of that name is, so no
+  // file is ever replaced. False with LastError 58 when the name is taken.
+  // The directory is found as Resolve finds it; the name itself is not
+  // looked for in other spellings (that would read the whole directory).
+  bool WriteNewFile(std::string_view dosName, std::string_view contents) const;
+  static constexpr int kErrFileExists = 58;
   bool Remove(std::string_view dosName) const;
   bool MakeDir(std::string_view dosName) const;
   // Names (as stored, without directory) matching a DOS pattern such as

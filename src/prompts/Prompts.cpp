@@ -4,7 +4,7 @@
 
 #include "core/Basic.h"
 #include "core/Pointer.h"
-#include "tnc/LineReader.h"
+#include "intake/Intake.h"
 
 namespace velk {
 
@@ -47,8 +47,8 @@ enum class Pointer { Ignored, Answers };
 // takes the lines the link has received, so they are kept for the main loop.
 std::string KeyWithin(PromptsContext s, double seconds, Pointer pointer) {
   const MonoTime deadline = s.Mono() + seconds;
-  for (;;) {
-    HoldLinesWhileWaiting(s);
+  for (WaitTurn turn = WaitTurn::First;; turn = WaitTurn::Next) {
+    ServeLinksWhileWaiting(s, turn);
     std::string key = s.keys.ReadKey();
     if (key.empty() && pointer == Pointer::Answers) key = PointerKey(s);
     if (!key.empty()) return key;
@@ -64,8 +64,8 @@ std::string ReadKeyWithin(PromptsContext s, double seconds) { return KeyWithin(s
 
 void PausePrompt(PromptsContext s, double seconds) {
   const MonoTime deadline = s.Mono() + seconds;
-  while (s.Mono() < deadline && !s.waiter->QuitRequested()) {
-    HoldLinesWhileWaiting(s);
+  for (WaitTurn turn = WaitTurn::First; s.Mono() < deadline && !s.waiter->QuitRequested(); turn = WaitTurn::Next) {
+    ServeLinksWhileWaiting(s, turn);
     s.waiter->WaitUntil(deadline);
   }
 }

@@ -1,10 +1,10 @@
 // The prompts that wait for the operator: the one-key menu prompt on the
 // bottom row, typed answers and yes/no questions on the prompt line, and the
 // waits of text screens for a key. While one waits, the links are still
-// read: every line that comes is taken off the link and kept in order, and
-// the main loop decodes them into the tables and logs as soon as control is
-// back with it, so nothing heard is lost however long the prompt stays up,
-// and the screen under it is brought up to date when it closes.
+// served (intake/Intake.h): every line that comes is taken off the link, the
+// reports go into the tables and the packet log at once, the rest is kept in
+// order for the main loop; nothing heard is lost however long the prompt
+// stays up, and the screen under it is brought up to date when it closes.
 #pragma once
 
 #include <string>

@@ -28,8 +28,10 @@ int AddBeacon(TablesContext s, std::string_view call10);
 void DeleteBeacon(TablesContext s, int index);
 // Appends a 150-character line to AllLog, scrolling when full.
 // The most log lines kept for the next save after they left the ring (a
-// save that keeps failing); past it the oldest go, counted.
-inline constexpr std::size_t kMaxScrolledOutLines = 100000;
+// save that keeps failing); past it the oldest go, counted. As many as the
+// lines kept behind a prompt: one left up five minutes while a feed brings
+// 500 lines a second scrolls 150,000 out before the main loop can save.
+inline constexpr std::size_t kMaxScrolledOutLines = 250000;
 void AppendAll(TablesContext s, std::string_view line);
 
 // Movement result of PositionFilter.

@@ -146,28 +146,34 @@ namespace {
 // One link's complete lines into `held`; `monitoredOnly`: what is no packet
 // (a feed's link prints nothing else the station wants) is left out.
 std::size_t HoldFrom(StationLink& link, std::deque<std::string>& held, bool monitoredOnly) {
-  LineBuffer& rx = link.rxBuffer;
   std::size_t taken = 0;
-  for (;;) {
-    // A full hold leaves the rest where it is (in the port and the system's
-    // buffers): nothing is dropped here, the link only waits.
-    if (held.size() >= kMaxHeldLines) break;
-    if (std::optional<std::string> line = rx.TakeLine()) {
-      std::string text = StripLineNoise(std::move(*line));
-      if (monitoredOnly && !IsMonitoredLine(text)) continue;
-      held.push_back(std::move(text));
-      ++taken;
-      continue;
-    }
-    if (!link.port || link.port->BytesWaiting() == 0) break;
-    const std::string bytes = link.port->ReadAll();
-    if (bytes.empty()) break;
-    rx.Append(bytes);
+  // A full hold leaves the rest where it is (in the port and the system's
+  // buffers): nothing is dropped here, the link only waits.
+  while (held.size() < kMaxHeldLines) {
+    std::optional<std::string> line = TakeWaitingLine(link, monitoredOnly);
+    if (!line) break;
+    held.push_back(std::move(*line));
+    ++taken;
   }
   return taken;
 }
 
 }  // namespace
+
+std::optional<std::string> TakeWaitingLine(StationLink& link, bool monitoredOnly) {
+  LineBuffer& rx = link.rxBuffer;
+  for (;;) {
+    if (std::optional<std::string> line = rx.TakeLine()) {
+      std::string text = StripLineNoise(std::move(*line));
+      if (monitoredOnly && !IsMonitoredLine(text)) continue;
+      return text;
+    }
+    if (!link.port || link.port->BytesWaiting() == 0) return std::nullopt;
+    const std::string bytes = link.port->ReadAll();
+    if (bytes.empty()) return std::nullopt;
+    rx.Append(bytes);
+  }
+}
 
 std::size_t HoldLinesWhileWaiting(LinkContext s) {
   return HoldFrom(s.radio, s.tnc.heldLines, false) + HoldFrom(s.feed, s.feed.heldLines, true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,6 @@
 #include "tnc/TncContext.h"
 
 namespace velk {
-
 
 // Drops control characters from the start of a line: the line feed that
 // follows the previous carriage return and other line noise. A leading STX
@@ -43,11 +43,16 @@ std::string ReadTncReply(LinkContext s, double timeoutSeconds = kLineTimeoutSeco
 // minutes of a feed at 500 lines a second.
 inline constexpr std::size_t kMaxHeldLines = 250000;
 
-// While a prompt or text screen waits for the operator: the lines complete on
+// Where a wait can only keep what comes (the quit question of the TNC's
+// control; the prompts serve the links through the intake): the lines complete on
 // the links are taken off them and kept in s.tnc.heldLines (the radio's)
 // and s.feed.heldLines, in the order they came, for the main loop to decode once control is back with it. A line
 // still arriving stays in the buffer. Returns the number of lines taken.
 std::size_t HoldLinesWhileWaiting(LinkContext s);
+// The next line complete on `link` (read from its port as needed), without
+// its line noise; `monitoredOnly`: what is no packet is passed over. Nothing
+// when no complete line waits.
+std::optional<std::string> TakeWaitingLine(StationLink& link, bool monitoredOnly);
 
 // Drops what the TNC has printed (its echoes and prompts) except monitored
 // frames, which are kept for the decoder; a frame still arriving stays in the

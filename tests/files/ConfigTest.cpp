@@ -146,7 +146,7 @@ TEST_F(ConfigTest, DefaultsAndTheStartUpNotice) {
 
   EXPECT_EQ(s->tables.stampNow, "142130");
   EXPECT_EQ(s->screen.TextRow(s->core.textRows),
-            Pad(" **| Packets heard while YELLOW-boxed PROMPTS are up are kept, shown after |**", 80));
+            Pad(" **| Packets heard behind YELLOW-boxed PROMPTS are listed now, drawn after |**", 80));
 }
 
 TEST_F(ConfigTest, CommandLineChoosesTheFile) {

@@ -160,6 +160,26 @@ TEST_F(LogTest, HistorySavesInOneMinuteEachKeepTheirFile) {
   EXPECT_EQ(ReadHostFile("HSTS/TK052359.HST"), "another run's history\r\n");
 }
 
+// The name after the last save's is taken by a file made meanwhile (another
+// program on the same home): that file stays as it is, the save finds the
+// next free name.
+TEST_F(LogTest, AHistoryFileMadeMeanwhileIsNeverReplaced) {
+  s_.cfg.logOn = -1;
+  const auto save = [&](const std::string& text) {
+    s_.tables.TrackHistory[1] = Pad("W1AA1     052358 " + text, kPositWidth);
+    s_.tables.trackCount = 1;
+    return SaveHistory(s_);
+  };
+  ASSERT_TRUE(save("first"));
+  ASSERT_TRUE(save("second"));
+  std::ofstream(home_ / "HSTS/TK052359.H02", std::ios::binary) << "made meanwhile\r\n";
+  ASSERT_TRUE(save("third"));
+  EXPECT_EQ(ReadHostFile("HSTS/TK052359.HST"), "W1AA1     052358 first\r\n");
+  EXPECT_EQ(ReadHostFile("HSTS/TK052359.H01"), "W1AA1     052358 second\r\n");
+  EXPECT_EQ(ReadHostFile("HSTS/TK052359.H02"), "made meanwhile\r\n");
+  EXPECT_EQ(ReadHostFile("HSTS/TK052359.H03"), "W1AA1     052358 third\r\n");
+}
+
 TEST_F(LogTest, NulBytesAFeedBroughtAreNeverWritten) {
   s_.cfg.logOn = -1;
   const char text[] = ">with\0nul\0";

@@ -72,8 +72,24 @@ TEST(FramebufferTextDrawing, OnDemandDrawingMatchesDrawingAtOnce) {
     int shownPage = fb.VisiblePage();
     std::vector<std::uint64_t> shownRows = fb.RowGenerations(fb.VisiblePage());
     for (int step = 0; step < 3000; ++step) {
-      const int op = pick(0, 99);
-      if (op < 55) {
+      const int op = pick(0, 109);
+      if (op >= 105) {
+        // A whole row printed again, as the prompt line is for every packet.
+        const std::string& text = texts[static_cast<std::size_t>(pick(0, static_cast<int>(texts.size()) - 1))];
+        const int row = pick(1, textRows), fg = pick(0, 15);
+        fb.PrintRow(row, 1, text, fg);
+        model.Print(row, 1, (text + std::string(80, ' ')).substr(0, 80), fg, 0);
+      } else if (op >= 100) {
+        // The frame round one text row (the prompt line's), which waits with
+        // the row's cells.
+        const int row = pick(0, textRows - 1), colour = pick(0, 15), top = row * model.CellHeight();
+        const int bottom = top + model.CellHeight() - 1;
+        fb.Box(0, top, 639, bottom, colour);
+        model.FillBox(0, top, 639, top, colour);
+        model.FillBox(0, bottom, 639, bottom, colour);
+        model.FillBox(0, top, 0, bottom, colour);
+        model.FillBox(639, top, 639, bottom, colour);
+      } else if (op < 55) {
         const std::string& text = texts[static_cast<std::size_t>(pick(0, static_cast<int>(texts.size()) - 1))];
         const int row = pick(1, textRows), column = pick(1, 80);
         const int fg = pick(0, 1) ? 15 : pick(0, 15), bg = pick(0, 3) ? 0 : pick(0, 15);

@@ -134,6 +134,43 @@ TEST_F(StationDirTest, WriteReplacesAndKeepsTheOldFileOnFailure) {
   }
 }
 
+// A new file never goes over anything of its name: a file, a directory, a
+// link (even one that leads nowhere); the directory part resolves as any
+// name does, and no temporary file is left either way.
+TEST_F(StationDirTest, ANewFileNeverReplacesAnything) {
+  fs::create_directories(home_ / "HSTS" / "TAKEN.DIR");
+  Put(home_ / "HSTS" / "TK010101.HST", "another run's");
+  fs::create_symlink(root_ / "outside" / "nothing-yet", home_ / "HSTS" / "TK010101.H02");
+  fs::create_directory_symlink(root_ / "outside", home_ / "OUT");
+  struct Case {
+    const char* name;
+    const char* dosName;
+    bool written;
+    int error;
+  };
+  const Case cases[] = {
+      {"a free name", "HSTS\\TK010101.H01", true, 0},
+      {"the directory in another spelling", "hsts\\TK010101.H03", true, 0},
+      {"a file there", "HSTS\\TK010101.HST", false, StationDir::kErrFileExists},
+      {"a dangling link there", "HSTS\\TK010101.H02", false, StationDir::kErrFileExists},
+      {"a directory there", "HSTS\\TAKEN.DIR", false, StationDir::kErrFileExists},
+      {"no such directory", "NODIR\\X.HST", false, 76},
+      {"a directory outside", "OUT\\X.HST", false, 64},
+      {"no name", "HSTS\\..", false, 64},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dir_.WriteNewFile(c.dosName, "new\r\n"), c.written) << c.name;
+    EXPECT_EQ(dir_.LastError(), c.error) << c.name;
+  }
+  EXPECT_EQ(dir_.ReadFile("HSTS\\TK010101.H01").value_or(""), "new\r\n");
+  EXPECT_EQ(dir_.ReadFile("HSTS\\TK010101.H03").value_or(""), "new\r\n");
+  EXPECT_EQ(dir_.ReadFile("HSTS\\TK010101.HST").value_or(""), "another run's");
+  EXPECT_FALSE(fs::exists(root_ / "outside" / "nothing-yet"));
+  EXPECT_FALSE(fs::exists(root_ / "outside" / "X.HST"));
+  for (const auto& entry : fs::directory_iterator(home_ / "HSTS"))
+    EXPECT_NE(entry.path().filename().string().rfind(".velk-tmp-", 0), 0u) << entry.path();
+}
+
 TEST_F(StationDirTest, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
   struct Row {
     mode_t umask;

@@ -1,7 +1,7 @@
 // Lines heard while a prompt waits for the operator are taken off the link,
-// so a device with a small buffer loses none of them, and the main loop
-// decodes them, in order, into the tables and the packet log once the
-// prompt is answered.
+// so a device with a small buffer loses none of them, and reach the tables
+// and the packet log in order (intake/Intake.h; tests/intake has the lines
+// that wait whole for the main loop).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,6 @@
 #include "core/Station.h"
 #include "prompts/Prompts.h"
 #include "stations/Tables.h"
-#include "app/TncInput.h"
 #include "tnc/LineReader.h"
 
 namespace velk {
@@ -56,7 +55,7 @@ class FeedWhileWaiting : public Waiter {
   bool answered_ = false;
 };
 
-TEST(PromptLink, LinesHeardBehindAPromptAreKeptAndDecodedInOrderWhenItCloses) {
+TEST(PromptLink, LinesHeardBehindAPromptAreTakenInOrderAndNoneLost) {
   struct Row {
     const char* name;
     int lines;
@@ -76,15 +75,16 @@ TEST(PromptLink, LinesHeardBehindAPromptAreKeptAndDecodedInOrderWhenItCloses) {
     EXPECT_EQ(feed.sent_, r.lines) << r.name;
     EXPECT_EQ(tnc.lost, 0u) << r.name << ": the link was not read while the prompt waited";
 
-    // Back in the main loop, the kept lines are decoded a slice a turn.
+    // The station texts were taken in while the prompt waited: nothing is
+    // left for the main loop but the screen's catching up.
+    EXPECT_TRUE(s.tnc.heldLines.empty()) << r.name;
     s.waiter = &s.jumpWaiter;
     int turns = 0;
-    while ((!s.tnc.heldLines.empty() || tnc.BytesWaiting() > 0) && turns < 10000) {
+    while ((!s.tnc.heldLines.empty() || tnc.BytesWaiting() > 0 || s.intake.pending) && turns < 10000) {
       LoopTurn(s);
       ++turns;
     }
     ASSERT_LT(turns, 10000) << r.name;
-    EXPECT_GE(turns, r.lines / static_cast<int>(kHeldLinesPerTurn)) << r.name << ": not taken a slice a turn";
     std::vector<std::string> logged;
     for (int i = 1; i <= s.tables.allCount; ++i) logged.push_back(RTrim(s.tables.AllLog[static_cast<std::size_t>(i)]));
     ASSERT_EQ(logged.size(), static_cast<std::size_t>(r.lines)) << r.name;
