@@ -3,6 +3,8 @@
 // held here as references under the station's own names. Passed by value.
 #pragma once
 
+#include "intake/IntakeState.h"
+
 #include <memory>
 
 #include "core/CoreState.h"
@@ -55,7 +57,8 @@ struct FilesContext {
         map(h.map),
         cfg(h.cfg),
         position(h.position),
-        sat(h.sat) {}
+        sat(h.sat),
+        intake(h.intake) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -79,6 +82,7 @@ struct FilesContext {
   Settings& cfg;
   PositionState& position;
   SatelliteState& sat;
+  IntakeState& intake;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

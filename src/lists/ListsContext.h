@@ -4,6 +4,8 @@
 // references under the station's own names. Passed by value.
 #pragma once
 
+#include "intake/IntakeState.h"
+
 #include <memory>
 
 #include "core/CoreState.h"
@@ -54,7 +56,8 @@ struct ListsContext {
         map(h.map),
         cfg(h.cfg),
         position(h.position),
-        sat(h.sat) {}
+        sat(h.sat),
+        intake(h.intake) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -77,6 +80,7 @@ struct ListsContext {
   Settings& cfg;
   PositionState& position;
   SatelliteState& sat;
+  IntakeState& intake;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

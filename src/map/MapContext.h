@@ -8,6 +8,9 @@
 
 #include "core/CoreState.h"
 #include "core/Link.h"
+#include "core/LinkTraffic.h"
+#include "decode/DecodeState.h"
+#include "intake/IntakeState.h"
 #include "map/MapState.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
@@ -40,9 +43,12 @@ struct MapContext {
         feed(h.feed),
         core(h.core),
         tnc(h.tnc),
+        links(h.links),
         tables(h.tables),
+        decode(h.decode),
         map(h.map),
-        cfg(h.cfg) {}
+        cfg(h.cfg),
+        intake(h.intake) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -56,9 +62,12 @@ struct MapContext {
   StationLink& feed;
   CoreState& core;
   TncState& tnc;
+  LinkTraffic& links;        // with the tables and the decoder's state: a prompt serves the links
   StationTables& tables;
+  DecodeState& decode;
   MapView& map;
   Settings& cfg;
+  IntakeState& intake;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

@@ -5,6 +5,10 @@
 // `s.position.ggaOnly` whether it was handed the station or this.
 #pragma once
 
+#include "intake/IntakeState.h"
+
+#include "core/LinkTraffic.h"
+
 #include <memory>
 
 #include "core/CoreState.h"
@@ -47,7 +51,9 @@ struct PositionContext {
         decode(h.decode),
         map(h.map),
         cfg(h.cfg),
-        position(h.position) {}
+        position(h.position),
+        links(h.links),
+        intake(h.intake) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -66,6 +72,8 @@ struct PositionContext {
   MapView& map;
   Settings& cfg;
   PositionState& position;
+  LinkTraffic& links;
+  IntakeState& intake;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

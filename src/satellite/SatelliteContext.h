@@ -4,6 +4,12 @@
 // routine reads `s.sat.satsLoaded` whether it was handed the station or this.
 #pragma once
 
+#include "intake/IntakeState.h"
+
+#include "decode/DecodeState.h"
+
+#include "core/LinkTraffic.h"
+
 #include <memory>
 
 #include "core/CoreState.h"
@@ -44,7 +50,10 @@ struct SatelliteContext {
         tables(h.tables),
         map(h.map),
         cfg(h.cfg),
-        sat(h.sat) {}
+        sat(h.sat),
+        links(h.links),
+        decode(h.decode),
+        intake(h.intake) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -62,6 +71,9 @@ struct SatelliteContext {
   MapView& map;
   Settings& cfg;
   SatelliteState& sat;
+  LinkTraffic& links;
+  DecodeState& decode;
+  IntakeState& intake;
 
   MonoTime Mono() const { return clock.Mono(); }
 };

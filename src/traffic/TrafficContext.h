@@ -4,6 +4,8 @@
 // under the station's own names. Passed by value: copying it copies references.
 #pragma once
 
+#include "intake/IntakeState.h"
+
 #include <memory>
 
 #include "core/CoreState.h"
@@ -50,7 +52,8 @@ struct TrafficContext {
         traffic(h.traffic),
         map(h.map),
         cfg(h.cfg),
-        position(h.position) {}
+        position(h.position),
+        intake(h.intake) {}
 
   Framebuffer& screen;
   KeyQueue& keys;
@@ -71,6 +74,7 @@ struct TrafficContext {
   MapView& map;
   Settings& cfg;
   PositionState& position;
+  IntakeState& intake;
 
   MonoTime Mono() const { return clock.Mono(); }
 };
