@@ -123,7 +123,7 @@ std::vector<std::string> LineStream(int count, int stations, bool everyLineNewSe
 
 void PrepareStation(Station& s) {
   s.manualClock.Set(40000);
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0OWN"), "221100 "));
   s.tables.stampNow = "221107";
   s.tables.rxStamp = "221107 ";
   s.tables.ownStamp = "@221107z";

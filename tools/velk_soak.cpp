@@ -120,8 +120,8 @@ bool MakeHome(const fs::path& home, const fs::path& from) {
   s.dir.SetHome(home);
   velk::LoadConfigDefaults(s, "");
   s.cfg.ownCall = "N0SOAK   ";
-  s.tables.Posits[0].record = velk::NewPositRecord(velk::Call10("N0SOAK"), s.tables.rxStamp);
-  s.tables.Beacons[0].record = velk::NewBeaconRecord(velk::Call10("N0SOAK"), s.tables.rxStamp, "Soak station");
+  s.tables.Posits[0].record = velk::ReadPositRecord(velk::NewPositRecord(velk::Call10("N0SOAK"), s.tables.rxStamp));
+  s.tables.Beacons[0].record = velk::ReadBeaconRecord(velk::NewBeaconRecord(velk::Call10("N0SOAK"), s.tables.rxStamp, "Soak station"));
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM1:";
   s.cfg.logOn = -1;

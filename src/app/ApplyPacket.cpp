@@ -84,7 +84,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   if (const auto* query = std::get_if<Query>(&p.body)) {
     if (query->kind == Query::Kind::General) {
       AnswerQuery(s, QuerySpread::General, query->line, query->headerEnd);
-    } else if (Col(t.Posits[0].record, 44) == '_') {
+    } else if (t.Posits[0].record.symbolCode == '_') {
       // Weather stations answer a weather query with their position report.
       s.traffic.positNext = s.Mono() + Rnd(s.core.random) * 30;
     }
@@ -103,7 +103,7 @@ void ApplyContent(Station& s, const Packet& p, Applying& a) {
   RecordHeard(s, frame, p.killed);
   MarkPathLength(s, frame);
   if (frame.idDestination && t.curBeacon >= 0) {
-    const std::string text = RTrim(Mid(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 18));
+    const std::string text = RTrim(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record.text);
     if (Right(text, 3) != "NEW") {
       SetLabel(s, "ID: ");
       return;
@@ -153,7 +153,7 @@ void ApplyLine(Station& s, const Packet& p, Applying& a) {
     SetLabel(s, "LN2:");
     t.curPosit = fix;
     std::string call10;
-    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) call10 = Left(t.Posits[static_cast<std::size_t>(fix)].record, 10);
+    if (fix >= 0 && fix < static_cast<int>(t.Posits.size())) call10 = t.Posits[static_cast<std::size_t>(fix)].record.call10;
     a.out.positRecord = DoNmea(s, sentence->line, 0, call10);
     return;
   }

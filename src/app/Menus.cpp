@@ -119,7 +119,7 @@ void InputsMenu(Station& s) {
   } else if (answer == "M") {
     EnterOwnPosition(s);
   } else if (answer == "P") {
-    PhgEntry(s, 1, s.tables.Posits[0].record);
+    EditRecordText(s.tables.Posits[0].record, [&s](std::string& text) { PhgEntry(s, 1, text); });
   }
 }
 

@@ -154,7 +154,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   }
   const std::string backupNotice = s.cfg.reloadBackup ? std::string() : BackupThereNotice(s);
   if (s.cfg.ownGps1 || s.cfg.ownGps2) {
-    SetMid(s.tables.Posits[0].record, 26, "0000.00N/00000.00");
+    SetNoPosition(s.tables.Posits[0].record);
     ShowPositsList(s);
     c.mapPageValid = false;
   } else if (!s.cfg.reloadBackup) {

@@ -36,7 +36,7 @@ void ShowPositChange(Station& s, const PositChange& change) {
   if (!change.posted) return;
   StationTables& t = s.tables;
   const bool mapShown = MapShown(s);
-  if (mapShown) EraseStationOnMap(s, change.index, change.before);
+  if (mapShown) EraseStationOnMap(s, change.index, change.before.View(), change.beforeMark, change.beforeCarried);
   if (change.moved) {
     // A full history is saved before the move goes in, so the saved file
     // ends with the move before this one.
@@ -54,7 +54,7 @@ void ShowChangesBehindPrompt(Station& s) {
   for (const std::string& move : in.moves) {
     // A full history is saved before the move goes in, as in ShowPositChange.
     if (TrackHistoryFull(t)) SaveHistory(s);
-    AppendTrack(t, move);
+    AppendTrack(t, ReadPositRecord(move));
   }
   const bool mapShown = MapShown(s);
   const bool listShown = PositsListShown(s);
@@ -63,7 +63,8 @@ void ShowChangesBehindPrompt(Station& s) {
     const std::optional<int> index = FindPosit(t, call10);
     if (!index) continue;
     if (mapShown) {
-      EraseStationOnMap(s, *index, in.before[call10]);
+      const PositEntry& before = in.before[call10];
+      EraseStationOnMap(s, *index, PositText(before.record).View(), before.mark, before.carried);
       RedrawStationOnMap(s, *index);
     }
     if (listShown) RewriteStationRow(s, *index);
@@ -93,7 +94,7 @@ void ShowChangesBehindPrompt(Station& s) {
 
 PositChange PostPosit(Station& s, int index, const std::string& record, const CarriedValues& carried) {
   s.tables.curPosit = index;
-  const PositChange change = UpdatePosit(s.tables, index, record, carried);
+  const PositChange change = UpdatePosit(s.tables, index, ReadPositRecord(record), carried);
   ShowPositChange(s, change);
   return change;
 }
@@ -102,7 +103,7 @@ void PostPendingFixNow(Station& s) {
   const std::optional<int> station = TakePendingFix(s);
   if (!station) return;
   PostPosit(s, *station, s.tnc.pendingFixRec);
-  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(*station)].record, StationLineKind::Position);
+  ShowStationLine(s, WritePositRecord(s.tables.Posits[static_cast<std::size_t>(*station)].record), StationLineKind::Position);
 }
 
 void PlaceObject(Station& s) {

@@ -208,10 +208,12 @@ std::string Pad(std::string_view text, int width) {
   return out;
 }
 
-std::string RTrim(std::string_view s) {
+std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
+
+std::string_view RTrimView(std::string_view s) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
+  return s.substr(0, n);
 }
 
 std::string LTrim(std::string_view s) {

@@ -27,6 +27,8 @@ void SetMid(std::string& s, int position, std::string_view text);
 // LEFT$(text + SPACE$(width), width): blank-padded or cut to width.
 std::string Pad(std::string_view text, int width);
 std::string RTrim(std::string_view s);
+// The same, seen in place.
+std::string_view RTrimView(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string Upper(std::string_view s);
 // INSTR(start, s, what): 1-based position of what in s from start, 0 when absent.

@@ -142,13 +142,17 @@ WeatherValues ReadWeather(std::string_view text) {
   return w;
 }
 
-void ReadExtensions(PositRecord& r) {
+namespace {
+
+// The extensions from the course place on: `tail` is the course place and
+// the comment as one text.
+void ReadExtensionsOf(PositRecord& r, std::string_view tail) {
   const std::string& c = r.courseText;
   if (c.size() == 7 && c[3] == '/') {
     // A weather station's "DDD/SSS" is its wind, and dots there (no wind
     // reading) leave the other values standing.
     if (r.symbolCode == '_') {
-      r.weather = ReadWeather(std::string_view(c + r.comment));
+      r.weather = ReadWeather(tail);
     } else {
       r.course = ReadNumber(std::string_view(c).substr(0, 3));
       r.speed = ReadNumber(std::string_view(c).substr(4, 3));
@@ -160,10 +164,16 @@ void ReadExtensions(PositRecord& r) {
   } else if (c.size() == 7 && c.compare(0, 3, "RNG") == 0) {
     r.rangeMiles = ReadNumber(std::string_view(c).substr(3));
   }
-  r.altitudeFeet = ReadAltitude(c + r.comment);
+  r.altitudeFeet = ReadAltitude(tail);
 }
 
+}  // namespace
+
+void ReadExtensions(PositRecord& r) { ReadExtensionsOf(r, r.courseText + r.comment); }
+
 PositRecord ReadPositRecord(std::string_view record) {
+  // Columns short of the 80 read as blanks.
+  if (record.size() < static_cast<std::size_t>(kPositWidth)) return ReadPositRecord(Pad(record, kPositWidth));
   using L = PositLayout;
   PositRecord r;
   r.call10 = FieldText(record, L::call);
@@ -185,7 +195,8 @@ PositRecord ReadPositRecord(std::string_view record) {
   r.lat = place.lat;
   r.lon = place.lon;
 
-  ReadExtensions(r);
+  // The course place and the comment stand side by side in the columns.
+  ReadExtensionsOf(r, ColumnsOf(record, L::course.column, L::course.width + L::comment.width));
   return r;
 }
 
@@ -237,29 +248,38 @@ CarriedValues CarriedOf(const PositRecord& r) {
   return v;
 }
 
-std::string WritePositRecord(const PositRecord& r) {
-  // Written into one buffer of the record's width: every report heard passes here.
-  std::string out;
-  out.reserve(static_cast<std::size_t>(kPositWidth) + r.comment.size() + r.courseText.size());
-  const auto put = [&out](std::string_view text, std::size_t width) {
-    const std::size_t n = std::min(text.size(), width);
-    out.append(text.substr(0, n));
-    out.append(width - n, ' ');
+PositText::PositText(const PositRecord& r) {
+  // Written straight into the record's width: every report heard passes here.
+  std::size_t at = 0;
+  const auto append = [this, &at](std::string_view text) {
+    const std::size_t n = std::min(text.size(), sizeof text_ - at);
+    std::copy_n(text.data(), n, text_ + at);
+    at += n;
   };
+  const auto put = [this, &at, &append](std::string_view text, std::size_t width) {
+    const std::size_t end = std::min(at + width, sizeof text_);
+    append(text.substr(0, std::min(text.size(), width)));
+    std::fill(text_ + at, text_ + end, ' ');
+    at = end;
+  };
+  const auto one = [&append](char c) { append(std::string_view(&c, 1)); };
   put(r.call10, 10);
   put(r.rxStamp, 7);
-  out += r.type;
+  one(r.type);
   put(r.packetTime, 6);
-  out += r.packetZone;
+  one(r.packetZone);
   put(r.latText, 8);
-  out += r.symbolTable;
+  one(r.symbolTable);
   put(r.lonText, 9);
-  out += r.symbolCode;
-  if (r.comment.empty()) out += r.courseText;
+  one(r.symbolCode);
+  if (r.comment.empty()) append(r.courseText);
   else put(r.courseText, 7);
-  out += r.comment;
-  out.resize(static_cast<std::size_t>(kPositWidth), ' ');
-  return out;
+  append(r.comment);
+  std::fill(text_ + at, text_ + sizeof text_, ' ');
 }
+
+std::string WritePositRecord(const PositRecord& r) { return std::string(PositText(r).View()); }
+
+void RereadPositRecord(PositRecord& r) { r = ReadPositRecord(PositText(r).View()); }
 
 }  // namespace velk

@@ -4,6 +4,7 @@
 // files read it back with ReadPositRecord instead of counting columns.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ struct PhgValues {
   int height = 0;       // digit 0-9 (or beyond, as sent)
   int gain = 0;         // digit 0-9
   int directivity = 0;  // digit 0-9
+  bool operator==(const PhgValues&) const = default;
 };
 
 struct PositRecord {
@@ -86,6 +88,8 @@ struct PositRecord {
   WeatherValues weather;
   char overlay = 0;              // an overlay character sent in the table place (the record shows "\\")
   std::optional<DaoValues> dao;  // a "!DAO!" extension (applied to lat and lon, taken out of the comment)
+
+  bool operator==(const PositRecord&) const = default;
 };
 
 // The values a decoded record carries beyond its columns.
@@ -120,6 +124,31 @@ PositPlace ReadPositPlace(std::string_view record);
 void ReadExtensions(PositRecord& r);
 // The 80-column text of a record (its texts; the numbers are not re-read).
 std::string WritePositRecord(const PositRecord& r);
+// After its texts were changed: every field as ReadPositRecord reads the
+// record's 80 columns (texts padded or cut to their columns, the numbers
+// read from them again).
+void RereadPositRecord(PositRecord& r);
+
+// Edits a record through its 80-column text, for the editors that still
+// work on columns; the fields are read back from the text.
+template <class Edit>
+void EditRecordText(PositRecord& r, Edit edit) {
+  std::string text = WritePositRecord(r);
+  edit(text);
+  r = ReadPositRecord(text);
+}
+
+// The 80 columns of a record written into a buffer of their own, without
+// an allocation: for the drawing, which reads a record's text as it runs.
+class PositText {
+ public:
+  PositText() { std::fill(text_, text_ + sizeof text_, ' '); }
+  explicit PositText(const PositRecord& r);
+  std::string_view View() const { return std::string_view(text_, sizeof text_); }
+
+ private:
+  char text_[80];
+};
 
 // A latitude "DDMM.mmN" or longitude "DDDMM.mmW" text with up to four
 // trailing digits blanked (position ambiguity); nullopt when it is not a

@@ -134,14 +134,14 @@ struct Reader {
     if (!Room(t.beaconCount, t.maxBeacons - 1)) return;
     ++t.beaconCount;
     const int i = t.beaconCount;
-    t.Beacons[At(i)].record = Pad(rest, kBeaconWidth);
+    t.Beacons[At(i)].record = ReadBeaconRecord(rest);
     // The file's first l line is the saving station's own beacon.
-    if (i == 1 && Left(t.Beacons[1].record, 9) == Left(t.Beacons[0].record, 9)) {
+    if (i == 1 && Left(t.Beacons[1].record.call10, 9) == Left(t.Beacons[0].record.call10, 9)) {
       t.beaconCount = 0;
-      t.Beacons[1].record = std::string(kBeaconWidth, ' ');
+      t.Beacons[1].record = BeaconRecord{};
       return;
     }
-    t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
+    t.Beacons[At(i)].header = HeaderRecord{};
     t.Beacons[At(i)].heard = {};
   }
 
@@ -154,7 +154,7 @@ struct Reader {
     std::string record = Pad(rest, kPositWidth);
     // Uplinking does not resume after a reload.
     if (record[17] == '+') record[17] = '*';
-    t.Posits[At(i)].record = record;
+    t.Posits[At(i)].record = ReadPositRecord(record);
     t.Posits[At(i)].carried = {};
     t.Posits[At(i)].mark = 0;
     t.Posits[At(i)].objNext = MonoTime{};
@@ -310,7 +310,7 @@ struct Reader {
 void EmptyTables(FilesContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
-  for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = std::string(kHeaderWidth, ' ');
+  for (int i = 1; i <= t.beaconCount; ++i) t.Beacons[At(i)].header = HeaderRecord{};
   t.beaconCount = 0;
   t.positCount = 0;
   t.allCount = 0;
@@ -476,7 +476,7 @@ std::string BackupText(FilesContext s) {
   Put(out, 'c',
       PrintLine().Num(s.map.mapCentreLat).Text(",").Num(s.map.mapCentreLon).Text(",").Num(s.map.viewRange).Line());
   const int beacons = Bounded(t.beaconCount, 0, std::min(t.beaconSlots, t.heardColumns) - 1);
-  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(t.Beacons[At(i)].record));
+  for (int i = 0; i <= beacons; ++i) Put(out, 'l', RTrim(WriteBeaconRecord(t.Beacons[At(i)].record)));
   for (int i = 1; i <= Bounded(m.outCount, 0, kOutMsgSlots - 1); ++i) {
     Put(out, 's', m.outMsg[At(i)]);
     // The line's outcome follows it; a reader that does not know the kind
@@ -489,7 +489,7 @@ std::string BackupText(FilesContext s) {
   }
   for (int i = 1; i <= Bounded(m.inCount, 0, kInMsgSlots - 1); ++i) Put(out, 't', m.inMsg[At(i)]);
   for (int i = 1; i <= Bounded(t.positCount, 0, t.positSlots - 1); ++i) {
-    Put(out, 'p', RTrim(t.Posits[At(i)].record));
+    Put(out, 'p', RTrim(PositText(t.Posits[At(i)].record).View()));
     // What the report carried beyond the record follows it.
     if (t.Posits[At(i)].carried.Any()) Put(out, 'v', CarriedValuesText(t.Posits[At(i)].carried));
   }
@@ -508,7 +508,7 @@ std::string BackupText(FilesContext s) {
     return counts.Line() + ", 999";
   };
   Put(out, 'h', std::string(kHoursLabel) + "," + heardRow(0));
-  for (int i = 1; i <= beacons; ++i) Put(out, 'h', Left(t.Beacons[At(i)].record, 10) + "," + heardRow(i));
+  for (int i = 1; i <= beacons; ++i) Put(out, 'h', t.Beacons[At(i)].record.call10 + "," + heardRow(i));
   return out;
 }
 

@@ -60,8 +60,14 @@ std::string OneLine(std::string_view text) {
 template <class V>
 void ConfigLayout(FilesContext s, V& v) {
   Settings& c = s.cfg;
-  v.Begin(1, Style::Printed), v.Record(s.tables.Posits[0].record, kPositWidth), v.End();
-  v.Begin(2, Style::Printed), v.Record(s.tables.Beacons[0].record, kBeaconWidth), v.End();
+  // The own position record is line 1 as its 80-column text.
+  std::string ownRecord = WritePositRecord(s.tables.Posits[0].record);
+  v.Begin(1, Style::Printed), v.Record(ownRecord, kPositWidth), v.End();
+  s.tables.Posits[0].record = ReadPositRecord(ownRecord);
+  // The own beacon is line 2 as its 150-column text.
+  std::string ownBeacon = WriteBeaconRecord(s.tables.Beacons[0].record);
+  v.Begin(2, Style::Printed), v.Record(ownBeacon, kBeaconWidth), v.End();
+  s.tables.Beacons[0].record = ReadBeaconRecord(ownBeacon);
   v.Begin(3, Style::Printed), v.Text(c.mapListName), v.End();
   v.Begin(4, Style::Data), v.Text(c.tncPortName), v.Text(c.linkKind), v.End();
   v.Begin(5, Style::Data), v.Flag(c.aeaTnc), v.Flag(c.beaconInMinutes), v.End();
@@ -403,8 +409,8 @@ ConfigProblem ReadConfigText(FilesContext s, std::string_view contents) {
   }
   const int read = r.LinesRead();
   if (read >= 1) {
-    SetField(s.tables.Posits[0].record, PositLayout::rxTime, s.tables.stampNow);
-    s.cfg.ownCall = Pad(Mid(s.tables.Posits[0].record, 1, 9), 9);
+    SetReceivedTime(s.tables.Posits[0].record, s.tables.stampNow);
+    s.cfg.ownCall = Pad(Left(s.tables.Posits[0].record.call10, 9), 9);
   }
   // Places outside the globe (a damaged line) are no places: they keep their
   // defaults, and the problem is reported when nothing else was.
@@ -533,7 +539,12 @@ void AskOwnPlace(Station& s) {
     if (answer.empty() || s.core.quit || s.waiter->QuitRequested()) return;
     if (const std::optional<OwnPlace> place = ParseOwnPlace(answer)) {
       const std::string text = PlaceText(place->lat, place->lonWest);
-      s.tables.Posits[0].record = Pad(Left(s.tables.Posits[0].record, 25) + text + Mid(s.tables.Posits[0].record, 44), kPositWidth);
+      // Latitude, table and longitude (the text is always 18 characters).
+      PositRecord& own = s.tables.Posits[0].record;
+      own.latText = text.substr(0, 8);
+      own.symbolTable = text[8];
+      own.lonText = text.substr(9, 9);
+      RereadPositRecord(own);
       s.cfg.ownLat = Single(place->lat);
       s.cfg.ownLon = Single(place->lonWest);
       s.cfg.mapCentreLat = s.map.mapCentreLat = s.cfg.ownLat;
@@ -572,18 +583,20 @@ void AskSymbolAndComment(Station& s) {
   }
   std::string comment = RTrim(LTrim(InputPrompt(s, "Your position comment (" + std::string(kDefaultComment) + ")? ")));
   if (comment.empty()) comment = std::string(kDefaultComment);
-  std::string& own = s.tables.Posits[0].record;
-  own = Pad(own, kPositWidth);
-  own[static_cast<std::size_t>(PositLayout::symTable.column - 1)] = symbol[0];
-  own[static_cast<std::size_t>(PositLayout::symCode.column - 1)] = symbol[1];
-  own = Pad(Left(own, PositLayout::symCode.column) + OneLine(comment), kPositWidth);
+  PositRecord& own = s.tables.Posits[0].record;
+  own.symbolTable = symbol[0];
+  own.symbolCode = symbol[1];
+  // The comment from the course place on, the rest blanked.
+  SetCourseAndComment(own, Pad(OneLine(comment), kPositWidth - PositLayout::symCode.column));
 }
 
 void AskOwnCallsign(Station& s) {
   const std::string call = AskCallsign(s);
   s.cfg.ownCall = call;
-  s.tables.Posits[0].record = Pad(call + Mid(s.tables.Posits[0].record, 10), kPositWidth);
-  s.tables.Beacons[0].record = Pad(call + Mid(s.tables.Beacons[0].record, 10), kBeaconWidth);
+  EditRecordText(s.tables.Posits[0].record,
+                 [&call](std::string& record) { record = Pad(call + Mid(record, 10), kPositWidth); });
+  EditBeaconRecordText(s.tables.Beacons[0].record,
+                       [&call](std::string& record) { record = Pad(call + Mid(record, 10), kBeaconWidth); });
 }
 
 void NewUserSetup(Station& s) {
@@ -622,10 +635,9 @@ void NewUserSetup(Station& s) {
   // The stamps follow the clock setting just chosen.
   MakeStamps(s);
   const std::string head = call + " " + s.tables.rxStamp + s.tables.ownStamp;
-  s.tables.Posits[0].record = Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment),
-                           kPositWidth);
-  s.tables.Beacons[0].record =
-      Pad(head + "VELK " + std::string(kVersionText) + " on line.", kBeaconWidth);
+  s.tables.Posits[0].record = ReadPositRecord(
+      Pad(head + "0000.00N/00000.00W" + std::string(kDefaultSymbol) + std::string(kDefaultComment), kPositWidth));
+  s.tables.Beacons[0].record = ReadBeaconRecord(head + "VELK " + std::string(kVersionText) + " on line.");
 
   c.mapCentreLat = 0;
   c.mapCentreLon = 0;

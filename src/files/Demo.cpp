@@ -13,11 +13,10 @@ std::string PrepareDemoConfig(FilesContext s) {
   // An operator in downtown Denver, where the bundled traffic is.
   const std::string call = "KD0OPR";
   s.cfg.ownCall = Pad(call, 9);
-  s.tables.Posits[0].record = Pad(Call10(call) + s.tables.rxStamp + s.tables.ownStamp +
-                               "3944.50N/10459.00W-000/000VELK demo station",
-                           kPositWidth);
+  s.tables.Posits[0].record = ReadPositRecord(
+      Call10(call) + s.tables.rxStamp + s.tables.ownStamp + "3944.50N/10459.00W-000/000VELK demo station");
   s.tables.Beacons[0].record =
-      NewBeaconRecord(Call10(call), s.tables.rxStamp, s.tables.ownStamp + "VELK " + std::string(kVersionText) + " on line.");
+      NewBeacon(Call10(call), s.tables.rxStamp, s.tables.ownStamp + "VELK " + std::string(kVersionText) + " on line.");
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM1:";
   s.cfg.ownLat = 39.741667;

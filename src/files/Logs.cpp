@@ -210,7 +210,7 @@ bool SaveHistory(FilesContext s) {
   }
   // The history starts again from where every station is now.
   const int posits = std::clamp(t.positCount, 0, t.trackSlots - 1);
-  for (int i = 1; i <= posits; ++i) t.TrackHistory[At(i)] = t.Posits[At(i)].record;
+  for (int i = 1; i <= posits; ++i) t.TrackHistory[At(i)] = WritePositRecord(t.Posits[At(i)].record);
   t.trackCount = posits;
   s.speaker.Bell();
   return saved;

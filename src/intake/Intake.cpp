@@ -76,11 +76,16 @@ void PostBehindPrompt(IntakeContext s, int index, const std::string& record, con
   IntakeState& in = s.intake;
   if (index < 0 || index >= static_cast<int>(t.Posits.size())) return;
   t.curPosit = index;
-  const PositChange change = UpdatePosit(t, index, record, carried);
+  const PositChange change = UpdatePosit(t, index, ReadPositRecord(record), carried);
   if (!change.posted) return;
-  const std::string call10 = Left(t.Posits[static_cast<std::size_t>(index)].record, 10);
-  if (in.before.emplace(call10, change.before).second) in.changed.push_back(call10);
-  if (change.moved) in.moves.push_back(t.Posits[static_cast<std::size_t>(index)].record);
+  const std::string call10 = t.Posits[static_cast<std::size_t>(index)].record.call10;
+  PositEntry before;
+  before.record = ReadPositRecord(change.before.View());
+  before.mark = change.beforeMark;
+  before.carried = change.beforeCarried;
+  if (in.before.emplace(call10, std::move(before)).second) in.changed.push_back(call10);
+  // The track history keeps the records' text.
+  if (change.moved) in.moves.push_back(WritePositRecord(t.Posits[static_cast<std::size_t>(index)].record));
 }
 
 // One line complete on a link while a prompt waits; false when it is to be

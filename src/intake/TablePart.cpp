@@ -7,10 +7,6 @@ namespace velk {
 
 namespace {
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
@@ -29,16 +25,17 @@ void PostPosition(IntakeContext s, const Packet& p, const PositionPost& post, st
   if (t.curPosit == -1) t.curPosit = AddPosit(s, p.subject);
   const int b = t.curBeacon;
   if (b > 0 && b < static_cast<int>(t.Beacons.size())) {
-    std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
-    const std::string_view stored = WithoutTrailingBlanks(beacon);
-    if (EndsWith(stored, "NEW")) {
+    BeaconRecord& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
+    if (BeaconEndsWith(beacon, "NEW")) {
       // A station that has sent nothing else yet: its stamp and comment
       // become its text.
       text = post.stampText + post.comment;
       a.textPending = true;
     }
     // The same comment as the station's last text: only its time is new.
-    if (trimmed.empty() || EndsWith(stored, trimmed)) SetMid(beacon, 11, t.stampNow);
+    if (trimmed.empty() || BeaconEndsWith(beacon, trimmed)) {
+      beacon.rxStamp = Left(t.stampNow, 6) + beacon.rxStamp.substr(std::min<std::size_t>(6, t.stampNow.size()));
+    }
   }
   a.showPositionLine = s.core.screenMode == ScreenMode::View;
   // A Mic-E emergency raises the alarm the operator sets on a station: it
@@ -55,28 +52,28 @@ void StoreStationText(IntakeContext s, const std::string& text, Applying& a) {
   StationTables& t = s.tables;
   const int b = t.curBeacon;
   if (!a.textPending || b <= 0 || b >= static_cast<int>(t.Beacons.size())) return;
-  std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
+  BeaconRecord& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
   // Trailing blanks do not count on either side: the stored record keeps
   // none, so a text ending in a blank would be new on every repeat.
-  const std::string received = RTrim(text);
-  const int n = static_cast<int>(received.size());
-  const bool sameText = received == Right(RTrim(beacon), n);
+  const bool sameText = BeaconEndsWith(beacon, WithoutTrailingBlanks(text));
   SetLabel(s, "BCN:");
   // The slot keeps its own key: after an object was relabelled, the subject
   // is the object's name, but the text belongs to the station that sent it.
-  beacon = NewBeaconRecord(Left(beacon, 10), t.rxStamp, text);
+  beacon = NewBeacon(beacon.call10, t.rxStamp, text);
   if (!sameText) {
-    AppendAll(s, beacon);
+    // The log line and the screen take the record's text.
+    const std::string line = WriteBeaconRecord(beacon);
+    AppendAll(s, line);
     SetLabel(s, "New:");
     a.newText = true;
     if (a.positionPending && s.core.screenMode != ScreenMode::View) {
-      a.out.beaconLine = beacon;
+      a.out.beaconLine = line;
     } else {
       a.showTextNow = true;
-      a.textLine = beacon;
+      a.textLine = line;
     }
   }
-  const std::string stored = Mid(beacon, 18);
+  const std::string& stored = beacon.text;
   a.telemetryText = Left(stored, 2) == "T#" || Left(stored, 7) == "SPRE_TE";
 }
 
@@ -103,22 +100,22 @@ void RecordHeard(IntakeContext s, const Frame& frame, bool killedObject) {
   const int b = found ? *found : AddBeacon(s, frame.call10);
   t.curBeacon = b;
   if (b < 0 || b >= static_cast<int>(t.Beacons.size())) return;
-  std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
-  header = NewHeaderRecord(Col(header, 1), frame.rawHeader);
-  if (frame.heardDirect) SetMid(header, 1, "*");
+  HeaderRecord& header = t.Beacons[static_cast<std::size_t>(b)].header;
+  header = NewHeader(header.pathMark, frame.rawHeader);
+  if (frame.heardDirect) header.pathMark = '*';
   if (b > 0) CountHeard(t, b);
 }
 
 void MarkPathLength(IntakeContext s, const Frame& frame) {
   StationTables& t = s.tables;
   const int b = t.curBeacon;
-  std::string* record = (b >= 0 && b < static_cast<int>(t.Beacons.size())) ? &t.Beacons[static_cast<std::size_t>(b)].header
-                                                                            : nullptr;
+  HeaderRecord* header =
+      (b >= 0 && b < static_cast<int>(t.Beacons.size())) ? &t.Beacons[static_cast<std::size_t>(b)].header : nullptr;
   if (frame.pathTooLong) {
     SetLabel(s, "SKP:");
-    if (record) SetMid(*record, 1, ".");
-  } else if (record && Col(*record, 1) != '*') {
-    SetMid(*record, 1, " ");
+    if (header) header->pathMark = '.';
+  } else if (header && header->pathMark != '*') {
+    header->pathMark = ' ';
   }
 }
 
@@ -142,7 +139,7 @@ void ApplyReport(IntakeContext s, const Packet& p, const Report& report, char st
 DecodeContext StationDecodeContext(const StationTables& t, const Settings& c) {
   DecodeContext ctx;
   ctx.ownCall = OwnCall(t);
-  ctx.ownKey = Left(t.Posits[0].record, 10);
+  ctx.ownKey = t.Posits[0].record.call10;
   ctx.ownFramesEcho = t.stationMode == 0;
   ctx.fixAwaitsCourse = t.pendingFixStation != -1;
   ctx.filters.directOnly = c.directOnly != 0;

@@ -76,11 +76,17 @@ void RedrawKeepingCursor(ListsContext s) {
 }
 
 // The last entry 0..count whose first characters equal the prefix, -1 none.
+// The key and the day and time heard of an entry of either table.
+std::string_view CallOf(const PositEntry& e) { return e.record.call10; }
+std::string_view CallOf(const BeaconEntry& e) { return e.record.call10; }
+std::string TimeOf(const PositEntry& e) { return Left(e.record.rxStamp, 6); }
+std::string TimeOf(const BeaconEntry& e) { return Left(e.record.rxStamp, 6); }
+
 template <typename Table>
 int LastWithPrefix(const Table& table, int count, const std::string& prefix) {
   int found = -1;
   for (int i = 0; i <= count && i < static_cast<int>(table.size()); ++i) {
-    if (Upper(Left(table[static_cast<std::size_t>(i)].record, static_cast<int>(prefix.size()))) == prefix) found = i;
+    if (Upper(Left(CallOf(table[static_cast<std::size_t>(i)]), static_cast<int>(prefix.size()))) == prefix) found = i;
   }
   return found;
 }
@@ -160,8 +166,7 @@ void BeaconHookedMenu(Station& s) {
   const int b = CursorEntry(s);
   if (!ValidBeacon(t, b)) return;
   t.curBeacon = b;
-  const std::string beacon = t.Beacons[static_cast<std::size_t>(b)].record;
-  const std::string call10 = Left(beacon, 10);
+  const std::string call10 = t.Beacons[static_cast<std::size_t>(b)].record.call10;
   const int posit = FindPosit(t, call10).value_or(-1);
   t.curPosit = posit;
   if (posit >= 0) ShowHooked(s, posit);
@@ -176,7 +181,7 @@ void BeaconHookedMenu(Station& s) {
     if (posit >= 0) CentreOn(s, posit);
   } else if (key == "A") {
     t.curBeacon = b;
-    ShowAllOnlyFrom(s, beacon);
+    ShowAllOnlyFrom(s, call10);
   } else if (key == "C") {
     if (posit >= 0) {
       CentreOn(s, posit);
@@ -272,7 +277,7 @@ std::vector<int> OrderByReceiveTime(const Table& records, int last) {
   std::vector<int> order(static_cast<std::size_t>(last) + 1);
   for (int k = 0; k <= last; ++k) order[static_cast<std::size_t>(k)] = k;
   std::vector<std::string> times(order.size());
-  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = Mid(records[static_cast<std::size_t>(k)].record, 11, 6);
+  for (int k = 1; k <= last; ++k) times[static_cast<std::size_t>(k)] = TimeOf(records[static_cast<std::size_t>(k)]);
   std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
     return times[static_cast<std::size_t>(a)] < times[static_cast<std::size_t>(b)];
   });
@@ -338,7 +343,7 @@ void FindStation(Station& s) {
       s.core.hookedLine = p;
       CentreOn(s, p);
     } else {
-      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record, 9), 41), Colour::White);
+      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record.call10, 9), 41), Colour::White);
       ShowBeaconLines(s, b);
     }
     return;

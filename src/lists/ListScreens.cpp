@@ -135,7 +135,7 @@ void OnlyFrom(ListsContext s, std::string_view record) {
   const double rh = Rh(s.core);
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), Colour::LightGreen);
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
-                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record, 9)
+                                ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record.call10, 9)
                                 : Left(record, 9);
   // The box replaces the ALL title, so its text goes too.
   TitleText(s, 2, 1, std::string(80, ' '), Colour::LightGreen);
@@ -214,9 +214,9 @@ void ShowAll(ListsContext s) {
   ClampCounts(t);
   const int hooked = s.core.hookedLine;
   if (hooked >= 0 && hooked <= t.positCount) {
-    const std::string& record = t.Posits[static_cast<std::size_t>(hooked)].record;
-    t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
-    ShowAllOnlyFrom(s, record);
+    const std::string& call10 = t.Posits[static_cast<std::size_t>(hooked)].record.call10;
+    t.curBeacon = FindBeacon(t, call10).value_or(-1);
+    ShowAllOnlyFrom(s, call10);
     return;
   }
   AllTitle(s);
@@ -259,7 +259,8 @@ void ShowLatest(ListsContext s) {
   BeginPage(s, start, t.beaconCount);
   int row = kFirstListRow;
   for (int i = start; i <= s.lists.pageEnd && row <= kLastListRow; ++i) {
-    const std::string& record = t.Beacons[static_cast<std::size_t>(i)].record;
+    // The rows are the records' text.
+    const std::string record = WriteBeaconRecord(t.Beacons[static_cast<std::size_t>(i)].record);
     if (full) {
       const std::string line = RTrim(record);
       Line(s, row, line);
@@ -314,11 +315,13 @@ std::string CourseAndComment(std::string_view record, const std::optional<int>& 
 
 std::string PositsListLine(ListsContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return std::string();
+  // The row is the record's text with the mark after the call.
   const PositEntry& entry = s.tables.Posits[static_cast<std::size_t>(index)];
-  const std::string& record = entry.record;
+  const PositText text(entry.record);
+  const std::string_view record = text.View();
   std::string line = Pad(Left(record, 9), 9) + PositsMark(s, index) + Pad(Mid(record, 11, 34), 34) +
                      CourseAndComment(record, entry.carried.altitudeFeet);
-  if (s.feed.port && index > 0) line = WithHeardOnMark(s.links.heard, line, Left(record, 9));
+  if (s.feed.port && index > 0) line = WithHeardOnMark(s.links.heard, line, Left(entry.record.call10, 9));
   return line;
 }
 
@@ -358,10 +361,10 @@ void ShowHeard(ListsContext s) {
   Line(s, 4, via ? Pad(hours, 77) + "VIA" : hours);
   // Entry i sits on row i - start + 6; on the first page the own entry's row stays empty.
   for (int i = std::max(start, 1); i <= s.lists.pageEnd; ++i) {
-    const std::string& record = t.Beacons[static_cast<std::size_t>(i)].record;
-    std::string line = Pad(Left(record, 10), 10);
+    const BeaconRecord& record = t.Beacons[static_cast<std::size_t>(i)].record;
+    std::string line = record.call10;
     for (int slot = newest; slot >= oldest; --slot) line += HeardCount(HeardAt(t, slot, i));
-    Line(s, i - start + 6, via ? WithHeardOnMark(s.links.heard, line, Left(record, 9)) : line);
+    Line(s, i - start + 6, via ? WithHeardOnMark(s.links.heard, line, Left(record.call10, 9)) : line);
   }
   s.lists.listCursorX = kHeardCursorX;
   ResetListCursor(s);
@@ -381,7 +384,8 @@ void ShowDigis(ListsContext s) {
   BeginPage(s, start, t.beaconCount);
   int row = kFirstListRow;
   for (int i = start; i <= s.lists.pageEnd; ++i, ++row) {
-    const std::string& header = t.Beacons[static_cast<std::size_t>(i)].header;
+    // The row is the header record's text.
+    const std::string header = WriteHeaderRecord(t.Beacons[static_cast<std::size_t>(i)].header);
     const int gt = Instr(header, ">");
     if (gt == 0) continue;
     Line(s, row, Pad(Left(header, gt - 1), 10) + RTrim(Mid(header, gt, 49)));
@@ -406,7 +410,7 @@ void ShowJustList(ListsContext s) {
   s.lists.pageEnd = t.positCount;
   int row = kFirstListRow;
   for (int i = 0; i <= t.positCount && row <= kLastListRow; ++i) {
-    if (!SymbolShown(Col(t.Posits[static_cast<std::size_t>(i)].record, 44), filter)) continue;
+    if (!SymbolShown(t.Posits[static_cast<std::size_t>(i)].record.symbolCode, filter)) continue;
     Line(s, row++, PositsListLine(s, i));
   }
   PromptLine(s, " Just the selected station or object types are shown...", Colour::Yellow);
@@ -450,14 +454,14 @@ void ShowOwnBeaconLine(ListsContext s) {
   // The own entry is the first row of the first page of the LATEST list;
   // on any other page or screen there is nothing to rewrite.
   if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
-  s.screen.Print(kFirstListRow, 1, Pad(Left(s.tables.Beacons[0].record, 80), 80), Colour::White);
+  s.screen.Print(kFirstListRow, 1, Pad(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 80), 80), Colour::White);
 }
 
 void RewritePositsLine(Station& s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != ScreenMode::Positions) {
-    ShowStationLine(s, t.Posits[static_cast<std::size_t>(index)].record, StationLineKind::Position);
+    ShowStationLine(s, WritePositRecord(t.Posits[static_cast<std::size_t>(index)].record), StationLineKind::Position);
     return;
   }
   // Only a line of the page on screen is rewritten; the title and the foot
@@ -482,7 +486,7 @@ void RewriteStationRow(Station& s, int index) {
   if (s.core.screenMode == ScreenMode::Positions) return RewritePositsLine(s, index);
   const int before = s.tables.curPosit;
   s.tables.curPosit = index;
-  ShowStationLine(s, s.tables.Posits[static_cast<std::size_t>(index)].record, StationLineKind::Position);
+  ShowStationLine(s, WritePositRecord(s.tables.Posits[static_cast<std::size_t>(index)].record), StationLineKind::Position);
   s.tables.curPosit = before;
 }
 

@@ -102,8 +102,9 @@ void ShowWeatherList(ListsContext s) {
   int row = kFirstListRow;
   for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
     const PositEntry& e = t.Posits[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])];
-    const std::string line = Pad(WeatherListLine(e.record, WeatherOf(e)), 80);
-    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, FieldText(e.record, PositLayout::call)) : line,
+    // The row is cut from the record's text.
+    const std::string line = Pad(WeatherListLine(PositText(e.record).View(), WeatherOf(e)), 80);
+    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, e.record.call10) : line,
                    kText);
   }
   if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText);

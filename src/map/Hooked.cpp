@@ -92,8 +92,9 @@ void ShowBeaconLines(MapContext s, int b) {
     s.screen.Print(rows - 1, 1, std::string(80, ' '), kTextColour);
     return;
   }
-  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(Mid(t.Beacons[static_cast<std::size_t>(b)].record, 18), 74), 80), kTextColour);
-  const std::string& header = t.Beacons[static_cast<std::size_t>(b)].header;
+  s.screen.Print(rows - 1, 1, Pad(" Bcn:" + Left(t.Beacons[static_cast<std::size_t>(b)].record.text, 74), 80), kTextColour);
+  // The path is shown as the header record's text.
+  const std::string header = WriteHeaderRecord(t.Beacons[static_cast<std::size_t>(b)].header);
   const int gt = Instr(header, ">");
   if (gt > 0) s.screen.Print(rows - 3, 18, Mid(header, gt, 24), kTextColour);
   s.screen.Print(rows - 3, 8, std::string(1, Col(header, 1)), kTextColour);
@@ -111,7 +112,7 @@ void ShowHooked(MapContext s, int i) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (!ValidPosit(t, i)) return;
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
+  const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
   const DecodedPosit p = DecodePosit(record);
   if (p.lat != 0 || p.lon != 0) {
     // The cursor goes where the symbol is drawn, precision and all.
@@ -129,11 +130,12 @@ void ShowHooked(MapContext s, int i) {
   const int rows = s.core.textRows;
   s.screen.Print(rows - 3, 1, hooked ? " Hooked " : " Cursr@ ", colour);
   HookCircle(s, colour);
-  s.screen.Print(rows - 3, 9, Pad(Left(record, 9), 9) + std::string(24, ' '), kTextColour);
-  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(record, 18), 75), kTextColour);
+  // The call, then the record's text from its type on.
+  s.screen.Print(rows - 3, 9, Pad(Left(record.call10, 9), 9) + std::string(24, ' '), kTextColour);
+  s.screen.Print(rows - 2, 1, " Pos:" + Pad(Mid(PositText(record).View(), 18), 75), kTextColour);
   const CarriedValues& carried = t.Posits[static_cast<std::size_t>(i)].carried;
   ShowValueLines(s, HookedValueLines(carried.altitudeFeet, carried.weather));
-  t.curBeacon = FindBeacon(t, Left(record, 10)).value_or(-1);
+  t.curBeacon = FindBeacon(t, record.call10).value_or(-1);
   ShowBeaconLines(s, t.curBeacon);
   if (hooked) {
     FramedRow(s, rows, 1, kHookedCmds, Colour::Yellow);

@@ -376,6 +376,12 @@ void PlotStation(MapContext s, double& highlight, std::string_view recordIn, boo
   Trace(s, "Finished PlotStation");
 }
 
+void PlotStation(MapContext s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
+                 double discColour, PlotMode mode, const CarriedValues& carried) {
+  // The drawing reads the record's text, written on the stack.
+  PlotStation(s, highlight, PositText(record).View(), alwaysShow, filter, discColour, mode, carried);
+}
+
 void PlotAllStations(MapContext s) {
   // Every station is drawn from its record now: an erase held back is moot.
   s.map.plot.erasePending = -1;
@@ -438,23 +444,25 @@ void DrawPendingErase(MapContext s) {
 
 }  // namespace
 
-void EraseStationOnMap(MapContext s, int index, const PositEntry& before) {
+void EraseStationOnMap(MapContext s, int index, std::string_view beforeRecord, int beforeMark,
+                       const CarriedValues& beforeCarried) {
   if (index < 0 || index >= s.tables.positSlots) return;
   PlotState& plot = s.map.plot;
   DrawPendingErase(s);
   // Held until the new report is drawn: a report that looks as the last one
   // did leaves the map as it is.
   plot.erasePending = index;
-  plot.eraseRecord = before.record;
-  plot.eraseMark = before.mark;
-  plot.eraseCarried = before.carried;
+  plot.eraseRecord.assign(beforeRecord);
+  plot.eraseMark = beforeMark;
+  plot.eraseCarried = beforeCarried;
 }
 
 void RedrawStationOnMap(MapContext s, int index) {
   if (index < 0 || index >= s.tables.positSlots) return;
   const auto i = static_cast<std::size_t>(index);
   PlotState& plot = s.map.plot;
-  if (plot.erasePending == index && !RedrawNeeded(s, index, plot.eraseRecord, s.tables.Posits[i].record)) {
+  if (plot.erasePending == index &&
+      !RedrawNeeded(s, index, plot.eraseRecord, PositText(s.tables.Posits[i].record).View())) {
     plot.erasePending = -1;
     return;
   }
@@ -487,8 +495,8 @@ void DfDiscPlot(MapContext s) {
   // stronger ones stay visible on top of them.
   for (int strength = 0; strength <= 9; ++strength) {
     for (int i = 0; i <= last; ++i) {
-      const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
-      const std::string code = PhgCode(record, Col(record, 44)).code;
+      const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
+      const std::string code = PhgCode(PositText(record).View(), record.symbolCode).code;
       if (code.rfind("DFS", 0) != 0 || Val(Mid(code, 4, 1)) != strength) continue;
       t.curPosit = i;
       double highlight = 0;

@@ -47,6 +47,9 @@ std::string PlotPhgCode(std::string_view record);
 // of a minute, its overlay character is drawn on the symbol.
 void PlotStation(MapContext s, double& highlight, std::string_view record, bool alwaysShow,
              std::string_view filter, double discColour, PlotMode mode, const CarriedValues& carried = {});
+// The same from a table entry's record.
+void PlotStation(MapContext s, double& highlight, const PositRecord& record, bool alwaysShow, std::string_view filter,
+                 double discColour, PlotMode mode, const CarriedValues& carried = {});
 
 // Draws every station record, the own station (0) first.
 void PlotAllStations(MapContext s);
@@ -66,7 +69,8 @@ void StepHookedStation(MapContext s, int step);
 // stored (`before`), leaving the mark of a previous place (map on screen).
 // The erase is held until RedrawStationOnMap, which drops it when the
 // station looks as it did.
-void EraseStationOnMap(MapContext s, int index, const PositEntry& before);
+void EraseStationOnMap(MapContext s, int index, std::string_view beforeRecord, int beforeMark,
+                       const CarriedValues& beforeCarried);
 // Draws Posits[index].record at its position, re-centring the view first when it is
 // the tracked station and it left the view.
 void RedrawStationOnMap(MapContext s, int index);

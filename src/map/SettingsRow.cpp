@@ -43,7 +43,7 @@ void StatusLine(MapContext s) {
   f.otherFilterOff = c.otherFilter == 0;
   f.gridInTo = c.gridInToFilter != 0;
   f.fade = c.fadeOn != 0;
-  f.statusText = Mid(s.tables.Beacons[0].record, BeaconLayout::text.column);
+  f.statusText = s.tables.Beacons[0].record.text;
   const int row = s.core.textRows - 1;
   // A notice the operator must read (a save that failed or succeeded) keeps
   // the row until the next key.

@@ -64,16 +64,17 @@ std::string GridSqPlot(PositionContext s) {
 
 void OwnGridBeacon(PositionContext s) {
   StationTables& t = s.tables;
-  std::string& beacon = t.Beacons[0].record;
-  std::string& posit = t.Posits[0].record;
+  BeaconRecord& beacon = t.Beacons[0].record;
+  PositRecord& posit = t.Posits[0].record;
   if (s.cfg.gridMode != 0) {
     const std::string field = "@" + GridSqPlot(s) + "]";
-    SetMid(beacon, 18, field);
-    SetMid(posit, 18, field);
-    SetMid(posit, 45, Mid(beacon, 26));
+    // The locator stands where the stamp does, the beacon text after it.
+    SetBeaconText(beacon, 0, field);
+    SetOwnStamp(posit, field);
+    SetCourseAndComment(posit, beacon.text.substr(std::min<std::size_t>(8, beacon.text.size())));
   } else {
-    SetMid(beacon, 18, t.ownStamp);
-    SetMid(posit, 18, t.ownStamp);
+    SetBeaconText(beacon, 0, t.ownStamp);
+    SetOwnStamp(posit, t.ownStamp);
   }
 }
 

@@ -161,9 +161,9 @@ void AltitudeSentence(PositionContext s, std::string_view line, int c, int pos) 
   if (std::toupper(static_cast<unsigned char>(Col(line, at.pos))) == 'M') a *= kFeetPerMetre;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
-  record = Pad(record, kPositWidth);
-  SetMid(record, 70, AltitudeField(a));
+  // The altitude stands at column 70 of the record's text.
+  EditRecordText(t.Posits[static_cast<std::size_t>(i)].record,
+                 [a](std::string& record) { SetMid(record, 70, AltitudeField(a)); });
 }
 
 int HexDigit(char ch) {
@@ -271,9 +271,9 @@ char NmeaSymbol(PositionContext s) {
   StationTables& t = s.tables;
   const int i = t.curPosit;
   if (i < 0 || i >= static_cast<int>(t.Posits.size())) return '/';
-  const std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
-  if (i == 0) return Col(record, 44);
-  const std::string call = Left(record, 10);
+  const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
+  if (i == 0) return record.symbolCode;
+  const std::string& call = record.call10;
   int n = 0;
   const int dash = Instr(call, "-");
   if (dash > 0) {
@@ -288,8 +288,8 @@ char NmeaSymbol(PositionContext s) {
   // this runs for every GPS sentence heard.
   const int b = FindBeacon(t, call).value_or(-1);
   if (b >= 0 && b < static_cast<int>(t.Beacons.size())) {
-    const std::string& beacon = t.Beacons[static_cast<std::size_t>(b)].record;
-    if (Col(beacon, 18) == '{' && Col(beacon, 20) == '}') symbol = Col(beacon, 19);
+    const std::string& text = t.Beacons[static_cast<std::size_t>(b)].record.text;
+    if (Col(text, 1) == '{' && Col(text, 3) == '}') symbol = Col(text, 2);
   }
   return symbol;
 }

@@ -15,21 +15,25 @@ constexpr double kFineThreshold = 0.005;   // about 30 feet
 constexpr double kBeamLifeSeconds = 10800;
 constexpr std::string_view kBeamCanceledText = "Beam heading canceled after 3 hours";
 
-// A report with these characters among its type, time and position columns
+// A report with these characters among its type, time and position fields
 // was damaged on the way.
-bool CorruptedPosition(std::string_view record) {
-  for (int c = 18; c <= 43; ++c) {
-    const char ch = Col(record, c);
-    if (ch == '%' || ch == '&') return true;
-  }
-  return false;
+bool CorruptedPosition(const PositRecord& r) {
+  const auto damaged = [](char ch) { return ch == '%' || ch == '&'; };
+  const auto damagedText = [](std::string_view text) {
+    return text.find_first_of("%&") != std::string_view::npos;
+  };
+  return damaged(r.type) || damagedText(r.packetTime) || damaged(r.packetZone) || damagedText(r.latText) ||
+         damaged(r.symbolTable) || damagedText(r.lonText);
 }
+
+// The first `n` characters of a field.
+std::string_view Head(const std::string& field, std::size_t n) { return std::string_view(field).substr(0, n); }
 
 }  // namespace
 
 bool TrackHistoryFull(const StationTables& t) { return t.trackCount >= t.trackSaveAt; }
 
-void AppendTrack(StationTables& t, const std::string& record) {
+void AppendTrack(StationTables& t, const PositRecord& record) {
   // When the save could not empty the history (a disk error, or no history
   // file yet), the oldest move is dropped so the table never overflows.
   if (t.trackCount >= t.trackSaveAt) {
@@ -43,22 +47,24 @@ void AppendTrack(StationTables& t, const std::string& record) {
   }
   if (t.trackCount < 0) t.trackCount = 0;
   ++t.trackCount;
-  t.TrackHistory[static_cast<std::size_t>(t.trackCount)] = record;
+  // The history keeps the records' text: it is saved as it stands.
+  t.TrackHistory[static_cast<std::size_t>(t.trackCount)] = WritePositRecord(record);
 }
 
-double PositionFilter(StationTables& t, int index, std::string_view newRecord) {
+double PositionFilter(StationTables& t, int index, const PositRecord& newRecord) {
   if (index < 0 || index >= t.positSlots) return kMoved;
-  const std::string& stored = t.Posits[static_cast<std::size_t>(index)].record;
+  const PositRecord& stored = t.Posits[static_cast<std::size_t>(index)].record;
   double result = t.finePosFilter != 0 ? kFineThreshold : kCoarseThreshold;
-  const char symbol = Col(newRecord, 44);
+  const char symbol = newRecord.symbolCode;
   if (t.finePosFilter != 0 && (symbol == '_' || symbol == 'W' || symbol == '\\')) result = kMoved;
   if (result != kMoved) {
-    if (std::fabs(Val(Mid(newRecord, 26, 7)) - Val(Mid(stored, 26, 7))) > result) {
+    // The latitude's DDMM.mm and the longitude's DDDMM.mm, as numbers.
+    if (std::fabs(Val(Head(newRecord.latText, 7)) - Val(Head(stored.latText, 7))) > result) {
       result = kMoved;
-    } else if (std::fabs(Val(Mid(newRecord, 35, 8)) - Val(Mid(stored, 35, 8))) > result) {
+    } else if (std::fabs(Val(Head(newRecord.lonText, 8)) - Val(Head(stored.lonText, 8))) > result) {
       result = kMoved;
-    } else if (RTrim(Mid(newRecord, 52)) != RTrim(Mid(stored, 52))) {
-      // Both sides trimmed: the stored record is blank-padded to 80 columns.
+    } else if (RTrimView(newRecord.comment) != RTrimView(stored.comment)) {
+      // Both sides trimmed: the stored comment is blank-padded to its columns.
       result = kMoved;
     }
   }
@@ -66,27 +72,28 @@ double PositionFilter(StationTables& t, int index, std::string_view newRecord) {
   return result;
 }
 
-PositChange UpdatePosit(StationTables& t, int index, std::string_view newRecord, const CarriedValues& carried) {
+PositChange UpdatePosit(StationTables& t, int index, PositRecord record, const CarriedValues& carried) {
   ClampCounts(t);
   PositChange change;
   change.index = index;
   const int i = index;
   if (i < 0 || i > t.positCount || i >= t.positSlots) return change;
-  const std::string record = Pad(newRecord, kPositWidth);
   if (CorruptedPosition(record)) return change;
 
   const double result = PositionFilter(t, i, record);
   change.posted = true;
-  change.before = t.Posits[static_cast<std::size_t>(i)];
+  change.before = PositText(t.Posits[static_cast<std::size_t>(i)].record);
+  change.beforeMark = t.Posits[static_cast<std::size_t>(i)].mark;
+  change.beforeCarried = t.Posits[static_cast<std::size_t>(i)].carried;
   change.moved = result == kMoved;
 
-  std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
-  const char storedType = Col(stored, 18);
+  PositRecord& stored = t.Posits[static_cast<std::size_t>(i)].record;
+  const char storedType = stored.type;
   // In MASTER and SLAVE mode received reports never overwrite own uplinked objects.
   if (t.stationMode == 0 || (storedType != '+' && storedType != '_')) {
     // A record that arrives under another name (a relabelled object) moves its key.
-    if (stored.compare(0, 10, record, 0, 10) != 0) t.positIndex.MarkStale();
-    stored = record;
+    if (stored.call10 != record.call10) t.positIndex.MarkStale();
+    stored = std::move(record);
     t.Posits[static_cast<std::size_t>(i)].carried = carried;
   }
   return change;
@@ -112,7 +119,9 @@ void HourTick(TablesContext s) {
   }
 
   if (t.beamSetTime && s.Mono() - *t.beamSetTime > kBeamLifeSeconds) {
-    SetMid(t.Posits[0].record, 45, kBeamCanceledText);
+    // The notice takes the course place and the comment after it (the
+    // comment's last column stays).
+    SetCourseAndComment(t.Posits[0].record, kBeamCanceledText);
     t.beamSetTime.reset();
   }
 

@@ -100,6 +100,72 @@ std::string NewBeaconRecord(std::string_view call10, std::string_view rxStamp, s
   return Pad(r, kBeaconWidth);
 }
 
+std::string WriteBeaconRecord(const BeaconRecord& r) {
+  // Written straight into one buffer: a new text of every station heard passes here.
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kBeaconWidth));
+  const auto put = [&out](std::string_view text, int width) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t n = std::min(text.size(), w);
+    out.append(text.substr(0, n));
+    out.append(w - n, ' ');
+  };
+  put(r.call10, BeaconLayout::call.width);
+  put(r.rxStamp, BeaconLayout::rxStamp.width);
+  put(r.text, BeaconLayout::text.width);
+  return out;
+}
+
+BeaconRecord ReadBeaconRecord(std::string_view text) {
+  BeaconRecord r;
+  r.call10 = Pad(Mid(text, BeaconLayout::call.column, BeaconLayout::call.width), BeaconLayout::call.width);
+  r.rxStamp = Pad(Mid(text, BeaconLayout::rxStamp.column, BeaconLayout::rxStamp.width), BeaconLayout::rxStamp.width);
+  r.text = Pad(Mid(text, BeaconLayout::text.column, BeaconLayout::text.width), BeaconLayout::text.width);
+  return r;
+}
+
+BeaconRecord NewBeacon(std::string_view call10, std::string_view rxStamp, std::string_view text) {
+  BeaconRecord r;
+  r.call10 = Pad(call10, BeaconLayout::call.width);
+  r.rxStamp = Pad(rxStamp, BeaconLayout::rxStamp.width);
+  r.text = Pad(text, BeaconLayout::text.width);
+  return r;
+}
+
+std::string WriteHeaderRecord(const HeaderRecord& r) {
+  return std::string(1, r.pathMark) + Pad(r.header, HeaderLayout::header.width);
+}
+
+HeaderRecord ReadHeaderRecord(std::string_view text) {
+  HeaderRecord r;
+  r.pathMark = text.empty() ? ' ' : text[0];
+  r.header = Pad(Mid(text, HeaderLayout::header.column, HeaderLayout::header.width), HeaderLayout::header.width);
+  return r;
+}
+
+HeaderRecord NewHeader(char pathMark, std::string_view rawHeader) {
+  HeaderRecord r;
+  r.pathMark = pathMark;
+  r.header = Pad(rawHeader, HeaderLayout::header.width);
+  return r;
+}
+
+bool BeaconEndsWith(const BeaconRecord& r, std::string_view tail) {
+  const std::string_view text = RTrimView(r.text);
+  const auto endsWith = [](std::string_view s, std::string_view t) {
+    return s.size() >= t.size() && s.substr(s.size() - t.size()) == t;
+  };
+  // Within the text (the usual case), no need to look at the whole line.
+  if (!text.empty() && tail.size() <= text.size()) return endsWith(text, tail);
+  return endsWith(RTrimView(WriteBeaconRecord(r)), tail);
+}
+
+void SetBeaconText(BeaconRecord& r, std::size_t at, std::string_view part) {
+  if (at >= r.text.size()) return;
+  const std::size_t n = std::min(part.size(), r.text.size() - at);
+  r.text.replace(at, n, part.substr(0, n));
+}
+
 std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
   std::string r(1, pathMark);
   r += rawHeader;
@@ -107,7 +173,13 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader) {
   return Pad(r, kHeaderWidth);
 }
 
-std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0].record, 9)); }
+std::string OwnCall(const StationTables& t) { return RTrim(Left(t.Posits[0].record.call10, 9)); }
+
+PositRecord BlankPositRecord() {
+  // Read once: every entry of a table starts as a copy.
+  static const PositRecord blank = ReadPositRecord(std::string(kPositWidth, ' '));
+  return blank;
+}
 
 bool IsOwnCallsign(std::string_view call) {
   const std::size_t dash = call.find('-');
@@ -141,6 +213,48 @@ void CountHeard(StationTables& t, int index) {
   auto& count = t.Beacons[static_cast<std::size_t>(index)].heard[static_cast<std::size_t>(t.hourSlot)];
   if (count < kHeardCap) ++count;
 }
+
+DecodedPosit DecodePosit(const PositRecord& r) {
+  DecodedPosit d;
+  d.lat = r.lat;
+  d.lon = r.lon;
+  d.type = r.type;
+  d.symbol = r.symbolCode;
+  return d;
+}
+
+void SetNoPosition(PositRecord& r) {
+  r.latText = std::string(kNoPositionText.substr(0, 8));
+  r.symbolTable = kNoPositionText[8];
+  r.lonText = std::string(kNoPositionText.substr(9)) + r.lonText.substr(std::min<std::size_t>(8, r.lonText.size()));
+  RereadPositRecord(r);
+}
+
+void SetReceivedTime(PositRecord& r, std::string_view ddhhmm) {
+  const std::string_view time = ddhhmm.substr(0, std::min<std::size_t>(6, ddhhmm.size()));
+  r.rxStamp = std::string(time) + r.rxStamp.substr(std::min(time.size(), r.rxStamp.size()));
+}
+
+void SetOwnStamp(PositRecord& r, std::string_view stamp) {
+  if (stamp.size() >= 1) r.type = stamp[0];
+  if (stamp.size() >= 2) {
+    const std::string_view time = stamp.substr(1, 6);
+    r.packetTime = std::string(time) + r.packetTime.substr(std::min(time.size(), r.packetTime.size()));
+  }
+  if (stamp.size() >= 8) r.packetZone = stamp[7];
+}
+
+void SetCourseAndComment(PositRecord& r, std::string_view text) {
+  const std::string_view course = text.substr(0, std::min<std::size_t>(7, text.size()));
+  r.courseText = std::string(course) + r.courseText.substr(std::min(course.size(), r.courseText.size()));
+  if (text.size() > 7) {
+    const std::string_view comment = text.substr(7, 29);
+    r.comment = std::string(comment) + r.comment.substr(std::min(comment.size(), r.comment.size()));
+  }
+  RereadPositRecord(r);
+}
+
+bool HasPosition(const PositRecord& r) { return std::string_view(r.latText).substr(0, 7) != kNoLatitude; }
 
 DecodedPosit DecodePosit(std::string_view record) {
   const PositPlace r = ReadPositPlace(record);

@@ -47,9 +47,15 @@ std::string NewHeaderRecord(char pathMark, std::string_view rawHeader);
 
 // --- Entries ----------------------------------------------------------------
 
+// A record of blanks: an entry not in use.
+PositRecord BlankPositRecord();
+
 // A station or object with a position: one entry of Posits.
 struct PositEntry {
-  std::string record = std::string(kPositWidth, ' ');  // the PositRecord, 80 columns
+  // The position record's fields, as its 80 columns hold them (the file and
+  // screen formats write and read them with WritePositRecord and
+  // ReadPositRecord; whoever changes a text field calls RereadPositRecord).
+  PositRecord record = BlankPositRecord();
   // Altitude, overlay, extra precision and weather as the station's last
   // report carried them (none for a record typed in, loaded or made here).
   CarriedValues carried;
@@ -59,10 +65,50 @@ struct PositEntry {
   bool operator==(const PositEntry&) const = default;
 };
 
+// A heard station's text (BeaconLayout) as fields, each the width of its
+// columns, blank-padded.
+struct BeaconRecord {
+  std::string call10 = std::string(10, ' ');  // the key
+  std::string rxStamp = std::string(7, ' ');  // DDHHMM + blank of the last text
+  std::string text = std::string(static_cast<std::size_t>(BeaconLayout::text.width), ' ');  // as received, or "NEW"
+  bool operator==(const BeaconRecord&) const = default;
+};
+// The path a station was last heard on (HeaderLayout) as fields.
+struct HeaderRecord {
+  char pathMark = ' ';  // "*" heard direct, "." path too long, else blank
+  std::string header = std::string(static_cast<std::size_t>(HeaderLayout::header.width), ' ');  // raw, blank-padded
+  bool operator==(const HeaderRecord&) const = default;
+};
+
+// The 150-column text of a beacon record (the log line, the files, the
+// lists) and back; a text short of its columns reads as blank-padded.
+std::string WriteBeaconRecord(const BeaconRecord& r);
+BeaconRecord ReadBeaconRecord(std::string_view text);
+// call10 + rxStamp + text, each padded (or cut) to its columns.
+BeaconRecord NewBeacon(std::string_view call10, std::string_view rxStamp, std::string_view text);
+// The 80-column text of a header record and back.
+std::string WriteHeaderRecord(const HeaderRecord& r);
+HeaderRecord ReadHeaderRecord(std::string_view text);
+// The path mark and the raw header (cut or padded to its columns).
+HeaderRecord NewHeader(char pathMark, std::string_view rawHeader);
+// Whether the beacon's 150 columns, trailing blanks dropped, end with `tail`.
+bool BeaconEndsWith(const BeaconRecord& r, std::string_view tail);
+// Writes `part` into the text from its character `at` (0-based), as far as
+// the text goes.
+void SetBeaconText(BeaconRecord& r, std::size_t at, std::string_view part);
+// Edits a beacon record through its 150-column text (for the editors that
+// still work on columns); the fields are read back.
+template <class Edit>
+void EditBeaconRecordText(BeaconRecord& r, Edit edit) {
+  std::string text = WriteBeaconRecord(r);
+  edit(text);
+  r = ReadBeaconRecord(text);
+}
+
 // A heard station: one entry of Beacons.
 struct BeaconEntry {
-  std::string record = std::string(kBeaconWidth, ' ');  // the BeaconRecord, 150 columns
-  std::string header = std::string(kHeaderWidth, ' ');  // the HeaderRecord, 80 columns
+  BeaconRecord record;  // the station's last text
+  HeaderRecord header;  // the path it came on
   // Packets heard in each hour slot (capped at kHeardCap); the hour each
   // slot stands for is StationTables::slotHours.
   std::array<std::int16_t, kHourSlots> heard{};
@@ -164,6 +210,24 @@ struct DecodedPosit {
   char symbol = ' '; // column 44
 };
 DecodedPosit DecodePosit(std::string_view record);
+// The same from a record's fields.
+DecodedPosit DecodePosit(const PositRecord& r);
+// The own record while a GPS is to supply the position: latitude, table and
+// longitude digits of kNoPositionText (the hemisphere letter of the
+// longitude stays).
+void SetNoPosition(PositRecord& r);
+// The day and time of the last update (the first six characters of the
+// receive stamp; the seventh stays).
+void SetReceivedTime(PositRecord& r, std::string_view ddhhmm);
+// The type and the packet's stamp from an own stamp ("@DDHHMMz": type,
+// time, zone), as far as the text goes.
+void SetOwnStamp(PositRecord& r, std::string_view stamp);
+// The course place and the comment from `text` (the first seven characters
+// are the course place), as far as the text goes; the numbers are read again.
+void SetCourseAndComment(PositRecord& r, std::string_view text);
+// Whether a record holds a position (its latitude is not the 0000.00 of
+// kNoLatitude).
+bool HasPosition(const PositRecord& r);
 
 // Sizes every table for `stations` other stations (clamped to
 // kMinStations..kMaxStations). Growing keeps every entry; shrinking keeps the

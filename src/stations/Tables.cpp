@@ -29,8 +29,8 @@ void StopAlarm(TablesContext s) {
 namespace {
 
 // The entry's key text for the call index.
-std::string_view KeyText(const PositEntry& e) { return e.record; }
-std::string_view KeyText(const BeaconEntry& e) { return e.record; }
+std::string_view KeyText(const PositEntry& e) { return e.record.call10; }
+std::string_view KeyText(const BeaconEntry& e) { return e.record.call10; }
 
 template <typename Table>
 std::optional<int> FindIn(const Table& table, int count, CallIndex& index, std::string_view call10) {
@@ -67,8 +67,15 @@ int AddPosit(TablesContext s, std::string_view call10) {
   }
   const int index = t.positCount;
   PositEntry& e = t.Posits[static_cast<std::size_t>(index)];
-  e = PositEntry{};
-  e.record = NewPositRecord(call10, t.rxStamp);
+  // A new station's record, read once: the key and the stamp change nothing
+  // else that is read from it.
+  static const PositRecord kNewRecord = ReadPositRecord(NewPositRecord(std::string(10, ' '), std::string(7, ' ')));
+  e.record = kNewRecord;
+  e.record.call10 = Pad(call10, 10);
+  e.record.rxStamp = Pad(t.rxStamp, 7);
+  e.carried = {};
+  e.mark = 0;
+  e.objNext = MonoTime{};
   e.objPeriod = 8;
   t.positIndex.Added(call10, index);
   return index;
@@ -90,7 +97,7 @@ bool RemovePosit(TablesContext s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.positCount) return false;
-  t.positIndex.Removed(Left(t.Posits[static_cast<std::size_t>(index)].record, 10), index);
+  t.positIndex.Removed(t.Posits[static_cast<std::size_t>(index)].record.call10, index);
   --t.positCount;
   RemoveAndRefill(t.Posits, index, t.positCount + 1);
 
@@ -123,7 +130,7 @@ bool DeletePosit(TablesContext s, int index) {
   if (index < 1 || index > t.positCount) return false;
   // A deleted own object would stay on every other station's screen; only
   // a kill takes it off the air, wherever it stands in the table.
-  if (Col(t.Posits[static_cast<std::size_t>(index)].record, 18) == '+') {
+  if (t.Posits[static_cast<std::size_t>(index)].record.type == '+') {
     PromptLine(s, kOwnObjectDeleteText, kRedBox);
     s.speaker.Bell();
     Sleep(*s.waiter, s.clock, 3);
@@ -139,14 +146,14 @@ int AddBeacon(TablesContext s, std::string_view call10) {
   ++t.beaconCount;
   if (t.beaconCount >= t.maxBeacons) {
     t.beaconCount = t.maxBeacons - 1;
-    t.beaconIndex.Removed(Left(t.Beacons[1].record, 10), 1);
+    t.beaconIndex.Removed(t.Beacons[1].record.call10, 1);
     RemoveAndRefill(t.Beacons, 1, t.maxBeacons);
   }
   const int index = t.beaconCount;
   // The new station starts with a blank header and no packets counted in any hour.
   BeaconEntry& e = t.Beacons[static_cast<std::size_t>(index)];
   e = BeaconEntry{};
-  e.record = NewBeaconRecord(call10, t.rxStamp, "NEW");
+  e.record = NewBeacon(call10, t.rxStamp, "NEW");
   t.beaconIndex.Added(call10, index);
   return index;
 }
@@ -155,7 +162,7 @@ void DeleteBeacon(TablesContext s, int index) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (index < 1 || index > t.beaconCount) return;
-  t.beaconIndex.Removed(Left(t.Beacons[static_cast<std::size_t>(index)].record, 10), index);
+  t.beaconIndex.Removed(t.Beacons[static_cast<std::size_t>(index)].record.call10, index);
   --t.beaconCount;
   if (t.beaconPageStart > t.beaconCount) t.beaconPageStart = t.beaconCount;
   RemoveAndRefill(t.Beacons, index, t.beaconCount + 1);
@@ -202,7 +209,7 @@ void ClearAll(TablesContext s) {
   t.beaconCount = 0;
   for (int i = 1; i < t.positSlots; ++i) {
     PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
-    e.record = std::string(kPositWidth, ' ');
+    e.record = BlankPositRecord();
     e.carried = {};
     e.mark = 0;
   }

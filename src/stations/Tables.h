@@ -39,7 +39,7 @@ inline constexpr double kMoved = 2;
 // Compares the new record with Posits[index]: kMoved, or the threshold
 // (below 1) when nothing changed significantly. Sets alarmDue when the
 // alarm station moved.
-double PositionFilter(StationTables& t, int index, std::string_view newRecord);
+double PositionFilter(StationTables& t, int index, const PositRecord& newRecord);
 // What posting a position changed. The caller hands it on: the map takes
 // the symbol off its old place and draws it at the new one, a positions list
 // on screen rewrites its row, and a move goes to the track history (saved
@@ -47,18 +47,22 @@ double PositionFilter(StationTables& t, int index, std::string_view newRecord);
 struct PositChange {
   int index = -1;        // the entry the position was for
   bool posted = false;   // false: refused (no such entry, a damaged report); nothing changed
-  PositEntry before;     // the entry as it stood before
+  // The entry as it stood before: its record's text (what the map takes off
+  // its old place) and its mark.
+  PositText before;
+  int beforeMark = 0;
+  CarriedValues beforeCarried;
   bool moved = false;    // a move worth a line of track history
 };
 // Posts `record` (and what the report carried besides) for entry `index`:
 // filter, store. The track history is left to the caller (TrackHistoryFull,
 // AppendTrack), as the screens are.
-PositChange UpdatePosit(StationTables& t, int index, std::string_view record, const CarriedValues& carried = {});
+PositChange UpdatePosit(StationTables& t, int index, PositRecord record, const CarriedValues& carried = {});
 // The track history is full: it is to be saved before the next move goes in.
 bool TrackHistoryFull(const StationTables& t);
 // Appends a move to the track history. When it is still full (its save
 // failed, or there is no history file yet) the oldest moves make room.
-void AppendTrack(StationTables& t, const std::string& record);
+void AppendTrack(StationTables& t, const PositRecord& record);
 
 
 // The hourly tick of the heard log; also cancels an old beam heading and

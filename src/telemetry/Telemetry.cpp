@@ -273,7 +273,7 @@ double HexIeee(std::string_view hex) {
 }
 
 void LoadTelemetryDefinitions(TelemetryState& t, const StationTables& tb, std::span<const std::string> ownLines) {
-  const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1].record, 5) == kSpartanCall;
+  const bool spartan = tb.Beacons.size() > 1 && Left(tb.Beacons[1].record.call10, 5) == kSpartanCall;
   const DefinitionTexts& d = spartan ? kSpartanDefinitions : kDefaultDefinitions;
   std::string parm(d.parm);
   std::string unit(d.unit);

@@ -309,7 +309,7 @@ void RestoreTnc(TncContext s) {
   // that never had its own position set leaves the TNC's beacon alone, as it
   // would otherwise go on sending 0, 0 after the program ends.
   // Nor is it switched on without the operator's answer (a terminate signal).
-  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
+  const bool ownPositionSet = HasPosition(s.tables.Posits[0].record);
   // Only a text TNC keeps a beacon after the program ends (a KISS TNC's and
   // a feed's live inside the station), and none beacons without a callsign.
   const bool canAsk = !s.waiter->QuitRequested();

@@ -148,7 +148,7 @@ std::string DefaultAddressee(TrafficContext s) {
   std::string addressee;
   const int hooked = s.core.hookedLine;
   if (hooked > 0 && hooked <= s.tables.positCount && hooked < static_cast<int>(s.tables.Posits.size())) {
-    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)].record, kAddresseeWidth);
+    addressee = Left(s.tables.Posits[static_cast<std::size_t>(hooked)].record.call10, kAddresseeWidth);
     s.core.hookedLine = -1;
   } else {
     if (t.outCount - 1 >= 1) addressee = Mid(t.outMsg[static_cast<std::size_t>(t.outCount - 1)], 4, kAddresseeWidth);

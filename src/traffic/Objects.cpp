@@ -31,17 +31,17 @@ bool IsOwnObjectMark(char type) { return type == kUplinking || type == kKilling;
 // Posts the operator's own edit of record i. In MASTER and SLAVE mode the
 // table keeps received reports off own objects; that guard is for reports
 // from the air, so it is lifted for the operator's own change.
-PositChange PostEdit(TrafficContext s, int i, const std::string& record) {
+PositChange PostEdit(TrafficContext s, int i, PositRecord record) {
   StationTables& t = s.tables;
-  std::string& stored = t.Posits[static_cast<std::size_t>(i)].record;
-  const char storedType = Col(stored, 18);
+  PositRecord& stored = t.Posits[static_cast<std::size_t>(i)].record;
+  const char storedType = stored.type;
   const bool lifted = t.stationMode != 0 && IsOwnObjectMark(storedType);
-  if (lifted) SetMid(stored, 18, " ");
+  if (lifted) stored.type = ' ';
   t.curPosit = i;
   // An edit by hand keeps what the station's last report carried.
-  PositChange change = UpdatePosit(t, i, record, t.Posits[static_cast<std::size_t>(i)].carried);
+  PositChange change = UpdatePosit(t, i, std::move(record), t.Posits[static_cast<std::size_t>(i)].carried);
   // An update the table discarded leaves the object as it was.
-  if (lifted && Col(stored, 18) == ' ') SetMid(stored, 18, std::string(1, storedType));
+  if (lifted && stored.type == ' ') stored.type = storedType;
   return change;
 }
 
@@ -52,7 +52,7 @@ bool RefuseSecondObject(Station& s, int self) {
   const StationTables& t = s.tables;
   for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
     if (i == self) continue;
-    const char type = Col(t.Posits[static_cast<std::size_t>(i)].record, 18);
+    const char type = t.Posits[static_cast<std::size_t>(i)].record.type;
     if (!IsOwnObjectMark(type)) continue;
     MenuPrompt(s, type == kUplinking ? kAlreadyUplinking : kStillKilled);
     return true;
@@ -83,15 +83,16 @@ std::optional<PositChange> AddObject(Station& s) {
   record = Pad(record, kPositWidth);
   SetMid(record, 18, std::string(1, kUplinking));
   if (EditPosition(s, record) != Confirmed::Yes) return std::nullopt;
+  PositRecord object = ReadPositRecord(record);
 
   // An entry of the same name (a stale report of it, or an earlier own
   // object) is taken over, so the name is never in the table twice.
-  const std::string call10 = Left(record, 10);
+  const std::string call10 = object.call10;
   int i = FindPosit(t, call10).value_or(-1);
   if (i < 1) i = AddPosit(s, call10);
   t.curPosit = i;
   if (!IsEntry(t, i)) return std::nullopt;
-  const PositChange change = PostEdit(s, i, record);
+  const PositChange change = PostEdit(s, i, std::move(object));
   StartTransmitting(s, i, kNewObjectPeriod);
   return change;
 }
@@ -102,15 +103,18 @@ std::optional<PositChange> MoveStation(Station& s) {
   const int i = t.curPosit;
   if (!IsEntry(t, i)) return std::nullopt;
   if (i > 0 && RefuseSecondObject(s, i)) return std::nullopt;
-  std::string record = t.Posits[static_cast<std::size_t>(i)].record;
+  PositRecord moved = t.Posits[static_cast<std::size_t>(i)].record;
   // The cursor gives latitude and longitude; the station keeps its symbol table.
   const std::string& cursor = s.map.cursorText;
-  SetMid(record, 26, Left(cursor, 8));
-  SetMid(record, 35, Mid(cursor, 10, 9));
+  moved.latText = Left(cursor, 8);
+  moved.lonText = Mid(cursor, 10, 9);
+  // The edit is typed over the record's text.
+  std::string record = WritePositRecord(moved);
   if (EditPosition(s, record) != Confirmed::Yes) return std::nullopt;
+  moved = ReadPositRecord(record);
 
-  if (i > 0) SetMid(record, 18, std::string(1, kUplinking));
-  const PositChange change = PostEdit(s, i, record);
+  if (i > 0) moved.type = kUplinking;
+  const PositChange change = PostEdit(s, i, std::move(moved));
   StartTransmitting(s, i, kNewObjectPeriod);
   return change;
 }
@@ -121,21 +125,21 @@ void UplinkToggle(Station& s) {
   const int i = t.curPosit;
   // The own station is sent by the position transmitter, never as an object.
   if (i < 1 || !IsEntry(t, i)) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
-  if (Col(record, 18) != kUplinking) {
+  PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
+  if (record.type != kUplinking) {
     if (RefuseSecondObject(s, i)) return;
-    SetMid(record, 18, std::string(1, kUplinking));
+    record.type = kUplinking;
     if (s.cfg.uplinksEnabled != 0) StartTransmitting(s, i, kUplinkPeriod);
   } else {
-    SetMid(record, 18, std::string(1, kHeardObject));
+    record.type = kHeardObject;
   }
 }
 
 void SendKillBeforeDelete(Station& s, int i) {
   StationTables& t = s.tables;
   if (i < 1 || !IsEntry(t, i)) return;
-  const std::string record = t.Posits[static_cast<std::size_t>(i)].record;
-  if (Col(record, 18) != kKilling || s.cfg.xmtEnabled == 0) return;
+  const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
+  if (record.type != kKilling || s.cfg.xmtEnabled == 0) return;
   SetPath(s, s.cfg.unprotoPath);
   SendLine(s, OnAirObject(s.cfg, s.clock, record));
 }
@@ -145,9 +149,9 @@ void KillObject(TrafficContext s) {
   ClampCounts(t);
   const int i = t.curPosit;
   if (i < 1 || !IsEntry(t, i)) return;
-  std::string& record = t.Posits[static_cast<std::size_t>(i)].record;
-  if (Col(record, 18) != kUplinking) return;
-  SetMid(record, 18, std::string(1, kKilling));
+  PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;
+  if (record.type != kUplinking) return;
+  record.type = kKilling;
   StartTransmitting(s, i, kUplinkPeriod);
 }
 

@@ -307,16 +307,18 @@ std::optional<PositChange> MyPosition(Station& s) {
   StationTables& t = s.tables;
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
   if (!position) return std::nullopt;
-  std::string record = t.Posits[0].record;
+  PositRecord own = t.Posits[0].record;
   // The own symbol table stays: only the latitude and longitude are new.
-  SetMid(record, 26, Left(*position, 8));
-  SetMid(record, 35, Mid(*position, 10, 9));
+  own.latText = Left(*position, 8);
+  own.lonText = Mid(*position, 10, 9);
+  // The edit is typed over the record's text.
+  std::string record = WritePositRecord(own);
   if (EditPosition(s, record) != Confirmed::Yes) return std::nullopt;
 
   // FIXME: the map's new-user hint box has no switch yet; it should be
   // turned off here once the map drawing shows it.
   t.curPosit = 0;
-  return UpdatePosit(t, 0, record, t.Posits[0].carried);
+  return UpdatePosit(t, 0, ReadPositRecord(record), t.Posits[0].carried);
 }
 
 void OwnPositionPosted(TrafficContext s) {

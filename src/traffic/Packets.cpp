@@ -23,17 +23,9 @@ constexpr double kRestartBeaconSeconds = 8;
 
 // The own records are fixed-width; one written short by an older file still
 // reads and writes by column.
-std::string& OwnPosit(StationTables& tables) {
-  std::string& rec = tables.Posits[0].record;
-  if (rec.size() < static_cast<std::size_t>(kPositWidth)) rec = Pad(rec, kPositWidth);
-  return rec;
-}
+PositRecord& OwnPosit(StationTables& tables) { return tables.Posits[0].record; }
 
-std::string& OwnBeacon(StationTables& tables) {
-  std::string& rec = tables.Beacons[0].record;
-  if (rec.size() < static_cast<std::size_t>(kBeaconWidth)) rec = Pad(rec, kBeaconWidth);
-  return rec;
-}
+BeaconRecord& OwnBeacon(StationTables& tables) { return tables.Beacons[0].record; }
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -87,34 +79,40 @@ bool SendLine(Station& s, const std::string& text, Route route) {
 }
 
 std::string BuildPosit(TrafficContext s) {
-  std::string& rec = OwnPosit(s.tables);
+  PositRecord& rec = OwnPosit(s.tables);
   const StationTables& t = s.tables;
 
   double speedKnots = 0;
-  if (Col(rec, 48) == '/' && Instr(Mid(rec, 49, 3), "%") == 0) speedKnots = Val(Mid(rec, 49, 3));
-  if (Col(rec, 45) == 'P') speedKnots = 0;  // a power-height-gain extension, not a course
+  const std::string_view course(rec.courseText);
+  const std::string_view speed = course.substr(std::min<std::size_t>(4, course.size()), 3);
+  if (Col(course, 4) == '/' && speed.find('%') == std::string_view::npos) speedKnots = Val(speed);
+  if (Col(course, 1) == 'P') speedKnots = 0;  // a power-height-gain extension, not a course
 
   if (s.cfg.gridMode == 0) {
     // A moving station and a weather station keep the stamp of the report
     // that set their position; everyone else is "here, now".
-    const char symbol = Col(rec, 44);
-    const bool refresh = EndsWith(RTrim(rec), "(auto)") || (speedKnots == 0 && symbol != 'W' && symbol != '_');
+    const char symbol = rec.symbolCode;
+    const bool refresh =
+        EndsWith(RTrimView(PositText(rec).View()), "(auto)") || (speedKnots == 0 && symbol != 'W' && symbol != '_');
     if (refresh) {
-      SetMid(rec, 11, Left(t.stampNow, 6));
-      SetMid(rec, 18, Left(t.ownStamp, 8));
+      SetReceivedTime(rec, t.stampNow);
+      SetOwnStamp(rec, t.ownStamp);
     } else if (s.core.screenMode == ScreenMode::Map) {
       RedrawStationSymbol(s, 0);
     }
-    return RTrim(Mid(rec, 18, 63));
+    // The packet is the record from its type on.
+    return RTrim(PositText(rec).View().substr(17));
   }
-  // Grid mode: the locator form in columns 18-25, then the beacon text.
-  return Mid(rec, 18, 8) + RTrim(Mid(rec, 45));
+  // Grid mode: the locator form where the type and stamp stand, then the beacon text.
+  const PositText text(rec);
+  return std::string(text.View().substr(17, 8)) + std::string(RTrimView(text.View().substr(44)));
 }
 
 std::string BuildBeacon(const StationTables& tables, const Settings& cfg) {
-  const std::string& rec = tables.Beacons[0].record;
-  if (cfg.spaceMode != 0) return RTrim(Mid(rec, 26));
-  return RTrim(Mid(rec, 18));
+  // The text, or without its stamp (its first eight characters) in space mode.
+  const std::string& text = tables.Beacons[0].record.text;
+  if (cfg.spaceMode != 0) return RTrim(Mid(text, 9));
+  return RTrim(text);
 }
 
 std::string TncBeaconCommand(std::string_view positPacket) {
@@ -122,12 +120,12 @@ std::string TncBeaconCommand(std::string_view positPacket) {
 }
 
 bool EditBeaconText(Station& s) {
-  std::string& beacon = OwnBeacon(s.tables);
+  BeaconRecord& beacon = OwnBeacon(s.tables);
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on
   // the row above it and on the bottom row.
-  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon, 18, 63), 80), Colour::White);
-  s.screen.Print(rows, 1, Pad(Mid(beacon, 81, 46), 80), Colour::White);
+  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon.text, 1, 63), 80), Colour::White);
+  s.screen.Print(rows, 1, Pad(Mid(beacon.text, 64, 46), 80), Colour::White);
 
   std::string text = InputPrompt(s, "Enter BText (or NONE) ? ");
   s.screen.Print(rows - 2, 1, std::string(80, ' '), Colour::White);
@@ -137,15 +135,18 @@ bool EditBeaconText(Station& s) {
   text = Left(text, kBeaconTextWidth);
 
   StationTables& t = s.tables;
-  SetMid(beacon, 1, Pad(Left(OwnPosit(s.tables), 9), 10) + Left(t.rxStamp, 7));
-  if (Col(beacon, 25) != ']') SetMid(beacon, 18, Left(t.ownStamp, 8));
-  SetMid(beacon, 26, Pad(text, kBeaconTextWidth));
-  if (s.cfg.gridMode != 0) SetMid(OwnPosit(s.tables), 45, Pad(text, kPositWidth - 44));
+  beacon.call10 = Pad(Left(OwnPosit(s.tables).call10, 9), 10);
+  const std::string stamp = Left(t.rxStamp, 7);
+  beacon.rxStamp = stamp + beacon.rxStamp.substr(std::min(stamp.size(), beacon.rxStamp.size()));
+  // The stamp takes the first eight characters of the text (a locator's "]" stays), the words the rest.
+  if (Col(beacon.text, 8) != ']') SetBeaconText(beacon, 0, Left(t.ownStamp, 8));
+  SetBeaconText(beacon, 8, Pad(text, kBeaconTextWidth));
+  if (s.cfg.gridMode != 0) SetCourseAndComment(OwnPosit(s.tables), Pad(text, kPositWidth - 44));
 
   // New words go out soon, then back off again.
   s.cfg.beaconInterval = kRestartBeaconSeconds;
   s.traffic.beaconNext = s.Mono();
-  AppendAll(s, beacon);
+  AppendAll(s, WriteBeaconRecord(beacon));
   return true;
 }
 
@@ -263,8 +264,10 @@ std::string OnAirMessage(const Settings& cfg, std::string_view oldForm) {
   return cfg.todaysForms ? TodaysMessage(oldForm) : std::string(oldForm);
 }
 
-std::string OnAirObject(const Settings& cfg, const StationClock& clock, std::string_view record) {
-  return cfg.todaysForms ? TodaysObject(StationClockTexts(clock, cfg), record) : ObjectPacket(record);
+std::string OnAirObject(const Settings& cfg, const StationClock& clock, const PositRecord& record) {
+  // The object goes out as its record's text says.
+  const PositText text(record);
+  return cfg.todaysForms ? TodaysObject(StationClockTexts(clock, cfg), text.View()) : ObjectPacket(text.View());
 }
 
 std::string OnAirBeacon(const Settings& cfg, const StationClock& clock, std::string_view oldPacket) {

@@ -9,6 +9,7 @@
 
 #include "core/Link.h"
 #include "core/LinkTraffic.h"
+#include "core/PositRecord.h"
 #include "core/Settings.h"
 #include "stations/TableState.h"
 #include "tnc/TncState.h"
@@ -106,7 +107,7 @@ std::string TodaysBeacon(const ClockTexts& now, std::string_view oldPacket);
 // What goes on the air for each kind, by the setting.
 ClockTexts StationClockTexts(const StationClock& clock, const Settings& cfg);
 std::string OnAirMessage(const Settings& cfg, std::string_view oldForm);
-std::string OnAirObject(const Settings& cfg, const StationClock& clock, std::string_view record);
+std::string OnAirObject(const Settings& cfg, const StationClock& clock, const PositRecord& record);
 std::string OnAirPosit(const Settings& cfg, const StationClock& clock, const StationTables& tables,
                        std::string_view oldPacket);
 std::string OnAirBeacon(const Settings& cfg, const StationClock& clock, std::string_view oldPacket);

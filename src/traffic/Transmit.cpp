@@ -132,7 +132,7 @@ void SendPosit(Station& s) {
 
   SetPath(s, c.unprotoPath);
   const std::string packet = BuildPosit(s);
-  const bool ownPositionSet = Mid(s.tables.Posits[0].record, 26, 7) != kNoLatitude;
+  const bool ownPositionSet = HasPosition(s.tables.Posits[0].record);
   if (ownPositionSet) SendLine(s, OnAirPosit(s.cfg, s.clock, s.tables, packet));
 
   // The type and the time stamp (characters 1-7) change on every report and
@@ -162,7 +162,7 @@ void SendObjects(Station& s) {
   if (s.cfg.uplinksEnabled == 0) return;
 
   for (int i = 1; i <= LastPosit(tables); ++i) {
-    const char type = Col(tables.Posits[i].record, 18);
+    const char type = tables.Posits[i].record.type;
     if (type != '+' && type != '_') continue;
     // Only one own object is ever served: the first one found.
     t.objectActive = -1;
@@ -173,7 +173,7 @@ void SendObjects(Station& s) {
     if ((next < s.Mono() && s.cfg.xmtEnabled != 0) || forced) {
       if (s.core.screenMode == ScreenMode::Map) RedrawStationSymbol(s, i);
       SendLine(s, OnAirObject(s.cfg, s.clock, tables.Posits[i].record));
-      SetMid(tables.Posits[i].record, 11, Left(tables.rxStamp, 6));
+      SetReceivedTime(tables.Posits[i].record, tables.rxStamp);
       if (!forced) {
         period = std::min(1.5 * period + 2, s.cfg.maxInterval);
         next = s.Mono() + period;
@@ -242,7 +242,7 @@ void SendMessages(Station& s, std::string_view kind) {
         t.msgNextAny = t.msgNext[i];
       }
     }
-    if (bulletin) StoreBulletin(s, Left(s.tables.Posits[0].record, 10), Mid(line, 4));
+    if (bulletin) StoreBulletin(s, s.tables.Posits[0].record.call10, Mid(line, 4));
     served.push_back(addressee);
   }
 }
@@ -357,7 +357,7 @@ void XmtMenu(Station& s) {
     SendMessages(s, "U");
   } else if (key == "P") {
     if (s.cfg.spaceMode != 0) {
-      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record, 26)));
+      SendLine(s, RTrim(Mid(s.tables.Beacons[0].record.text, 9)));
     } else {
       SendPosit(s);
     }

@@ -25,10 +25,10 @@ constexpr const char* kResume = "VELK HAS RESUMED PROCESSING... Enter next VELK 
 
 // Two stations besides the own one, the second of them at a position.
 void AddStations(Station& s) {
-  SetField(s.tables.Posits[0].record, PositLayout::position, "4000.00N/07500.00W-");
+  EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetField(r, PositLayout::position, "4000.00N/07500.00W-"); });
   AddPosit(s, Call10("N1AAA"));
   AddPosit(s, Call10("N2BBB"));
-  SetField(s.tables.Posits[2].record, PositLayout::position, "4100.00N/07600.00W>");
+  EditRecordText(s.tables.Posits[2].record, [&](std::string& r) { SetField(r, PositLayout::position, "4100.00N/07600.00W>"); });
 }
 
 TEST_F(Keys, TogglesAndLowerCaseKeys) {
@@ -213,8 +213,8 @@ TEST_F(Keys, DeleteActsOnlyOnAHookedStationOtherThanOwn) {
     s.core.hookedLine = c.hooked;
     Press("d");
     EXPECT_EQ(s.tables.positCount, c.countAfter) << c.name;
-    EXPECT_EQ(RTrim(FieldText(s.tables.Posits[1].record, PositLayout::call)), c.firstCallAfter) << c.name;
-    EXPECT_EQ(FieldText(s.tables.Posits[0].record, PositLayout::position), "4000.00N/07500.00W-") << c.name;
+    EXPECT_EQ(RTrim(FieldText(WritePositRecord(s.tables.Posits[1].record), PositLayout::call)), c.firstCallAfter) << c.name;
+    EXPECT_EQ(FieldText(WritePositRecord(s.tables.Posits[0].record), PositLayout::position), "4000.00N/07500.00W-") << c.name;
   }
 }
 
@@ -333,7 +333,7 @@ TEST_F(Keys, AConfirmedQuitRestoresTheTncOnce) {
   testing::FedPort& tnc = *port;
   s.radio.port = std::move(port);
   s.cfg.tncPortOn = -1;
-  s.tables.Posits[0].record.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
+  s.tables.Posits[0].record.call10.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
   MarkSettingsSaved(s);
   Press("q", {"Q", "\r", "\r"});  // confirm, the offered BACKUP.TRK, then keep the TNC's beacon at its default
   EXPECT_TRUE(s.core.quit);
@@ -371,7 +371,7 @@ TEST_F(Keys, AQuitWhoseSavesFailedAsksFirst) {
     testing::FedPort& tnc = *port;
     s.radio.port = std::move(port);
     s.cfg.tncPortOn = -1;
-    s.tables.Posits[0].record.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
+    s.tables.Posits[0].record.call10.replace(0, 9, "N0CALL   ");  // a TNC beacons only under a call
     MarkSettingsSaved(s);
     // Confirm, and the offered BACKUP.TRK; a quit that ends keeps the
     // TNC's beacon at its default with the last Enter.

@@ -147,7 +147,7 @@ TEST(MainLoop, TheScreenSaverIsNoMapAndItsWakingKeyOnlyBringsTheMapBack) {
 TEST(MainLoop, TheScreenSaverShowsNothingHeard) {
   Station s;
   s.manualClock.Set(Wall("06-01-2025 12:00:00"));
-  s.tables.Posits[0].record = Pad("N0CALL", 80);
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
   s.cfg.xmtEnabled = 0;  // what is heard, not what is sent
   s.cfg.screenSaver = -1;
   s.core.screenMode = ScreenMode::Map;
@@ -183,7 +183,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.manualClock.Set(Wall(r.captured));
     s.tables.rxStamp = "011200 ";
     AddPosit(s, Call10("N0GPS"));
-    std::string record = s.tables.Posits[1].record;
+    std::string record = WritePositRecord(s.tables.Posits[1].record);
     SetField(record, PositLayout::lat, "3946.50");
     s.tables.pendingFixStation = 1;
     s.tnc.pendingFixRec = record;
@@ -192,7 +192,7 @@ TEST(MainLoop, AWaitingRadioGpsFixIsPostedAfterItsDelay) {
     s.manualClock.Advance(r.waitSeconds);
     s.core.lastHousekeeping = s.Mono();
     LoopTurn(s);
-    EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::lat) == "3946.50", r.posted) << r.name;
+    EXPECT_EQ(FieldText(WritePositRecord(s.tables.Posits[1].record), PositLayout::lat) == "3946.50", r.posted) << r.name;
     EXPECT_EQ(!s.core.pendingFixTime, r.posted) << r.name;
     if (!r.posted) continue;
     EXPECT_EQ(s.tables.pendingFixStation, -1) << r.name;

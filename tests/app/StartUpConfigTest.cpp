@@ -32,8 +32,8 @@ TEST(StartUpConfig, EmptyOrDamagedFilesNeverLeaveABlankCall) {
     Station s;
     s.dir.SetHome(home);
     LoadConfigDefaults(s, "");
-    s.tables.Posits[0].record = Pad("W9OLD     142130 @142130/3900.00N/10500.00W/Home", 80);
-    s.tables.Beacons[0].record = Pad("W9OLD     142130 @142130/VELK on line.", 150);
+    s.tables.Posits[0].record = ReadPositRecord(Pad("W9OLD     142130 @142130/3900.00N/10500.00W/Home", 80));
+    s.tables.Beacons[0].record = ReadBeaconRecord(Pad("W9OLD     142130 @142130/VELK on line.", 150));
     s.cfg.tncBaud = "4800";
     good = ConfigFileText(s);
   }
@@ -66,7 +66,7 @@ TEST(StartUpConfig, EmptyOrDamagedFilesNeverLeaveABlankCall) {
     ReadOrAskConfiguration(s);
     EXPECT_EQ(OwnCall(s.tables), row.call) << row.name;
     EXPECT_EQ(RTrim(s.cfg.ownCall), row.call) << row.name;
-    EXPECT_EQ(RTrim(Left(s.tables.Beacons[0].record, 9)), row.call) << row.name;
+    EXPECT_EQ(RTrim(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 9)), row.call) << row.name;
     EXPECT_EQ(s.cfg.tncBaud, row.baud) << row.name;
     EXPECT_EQ(ScreenText(s).find("CFIGTK.VLK damaged") != std::string::npos, row.reported)
         << row.name << "\n" << ScreenText(s);

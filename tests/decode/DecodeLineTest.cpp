@@ -318,7 +318,7 @@ TEST_F(DecodeLineTest, HeaderRecordMarksThePath) {
     PrepareDecodeStation(t);
     for (const std::string& line : row.lines) Feed(t, line);
     ASSERT_EQ(t.tables.beaconCount, 1) << row.name;
-    const std::string& header = t.tables.Beacons[1].header;
+    const std::string& header = WriteHeaderRecord(t.tables.Beacons[1].header);
     EXPECT_EQ(header[0], row.mark) << row.name;
     const std::string& last = row.lines.back();
     const std::string raw = last.substr(0, last.find(':') + 1);
@@ -336,7 +336,7 @@ TEST_F(DecodeLineTest, HeaderRecordMarksThePath) {
 TEST_F(DecodeLineTest, TooLongPathGivesNoPosition) {
   Feed(s, "N0CALL>VELK,RELAY,DIGI2*:@221030z4903.50N/07201.75W-far away");
   EXPECT_EQ(s.tables.positCount, 0);
-  EXPECT_EQ(s.tables.Beacons[1].header[0], '.');
+  EXPECT_EQ(WriteHeaderRecord(s.tables.Beacons[1].header)[0], '.');
   // The text is still the station's text.
   EXPECT_EQ(BeaconText(s, "N0CALL"), "@221030z4903.50N/07201.75W-far away");
 }
@@ -356,13 +356,13 @@ TEST_F(DecodeLineTest, HeardCountStopsAt99) {
 
 TEST_F(DecodeLineTest, IdentificationOfAKnownStationChangesOnlyTheHeardLog) {
   Feed(s, "N0CALL>VELK:>status text");
-  const std::string before = s.tables.Beacons[1].record;
+  const std::string before = WriteBeaconRecord(s.tables.Beacons[1].record);
   Feed(s, "N0CALL>ID,RELAY*:N0CALL/R RELAY/D");
   EXPECT_EQ(s.core.statusLabel, "ID: ");
-  EXPECT_EQ(s.tables.Beacons[1].record, before);
+  EXPECT_EQ(WriteBeaconRecord(s.tables.Beacons[1].record), before);
   EXPECT_EQ(s.tables.allCount, 1);
   EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
-  EXPECT_EQ(s.tables.Beacons[1].header, Pad("*N0CALL>ID,RELAY*:", 80));
+  EXPECT_EQ(WriteHeaderRecord(s.tables.Beacons[1].header), Pad("*N0CALL>ID,RELAY*:", 80));
   // A station heard first by its identification goes on to be recorded.
   Feed(s, "K1ABC>ID:K1ABC/R");
   EXPECT_EQ(BeaconText(s, "K1ABC"), "K1ABC/R");
@@ -403,7 +403,7 @@ TEST_F(DecodeLineTest, PositionReportsBuildTheRecord) {
     EXPECT_EQ(t.tables.positCount, 1) << row.name;
     EXPECT_EQ(BeaconText(t, "N0CALL"), row.beaconText) << row.name;
     ASSERT_EQ(t.tables.allCount, 1) << row.name;
-    EXPECT_EQ(t.tables.AllLog[1], t.tables.Beacons[1].record) << row.name;
+    EXPECT_EQ(t.tables.AllLog[1], WriteBeaconRecord(t.tables.Beacons[1].record)) << row.name;
     EXPECT_EQ(t.core.statusLabel, "New:") << row.name;
     EXPECT_EQ(t.tables.trackCount, 1) << row.name;
   }
@@ -438,7 +438,7 @@ TEST_F(DecodeLineTest, RepeatedTextOnlyRefreshesItsTime) {
   Feed(s, "N0CALL>VELK:>Same status");
   EXPECT_EQ(s.core.statusLabel, "BCN:");
   EXPECT_EQ(s.tables.allCount, 1);
-  EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221109");
+  EXPECT_EQ(Mid(WriteBeaconRecord(s.tables.Beacons[1].record), 11, 6), "221109");
   Feed(s, "N0CALL>VELK:>Other status");
   EXPECT_EQ(s.core.statusLabel, "New:");
   EXPECT_EQ(s.tables.allCount, 2);
@@ -462,14 +462,14 @@ TEST_F(DecodeLineTest, TrailingBlanksDoNotMakeATextNew) {
     Feed(t, row.line);
     EXPECT_EQ(t.core.statusLabel, "BCN:") << row.name;
     EXPECT_EQ(t.tables.allCount, 1) << row.name;
-    EXPECT_EQ(Mid(t.tables.Beacons[1].record, 11, 6), "221109") << row.name;
+    EXPECT_EQ(Mid(WriteBeaconRecord(t.tables.Beacons[1].record), 11, 6), "221109") << row.name;
   }
   // A position whose comment ends in a blank still moves the text's time.
-  s.tables.Beacons[1].record = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
+  s.tables.Beacons[1].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment"));
   s.tables.beaconCount = 1;
   s.tables.stampNow = "221111";
   Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment ");
-  EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221111");
+  EXPECT_EQ(Mid(WriteBeaconRecord(s.tables.Beacons[1].record), 11, 6), "221111");
 }
 
 TEST_F(DecodeLineTest, PositionOfAKnownStationKeepsItsText) {
@@ -480,11 +480,11 @@ TEST_F(DecodeLineTest, PositionOfAKnownStationKeepsItsText) {
   EXPECT_EQ(BeaconText(s, "N0CALL"), ">On the air");
   EXPECT_EQ(s.tables.allCount, 1);
   // The same comment again moves only the receive time of the text.
-  s.tables.Beacons[1].record = NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment");
+  s.tables.Beacons[1].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0CALL"), "221107 ", "@221030/Test comment"));
   Feed(s, "N0CALL>VELK:@221031z4903.51N/07201.75W-Test comment");
   EXPECT_EQ(s.core.statusLabel, "Pos:");
-  EXPECT_EQ(Mid(s.tables.Beacons[1].record, 11, 6), "221111");
-  EXPECT_EQ(RTrim(Mid(s.tables.Beacons[1].record, 18)), "@221030/Test comment");
+  EXPECT_EQ(Mid(WriteBeaconRecord(s.tables.Beacons[1].record), 11, 6), "221111");
+  EXPECT_EQ(RTrim(Mid(WriteBeaconRecord(s.tables.Beacons[1].record), 18)), "@221030/Test comment");
   EXPECT_EQ(Mid(PositOf(s, "N0CALL"), 19, 6), "221031");
 }
 
@@ -524,7 +524,7 @@ TEST_F(DecodeLineTest, ObjectsAreRelabelled) {
   EXPECT_EQ(PositOf(s, "OBJNAME"), expected);
   // The originator keeps its own entry in Beacons under its own call.
   EXPECT_EQ(s.tables.beaconCount, 1);
-  EXPECT_EQ(Left(s.tables.Beacons[1].record, 10), "N0CALL    ");
+  EXPECT_EQ(Left(WriteBeaconRecord(s.tables.Beacons[1].record), 10), "N0CALL    ");
   EXPECT_EQ(PositOf(s, "N0CALL"), "");
 
   Feed(s, "N0CALL>VELK:OBJNAME  _221031z4903.50N/07201.75W-Obj comment");
@@ -615,7 +615,7 @@ TEST_F(DecodeLineTest, WeatherQueryAndSymbolTable) {
   s.traffic.positNext = MonoTime{99999};
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_EQ(s.traffic.positNext, MonoTime{99999});  // not a weather station
-  SetMid(s.tables.Posits[0].record, 44, "_");
+  EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetMid(r, 44, "_"); });
   Feed(s, "N0CALL>VELK:?WX? anyone");
   EXPECT_GE(s.traffic.positNext, s.Mono());
   EXPECT_LT(s.traffic.positNext, s.Mono() + 30);

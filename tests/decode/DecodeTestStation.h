@@ -17,7 +17,7 @@ namespace velk::testing {
 inline void PrepareDecodeStation(Station& s) {
   // 22 January 1970, 11:06:40, the day and time of the stamps below.
   s.manualClock.Set(21 * 86400 + 40000);
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0OWN"), "221100 "));
   s.tables.stampNow = "221107";
   s.tables.rxStamp = "221107 ";
   s.tables.ownStamp = "@221107z";
@@ -45,14 +45,14 @@ inline void Feed(Station& s, const std::string& line) {
 inline std::string BeaconText(Station& s, const std::string& call) {
   s.tables.curBeacon = FindBeacon(s.tables, Call10(call)).value_or(-1);
   if (s.tables.curBeacon < 0) return "";
-  return RTrim(Mid(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].record, 18));
+  return RTrim(Mid(WriteBeaconRecord(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].record), 18));
 }
 
 // The stored position record of a station, "" when unknown.
 inline std::string PositOf(Station& s, const std::string& call) {
   s.tables.curPosit = FindPosit(s.tables, Call10(call)).value_or(-1);
   if (s.tables.curPosit < 0) return "";
-  return s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)].record;
+  return WritePositRecord(s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)].record);
 }
 
 }  // namespace velk::testing

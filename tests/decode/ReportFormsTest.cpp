@@ -323,11 +323,11 @@ TEST_F(ReportFormsTest, ThirdPartyIsDecodedAsHeardFromItsSource) {
   // The header record of the source notes the station that relayed it.
   s.tables.curBeacon = FindBeacon(s.tables, Call10("K1ABC")).value_or(-1);
   ASSERT_GE(s.tables.curBeacon, 1);
-  EXPECT_EQ(RTrim(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].header),
+  EXPECT_EQ(RTrim(WriteHeaderRecord(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].header)),
             " K1ABC>APRS,TCPIP,RELAY*: via RELAY");
   s.tables.curBeacon = FindBeacon(s.tables, Call10("RELAY")).value_or(-1);
   ASSERT_GE(s.tables.curBeacon, 1);
-  EXPECT_EQ(RTrim(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].header), " RELAY>APRS,WIDE1*:");
+  EXPECT_EQ(RTrim(WriteHeaderRecord(s.tables.Beacons[static_cast<std::size_t>(s.tables.curBeacon)].header)), " RELAY>APRS,WIDE1*:");
 }
 
 // The path rule: digipeaters actually used.

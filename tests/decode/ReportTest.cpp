@@ -84,10 +84,10 @@ TEST_F(NmeaSymbolTest, SymbolBySsid) {
   EXPECT_EQ(SymbolOf("N0CALL-16"), 'P');
   // A symbol named in braces at the start of the station's text wins.
   const int added = AddBeacon(s, Call10("N0CALL-9"));
-  SetMid(s.tables.Beacons[static_cast<std::size_t>(added)].record, 18, "{k} on the road");
+  EditBeaconRecordText(s.tables.Beacons[static_cast<std::size_t>(added)].record, [&](std::string& r) { SetMid(r, 18, "{k} on the road"); });
   EXPECT_EQ(SymbolOf("N0CALL-9"), 'k');
   // The own station keeps its own symbol.
-  SetMid(s.tables.Posits[0].record, 44, "y");
+  EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetMid(r, 44, "y"); });
   s.tables.curPosit = 0;
   EXPECT_EQ(NmeaSymbol(s), 'y');
   s.tables.curPosit = -1;
@@ -102,9 +102,9 @@ TEST(CvelkTest, KnownStationGetsItsSsidSymbol) {
   s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL-9")).value_or(-1);
   ASSERT_GT(s.tables.curPosit, 0);
   // The first report finds no position record yet, so it shows a dot.
-  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit].record, 44), '.');
+  EXPECT_EQ(Col(WritePositRecord(s.tables.Posits[s.tables.curPosit].record), 44), '.');
   Feed(s, "N0CALL-9>QGA321:\x1c" "arKPmd");
-  EXPECT_EQ(Col(s.tables.Posits[s.tables.curPosit].record, 44), '>');
+  EXPECT_EQ(Col(WritePositRecord(s.tables.Posits[s.tables.curPosit].record), 44), '>');
 }
 
 TEST(CvelkTest, SpeedTimesTenAndHighCourseBits) {

@@ -27,8 +27,8 @@ inline void MakeConfiguredHome(const std::filesystem::path& home, double lat, do
   s.dir.SetHome(home);
   LoadConfigDefaults(s, "");
   s.cfg.ownCall = "N0TEST   ";
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0TEST"), s.tables.rxStamp);
-  s.tables.Beacons[0].record = NewBeaconRecord(Call10("N0TEST"), s.tables.rxStamp, "Test station");
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0TEST"), s.tables.rxStamp));
+  s.tables.Beacons[0].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0TEST"), s.tables.rxStamp, "Test station"));
   s.cfg.tncPortOn = -1;
   s.cfg.tncPortName = "COM1:";
   s.map.mapCentreLat = lat;

@@ -40,8 +40,8 @@ class BackupTest : public ::testing::Test {
     s->dir.SetHome(home_);
     s->tables.stampNow = "141230";
     s->tables.rxStamp = "141230 ";
-    s->tables.Posits[0].record = Pad("N0CALL    141230 @141230/3930.00N/10450.00W-000/000Home", kPositWidth);
-    s->tables.Beacons[0].record = Pad("N0CALL    141230 >VELK on line.", kBeaconWidth);
+    s->tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    141230 @141230/3930.00N/10450.00W-000/000Home", kPositWidth));
+    s->tables.Beacons[0].record = ReadBeaconRecord(Pad("N0CALL    141230 >VELK on line.", kBeaconWidth));
     return s;
   }
 
@@ -54,10 +54,9 @@ class BackupTest : public ::testing::Test {
     const char* calls[] = {"W1AAA", "K2BBB-9", "N3CCC"};
     for (int i = 1; i <= 3; ++i) {
       t.Beacons[static_cast<std::size_t>(i)].record =
-          NewBeaconRecord(Call10(calls[i - 1]), "141201 ", std::string("!3930.00N/10450.00W>beacon ") + calls[i - 1]);
-      t.Posits[static_cast<std::size_t>(i)].record = Pad(Call10(calls[i - 1]) + "141201 !******/3930.0" + std::to_string(i) +
-                                                      "N/10450.00W>090/045 moving",
-                                                  kPositWidth);
+          NewBeacon(Call10(calls[i - 1]), "141201 ", std::string("!3930.00N/10450.00W>beacon ") + calls[i - 1]);
+      t.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(
+          Call10(calls[i - 1]) + "141201 !******/3930.0" + std::to_string(i) + "N/10450.00W>090/045 moving");
     }
     t.beaconCount = 3;
     t.positCount = 3;
@@ -318,12 +317,12 @@ TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
   EXPECT_EQ(read.problemLine, 0);
   // A file from a bigger table gives up its newest stations.
   EXPECT_EQ(t.beaconCount, 78);
-  EXPECT_EQ(RTrim(Left(t.Beacons[1].record, 10)), "B13");
-  EXPECT_EQ(RTrim(Left(t.Beacons[78].record, 10)), "B90");
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[1].record), 10)), "B13");
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[78].record), 10)), "B90");
   EXPECT_EQ(t.positCount, 78);
-  EXPECT_EQ(RTrim(Left(t.Posits[1].record, 10)), "P13");
-  EXPECT_EQ(RTrim(Left(t.Posits[78].record, 10)), "P90");
-  EXPECT_EQ(Col(t.Posits[1].record, 18), '*') << "uplinking does not resume";
+  EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[1].record), 10)), "P13");
+  EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[78].record), 10)), "P90");
+  EXPECT_EQ(Col(WritePositRecord(t.Posits[1].record), 18), '*') << "uplinking does not resume";
   EXPECT_EQ(t.allCount, 48);
   EXPECT_EQ(RTrim(Left(t.AllLog[48], 10)), "A48");
   EXPECT_EQ(t.mailIdx, 23);
@@ -333,8 +332,8 @@ TEST_F(BackupTest, ReloadKeepsWhatTheTablesHold) {
   EXPECT_EQ(s->traffic.inMsg[22], "W1AAA    :in 22{2");
   EXPECT_EQ(t.hourSlot, 22);
   EXPECT_EQ(t.slotHours[22], 21);
-  EXPECT_EQ(t.Posits[1].record.size(), static_cast<std::size_t>(kPositWidth));
-  EXPECT_EQ(t.Beacons[1].record.size(), static_cast<std::size_t>(kBeaconWidth));
+  EXPECT_EQ(WritePositRecord(t.Posits[1].record).size(), static_cast<std::size_t>(kPositWidth));
+  EXPECT_EQ(WriteBeaconRecord(t.Beacons[1].record).size(), static_cast<std::size_t>(kBeaconWidth));
 }
 
 // Every heard line reaches the log files once across a reload: the file's
@@ -409,8 +408,8 @@ TEST_F(BackupTest, TheOwnBeaconLineIsDroppedOnlyWhenItIsOurs) {
   auto s = NewStation();
   ReadBackupText(*s, "l,N0CALL    141230 >other text\r\nl,W1AAA     141201 >x\r\n", BackupLoad::Replace);
   EXPECT_EQ(s->tables.beaconCount, 1);
-  EXPECT_EQ(RTrim(Left(s->tables.Beacons[1].record, 10)), "W1AAA");
-  EXPECT_EQ(RTrim(s->tables.Beacons[0].record), "N0CALL    141230 >VELK on line.") << "the own beacon is not replaced";
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(s->tables.Beacons[1].record), 10)), "W1AAA");
+  EXPECT_EQ(RTrim(WriteBeaconRecord(s->tables.Beacons[0].record)), "N0CALL    141230 >VELK on line.") << "the own beacon is not replaced";
 
   auto t = NewStation();
   ReadBackupText(*t, "l,K9MST     141230 >the master's own\r\nl,W1AAA     141201 >x\r\n", BackupLoad::Replace);
@@ -431,7 +430,7 @@ TEST_F(BackupTest, AppendMergesStationsAndSkipsMessagesRingAndHeardLog) {
   EXPECT_EQ(s->map.mapCentreLat, 10);
   // With stations already held, even the own beacon line is merged as one.
   EXPECT_EQ(t.beaconCount, 5);
-  EXPECT_EQ(RTrim(Left(t.Beacons[5].record, 10)), "W9NEW");
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[5].record), 10)), "W9NEW");
   EXPECT_EQ(t.positCount, 4);
   EXPECT_EQ(s->traffic.outCount, 2);
   EXPECT_EQ(s->traffic.inCount, 1);
@@ -480,7 +479,7 @@ TEST_F(BackupTest, DamagedAndShortFilesKeepWhatWasReadAndTellTheTrap) {
   ReloadBackup(*s, "BAD.TRK");
   EXPECT_EQ(s->core.lastError, err::InputPastEnd);
   EXPECT_EQ(s->tables.positCount, 1);
-  EXPECT_EQ(s->tables.Posits[1].record, Pad("W1AAA     1412", kPositWidth));
+  EXPECT_EQ(WritePositRecord(s->tables.Posits[1].record), Pad("W1AAA     1412", kPositWidth));
 }
 
 TEST_F(BackupTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {
@@ -494,7 +493,7 @@ TEST_F(BackupTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {
       posits += Left(line, 2) == "p,";
       logs += Left(line, 2) == "a,";
       // The first l line is the own beacon only while its call is whole.
-      if (Left(line, 2) == "l,") beacons += beacons > 0 || Pad(Mid(line, 3, 9), 9) != Left(full->tables.Beacons[0].record, 9);
+      if (Left(line, 2) == "l,") beacons += beacons > 0 || Pad(Mid(line, 3, 9), 9) != Left(WriteBeaconRecord(full->tables.Beacons[0].record), 9);
     }
     auto s = NewStation();
     ReadBackupText(*s, part, BackupLoad::Replace);

@@ -226,8 +226,8 @@ TEST_F(ConfigTest, DefaultFileLines) {
 TEST_F(ConfigTest, SaveAndReadGiveBackTheSameFile) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
-  a->tables.Posits[0].record = Pad("W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington", 80);
-  a->tables.Beacons[0].record = Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150);
+  a->tables.Posits[0].record = ReadPositRecord(Pad("W1AW      142130 @142130/4145.00N/07240.00W-000/000 Newington", 80));
+  a->tables.Beacons[0].record = ReadBeaconRecord(Pad("W1AW      142130 @142130/Hello, world: \"quoted\" text", 150));
   Settings& c = a->cfg;
   c.tncPortOn = -1;
   c.tncPortName = "COM2:";
@@ -308,7 +308,7 @@ TEST_F(ConfigTest, UnknownNamedItemsAreKeptInOrder) {
 TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
   auto a = NewStation();
   LoadConfigDefaults(*a, "");
-  a->tables.Posits[0].record = Pad("K2XYZ     010000 @010000/4000.00N/07400.00W-", 80);
+  a->tables.Posits[0].record = ReadPositRecord(Pad("K2XYZ     010000 @010000/4000.00N/07400.00W-", 80));
   a->map.mapListName = "OTHER.LST";
   ASSERT_TRUE(SaveAs(*a, "").ok());
 
@@ -316,7 +316,7 @@ TEST_F(ConfigTest, ReadingSetsTheStampAndChecksTheMapList) {
   b->manualClock.Advance(3600);
   LoadConfigDefaults(*b, "");
   ASSERT_TRUE(ReadConfig(*b));
-  EXPECT_EQ(Mid(b->tables.Posits[0].record, 1, 24), "K2XYZ     142230 @010000");
+  EXPECT_EQ(Mid(WritePositRecord(b->tables.Posits[0].record), 1, 24), "K2XYZ     142230 @010000");
   EXPECT_EQ(b->cfg.ownCall, "K2XYZ    ");
   EXPECT_EQ(b->cfg.mapListName, "MAPLIST.TRK") << "the shipped list";
   EXPECT_EQ(b->map.mapListName, "MAPLIST.TRK");
@@ -618,8 +618,8 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
     LoadConfigDefaults(*s, "");
     const ConfigProblem p = ReadConfigText(*s, inputs[i]);
     EXPECT_FALSE(p.ok()) << "input " << i;
-    EXPECT_EQ(s->tables.Posits[0].record.size(), 80u) << "input " << i;
-    EXPECT_EQ(s->tables.Beacons[0].record.size(), 150u) << "input " << i;
+    EXPECT_EQ(WritePositRecord(s->tables.Posits[0].record).size(), 80u) << "input " << i;
+    EXPECT_EQ(WriteBeaconRecord(s->tables.Beacons[0].record).size(), 150u) << "input " << i;
     EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed) << "input " << i;
   }
 }
@@ -627,7 +627,7 @@ TEST_F(ConfigTest, ArbitraryFileContentsNeverBreakTheReader) {
 TEST_F(ConfigTest, LineBreaksInsideItemsCannotShiftTheFile) {
   auto s = NewStation();
   LoadConfigDefaults(*s, "");
-  s->tables.Beacons[0].record = Pad("ME        142130 @142130/two\r\nlines", 150);
+  s->tables.Beacons[0].record = ReadBeaconRecord(Pad("ME        142130 @142130/two\r\nlines", 150));
   s->cfg.netPath = "A\nB";
   s->cfg.unprotoPath = " VIA\rRELAY";
   EXPECT_EQ(Lines(ConfigFileText(*s)).size(), kFixedAndNamed);
@@ -692,8 +692,8 @@ TEST_F(ConfigTest, NewUserDialogue) {
 
     const std::string zone = row.zulu ? "z" : "/";
     const std::string head = std::string(row.call) + " 142130 @142130" + zone;
-    EXPECT_EQ(s->tables.Posits[0].record, Pad(head + "0000.00N/00000.00W-VELK station", 80)) << row.name;
-    EXPECT_EQ(s->tables.Beacons[0].record, Pad(head + "VELK 0.4 on line.", 150)) << row.name;
+    EXPECT_EQ(WritePositRecord(s->tables.Posits[0].record), Pad(head + "0000.00N/00000.00W-VELK station", 80)) << row.name;
+    EXPECT_EQ(WriteBeaconRecord(s->tables.Beacons[0].record), Pad(head + "VELK 0.4 on line.", 150)) << row.name;
   }
 }
 
@@ -771,13 +771,13 @@ TEST_F(ConfigTest, NewUserDialogueTakesTheOwnPosition) {
     }
     NewUserSetup(*s);
     EXPECT_TRUE(s->keys.Empty()) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0].record, 26, 18), row.place) << row.name;
+    EXPECT_EQ(Mid(WritePositRecord(s->tables.Posits[0].record), 26, 18), row.place) << row.name;
     EXPECT_NEAR(s->cfg.ownLat, row.lat, 1e-4) << row.name;
     EXPECT_NEAR(s->cfg.ownLon, row.lonWest, 1e-4) << row.name;
     EXPECT_NEAR(s->map.mapCentreLat, row.lat, 1e-4) << row.name;
     EXPECT_NEAR(s->map.mapCentreLon, row.lonWest, 1e-4) << row.name;
     EXPECT_EQ(s->map.viewRange, row.lat == 0 ? 8192 : 128) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0].record, 44, 13), "-VELK station") << row.name;
+    EXPECT_EQ(Mid(WritePositRecord(s->tables.Posits[0].record), 44, 13), "-VELK station") << row.name;
   }
 }
 
@@ -985,7 +985,7 @@ TEST_F(ConfigTest, NewUserCallsignIsAskedUntilItIsACall) {
     }
     NewUserSetup(*s);
     EXPECT_EQ(s->cfg.ownCall, answered ? "W1AW-9   " : "NOCALL   ");
-    EXPECT_EQ(IsOwnCallsign(RTrim(Left(s->tables.Posits[0].record, 9))), answered);
+    EXPECT_EQ(IsOwnCallsign(RTrim(Left(WritePositRecord(s->tables.Posits[0].record), 9))), answered);
   }
 }
 
@@ -1017,8 +1017,8 @@ TEST_F(ConfigTest, NewUserSymbolAndComment) {
     }
     NewUserSetup(*s);
     EXPECT_TRUE(s->keys.Empty()) << row.name;
-    EXPECT_EQ(Mid(s->tables.Posits[0].record, 26, 19), row.place) << row.name;
-    EXPECT_EQ(RTrim(Mid(s->tables.Posits[0].record, 45)), row.comment) << row.name;
+    EXPECT_EQ(Mid(WritePositRecord(s->tables.Posits[0].record), 26, 19), row.place) << row.name;
+    EXPECT_EQ(RTrim(Mid(WritePositRecord(s->tables.Posits[0].record), 45)), row.comment) << row.name;
   }
 }
 

@@ -10,14 +10,14 @@ TEST(DosShell, RunsInTheStationDirectoryAndComesBackToAFreshMap) {
   Station s;
   s.dir.SetHome("/tmp/velk-home-for-shell");
   s.core.mapPageValid = true;
-  const std::string before = s.tables.Posits[0].record;
+  const std::string before = WritePositRecord(s.tables.Posits[0].record);
   DosShell(s);
   ASSERT_EQ(s.recordingShell.runs.size(), 1u);
   EXPECT_EQ(s.recordingShell.runs[0].directory, "/tmp/velk-home-for-shell");
   EXPECT_EQ(s.recordingShell.runs[0].notice,
             "To return to VELK, be sure you are in VELK directory and type EXIT...");
   EXPECT_FALSE(s.core.mapPageValid);
-  EXPECT_EQ(s.tables.Posits[0].record, before);
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[0].record), before);
 }
 
 TEST(DosShell, AShellThatCannotRunIsReported) {

@@ -46,7 +46,7 @@ class LogTest : public ::testing::Test {
     }
     t.allCount = 3;
     t.trackCount = 3;
-    t.Posits[1].record = Pad("K9NOW     052359 !******/4000.00N/10500.00W>", kPositWidth);
+    t.Posits[1].record = ReadPositRecord(Pad("K9NOW     052359 !******/4000.00N/10500.00W>", kPositWidth));
     t.positCount = 1;
   }
   void TearDown() override { fs::remove_all(home_); }
@@ -141,7 +141,7 @@ TEST_F(LogTest, HistorySaveRestartsFromThePresentInEveryCase) {
           << c.name;
     }
     EXPECT_EQ(s_.tables.trackCount, 1) << c.name;
-    EXPECT_EQ(s_.tables.TrackHistory[1], s_.tables.Posits[1].record) << c.name;
+    EXPECT_EQ(s_.tables.TrackHistory[1], WritePositRecord(s_.tables.Posits[1].record)) << c.name;
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
       s_.tables.stampNow = "05" + std::to_string(10 + minute) + std::to_string(10 + i % 50);
       t.curPosit = 1;
       newPosit = Pad("K9NOW     052359 !******/40" + std::to_string(10 + i % 80) + ".00N/10500.00W>", kPositWidth);
-      ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, newPosit));
+      ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, ReadPositRecord(newPosit)));
       if (s_.core.lastError != 0) ++tries;
       s_.manualClock.Advance(0.1);
       ASSERT_LE(t.trackCount, t.trackSaveAt) << "the track memory is bounded";
@@ -293,7 +293,7 @@ TEST_F(LogTest, SavesOnAFullDiskAreRetriedOnceAMinuteInBoundedMemory) {
   fs::create_directories(home_ / "HSTS");
   s_.manualClock.Advance(60);
   newPosit = Pad("K9NOW     052359 !******/4099.00N/10500.00W>", kPositWidth);
-  ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, newPosit));
+  ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, ReadPositRecord(newPosit)));
   EXPECT_FALSE(fs::is_empty(home_ / "HSTS"));
   EXPECT_FALSE(s_.core.saveRetryAt);
 }
@@ -306,7 +306,7 @@ TEST_F(LogTest, AFullHistoryIsSavedByTheTables) {
   // K9NOW moves: its new position is the first move of the new history.
   t.curPosit = 1;
   newPosit = Pad("K9NOW     052359 !******/4010.00N/10500.00W>", kPositWidth);
-  ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, newPosit));
+  ShowPositChange(s_, UpdatePosit(s_.tables, s_.tables.curPosit, ReadPositRecord(newPosit)));
   const std::string file = ReadHostFile("HSTS/TK052359.HST");
   EXPECT_EQ(SplitLines(file).size(), static_cast<std::size_t>(t.trackSaveAt));
   EXPECT_EQ(SplitLines(file).back(), "OLD198");

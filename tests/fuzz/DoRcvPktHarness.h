@@ -20,7 +20,7 @@ inline void FeedDecoder(const std::uint8_t* data, std::size_t size) {
   Station s;
   const std::uint8_t flags = data[0];
   auto on = [&](int bit) { return ((flags >> bit) & 1) != 0 ? -1 : 0; };
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0OWN"), "221100 "));
   s.tables.hourSlot = 1;
   s.cfg.gridInToFilter = on(0);
   s.cfg.otherFilter = on(1);

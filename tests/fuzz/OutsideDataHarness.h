@@ -48,7 +48,7 @@ inline const std::filesystem::path& ScratchHome() {
 
 inline void StationOnScratchHome(Station& s) {
   s.dir.SetHome(ScratchHome());
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0OWN"), "221100 "));
   s.tables.hourSlot = 1;
 }
 

@@ -133,15 +133,15 @@ TEST_F(IntakeTest, WhatTheLinesBehindAPromptLeaveIsWhatTheLineLoopLeaves) {
   BehindAMenu(lines, [&] {
     const std::optional<int> at = FindPosit(s.tables, Call10("K2ABC"));
     ASSERT_TRUE(at);
-    newestDuring = s.tables.Posits[static_cast<std::size_t>(*at)].record;
+    newestDuring = WritePositRecord(s.tables.Posits[static_cast<std::size_t>(*at)].record);
   });
   EXPECT_NE(newestDuring.find("4903.50N"), std::string::npos) << "the newest position was not in the table";
   BackInTheLoop();
   ASSERT_EQ(s.tables.positCount, plain.tables.positCount);
   for (int i = 1; i <= s.tables.positCount; ++i) {
     // The time stamps aside (columns 11-17: the clocks differ).
-    EXPECT_EQ(Left(s.tables.Posits[static_cast<std::size_t>(i)].record, 10) + Mid(s.tables.Posits[static_cast<std::size_t>(i)].record, 18),
-              Left(plain.tables.Posits[static_cast<std::size_t>(i)].record, 10) + Mid(plain.tables.Posits[static_cast<std::size_t>(i)].record, 18));
+    EXPECT_EQ(Left(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(i)].record), 10) + Mid(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(i)].record), 18),
+              Left(WritePositRecord(plain.tables.Posits[static_cast<std::size_t>(i)].record), 10) + Mid(WritePositRecord(plain.tables.Posits[static_cast<std::size_t>(i)].record), 18));
   }
   ASSERT_EQ(s.tables.allCount, plain.tables.allCount);
   for (int i = 1; i <= s.tables.allCount; ++i) {
@@ -154,7 +154,7 @@ TEST_F(IntakeTest, WhatTheLinesBehindAPromptLeaveIsWhatTheLineLoopLeaves) {
 }
 
 TEST_F(IntakeTest, MessagesAndTheirSendersLaterLinesWaitWholeInOrder) {
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0OWN"), "221100 ");
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0OWN"), "221100 "));
   const std::string message = "W3XYZ>APRS::N0OWN    :Hello there{3";
   std::vector<std::string> heldDuring;
   bool otherFound = false, senderFound = true;
@@ -192,11 +192,11 @@ TEST_F(IntakeTest, NoEntryMovesWhileThePromptWaits) {
     s.tables.curPosit = AddPosit(s, Call10(call));
     AddBeacon(s, Call10(call));
   }
-  const std::string first = Left(s.tables.Posits[1].record, 10);
+  const std::string first = Left(WritePositRecord(s.tables.Posits[1].record), 10);
   std::string atOneDuring;
   bool heldDuring = false;
   BehindAMenu({Position("K9NEW", 1)}, [&] {
-    atOneDuring = Left(s.tables.Posits[1].record, 10);
+    atOneDuring = Left(WritePositRecord(s.tables.Posits[1].record), 10);
     heldDuring = s.tnc.heldLines.size() == 1;
   });
   EXPECT_EQ(atOneDuring, first);

@@ -34,7 +34,7 @@ TEST_F(ListCommands, PositsMenuKeysChangeTheHookedStation) {
       {"T tracks", "T", [](const Station& st) { return st.tables.trackPosit == 2; }},
       {"A sets the alarm", "A", [](const Station& st) { return st.tables.alarmPosit == 2; }},
       {"U uplinks", "U",
-       [](const Station& st) { return Col(st.tables.Posits[2].record, 18) == '+' && st.tables.Posits[2].objPeriod == 8; }},
+       [](const Station& st) { return Col(WritePositRecord(st.tables.Posits[2].record), 18) == '+' && st.tables.Posits[2].objPeriod == 8; }},
       {"C hooks it for the move", "C", [](const Station& st) { return st.core.hookedLine == 2; }},
       {"M hooks it and centres the map on it for the move", "M",
        [](const Station& st) {
@@ -84,7 +84,7 @@ TEST_F(ListCommands, DeleteKeepsTrackingTheSameStationAndNeverTheOwn) {
   ShowPositions(s);
   EnterOn(1, "D");
   EXPECT_EQ(s.tables.positCount, 2);
-  EXPECT_EQ(Left(s.tables.Posits[1].record, 2), "S2");
+  EXPECT_EQ(Left(WritePositRecord(s.tables.Posits[1].record), 2), "S2");
   EXPECT_EQ(s.tables.trackPosit, 2) << "the tracked station moved down one index";
   EXPECT_EQ(RTrim(Left(Row(7), 9)), "S2") << "the list is redrawn";
   EXPECT_EQ(RTrim(Row(9)), "") << "the last row is cleared";
@@ -93,7 +93,7 @@ TEST_F(ListCommands, DeleteKeepsTrackingTheSameStationAndNeverTheOwn) {
   ShowPositions(s);
   EnterOn(0, "D");
   EXPECT_EQ(s.tables.positCount, 2) << "the own station is never deleted";
-  EXPECT_EQ(Left(s.tables.Posits[0].record, 6), "N0CALL");
+  EXPECT_EQ(Left(WritePositRecord(s.tables.Posits[0].record), 6), "N0CALL");
 }
 
 TEST_F(ListCommands, PositsMenuIgnoresRowsWithoutAnEntry) {
@@ -110,14 +110,14 @@ TEST_F(ListCommands, BeaconMenuDeletesCreatesAndShowsAll) {
   ShowLatest(s);
   EnterOn(2, "D");
   EXPECT_EQ(s.tables.beaconCount, 2);
-  EXPECT_EQ(Left(s.tables.Beacons[2].record, 2), "B3");
-  EXPECT_EQ(Left(s.tables.Beacons[2].header, 4), "*B3>");
+  EXPECT_EQ(Left(WriteBeaconRecord(s.tables.Beacons[2].record), 2), "B3");
+  EXPECT_EQ(Left(WriteHeaderRecord(s.tables.Beacons[2].header), 4), "*B3>");
   EXPECT_EQ(RTrim(Left(Row(8), 9)), "B3");
 
   ShowLatest(s);
   EnterOn(2, "C");
   EXPECT_EQ(s.tables.positCount, 2) << "a position record is created for B3";
-  EXPECT_EQ(Left(s.tables.Posits[2].record, 10), Call10("B3"));
+  EXPECT_EQ(Left(WritePositRecord(s.tables.Posits[2].record), 10), Call10("B3"));
   EXPECT_EQ(s.core.hookedLine, 2);
 
   AppendAll(s, NewBeaconRecord(Call10("B1"), "141500 ", ">from B1"));
@@ -157,8 +157,8 @@ TEST_F(ListCommands, EnterOnTheMapHooksReleasesOrFindsNothing) {
 TEST_F(ListCommands, HookedLinesShowPositionBeaconPathAndCounts) {
   AddPosits(1);
   AddBeacon(s, Call10("S1"));
-  s.tables.Beacons[1].record = NewBeaconRecord(Call10("S1"), "141530 ", ">hello there");
-  s.tables.Beacons[1].header = NewHeaderRecord('*', "S1>APRS,WIDE1-1*:");
+  s.tables.Beacons[1].record = ReadBeaconRecord(NewBeaconRecord(Call10("S1"), "141530 ", ">hello there"));
+  s.tables.Beacons[1].header = ReadHeaderRecord(NewHeaderRecord('*', "S1>APRS,WIDE1-1*:"));
   s.tables.hourSlot = 2;
   s.tables.Beacons[1].heard[2] = 5;
   s.core.hookedLine = 1;
@@ -200,8 +200,8 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   AddBeacons(3);
   const char* times[] = {"", "141530 ", "140100 ", "141000 "};
   for (int i = 1; i <= 3; ++i) {
-    SetMid(s.tables.Posits[static_cast<std::size_t>(i)].record, 11, times[i]);
-    SetMid(s.tables.Beacons[static_cast<std::size_t>(i)].record, 11, times[i]);
+    EditRecordText(s.tables.Posits[static_cast<std::size_t>(i)].record, [&](std::string& r) { SetMid(r, 11, times[i]); });
+    EditBeaconRecordText(s.tables.Beacons[static_cast<std::size_t>(i)].record, [&](std::string& r) { SetMid(r, 11, times[i]); });
   }
   s.tables.hourSlot = 1;
   s.tables.Beacons[1].heard[1] = 11;
@@ -216,9 +216,9 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   const char* order[] = {"", "S2", "S3", "S1"};
   const char* beaconOrder[] = {"", "B2", "B3", "B1"};
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(RTrim(Left(s.tables.Posits[static_cast<std::size_t>(i)].record, 10)), order[i]) << "posit " << i;
-    EXPECT_EQ(RTrim(Left(s.tables.Beacons[static_cast<std::size_t>(i)].record, 10)), beaconOrder[i]) << "beacon " << i;
-    EXPECT_EQ(Mid(s.tables.Beacons[static_cast<std::size_t>(i)].header, 2, 2), beaconOrder[i]) << "header " << i;
+    EXPECT_EQ(RTrim(Left(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(i)].record), 10)), order[i]) << "posit " << i;
+    EXPECT_EQ(RTrim(Left(WriteBeaconRecord(s.tables.Beacons[static_cast<std::size_t>(i)].record), 10)), beaconOrder[i]) << "beacon " << i;
+    EXPECT_EQ(Mid(WriteHeaderRecord(s.tables.Beacons[static_cast<std::size_t>(i)].header), 2, 2), beaconOrder[i]) << "header " << i;
   }
   EXPECT_EQ(s.tables.Beacons[3].heard[1], 11);
   EXPECT_EQ(s.tables.Posits[3].mark, -1);
@@ -226,7 +226,7 @@ TEST_F(ListCommands, OrderListsSortsByReceiveTimeWithEverythingAttached) {
   EXPECT_EQ(s.tables.trackPosit, 3);
   EXPECT_EQ(s.tables.alarmPosit, 1);
   EXPECT_EQ(s.tables.pendingFixStation, 2);
-  EXPECT_EQ(Left(s.tables.Posits[0].record, 6), "N0CALL") << "the own entry stays";
+  EXPECT_EQ(Left(WritePositRecord(s.tables.Posits[0].record), 6), "N0CALL") << "the own entry stays";
 }
 
 TEST_F(ListCommands, QueryAnswersAreRadiusOrCallsign) {
@@ -273,7 +273,7 @@ TEST_F(ListCommands, FindOpensTheListOnTheStationOrSaysNotFound) {
 
 TEST_F(ListCommands, ShowJustListsOnlyThePassingSymbols) {
   AddPosits(2);
-  SetMid(s.tables.Posits[2].record, 44, "_");
+  EditRecordText(s.tables.Posits[2].record, [&](std::string& r) { SetMid(r, 44, "_"); });
   ShowPositions(s);
   s.keys.Push("W");
   ShowJust(s);

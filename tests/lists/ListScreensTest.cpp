@@ -139,8 +139,8 @@ TEST_F(ListScreens, PageKeysBelongToTheMapOutsideLists) {
 
 TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   AddBeacons(2);
-  s.tables.Beacons[2].header = NewHeaderRecord('.', "B2>APRS,A,B,C,D*:");
-  s.tables.Beacons[2].record = NewBeaconRecord(Call10("B2"), "141530 ", ">" + std::string(100, 'x') + "END");
+  s.tables.Beacons[2].header = ReadHeaderRecord(NewHeaderRecord('.', "B2>APRS,A,B,C,D*:"));
+  s.tables.Beacons[2].record = ReadBeaconRecord(NewBeaconRecord(Call10("B2"), "141530 ", ">" + std::string(100, 'x') + "END"));
   s.tables.hourSlot = 3;
   s.tables.slotHours[1] = 13;
   s.tables.slotHours[2] = 14;
@@ -155,7 +155,7 @@ TEST_F(ListScreens, LatestHeardAndDigisShowTheirTables) {
   EXPECT_EQ(Row(4), "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
   EXPECT_EQ(RTrim(Row(6)), "N0CALL    141530 >own beacon");
   EXPECT_EQ(RTrim(Row(7)), "B1        141530 >text of B1");
-  EXPECT_EQ(Row(8), Left(s.tables.Beacons[2].record, 80));
+  EXPECT_EQ(Row(8), Left(WriteBeaconRecord(s.tables.Beacons[2].record), 80));
   EXPECT_EQ(RTrim(Row(9)), "");
 
   s.core.cmdKey = ">";
@@ -220,10 +220,10 @@ TEST_F(ListScreens, ListsOfStationsSayWhereEachWasLastHeard) {
   ShowHeard(s);
   EXPECT_EQ(Left(Row(7), 13), "B1         4 ");
   ShowLatest(s);
-  EXPECT_EQ(Left(Row(7), 77), Left(Pad(s.tables.Beacons[1].record, 80), 77));
+  EXPECT_EQ(Left(Row(7), 77), Left(Pad(WriteBeaconRecord(s.tables.Beacons[1].record), 80), 77));
   // A beacon that comes while the list is up keeps its mark on its row.
   s.tables.curBeacon = 2;
-  ShowStationLine(s, s.tables.Beacons[2].record, StationLineKind::Beacon);
+  ShowStationLine(s, WriteBeaconRecord(s.tables.Beacons[2].record), StationLineKind::Beacon);
   EXPECT_EQ(Mid(Row(8), 78, 3), "NET") << Row(8);
 
   s.feed.port.reset();
@@ -279,10 +279,10 @@ TEST_F(ListScreens, PostedPositionRewritesOnlyItsLineOnThePage) {
   ShowPositions(s);
   const std::string title = Row(5);
   s.tables.Posits[17].mark = -1;
-  s.tables.Posits[17].record = PositAt("S17", "141545 ", "4000.00N/10400.00W>", "moved");
+  s.tables.Posits[17].record = ReadPositRecord(PositAt("S17", "141545 ", "4000.00N/10400.00W>", "moved"));
   RewritePositsLine(s, 17);
   EXPECT_EQ(RTrim(Row(7)), "S17      #141545 !******/4000.00N/10400.00W>000/000moved");
-  s.tables.Posits[3].record = PositAt("S3", "141545 ", "4000.00N/10400.00W>", "off page");
+  s.tables.Posits[3].record = ReadPositRecord(PositAt("S3", "141545 ", "4000.00N/10400.00W>", "off page"));
   RewritePositsLine(s, 3);
   EXPECT_EQ(Row(5), title) << "a station off the page never writes over the title";
   EXPECT_EQ(Row(s.core.textRows - 1).find("off page"), std::string::npos);
@@ -326,7 +326,7 @@ TEST_F(ListScreens, ANewStationAppearsOnTheOpenPositionsPage) {
   AddPosits(3);
   ShowPositions(s);
   AddPosit(s, Call10("NEW1"));
-  s.tables.Posits[4].record = PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one");
+  s.tables.Posits[4].record = ReadPositRecord(PositAt("NEW1", "141545 ", "4000.00N/10400.00W>", "new one"));
   RewritePositsLine(s, 4);
   EXPECT_EQ(RTrim(Row(10)), "NEW1      141545 !******/4000.00N/10400.00W>000/000new one");
   EXPECT_EQ(s.lists.pageEnd, 4);

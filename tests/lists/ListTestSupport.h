@@ -28,24 +28,24 @@ class ListStation : public ::testing::Test {
   ListStation() {
     s.manualClock.Set(1000);
     s.tables.rxStamp = "141530 ";
-    s.tables.Posits[0].record = PositAt("N0CALL", "141530 ", "3900.00N/10500.00W-", "own");
-    s.tables.Beacons[0].record = NewBeaconRecord(Call10("N0CALL"), "141530 ", ">own beacon");
+    s.tables.Posits[0].record = ReadPositRecord(PositAt("N0CALL", "141530 ", "3900.00N/10500.00W-", "own"));
+    s.tables.Beacons[0].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0CALL"), "141530 ", ">own beacon"));
   }
-  // Posits[i].record (i = 1..n) named S1..Sn at distinct positions.
+  // WritePositRecord(Posits[i].record) (i = 1..n) named S1..Sn at distinct positions.
   void AddPosits(int n) {
     for (int i = 1; i <= n; ++i) {
       AddPosit(s, Call10("S" + std::to_string(i)));
-      s.tables.Posits[static_cast<std::size_t>(i)].record =
-          PositAt("S" + std::to_string(i), "141530 ", "39" + Right("0" + std::to_string(i), 2) + ".00N/10500.00W>");
+      s.tables.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(
+          PositAt("S" + std::to_string(i), "141530 ", "39" + Right("0" + std::to_string(i), 2) + ".00N/10500.00W>"));
     }
   }
-  // Beacons[i].record named B1..Bn with the given text and a header.
+  // WriteBeaconRecord(Beacons[i].record) named B1..Bn with the given text and a header.
   void AddBeacons(int n) {
     for (int i = 1; i <= n; ++i) {
       const std::string call = "B" + std::to_string(i);
       AddBeacon(s, Call10(call));
-      s.tables.Beacons[static_cast<std::size_t>(i)].record = NewBeaconRecord(Call10(call), "141530 ", ">text of " + call);
-      s.tables.Beacons[static_cast<std::size_t>(i)].header = NewHeaderRecord('*', call + ">APRS,WIDE2-1*:");
+      s.tables.Beacons[static_cast<std::size_t>(i)].record = ReadBeaconRecord(NewBeaconRecord(Call10(call), "141530 ", ">text of " + call));
+      s.tables.Beacons[static_cast<std::size_t>(i)].header = ReadHeaderRecord(NewHeaderRecord('*', call + ">APRS,WIDE2-1*:"));
     }
   }
   std::string Row(int row) const { return s.screen.TextRow(row); }

@@ -20,7 +20,7 @@ class WeatherList : public testing::ListStation {
     std::string record = PositAt(call, "141530 ", position);
     SetField(record, PositLayout::course, Left(tail, 7));
     SetField(record, PositLayout::comment, Mid(tail, 8));
-    s.tables.Posits[static_cast<std::size_t>(i)].record = record;
+    s.tables.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(record);
     // What the decoder keeps of such a report.
     s.tables.Posits[static_cast<std::size_t>(i)].carried = CarriedOf(ReadPositRecord(record));
   }

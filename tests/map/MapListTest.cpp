@@ -411,9 +411,9 @@ TEST_F(MapListFixture, RedrawHooksTheStationAtTheCentreAgain) {
   ReadMapList(s);
   StationTables& t = s.tables;
   t.positCount = 3;
-  t.Posits[1].record = Pad(Pad("K1ABC", 10) + "221200 !******/4000.00N/10000.00W>000/000", 80);
-  t.Posits[2].record = Pad(Pad("K2XYZ", 10) + "221200 !******/4500.00N/09000.00W>000/000", 80);
-  t.Posits[3].record = Pad(Pad("K3MID", 10) + "221200 !******/4030.00N/10030.00W>000/000", 80);
+  t.Posits[1].record = ReadPositRecord(Pad(Pad("K1ABC", 10) + "221200 !******/4000.00N/10000.00W>000/000", 80));
+  t.Posits[2].record = ReadPositRecord(Pad(Pad("K2XYZ", 10) + "221200 !******/4500.00N/09000.00W>000/000", 80));
+  t.Posits[3].record = ReadPositRecord(Pad(Pad("K3MID", 10) + "221200 !******/4030.00N/10030.00W>000/000", 80));
   struct Row {
     const char* name;
     double lat, lon;

@@ -275,8 +275,8 @@ TEST_F(PlotFixture, FilterAppliesOnlyWhileSwitchedOn) {
   t.positCount = 1;
   Rec weather;
   weather.symbol = '_';
-  t.Posits[0].record = Pad("", 80);
-  t.Posits[1].record = weather.Text();
+  t.Posits[0].record = ReadPositRecord(Pad("", 80));
+  t.Posits[1].record = ReadPositRecord(weather.Text());
   s.map.plot.justFilter = "DoM";
   struct Row {
     const char* name;
@@ -520,12 +520,12 @@ TEST_F(PlotFixture, PostedMoveLeavesADarkBlueMark) {
   t.positCount = 1;
   Rec old;
   old.call = "K1ABC";
-  t.Posits[1].record = old.Text();
+  t.Posits[1].record = ReadPositRecord(old.Text());
   Rec moved = old;
   moved.lat = "4010.00N";
   newPosit = moved.Text();
   t.curPosit = 1;
-  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
   const int newY = static_cast<int>(std::lround(175 - s.map.pxPerDegLat / 6));
   EXPECT_EQ(At(320, 175), 1) << "the old place keeps a dark blue mark";
   EXPECT_EQ(At(320, newY), 15) << "the new place has the station";
@@ -567,7 +567,7 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
     before.call = "K1ABC";
     if (std::string(row.name).find("moving") != std::string::npos) before.ext = "090/030";
     if (std::string(row.name).find("faded") != std::string::npos) before.rxTime = "220800";
-    t.Posits[1].record = before.Text();
+    t.Posits[1].record = ReadPositRecord(before.Text());
     st.screen.Cls();
     double highlight = 0;
     PlotStation(st, highlight, before.Text(), false, "", 0, PlotMode::Normal);
@@ -577,7 +577,7 @@ TEST_F(PlotFixture, AReportThatLooksTheSameLeavesTheMapAlone) {
     const std::uint64_t generation = st.screen.Generation();
     newPosit = after.Text();
     t.curPosit = 1;
-    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, newPosit));
+    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, ReadPositRecord(newPosit)));
     EXPECT_EQ(st.screen.Generation() != generation, row.redrawn) << row.name;
   }
 }
@@ -587,8 +587,8 @@ TEST_F(PlotFixture, OffScreenWarningAndHookStepping) {
   t.positCount = 3;
   Rec near, far;
   far.lat = "4500.00N";
-  t.Posits[0].record = near.Text();
-  t.Posits[3].record = far.Text();
+  t.Posits[0].record = ReadPositRecord(near.Text());
+  t.Posits[3].record = ReadPositRecord(far.Text());
   s.core.hookedLine = 3;
   OffScreenCheck(s);
   EXPECT_NE(s.screen.TextRow(25).find("STATION IS OFF SCREEN"), std::string::npos);
@@ -617,7 +617,7 @@ TEST_F(PlotFixture, PlottingAllStationsIsFast) {
     r.lat = lat;
     r.lon = lon;
     r.ext = i % 2 ? "045/030" : "000/000";
-    t.Posits[static_cast<std::size_t>(i)].record = r.Text();
+    t.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(r.Text());
   }
   s.map.feat.calls = -1;
   s.map.feat.headings = -1;
@@ -651,7 +651,7 @@ TEST_F(PlotFixture, OverlayAndPrecisionOnTheMap) {
   Rec digi;
   digi.call = "N0DIG";
   digi.symbol = '#';
-  t.Posits[1].record = digi.Text();
+  t.Posits[1].record = ReadPositRecord(digi.Text());
 
   PlotAllStations(s);
   EXPECT_FALSE(overlayAt(320, 175)) << "no overlay, the symbol alone";
@@ -680,7 +680,7 @@ TEST_F(PlotFixture, OverlayAndPrecisionOnTheMap) {
   // South and east the extension moves it the other way.
   digi.lat = "4000.00S";
   digi.lon = "10000.00E";
-  t.Posits[1].record = digi.Text();
+  t.Posits[1].record = ReadPositRecord(digi.Text());
   s.map.mapCentreLat = -40;
   s.map.mapCentreLon = -100;
   UpdateCosLat(s.map);

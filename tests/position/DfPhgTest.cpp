@@ -92,7 +92,7 @@ class DfEntryFixture : public ::testing::Test {
   void SetUp() override {
     s.screen.SetFonts(ScreenFonts{});
     s.manualClock.Set(40000);
-    s.tables.Posits[0].record = Record('\\', "Hello");
+    s.tables.Posits[0].record = ReadPositRecord(Record('\\', "Hello"));
     s.cfg.positInterval = 600;
     s.traffic.positNext = s.Mono() + 600;
   }
@@ -178,23 +178,25 @@ TEST_F(DfEntryFixture, TemporaryBearingIsCancelledAfterThreeHours) {
   for (const Row& row : rows) {
     SetUp();
     s.tables.beamSetTime.reset();
-    std::string& own = s.tables.Posits[0].record;
+    std::string own = WritePositRecord(s.tables.Posits[0].record);
     s.keys.PushText(row.typed);
     DfEntry(s, own);
+    s.tables.Posits[0].record = ReadPositRecord(own);
     const std::string entered = own;
+    const auto ownText = [this] { return WritePositRecord(s.tables.Posits[0].record); };
 
     // The hourly pass one minute before the three hours are up keeps it.
     s.manualClock.Advance(10800 - 60);
     HourTick(s);
-    EXPECT_EQ(Mid(own, 45), Mid(entered, 45)) << row.name << ": still inside 3 hours";
+    EXPECT_EQ(Mid(ownText(), 45), Mid(entered, 45)) << row.name << ": still inside 3 hours";
 
     s.manualClock.Advance(120);
     HourTick(s);
     if (row.cancelled) {
-      EXPECT_EQ(RTrim(Mid(own, 45)), "Beam heading canceled after 3 hours") << row.name;
+      EXPECT_EQ(RTrim(Mid(ownText(), 45)), "Beam heading canceled after 3 hours") << row.name;
       EXPECT_FALSE(s.tables.beamSetTime) << row.name;
     } else {
-      EXPECT_EQ(Mid(own, 45), Mid(entered, 45)) << row.name;
+      EXPECT_EQ(Mid(ownText(), 45), Mid(entered, 45)) << row.name;
     }
   }
 }

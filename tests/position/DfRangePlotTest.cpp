@@ -152,9 +152,9 @@ std::string DfsRecord(int p, std::string_view lat = "4000.00N") {
 
 TEST_F(RangePlotFixture, DiscPassStrongReportsOnTopOfWeakOnes) {
   StationTables& t = s.tables;
-  t.Posits[1].record = DfsRecord(7);  // strong: a small disc, colour 13
-  t.Posits[2].record = DfsRecord(2);  // weak: a large disc, colour 9
-  t.Posits[3].record = Pad(Call10("W1AW") + "221100 " + "!221100z" + "4030.00N/10000.00W-PHG5130/", 80);
+  t.Posits[1].record = ReadPositRecord(DfsRecord(7));  // strong: a small disc, colour 13
+  t.Posits[2].record = ReadPositRecord(DfsRecord(2));  // weak: a large disc, colour 9
+  t.Posits[3].record = ReadPositRecord(Pad(Call10("W1AW") + "221100 " + "!221100z" + "4030.00N/10000.00W-PHG5130/", 80));
   t.positCount = 3;
 
   s.map.plot.rangePlots = 0;

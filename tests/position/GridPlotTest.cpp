@@ -126,25 +126,25 @@ TEST(OwnGridBeaconTest, ModeOnCarriesTheLocatorAndModeOffTheStamp) {
   s.screen.SetFonts(ScreenFonts{});
   StationTables& t = s.tables;
   t.ownStamp = "@221107z";
-  t.Posits[0].record = Pad(Call10("N0OWN") + "221100 " + "@221100z3853.00N/07700.00W-PHG2130/old text", 80);
-  t.Beacons[0].record = NewBeaconRecord(Call10("N0OWN"), "221100 ", "@221100z]VELK station on the hill");
+  t.Posits[0].record = ReadPositRecord(Pad(Call10("N0OWN") + "221100 " + "@221100z3853.00N/07700.00W-PHG2130/old text", 80));
+  t.Beacons[0].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0OWN"), "221100 ", "@221100z]VELK station on the hill"));
   s.map.cursorLat = 38.9;
   s.map.cursorLon = 77.0;
 
   s.cfg.gridMode = -1;
   OwnGridBeacon(s);
-  EXPECT_EQ(Mid(t.Posits[0].record, 18, 8), "@FM18mv]");
-  EXPECT_EQ(Mid(t.Beacons[0].record, 18, 8), "@FM18mv]");
-  EXPECT_EQ(Mid(t.Posits[0].record, 26, 19), "3853.00N/07700.00W-") << "the position stays for the map";
-  EXPECT_EQ(RTrim(Mid(t.Posits[0].record, 45)), "]VELK station on the hill");
-  EXPECT_EQ(t.Posits[0].record.size(), 80u);
+  EXPECT_EQ(Mid(WritePositRecord(t.Posits[0].record), 18, 8), "@FM18mv]");
+  EXPECT_EQ(Mid(WriteBeaconRecord(t.Beacons[0].record), 18, 8), "@FM18mv]");
+  EXPECT_EQ(Mid(WritePositRecord(t.Posits[0].record), 26, 19), "3853.00N/07700.00W-") << "the position stays for the map";
+  EXPECT_EQ(RTrim(Mid(WritePositRecord(t.Posits[0].record), 45)), "]VELK station on the hill");
+  EXPECT_EQ(WritePositRecord(t.Posits[0].record).size(), 80u);
 
   s.cfg.gridMode = 0;
   OwnGridBeacon(s);
-  EXPECT_EQ(Mid(t.Posits[0].record, 18, 8), "@221107z");
-  EXPECT_EQ(Mid(t.Beacons[0].record, 18, 8), "@221107z");
-  EXPECT_EQ(t.Posits[0].record.size(), 80u);
-  EXPECT_EQ(t.Beacons[0].record.size(), 150u);
+  EXPECT_EQ(Mid(WritePositRecord(t.Posits[0].record), 18, 8), "@221107z");
+  EXPECT_EQ(Mid(WriteBeaconRecord(t.Beacons[0].record), 18, 8), "@221107z");
+  EXPECT_EQ(WritePositRecord(t.Posits[0].record).size(), 80u);
+  EXPECT_EQ(WriteBeaconRecord(t.Beacons[0].record).size(), 150u);
 }
 
 }  // namespace

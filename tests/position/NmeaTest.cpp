@@ -85,7 +85,7 @@ TEST_F(NmeaTest, GgaRecordsColumnByColumn) {
     EXPECT_NE(t.position.fixPending, 0) << r.name;
     EXPECT_EQ(t.core.statusLabel, "GGA:") << r.name;
     ASSERT_GE(t.tables.pendingFixStation, 1) << r.name;
-    EXPECT_EQ(Left(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)].record, 10), "K1ABC-9   ")
+    EXPECT_EQ(Left(WritePositRecord(t.tables.Posits[static_cast<std::size_t>(t.tables.pendingFixStation)].record), 10), "K1ABC-9   ")
         << r.name;
   }
 }
@@ -112,7 +112,7 @@ TEST_F(NmeaTest, CourseLineCompletesTheWaitingFix) {
     t.core.lastHousekeeping = t.Mono();  // no housekeeping pass in between
     LoopTurn(t);
     Feed(t, r.vtg);
-    const std::string stored = t.tables.Posits[static_cast<std::size_t>(station)].record;
+    const std::string stored = WritePositRecord(t.tables.Posits[static_cast<std::size_t>(station)].record);
     EXPECT_EQ(Mid(stored, 45, 7), r.courseSpeed) << r.name;
     EXPECT_EQ(Mid(stored, 26, 18), "4807.04N/01131.00E") << r.name;
     EXPECT_EQ(t.tables.pendingFixStation, -1) << r.name;
@@ -145,14 +145,14 @@ TEST_F(NmeaTest, WaitingFixIsPostedByTheMainLoopAfterItsDelay) {
   EXPECT_EQ(s.tables.pendingFixStation, -1);
   EXPECT_FALSE(s.core.pendingFixTime);
   EXPECT_EQ(s.position.fixPending, 0);
-  EXPECT_EQ(s.tables.Posits[static_cast<std::size_t>(station)].record, Pad(waiting, kPositWidth));
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(station)].record), Pad(waiting, kPositWidth));
 }
 
 TEST_F(NmeaTest, PostPendingFixStoresTheRecordAndForgetsADeletedStation) {
   Feed(s, Packet("K1ABC-9", kGga));
   const int station = s.tables.pendingFixStation;
   PostPendingFixNow(s);
-  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(station)].record, 26, 18), "4807.04N/01131.00E");
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(station)].record), 26, 18), "4807.04N/01131.00E");
   EXPECT_EQ(s.tables.pendingFixStation, -1);
 
   Station t;
@@ -171,7 +171,7 @@ TEST_F(NmeaTest, GgaOnlyTakesEveryGgaAndDisplacesTheWaitingOne) {
   const int first = s.tables.pendingFixStation;
   Feed(s, Packet("W2XYZ", "$GPGGA,123600,4100.000,N,07000.000,W,1,08,0.9,10,M,,,,"));
   // The displaced record is stored at once, still without course and speed.
-  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(first)].record, 26, 26), "4807.04N/01131.00E>GGA/NUL");
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(first)].record), 26, 26), "4807.04N/01131.00E>GGA/NUL");
   EXPECT_NE(s.tables.pendingFixStation, first);
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 26, 18), "4100.00N/07000.00W");
   EXPECT_NE(s.screen.TextRow(s.core.textRows - 2).find(" GGA DATA:  123600,4100.000"), std::string::npos);
@@ -283,12 +283,12 @@ TEST_F(NmeaTest, OwnStationCourseAndQrt) {
   EXPECT_EQ(s.tables.pendingFixStation, 0);
   EXPECT_EQ(Mid(s.tnc.pendingFixRec, 45, 7), "GGA/QRT");
   Feed(s, kVtg);
-  EXPECT_EQ(Mid(s.tables.Posits[0].record, 45, 7), "054/QRT");
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 45, 7), "054/QRT");
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 54);
 
   s.position.qrtMode = 0;
   Feed(s, Packet("N0OWN", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,003.0,200.0,230394,003.1,W")));
-  EXPECT_EQ(Mid(s.tables.Posits[0].record, 45, 7), "200/003");
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 45, 7), "200/003");
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 54) << "below 4 knots the course is not taken";
   Feed(s, Packet("N0OWN", Sum("GPRMC,123519,A,4807.038,N,01131.000,E,010.0,200.0,230394,003.1,W")));
   EXPECT_DOUBLE_EQ(s.position.ownCourse, 200);
@@ -421,7 +421,7 @@ TEST_F(NmeaTest, EveryCutOfASentenceKeepsTheRecordLayout) {
         EXPECT_EQ(Mid(waiting, 44 + 8, 5), "/raw*") << cut;
       }
       for (int i = 0; i <= t.tables.positCount; ++i) {
-        EXPECT_EQ(t.tables.Posits[static_cast<std::size_t>(i)].record.size(), static_cast<std::size_t>(kPositWidth)) << cut;
+        EXPECT_EQ(WritePositRecord(t.tables.Posits[static_cast<std::size_t>(i)].record).size(), static_cast<std::size_t>(kPositWidth)) << cut;
       }
     }
   }
@@ -490,7 +490,7 @@ TEST_F(NmeaTest, DamagedSentencesAreHandledAsBadFields) {
   Feed(s, Packet("K2DEF", kGga));
   Feed(s, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*49");
   s.tables.curPosit = FindPosit(s.tables, Call10("K2DEF")).value_or(-1);
-  EXPECT_EQ(Mid(s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)].record, 45, 7), "VTG/ERR");
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[static_cast<std::size_t>(s.tables.curPosit)].record), 45, 7), "VTG/ERR");
 }
 
 }  // namespace

@@ -405,9 +405,9 @@ TEST_F(SatTrackerTest, SatelliteOutsideTheWindowIsNotDrawn) {
 
 TEST_F(SatTrackerTest, SurveyedHorizonIsUsedAtTheOwnPosition) {
   SatTracker(s, false);
-  std::string& own = s.tables.Posits[0].record;
-  own = NewPositRecord(Call10("N0CALL"), "041200 ");
+  std::string own = NewPositRecord(Call10("N0CALL"), "041200 ");
   SetField(own, PositLayout::position, "1000.00N/06000.00E>");
+  s.tables.Posits[0].record = ReadPositRecord(own);
   auto& h = s.core.horizon;
   const double points[4][4] = {{60, 20, 60, 6}, {100, 10, 60, 6}, {200, 5, 60, 6}, {300, 15, 60, 6}};
   for (int i = 0; i < 4; ++i)

@@ -36,8 +36,8 @@ class TablesTest : public ::testing::Test {
   TablesTest() {
     s.tables.rxStamp = kRx;
     s.tables.stampNow = "141530";
-    s.tables.Posits[0].record = NewPositRecord(Call10("N0CALL"), kRx);
-    s.tables.Beacons[0].record = NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon");
+    s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0CALL"), kRx));
+    s.tables.Beacons[0].record = ReadBeaconRecord(NewBeaconRecord(Call10("N0CALL"), kRx, ">own beacon"));
   }
   // Adds stations S1, S2, ... to Posits.
   void AddPosits(int n) {
@@ -46,9 +46,11 @@ class TablesTest : public ::testing::Test {
   void AddBeacons(int n) {
     for (int i = 1; i <= n; ++i) AddBeacon(s, Call10("B" + std::to_string(i)));
   }
+  static std::string_view KeyOf(const PositEntry& e) { return e.record.call10; }
+  static std::string_view KeyOf(const BeaconEntry& e) { return e.record.call10; }
   template <typename Table>
   std::string CallAt(const Table& table, int i) {
-    return RTrim(Left(table[static_cast<std::size_t>(i)].record, 10));
+    return RTrim(Left(KeyOf(table[static_cast<std::size_t>(i)]), 10));
   }
   Station s;
 };
@@ -133,14 +135,14 @@ TEST_F(TablesTest, FindPositSearchesTheOwnRecordAndAllTenColumns) {
     EXPECT_EQ(FindPosit(s.tables, r.call).value_or(-1), r.expected) << r.name;
   }
   // A stale record beyond the count is not a station any more.
-  s.tables.Posits[10].record = NewPositRecord(Call10("GHOST"), kRx);
+  s.tables.Posits[10].record = ReadPositRecord(NewPositRecord(Call10("GHOST"), kRx));
   EXPECT_EQ(FindPosit(s.tables, Call10("GHOST")), std::nullopt);
 }
 
 TEST_F(TablesTest, AddPositStoresANewRecord) {
   EXPECT_EQ(AddPosit(s, Call10("W1AW")), 1);
   EXPECT_EQ(s.tables.positCount, 1);
-  EXPECT_EQ(s.tables.Posits[1].record, NewPositRecord(Call10("W1AW"), kRx));
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[1].record), NewPositRecord(Call10("W1AW"), kRx));
   EXPECT_EQ(s.tables.Posits[1].objNext, MonoTime{});
   EXPECT_EQ(s.tables.Posits[1].objPeriod, 8);
   EXPECT_EQ(s.core.statusLabel, "Add:");
@@ -219,7 +221,7 @@ TEST_F(TablesTest, DeletePositShiftsRecordsAndClearsTheLastRow) {
   EXPECT_EQ(CallAt(s.tables.Posits, 3), "S4");
   EXPECT_EQ(s.tables.Posits[2].objNext, MonoTime{500});
   EXPECT_EQ(s.tables.Posits[3].mark, -1);
-  EXPECT_EQ(RTrim(s.tables.Posits[4].record), "");
+  EXPECT_EQ(RTrim(WritePositRecord(s.tables.Posits[4].record)), "");
   EXPECT_EQ(s.tables.Posits[4].mark, 0);
   EXPECT_EQ(FindPosit(s.tables, Call10("S4")), 3);
 }
@@ -236,7 +238,7 @@ TEST_F(TablesTest, DeletePositRefusesOutOfRangeIndices) {
 TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
   AddPosits(3);
   for (int index : {2, 1}) {
-    SetMid(s.tables.Posits[static_cast<std::size_t>(index)].record, 18, "+");
+    EditRecordText(s.tables.Posits[static_cast<std::size_t>(index)].record, [&](std::string& r) { SetMid(r, 18, "+"); });
     const MonoTime before = s.Mono();
     s.recordingSpeaker.bells = 0;
     EXPECT_FALSE(DeletePosit(s, index)) << "a live own object is killed first, at entry " << index;
@@ -244,13 +246,13 @@ TEST_F(TablesTest, OwnUplinkedObjectIsDeletedOnlyByEviction) {
     EXPECT_EQ(s.recordingSpeaker.bells, 1) << index;
     EXPECT_NEAR(s.Mono() - before, 3, 1e-6) << "the refusal pauses 3 seconds";
   }
-  SetMid(s.tables.Posits[2].record, 18, "_");
+  EditRecordText(s.tables.Posits[2].record, [&](std::string& r) { SetMid(r, 18, "_"); });
   EXPECT_TRUE(DeletePosit(s, 2)) << "a killed own object may be deleted";
   EXPECT_EQ(s.tables.positCount, 2);
 
   // A full table makes room with its oldest entry, whatever it is.
   ASSERT_EQ(CallAt(s.tables.Posits, 1), "S1");
-  ASSERT_EQ(Col(s.tables.Posits[1].record, 18), '+');
+  ASSERT_EQ(Col(WritePositRecord(s.tables.Posits[1].record), 18), '+');
   while (s.tables.positCount < s.tables.maxPosits - 1) AddPosit(s, Call10("FILL"));
   AddPosit(s, Call10("LAST"));
   EXPECT_EQ(CallAt(s.tables.Posits, s.tables.positCount), "LAST");
@@ -261,8 +263,8 @@ TEST_F(TablesTest, FindAndAddBeacon) {
   AddBeacons(1);
   EXPECT_EQ(AddBeacon(s, Call10("B2")), 2);
   EXPECT_EQ(s.tables.beaconCount, 2);
-  EXPECT_EQ(s.tables.Beacons[2].record, NewBeaconRecord(Call10("B2"), kRx, "NEW"));
-  EXPECT_EQ(s.tables.Beacons[2].header, std::string(80, ' '));
+  EXPECT_EQ(WriteBeaconRecord(s.tables.Beacons[2].record), NewBeaconRecord(Call10("B2"), kRx, "NEW"));
+  EXPECT_EQ(WriteHeaderRecord(s.tables.Beacons[2].header), std::string(80, ' '));
   EXPECT_EQ(s.core.statusLabel, "Add:");
   EXPECT_EQ(FindBeacon(s.tables, Call10("N0CALL")), 0);
   EXPECT_EQ(FindBeacon(s.tables, Call10("B1")), 1);
@@ -273,7 +275,7 @@ TEST_F(TablesTest, AddingThe79thBeaconDropsEntryOneWithItsCounts) {
   s.tables.hourSlot = 2;
   AddBeacons(78);
   for (int i = 1; i <= 78; ++i) {
-    s.tables.Beacons[static_cast<std::size_t>(i)].header = NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:");
+    s.tables.Beacons[static_cast<std::size_t>(i)].header = ReadHeaderRecord(NewHeaderRecord('*', "B" + std::to_string(i) + ">APRS:"));
     s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(i);
     s.tables.Beacons[static_cast<std::size_t>(i)].heard[2] = static_cast<std::int16_t>(i + 1);
   }
@@ -282,8 +284,8 @@ TEST_F(TablesTest, AddingThe79thBeaconDropsEntryOneWithItsCounts) {
   EXPECT_EQ(CallAt(s.tables.Beacons, 1), "B2");
   EXPECT_EQ(CallAt(s.tables.Beacons, 77), "B78");
   EXPECT_EQ(CallAt(s.tables.Beacons, 78), "NEWEST");
-  EXPECT_EQ(RTrim(s.tables.Beacons[1].header), "*B2>APRS:");
-  EXPECT_EQ(s.tables.Beacons[78].header, std::string(80, ' '));
+  EXPECT_EQ(RTrim(WriteHeaderRecord(s.tables.Beacons[1].header)), "*B2>APRS:");
+  EXPECT_EQ(WriteHeaderRecord(s.tables.Beacons[78].header), std::string(80, ' '));
   EXPECT_EQ(s.tables.Beacons[1].heard[1], 2);
   EXPECT_EQ(s.tables.Beacons[77].heard[2], 79);
   EXPECT_EQ(s.tables.Beacons[78].heard[1], 0) << "the new station starts uncounted";
@@ -294,14 +296,14 @@ TEST_F(TablesTest, DeleteBeaconMovesLaterEntriesDown) {
   s.tables.hourSlot = 1;
   AddBeacons(4);
   for (int i = 1; i <= 4; ++i) s.tables.Beacons[static_cast<std::size_t>(i)].heard[1] = static_cast<std::int16_t>(10 * i);
-  s.tables.Beacons[3].header = NewHeaderRecord('.', "B3>APRS:");
+  s.tables.Beacons[3].header = ReadHeaderRecord(NewHeaderRecord('.', "B3>APRS:"));
   AddPosit(s, Call10("B2"));
   s.tables.beaconPageStart = 4;
   DeleteBeacon(s, 2);
   EXPECT_EQ(s.tables.beaconCount, 3);
   EXPECT_EQ(CallAt(s.tables.Beacons, 2), "B3");
   EXPECT_EQ(CallAt(s.tables.Beacons, 3), "B4");
-  EXPECT_EQ(RTrim(s.tables.Beacons[2].header), ".B3>APRS:");
+  EXPECT_EQ(RTrim(WriteHeaderRecord(s.tables.Beacons[2].header)), ".B3>APRS:");
   EXPECT_EQ(s.tables.Beacons[2].heard[1], 30);
   EXPECT_EQ(s.tables.Beacons[3].heard[1], 40);
   EXPECT_EQ(s.tables.beaconPageStart, 3) << "the page start stays within the count";
@@ -372,26 +374,26 @@ TEST_F(TablesTest, PositionFilterThresholds) {
       {"fine backslash symbol", -1, Report("W1AW", "4230.00", 'N', "07115.00", 'W', '\\', "comment"), kMoved},
   };
   AddPosit(s, Call10("W1AW"));
-  s.tables.Posits[1].record = base;
+  s.tables.Posits[1].record = ReadPositRecord(base);
   for (const auto& r : rows) {
     s.tables.finePosFilter = r.fine;
     s.tables.curPosit = 1;
-    EXPECT_DOUBLE_EQ(PositionFilter(s.tables, s.tables.curPosit, r.next), r.expected) << r.name;
+    EXPECT_DOUBLE_EQ(PositionFilter(s.tables, s.tables.curPosit, ReadPositRecord(r.next)), r.expected) << r.name;
     EXPECT_EQ(s.tables.alarmDue, 0) << r.name << ": no alarm station set";
   }
   s.tables.finePosFilter = 0;
   s.tables.alarmPosit = 1;
-  PositionFilter(s.tables, s.tables.curPosit, base);
+  PositionFilter(s.tables, s.tables.curPosit, ReadPositRecord(base));
   EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm station did not move";
-  PositionFilter(s.tables, s.tables.curPosit, rows[2].next);
+  PositionFilter(s.tables, s.tables.curPosit, ReadPositRecord(rows[2].next));
   EXPECT_EQ(s.tables.alarmDue, -1) << "the alarm station moved";
 }
 
 TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   s.tables.curPosit = AddPosit(s, Call10("W1AW"));
   newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
-  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
-  EXPECT_EQ(s.tables.Posits[1].record, newPosit);
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[1].record), newPosit);
   ASSERT_EQ(s.tables.trackCount, 1);
   EXPECT_EQ(s.tables.TrackHistory[1], newPosit);
 
@@ -399,13 +401,13 @@ TEST_F(TablesTest, UpdatePositStoresAndRecordsMoves) {
   std::string again = newPosit;
   SetField(again, PositLayout::rxTime, "141600");
   newPosit = again;
-  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
-  EXPECT_EQ(FieldText(s.tables.Posits[1].record, PositLayout::rxTime), "141600");
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
+  EXPECT_EQ(FieldText(WritePositRecord(s.tables.Posits[1].record), PositLayout::rxTime), "141600");
   EXPECT_EQ(s.tables.trackCount, 1);
 
   // A changed comment alone counts as moved.
   newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W', '>', "new comment");
-  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
   EXPECT_EQ(s.tables.trackCount, 2);
   EXPECT_EQ(RTrim(FieldText(s.tables.TrackHistory[2], PositLayout::comment)), "new comment");
 }
@@ -430,7 +432,7 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
     st.core.twoPages = r.twoPages;
     st.tables.curPosit = 2;
     newPosit = Report("S2", "4230.00", 'N', "07115.00", 'W');
-    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, newPosit));
+    ShowPositChange(st, UpdatePosit(st.tables, st.tables.curPosit, ReadPositRecord(newPosit)));
     for (int row = 1; row <= st.core.textRows; ++row) {
       const std::string text = st.screen.TextRow(row);
       if (row == r.row) {
@@ -446,7 +448,7 @@ TEST_F(TablesTest, UpdatePositRewritesThePostedStationsLine) {
 
 TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
   AddPosit(s, Call10("W1AW"));
-  const std::string stored = s.tables.Posits[1].record;
+  const std::string stored = WritePositRecord(s.tables.Posits[1].record);
   struct Row {
     const char* name;
     int column;
@@ -462,27 +464,27 @@ TEST_F(TablesTest, UpdatePositDropsDamagedAndUnaddressedReports) {
       {"percent before column 18", 17, '%', false},
   };
   for (const auto& r : rows) {
-    s.tables.Posits[1].record = stored;
+    s.tables.Posits[1].record = ReadPositRecord(stored);
     s.tables.trackCount = 0;
     s.tables.curPosit = 1;
     std::string rec = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
     rec[static_cast<std::size_t>(r.column - 1)] = r.ch;
     newPosit = rec;
-    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
-    EXPECT_EQ(s.tables.Posits[1].record == stored, r.dropped) << r.name;
+    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
+    EXPECT_EQ(WritePositRecord(s.tables.Posits[1].record) == stored, r.dropped) << r.name;
     EXPECT_EQ(s.tables.trackCount, r.dropped ? 0 : 1) << r.name;
   }
   for (int bad : {-1, 2, 500}) {
     s.tables.curPosit = bad;
     newPosit = Report("W1AW", "4230.00", 'N', "07115.00", 'W');
-    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
+    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
     EXPECT_EQ(s.tables.positCount, 1) << bad;
   }
   // A short record from a decoder is stored padded to 80 columns.
   s.tables.curPosit = 1;
   newPosit = Left(Report("W1AW", "4231.00", 'N', "07115.00", 'W'), 44);
-  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
-  EXPECT_EQ(s.tables.Posits[1].record.size(), 80u);
+  ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[1].record).size(), 80u);
 }
 
 TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
@@ -504,14 +506,14 @@ TEST_F(TablesTest, UpdatePositProtectsOwnObjectsInMasterAndSlaveMode) {
     AddPosit(fresh, Call10("OBJ"));
     std::string own = Report("OBJ", "4000.00", 'N', "07000.00", 'W');
     own[17] = r.storedType;
-    fresh.tables.Posits[1].record = own;
+    fresh.tables.Posits[1].record = ReadPositRecord(own);
     fresh.tables.stationMode = r.mode;
     fresh.tables.curPosit = 1;
     newPosit = Report("OBJ", "4100.00", 'N', "07000.00", 'W');
-    ShowPositChange(fresh, UpdatePosit(fresh.tables, fresh.tables.curPosit, newPosit));
-    EXPECT_EQ(fresh.tables.Posits[1].record == newPosit, r.overwritten) << r.name;
+    ShowPositChange(fresh, UpdatePosit(fresh.tables, fresh.tables.curPosit, ReadPositRecord(newPosit)));
+    EXPECT_EQ(WritePositRecord(fresh.tables.Posits[1].record) == newPosit, r.overwritten) << r.name;
     ASSERT_EQ(fresh.tables.trackCount, 1) << r.name;
-    EXPECT_EQ(fresh.tables.TrackHistory[1], fresh.tables.Posits[1].record)
+    EXPECT_EQ(fresh.tables.TrackHistory[1], WritePositRecord(fresh.tables.Posits[1].record))
         << r.name << ": the history gets the record as it is stored";
   }
 }
@@ -528,9 +530,9 @@ TEST_F(TablesTest, FullTrackHistoryNeverOverflows) {
   for (int k = 0; k < 5; ++k) {
     s.tables.curPosit = 1;
     newPosit = Report("W1AW", k % 2 ? "4230.00" : "4240.00", 'N', "07115.00", 'W');
-    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, newPosit));
+    ShowPositChange(s, UpdatePosit(s.tables, s.tables.curPosit, ReadPositRecord(newPosit)));
     EXPECT_LE(s.tables.trackCount, s.tables.trackSaveAt) << k;
-    EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], s.tables.Posits[1].record) << k;
+    EXPECT_EQ(s.tables.TrackHistory[static_cast<std::size_t>(s.tables.trackCount)], WritePositRecord(s.tables.Posits[1].record)) << k;
   }
   EXPECT_EQ(s.tables.trackCount, 6);
 }
@@ -568,17 +570,17 @@ TEST_F(TablesTest, HourTickCountsStayCappedThroughCountHeard) {
 }
 
 TEST_F(TablesTest, HourTickCancelsAnOldBeamHeading) {
-  const std::string own = s.tables.Posits[0].record;
+  const std::string own = WritePositRecord(s.tables.Posits[0].record);
   s.manualClock.Set(20000);
   s.tables.beamSetTime = s.Mono() - 10000;
   HourTick(s);
-  EXPECT_EQ(s.tables.Posits[0].record, own);
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[0].record), own);
   EXPECT_TRUE(s.tables.beamSetTime);
   s.tables.beamSetTime = s.Mono() - 10801;
   HourTick(s);
   EXPECT_FALSE(s.tables.beamSetTime);
-  EXPECT_EQ(RTrim(Mid(s.tables.Posits[0].record, 45)), "Beam heading canceled after 3 hours");
-  EXPECT_EQ(s.tables.Posits[0].record.size(), 80u);
+  EXPECT_EQ(RTrim(Mid(WritePositRecord(s.tables.Posits[0].record), 45)), "Beam heading canceled after 3 hours");
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[0].record).size(), 80u);
 }
 
 TEST_F(TablesTest, HourTicksLeaveAtMostTwoTimeLinesInARow) {
@@ -630,7 +632,7 @@ TEST_F(TablesTest, CountsFromOutsideNeverIndexPastATable) {
     AppendAll(fresh, "line");
     fresh.tables.curPosit = 0;
     newPosit = Report("A", "4230.00", 'N', "07115.00", 'W');
-    ShowPositChange(fresh, UpdatePosit(fresh.tables, fresh.tables.curPosit, newPosit));
+    ShowPositChange(fresh, UpdatePosit(fresh.tables, fresh.tables.curPosit, ReadPositRecord(newPosit)));
     HourTick(fresh);
     EXPECT_LE(fresh.tables.positCount, 78) << r.name;
     EXPECT_LE(fresh.tables.beaconCount, 78) << r.name;
@@ -652,8 +654,8 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   s.tables.alarmPosit = 2;
   s.tables.alarmDue = -1;
   s.tables.trackPosit = 3;
-  const std::string ownPosit = s.tables.Posits[0].record;
-  const std::string ownBeacon = s.tables.Beacons[0].record;
+  const std::string ownPosit = WritePositRecord(s.tables.Posits[0].record);
+  const std::string ownBeacon = WriteBeaconRecord(s.tables.Beacons[0].record);
   ClearAll(s);
   EXPECT_EQ(s.tables.positCount, 0);
   EXPECT_EQ(s.tables.beaconCount, 0);
@@ -664,11 +666,11 @@ TEST_F(TablesTest, ClearAllKeepsOnlyTheOwnRecords) {
   EXPECT_EQ(s.tables.alarmDue, 0) << "the alarm of a cleared station goes on beeping";
   EXPECT_EQ(s.tables.trackPosit, -1);
   EXPECT_EQ(s.core.cmdKey, "L");
-  EXPECT_EQ(s.tables.Posits[0].record, ownPosit);
-  EXPECT_EQ(s.tables.Beacons[0].record, ownBeacon);
-  EXPECT_EQ(RTrim(s.tables.Posits[3].record), "");
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[0].record), ownPosit);
+  EXPECT_EQ(WriteBeaconRecord(s.tables.Beacons[0].record), ownBeacon);
+  EXPECT_EQ(RTrim(WritePositRecord(s.tables.Posits[3].record)), "");
   EXPECT_EQ(s.tables.Posits[3].mark, 0);
-  EXPECT_EQ(RTrim(s.tables.Beacons[2].record), "");
+  EXPECT_EQ(RTrim(WriteBeaconRecord(s.tables.Beacons[2].record)), "");
   EXPECT_EQ(s.tables.Beacons[2].heard[1], 0);
   EXPECT_EQ(RTrim(s.tables.mailRing[2]), "");
   s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL")).value_or(-1);
@@ -683,10 +685,13 @@ namespace {
 
 // The first index 0..count whose columns 1-10 are call10: what the index
 // must answer.
+std::string_view KeyOf(const PositEntry& e) { return e.record.call10; }
+std::string_view KeyOf(const BeaconEntry& e) { return e.record.call10; }
+
 template <typename Table>
 int Scan(const Table& records, int count, const std::string& call10) {
   for (int i = 0; i <= count; ++i) {
-    if (Left(records[static_cast<std::size_t>(i)].record, 10) == call10) return i;
+    if (Left(KeyOf(records[static_cast<std::size_t>(i)]), 10) == call10) return i;
   }
   return -1;
 }
@@ -718,8 +723,8 @@ TEST_F(BigTablesTest, TenThousandStationsAddFindEvictAndDelete) {
   EXPECT_EQ(t.positCount, 10000);
   EXPECT_EQ(t.beaconCount, 10000);
   EXPECT_EQ(t.allCount, 10001);
-  EXPECT_EQ(RTrim(Left(t.Posits[1].record, 10)), "S51") << "the oldest 50 were evicted";
-  EXPECT_EQ(RTrim(Left(t.Beacons[10000].record, 10)), "S10050");
+  EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[1].record), 10)), "S51") << "the oldest 50 were evicted";
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[10000].record), 10)), "S10050");
   for (const char* call : {"S1", "S50", "S51", "S5000", "S10050", "N0CALL", "NOBODY"}) ExpectFinds(call);
   s.tables.curPosit = FindPosit(s.tables, Call10("N0CALL")).value_or(-1);
   EXPECT_EQ(t.curPosit, 0) << "the own record";
@@ -732,7 +737,7 @@ TEST_F(BigTablesTest, TenThousandStationsAddFindEvictAndDelete) {
   for (const char* call : {"S5000", "S4999", "S5001", "S10050", "S51", "S52"}) ExpectFinds(call);
 
   // A record renamed behind the index's back is still found under its new name.
-  s.tables.Posits[7000].record = Call10("RENAMED") + Mid(s.tables.Posits[7000].record, 11);
+  s.tables.Posits[7000].record.call10 = Call10("RENAMED");
   s.tables.positIndex.MarkStale();
   ExpectFinds("RENAMED");
 
@@ -760,8 +765,8 @@ TEST_F(BigTablesTest, ShrinkingKeepsTheNewestEntriesAndTheirCounts) {
   const StationTables& t = s.tables;
   EXPECT_EQ(t.positCount, 100);
   EXPECT_EQ(t.beaconCount, 100);
-  EXPECT_EQ(RTrim(Left(t.Posits[1].record, 10)), "S201");
-  EXPECT_EQ(RTrim(Left(t.Beacons[100].record, 10)), "S300");
+  EXPECT_EQ(RTrim(Left(WritePositRecord(t.Posits[1].record), 10)), "S201");
+  EXPECT_EQ(RTrim(Left(WriteBeaconRecord(t.Beacons[100].record), 10)), "S300");
   EXPECT_EQ(t.Beacons[1].heard[1], 201 % 90) << "the counts move with their stations";
   EXPECT_EQ(t.trackPosit, 90) << "an index follows its station";
   EXPECT_EQ(t.alarmPosit, -1) << "an index of a dropped station names nothing";

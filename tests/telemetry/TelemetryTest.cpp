@@ -112,7 +112,7 @@ TEST(TelemetryHelpers, HexadecimalForms) {
 TEST(TelemetryDefinitions, ComeFromDefaultsMessagesAndOwnLines) {
   struct Case {
     const char* name;
-    std::string firstStation;            // fed first, so it is Beacons[1].record
+    std::string firstStation;            // fed first, so it is WriteBeaconRecord(Beacons[1].record)
     std::vector<std::string> received;   // packets fed after it
     std::vector<std::string> outgoing;   // own outgoing lines
     std::string names;

@@ -418,7 +418,7 @@ TEST_F(LinkStation, TheSetUpGoesOutWheneverTheLinkComesUp) {
 }
 
 TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0TEST"), s.tables.rxStamp);
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0TEST"), s.tables.rxStamp));
   s.radio.port = std::make_unique<MemorySerial>();
   auto wire = std::make_unique<MemorySerial>();
   MemorySerial* server = wire.get();
@@ -453,7 +453,7 @@ TEST_F(LinkStation, AFeedBesideTheRadioSaysEachOfItsNoticesAndItsState) {
 // first up, up, lost, back once up again, and when up but sending nothing,
 // why (each new reason said once in the box).
 TEST_F(LinkStation, EachLinkSaysItsStateAndWhyItDoesNotSend) {
-  s.tables.Posits[0].record = NewPositRecord(Call10("N0TEST"), s.tables.rxStamp);
+  s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("N0TEST"), s.tables.rxStamp));
   auto radioPort = std::make_unique<MemorySerial>();
   MemorySerial* radio = radioPort.get();
   s.radio.port = std::move(radioPort);
@@ -480,7 +480,7 @@ TEST_F(LinkStation, EachLinkSaysItsStateAndWhyItDoesNotSend) {
       {"both back", [&] { radio->SetUp(true); server->SetUp(true); answerLogin(); }, "RF:back NET:back", " TNC link back"},
       {"transmit switched off", [&] { s.cfg.xmtEnabled = 0; }, "RF:rx,xmt off NET:rx,xmt off", " TNC rx: xmt off"},
       {"transmit on again", [&] { s.cfg.xmtEnabled = -1; }, "RF:back NET:back", ""},
-      {"no callsign", [&] { s.tables.Posits[0].record = NewPositRecord(Call10("NOCALL"), s.tables.rxStamp); },
+      {"no callsign", [&] { s.tables.Posits[0].record = ReadPositRecord(NewPositRecord(Call10("NOCALL"), s.tables.rxStamp)); },
        "RF:rx,no call NET:rx,no call", " Feed rx: no call"},
   };
   for (const Step& step : steps) {

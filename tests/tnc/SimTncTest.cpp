@@ -323,7 +323,7 @@ TEST(SimTncDemo, TheStationTakesInTheWholeCapture) {
   std::string missing;
   for (const char* call : {"N0DEMO    ", "N0TEST-9  ", "KD0WX-2   ", "RACE-CP3  ", "N0GRID    ", "N0CMP-7   "}) {
     bool found = false;
-    for (const PositEntry& posit : s.tables.Posits) found = found || posit.record.rfind(call, 0) == 0;
+    for (const PositEntry& posit : s.tables.Posits) found = found || posit.record.call10 == call;
     if (!found) missing += std::string(call) + "|";
   }
   EXPECT_EQ(missing, "") << "missing from the positions table";

@@ -32,7 +32,7 @@ class TncControlTest : public ::testing::Test {
     s.cfg.tncPortOn = -1;
     // The specified on-air texts; today's destination has rows of its own.
     s.cfg.todaysForms = false;
-    s.tables.Posits[0].record = Pad("N0CALL", 80);
+    s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
     sim_ = sim.get();
     s.radio.port = std::move(sim);
@@ -94,7 +94,7 @@ TEST_F(TncControlTest, InitBuildsTheDestinationFromTheModes) {
     t.cfg.aeaTnc = row.aea;
     t.cfg.todaysForms = row.todays;
     t.cfg.tncPath = row.path;
-    t.tables.Posits[0].record = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -109,14 +109,14 @@ TEST_F(TncControlTest, SpaceModeSendsTheOwnLocator) {
   WriteSystemFile("initTAPR.tnc", "");
   s.cfg.spaceMode = -1;
   // Denver: 39 45 N, 104 59.4 W; the map cursor elsewhere does not matter.
-  s.tables.Posits[0].record = Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80);
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @010000/3945.00N/10459.40W-000/000", 80));
   s.map.cursorLat = 10;
   s.map.cursorLon = 10;
   InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
   EXPECT_EQ(s.tnc.unprotoCmd, "UN DM79ms");
   EXPECT_NE(sim_->Received().find("UN DM79ms VIA RELAY\r"), std::string::npos) << sim_->Received();
   // Without an own position the map centre's square is sent.
-  s.tables.Posits[0].record = Pad("N0CALL", 80);
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
   s.map.mapCentreLat = 39.75;
   s.map.mapCentreLon = 104.99;
   EXPECT_EQ(BuildUnprotoCmd(s, {s.map.mapCentreLat, s.map.mapCentreLon}), "UN DM79ms");
@@ -139,7 +139,7 @@ TEST_F(TncControlTest, ShippedInitFilesLeaveTheMonitorFormatSet) {
     Station t;
     t.dir.SetHome(home_);
     t.cfg.aeaTnc = std::string(name) == "initAEA.tnc" ? -1 : 0;
-    t.tables.Posits[0].record = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -318,7 +318,7 @@ TEST_F(TncControlTest, RestoreSendsBeaconRestoreFileAndLineFeeds) {
     t.cfg.beaconInMinutes = row.beaconInMinutes;
     t.cfg.aeaTnc = row.aea;
     t.cfg.unprotoPath = row.path;
-    t.tables.Posits[0].record = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);
@@ -352,7 +352,7 @@ TEST_F(TncControlTest, RestoreWithoutTncSendsNoBeacon) {
 TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnswer) {
   WriteSystemFile("RESTORE.TNC", "Title\r\nECHO ON\r\n");
   // A station whose own position was never set: its record still says 0, 0.
-  SetMid(s.tables.Posits[0].record, 26, "0000.00N/00000.00W");
+  EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetMid(r, 26, "0000.00N/00000.00W"); });
   RestoreTnc(s);
   EXPECT_EQ(sim_->Received(), kC + "ECHO ON\rAUTOLF ON\r\n");
   EXPECT_EQ(s.recordingSpeaker.bells, 0);
@@ -367,7 +367,7 @@ TEST_F(TncControlTest, RestoreNeverSwitchesOnABeaconOfNoPositionOrWithoutTheAnsw
   Station t;
   t.dir.SetHome(home_);
   t.cfg.tncPortOn = -1;
-  t.tables.Posits[0].record = Pad("N0CALL", 80);
+  t.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
   t.waiter = &interrupted;
   auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
   SimTnc& sim = *port;
@@ -389,7 +389,7 @@ TEST_F(TncControlTest, TheQuitEnablesATncBeaconOnlyOnATextTnc) {
     t.dir.SetHome(home_);
     WriteSystemFile("RESTORE.TNC", "Title\r\n");
     t.cfg.tncPortOn = -1;
-    t.tables.Posits[0].record = Pad("N0CALL", 80);
+    t.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto port = std::make_unique<SimTnc>(&t.manualClock, std::vector<CaptureLine>{});
     SimTnc& sim = *port;
     t.radio.port = std::move(port);

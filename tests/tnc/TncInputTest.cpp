@@ -277,10 +277,10 @@ TEST_F(TncInputTest, PostsTheDecodedPositionsInOrder) {
       EXPECT_EQ(t.tables.pendingFixStation, -1) << row.name;
       EXPECT_EQ(t.position.fixPending, 0) << row.name;
       EXPECT_FALSE(t.core.pendingFixTime) << row.name;
-      EXPECT_EQ(FieldText(t.tables.Posits[2].record, PositLayout::lat), "4100.00") << row.name;
+      EXPECT_EQ(FieldText(WritePositRecord(t.tables.Posits[2].record), PositLayout::lat), "4100.00") << row.name;
     }
     if (row.report && row.decodedPosit == 1) {
-      EXPECT_EQ(FieldText(t.tables.Posits[1].record, PositLayout::lat), "4200.00") << row.name << ": the newest report wins";
+      EXPECT_EQ(FieldText(WritePositRecord(t.tables.Posits[1].record), PositLayout::lat), "4200.00") << row.name << ": the newest report wins";
     }
   }
 }

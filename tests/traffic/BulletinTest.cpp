@@ -102,7 +102,7 @@ TEST_F(BulletinTest, FullTableDropsTheLast) {
 }
 
 TEST_F(BulletinTest, OwnBulletinsAreOnThePage) {
-  StoreOwnBulletin(s, Left(s.tables.Posits[0].record, 10), "BLN2     :Net at 8 pm{5");
+  StoreOwnBulletin(s, Left(WritePositRecord(s.tables.Posits[0].record), 10), "BLN2     :Net at 8 pm{5");
   EXPECT_EQ(Table(), std::vector<std::string>{"N0CALL> BLN2:Net at 8 pm"});
   EXPECT_EQ(s.core.newBulletin, -1);
 }

@@ -63,7 +63,7 @@ TEST_F(HandoffsTest, SymbolsKeptOnTheirOldStampAreDrawnAgainOnTheMap) {
 TEST_F(HandoffsTest, AnUplinkedObjectIsDrawnWhenItIsSent) {
   ShowMapAtHome();
   s.tables.positCount = 1;
-  s.tables.Posits[1].record = Pad("FIELD DAY 211430 +211430z3859.11N/07629.15W/object", 80);
+  s.tables.Posits[1].record = ReadPositRecord(Pad("FIELD DAY 211430 +211430z3859.11N/07629.15W/object", 80));
   s.tables.Posits[1].objNext = s.Mono() - 1;
   s.tables.Posits[1].objPeriod = 5;
   SendObjects(s);

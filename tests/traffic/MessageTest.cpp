@@ -454,7 +454,7 @@ TEST_F(MessageTest, AMessageTypedWhileTheLinkIsDownWaitsForIt) {
 
 TEST_F(MessageTest, HookedStationIsTheDefaultAndIsReleased) {
   s.tables.positCount = 1;
-  s.tables.Posits[1].record = NewPositRecord(Call10("K4ABC-7"), "211430 ");
+  s.tables.Posits[1].record = ReadPositRecord(NewPositRecord(Call10("K4ABC-7"), "211430 "));
   s.core.hookedLine = 1;
   s.keys.PushText("\rover\r");
   EnterMessage(s);

@@ -33,16 +33,16 @@ class ObjectTest : public testing::TrafficTest {
     waiter.Reset();
     for (const std::string& a : answers) s.keys.PushText(a);
   }
-  // Posits[i].record := call + receive time + the record from column 18.
+  // WritePositRecord(Posits[i].record) := call + receive time + the record from column 18.
   void SetPosit(int i, const std::string& call, const std::string& fromType) {
-    s.tables.Posits[static_cast<std::size_t>(i)].record = Pad(Pad(call, 10) + "201000 " + fromType, 80);
+    s.tables.Posits[static_cast<std::size_t>(i)].record = ReadPositRecord(Pad(Pad(call, 10) + "201000 " + fromType, 80));
     if (s.tables.positCount < i) s.tables.positCount = i;
   }
   // The editor's answers keeping everything: symbol, course, speed, comment, time, then the confirmation.
   static std::vector<std::string> KeepAll(const std::string& confirm) {
     return {"\r", "\r", "\r", "\r", "\r", confirm + "\r"};
   }
-  const std::string& Posit(int i) const { return s.tables.Posits[static_cast<std::size_t>(i)].record; }
+  std::string Posit(int i) const { return WritePositRecord(s.tables.Posits[static_cast<std::size_t>(i)].record); }
 
   DryWaiter waiter{s.manualClock, s.keys};
 };
@@ -183,7 +183,7 @@ TEST_F(ObjectTest, UplinkToggleAndKill) {
   };
   for (const Row& row : toggles) {
     SetPosit(1, "BOAT", std::string(1, row.type) + "201000z3800.00N/07600.00Ws");
-    SetMid(s.tables.Posits[0].record, 18, std::string(1, row.type));
+    EditRecordText(s.tables.Posits[0].record, [&](std::string& r) { SetMid(r, 18, std::string(1, row.type)); });
     s.tables.Posits[static_cast<std::size_t>(row.index)].objPeriod = 20;
     s.tables.Posits[static_cast<std::size_t>(row.index)].objNext = MonoTime{};
     s.cfg.uplinksEnabled = row.uplinks;
@@ -226,7 +226,7 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
     SetUp();
     s.cfg.uplinksEnabled = -1;
     SetPosit(1, "EVENT", "*201000z3859.11N/07629.15W/Event site");
-    SetMid(s.tables.Posits[1].record, 77, "<1AW");
+    EditRecordText(s.tables.Posits[1].record, [&](std::string& r) { SetMid(r, 77, "<1AW"); });
     s.tables.curPosit = 1;
     Type(row.keys);
     row.takeOver(s);
@@ -240,7 +240,7 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
     // Today's object form carries only the object's text too.
     const bool forms = s.cfg.todaysForms;
     s.cfg.todaysForms = true;
-    const std::string todays = OnAirObject(s.cfg, s.clock, Posit(1));
+    const std::string todays = OnAirObject(s.cfg, s.clock, s.tables.Posits[1].record);
     s.cfg.todaysForms = forms;
     EXPECT_EQ(todays.find("<1AW"), std::string::npos) << row.name << ": " << todays;
     EXPECT_EQ(todays.substr(todays.size() - 10), "Event site") << row.name << ": " << todays;

@@ -26,7 +26,7 @@ class OwnPositionTest : public ::testing::Test {
     s.tables.ownStamp = "@211430z";
     s.tables.stampNow = "211430";
     s.map.cursorText = "3900.00N/07700.00W";
-    s.tables.Posits[0].record = Own("3859.11N/07629.15W-000/000/Home");
+    s.tables.Posits[0].record = ReadPositRecord(Own("3859.11N/07629.15W-000/000/Home"));
   }
   static std::string Own(const std::string& tail) { return Pad("N0CALL    010000 @010000/" + tail, 80); }
   // Each answer is typed and ended with Enter; menu keys are single keys.
@@ -255,7 +255,7 @@ TEST_F(OwnPositionTest, MyPositionPostsTheOwnRecordAndSchedulesIt) {
   Type({"3859.11N\r", "07629.15W\r"});
   Type(Editor("\r", "", "", "Home", "", "Y"));
   EnterOwnPosition(s);
-  const std::string& own = s.tables.Posits[0].record;
+  const std::string& own = WritePositRecord(s.tables.Posits[0].record);
   EXPECT_EQ(Left(own, 10), "N0CALL    ");
   EXPECT_EQ(Mid(own, 11, 7), "211430 ");
   EXPECT_EQ(Col(own, 18), '@');  // the editor leaves the own type alone
@@ -272,18 +272,18 @@ TEST_F(OwnPositionTest, MyPositionPostsTheOwnRecordAndSchedulesIt) {
 }
 
 TEST_F(OwnPositionTest, MyPositionKeepsTheSymbolTableAndDropsARefusal) {
-  s.tables.Posits[0].record = Own("3859.11N\\07629.15W#000/000/Digi");
+  s.tables.Posits[0].record = ReadPositRecord(Own("3859.11N\\07629.15W#000/000/Digi"));
   Type({"\r", "\r"});
   Type(Editor("\r", "", "", "", "S", "Y"));
   EnterOwnPosition(s);
-  EXPECT_EQ(Mid(s.tables.Posits[0].record, 26, 19), "3900.00N\\07700.00W#");
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 26, 19), "3900.00N\\07700.00W#");
 
-  const std::string before = s.tables.Posits[0].record;
+  const std::string before = WritePositRecord(s.tables.Posits[0].record);
   s.cfg.positInterval = 600;
   Type({"3000.00N\r", "\r"});
   Type(Editor("\r", "", "", "", "S", "N"));
   EnterOwnPosition(s);
-  EXPECT_EQ(s.tables.Posits[0].record, before);
+  EXPECT_EQ(WritePositRecord(s.tables.Posits[0].record), before);
   EXPECT_EQ(s.cfg.positInterval, 600);
 }
 

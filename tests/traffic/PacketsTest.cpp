@@ -18,10 +18,10 @@ using testing::TrafficTest;
 TEST_F(TrafficTest, PositionPacketIsTheTailOfTheOwnRecord) {
   struct Row {
     const char* name;
-    const char* tail;  // Posits[0].record from column 26
+    const char* tail;  // WritePositRecord(Posits[0].record) from column 26
     int gridMode;
     const char* packet;
-    const char* stampCols;  // Posits[0].record columns 11-25 afterwards
+    const char* stampCols;  // WritePositRecord(Posits[0].record) columns 11-25 afterwards
   };
   const Row rows[] = {
       {"standing still: fresh stamp", "3859.11N/07629.15W-000/000Home", 0,
@@ -45,15 +45,15 @@ TEST_F(TrafficTest, PositionPacketIsTheTailOfTheOwnRecord) {
     SetOwnTail(row.tail);
     s.cfg.gridMode = row.gridMode;
     EXPECT_EQ(BuildPosit(s), row.packet) << row.name;
-    EXPECT_EQ(Mid(s.tables.Posits[0].record, 11, 15), row.stampCols) << row.name;
+    EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 11, 15), row.stampCols) << row.name;
   }
 }
 
 TEST_F(TrafficTest, GridModePositionIsTheLocatorAndTheBeaconText) {
   s.cfg.gridMode = -1;
-  s.tables.Posits[0].record = Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-On the air", 80);
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-On the air", 80));
   EXPECT_EQ(BuildPosit(s), "@FM18lv]On the air");
-  EXPECT_EQ(Mid(s.tables.Posits[0].record, 11, 6), "010000") << "grid mode never refreshes the stamp";
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[0].record), 11, 6), "010000") << "grid mode never refreshes the stamp";
 }
 
 TEST_F(TrafficTest, StampsFollowTheZuluAndHfSettings) {
@@ -140,7 +140,7 @@ TEST_F(TrafficTest, BeaconEditorWritesTheOwnRecords) {
     const char* name;
     const char* typed;
     int gridMode;
-    const char* beaconFrom18;  // Beacons[0].record columns 18.. trimmed afterwards
+    const char* beaconFrom18;  // WriteBeaconRecord(Beacons[0].record) columns 18.. trimmed afterwards
     bool restarted;
   };
   const Row rows[] = {
@@ -155,24 +155,24 @@ TEST_F(TrafficTest, BeaconEditorWritesTheOwnRecords) {
     const int logged = s.tables.allCount;
     s.keys.PushText(row.typed);
     EditBeaconText(s);
-    EXPECT_EQ(RTrim(Mid(s.tables.Beacons[0].record, 18)), row.beaconFrom18) << row.name;
-    EXPECT_EQ(s.tables.Beacons[0].record.size(), 150u) << row.name;
+    EXPECT_EQ(RTrim(Mid(WriteBeaconRecord(s.tables.Beacons[0].record), 18)), row.beaconFrom18) << row.name;
+    EXPECT_EQ(WriteBeaconRecord(s.tables.Beacons[0].record).size(), 150u) << row.name;
     EXPECT_EQ(s.cfg.beaconInterval, row.restarted ? 8 : 974) << row.name;
     EXPECT_EQ(s.traffic.beaconNext, row.restarted ? s.Mono() : MonoTime{99999}) << row.name;
     EXPECT_EQ(s.tables.allCount - logged, row.restarted ? 1 : 0) << row.name;
     if (row.restarted) {
-      EXPECT_EQ(Left(s.tables.Beacons[0].record, 17), "N0CALL    211430 ") << row.name;
+      EXPECT_EQ(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 17), "N0CALL    211430 ") << row.name;
     }
   }
 }
 
 TEST_F(TrafficTest, BeaconEditorInGridModeFeedsThePositionPacket) {
   s.cfg.gridMode = -1;
-  s.tables.Beacons[0].record = Pad("N0CALL    010000 @FM18lv]old", 150);
-  s.tables.Posits[0].record = Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-old", 80);
+  s.tables.Beacons[0].record = ReadBeaconRecord(Pad("N0CALL    010000 @FM18lv]old", 150));
+  s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @FM18lv]3859.11N/07629.15W-old", 80));
   s.keys.PushText("Field day\r");
   EditBeaconText(s);
-  EXPECT_EQ(RTrim(Mid(s.tables.Beacons[0].record, 18)), "@FM18lv]Field day") << "the locator form stays";
+  EXPECT_EQ(RTrim(Mid(WriteBeaconRecord(s.tables.Beacons[0].record), 18)), "@FM18lv]Field day") << "the locator form stays";
   EXPECT_EQ(BuildPosit(s), "@FM18lv]Field day");
 }
 

@@ -43,14 +43,14 @@ class TodaysFormsTest : public testing::TrafficTest {
 
   std::string SendObject(const std::string& record) {
     s.tables.positCount = 1;
-    s.tables.Posits[1].record = Pad(record, kPositWidth);
+    s.tables.Posits[1].record = ReadPositRecord(Pad(record, kPositWidth));
     s.tables.Posits[1].objNext = s.Mono() - 1;
     SendObjects(s);
     return Sent();
   }
 
   std::string SendOwnPosit(const std::string& record) {
-    s.tables.Posits[0].record = Pad(record, kPositWidth);
+    s.tables.Posits[0].record = ReadPositRecord(Pad(record, kPositWidth));
     s.traffic.positNext = s.Mono() - 1;
     SendPosit(s);
     return Sent();
@@ -132,7 +132,7 @@ TEST_F(TodaysFormsTest, TheBeaconGoesOutAsAStatus) {
   s.cfg.todaysForms = true;
   s.cfg.amtorMode = 0;
   s.tnc.unprotoCmd = BuildUnprotoCmd(s, {s.map.mapCentreLat, s.map.mapCentreLon});
-  s.tables.Beacons[0].record = Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth);
+  s.tables.Beacons[0].record = ReadBeaconRecord(Pad("N0CALL    211430 @211430/VELK 0.4 on line.", kBeaconWidth));
   s.traffic.beaconNext = s.Mono() - 1;
   SendBeacon(s);
   EXPECT_EQ(Sent(), "N0CALL>APZVLK,RELAY:>211930zVELK 0.4 on line.");

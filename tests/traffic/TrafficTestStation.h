@@ -29,7 +29,7 @@ class TrafficTest : public ::testing::Test {
     s.tables.rxStamp = "211430 ";
     s.tables.ownStamp = "@211430z";
     SetOwnTail(kOwnTail);
-    s.tables.Beacons[0].record = Pad("N0CALL    010000 @010000/Hello from here", 150);
+    s.tables.Beacons[0].record = ReadBeaconRecord(Pad("N0CALL    010000 @010000/Hello from here", 150));
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
     // What InitTnc leaves in the TNC: the call, the destination and path, converse mode.
     sim->Write("\x03MYCALL N0CALL\rUN VELK VIA RELAY\rconv\r");
@@ -40,9 +40,9 @@ class TrafficTest : public ::testing::Test {
     frames_ = 0;
   }
 
-  // Posits[0].record = own call + an old stamp + the tail from column 26.
+  // WritePositRecord(Posits[0].record) = own call + an old stamp + the tail from column 26.
   void SetOwnTail(const std::string& tail) {
-    s.tables.Posits[0].record = Pad("N0CALL    010000 @010000/" + tail, 80);
+    s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL    010000 @010000/" + tail, 80));
   }
   // Bytes the station wrote to the TNC since the last call.
   std::string NewBytes() {

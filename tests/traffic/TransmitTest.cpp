@@ -255,9 +255,9 @@ TEST_F(TransmitTest, XmtMenuRateLimit) {
 
 TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   s.tables.positCount = 3;
-  s.tables.Posits[1].record = Pad("W1AW      010000 !010000z4142.00N/07243.00W-", 80);
-  s.tables.Posits[2].record = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
-  s.tables.Posits[3].record = Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80);
+  s.tables.Posits[1].record = ReadPositRecord(Pad("W1AW      010000 !010000z4142.00N/07243.00W-", 80));
+  s.tables.Posits[2].record = ReadPositRecord(Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80));
+  s.tables.Posits[3].record = ReadPositRecord(Pad("SECOND    010000 +211430z3859.11N/07629.15W/other", 80));
   for (int i = 1; i <= 3; ++i) {
     s.tables.Posits[i].objPeriod = 5;
     s.tables.Posits[i].objNext = s.Mono() - 1;
@@ -277,13 +277,13 @@ TEST_F(TransmitTest, OnlyTheFirstOwnObjectIsServed) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(periods[i], expected[i], 1e-9) << i;
   EXPECT_EQ(periods.back(), 1200) << "the ceiling";
   EXPECT_EQ(s.traffic.objectActive, -1);
-  EXPECT_EQ(Mid(s.tables.Posits[2].record, 11, 6), "211430") << "the record shows the last transmission";
+  EXPECT_EQ(Mid(WritePositRecord(s.tables.Posits[2].record), 11, 6), "211430") << "the record shows the last transmission";
 }
 
 TEST_F(TransmitTest, UplinksOffServesNoObject) {
   s.cfg.uplinksEnabled = 0;
   s.tables.positCount = 1;
-  s.tables.Posits[1].record = Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80);
+  s.tables.Posits[1].record = ReadPositRecord(Pad("FIELD DAY 010000 +211430z3859.11N/07629.15W/object", 80));
   SendObjects(s);
   EXPECT_TRUE(NewFrames().empty());
   EXPECT_EQ(s.traffic.objectActive, 0);
