@@ -335,7 +335,7 @@ bool AllDigits(std::string_view s) {
 }
 
 // Steps 3-6 of the reload on a placed name.
-void ReadBackupFile(Station& s, const std::string& placed, BackupLoad how) {
+void ReadBackupFile(FilesContext s, const std::string& placed, BackupLoad how) {
   const std::string shownName = s.core.errFileName;
   s.core.errFileName = placed;
   std::optional<std::string> contents;
@@ -617,7 +617,7 @@ bool WriteBackup(FilesContext s, const std::string& placedName) {
   return WriteBackupText(s, placedName, text);
 }
 
-bool SaveBackup(Station& s, const std::string& fileName) {
+bool SaveBackup(FilesContext s, const std::string& fileName) {
   const int rows = s.core.textRows;
   const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
   s.screen.Print(rows, 1, std::string(80, ' '), kTextColour);
@@ -664,7 +664,7 @@ bool SaveBackup(Station& s, const std::string& fileName) {
   return saved;
 }
 
-void LoadBackup(Station& s, BackupLoad how) {
+void LoadBackup(FilesContext s, BackupLoad how) {
   s.screen.Cls();
   s.core.screenMode = ScreenMode::Other;
   s.screen.Print(1, 1, "The following backup files are available.  Typically you save files for special", kTextColour);
@@ -689,7 +689,7 @@ std::string BackupThereNotice(FilesContext s) {
          " stations: F then L, B reloads them (or velk /B)";
 }
 
-void ReloadBackup(Station& s, const std::string& fileName) {
+void ReloadBackup(FilesContext s, const std::string& fileName) {
   ReadBackupFile(s, PlaceName(kBackupDir, fileName), BackupLoad::Replace);
 }
 
@@ -703,7 +703,7 @@ void NetSave(FilesContext s) {
   WriteBackup(s, c.netPath + std::string(kNetFileName));
 }
 
-void NetSetup(Station& s) {
+void NetSetup(FilesContext s) {
   Settings& c = s.cfg;
   c.netPath = RTrim(LTrim(AskLine(s, "Enter path for BACKUP file")));
   const std::string period = AskLine(s, "Enter update periodicity in Seconds");
@@ -731,7 +731,7 @@ int ListDosFiles(FilesContext s, int row, std::string_view pattern) {
   return row;
 }
 
-std::string AskLine(Station& s, std::string_view prompt) {
+std::string AskLine(FilesContext s, std::string_view prompt) {
   std::string answer;
   auto show = [&](std::string_view cursor) { PromptLine(s, std::string(prompt) + answer + std::string(cursor), kNoticeColour); };
   show("_");

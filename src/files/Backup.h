@@ -13,7 +13,6 @@
 
 namespace velk {
 
-struct Station;
 
 enum class BackupLoad { Replace, Append };
 
@@ -66,23 +65,23 @@ int BackupStationCount(std::string_view text);
 
 // FILE Save ("" offers "BK" + stampNow + ".TRK") and the quit ("BACKUP.TRK"):
 // asks for another name first.
-bool SaveBackup(Station& s, const std::string& fileName);
+bool SaveBackup(FilesContext s, const std::string& fileName);
 // FILE Load and Append: lists BAKS, asks for the file and reads it.
-void LoadBackup(Station& s, BackupLoad how);
+void LoadBackup(FilesContext s, BackupLoad how);
 // What the start says of a quit backup it did not reload: how many stations
 // it holds and how to reload them; "" when there is none with any station.
 std::string BackupThereNotice(FilesContext s);
 // The start-up reload of `fileName` (placed in BAKS) into the empty tables.
-void ReloadBackup(Station& s, const std::string& fileName);
+void ReloadBackup(FilesContext s, const std::string& fileName);
 // The periodic pass: the network master's save of netPath + "VELK.DAT".
 void NetSave(FilesContext s);
 // FILE "N": the network path and period.
-void NetSetup(Station& s);
+void NetSetup(FilesContext s);
 
 // The file screens' helpers: the names matching a DOS pattern printed in
 // columns from `row` (returns the row after them), and a typed answer that
 // gives up after 30 s without a key, so an unattended station goes on.
 int ListDosFiles(FilesContext s, int row, std::string_view pattern);
-std::string AskLine(Station& s, std::string_view prompt);
+std::string AskLine(FilesContext s, std::string_view prompt);
 
 }  // namespace velk

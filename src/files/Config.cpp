@@ -289,7 +289,7 @@ bool LooksNumeric(std::string_view answer) {
 }
 
 // The typed answer of a prompt, or its default when empty.
-std::string AnswerOr(Station& s, std::string_view prompt, std::string_view fallback) {
+std::string AnswerOr(FilesContext s, std::string_view prompt, std::string_view fallback) {
   std::string answer = RTrim(LTrim(InputPrompt(s, prompt)));
   return answer.empty() ? std::string(fallback) : answer;
 }
@@ -449,7 +449,7 @@ namespace {
 // Asked until the answer is a callsign: nothing may go on the air under a
 // placeholder. A run that ends while it asks leaves NOCALL, which the
 // transmit path refuses to send under.
-std::string AskCallsign(Station& s) {
+std::string AskCallsign(FilesContext s) {
   const std::string prompt = "Enter your radio CALLSIGN ?  ";
   std::string asked = prompt;
   for (;;) {
@@ -530,7 +530,7 @@ std::optional<OwnPlace> ParseOwnPlace(std::string_view answer) {
   return OwnPlace{*lat, *east == 0 ? 0.0 : -*east};
 }
 
-void AskOwnPlace(Station& s) {
+void AskOwnPlace(FilesContext s) {
   // Short, so the answer has room on the prompt line.
   const std::string prompt = "Your position (39.74N 104.99W or DM79) ? ";
   std::string asked = prompt;
@@ -567,7 +567,7 @@ std::optional<std::string> ParseSymbol(std::string_view answer) {
   return std::nullopt;
 }
 
-void AskSymbolAndComment(Station& s) {
+void AskSymbolAndComment(FilesContext s) {
   // Short, so the answer has room on the prompt line after the notice.
   const std::string prompt = "Map symbol (- house, > car, [ walker, # digi) [-]? ";
   std::string asked = prompt;
@@ -590,7 +590,7 @@ void AskSymbolAndComment(Station& s) {
   SetCourseAndComment(own, Pad(OneLine(comment), kPositWidth - PositLayout::symCode.column));
 }
 
-void AskOwnCallsign(Station& s) {
+void AskOwnCallsign(FilesContext s) {
   const std::string call = AskCallsign(s);
   s.cfg.ownCall = call;
   EditRecordText(s.tables.Posits[0].record,
@@ -599,7 +599,7 @@ void AskOwnCallsign(Station& s) {
                        [&call](std::string& record) { record = Pad(call + Mid(record, 10), kBeaconWidth); });
 }
 
-void NewUserSetup(Station& s) {
+void NewUserSetup(FilesContext s) {
   Settings& c = s.cfg;
 
   std::string call = AskCallsign(s);
@@ -663,7 +663,7 @@ constexpr double kSavedNoticeSeconds = 24 * 3600.0;
 constexpr Colour kSavedColour = Colour::LightGreen;
 }  // namespace
 
-ConfigProblem SaveConfig(Station& s) {
+ConfigProblem SaveConfig(FilesContext s) {
   const int rows = s.core.textRows;
   const double h = s.core.RowHeight();
   // An empty answer keeps the configuration the station runs with (started

@@ -14,7 +14,6 @@
 
 namespace velk {
 
-struct Station;
 
 inline constexpr std::string_view kConfigBaseName = "\\CFIGTK.";
 inline constexpr std::string_view kDefaultConfigExt = "VLK";
@@ -43,7 +42,7 @@ void LoadConfigDefaults(FilesContext s, std::string_view commandLine);
 bool ReadConfig(FilesContext s);
 
 // The first-run dialogue: callsign, TNC port, clock, antennas.
-void NewUserSetup(Station& s);
+void NewUserSetup(FilesContext s);
 
 // A position typed by a new user: "39.74N 104.99W", "39.74 -104.99" (no
 // letter: north and east positive) or a locator ("DM79", "DM79lr", its
@@ -63,11 +62,11 @@ inline constexpr std::string_view kDefaultComment = "VELK station";
 std::optional<std::string> ParseSymbol(std::string_view answer);
 // Asks for the symbol and the comment of the own position (after the
 // position itself, whose answer rewrites the table column).
-void AskSymbolAndComment(Station& s);
+void AskSymbolAndComment(FilesContext s);
 
 // Asks for the own callsign alone and puts it into both own records (a
 // configuration whose first line lost it keeps its other settings).
-void AskOwnCallsign(Station& s);
+void AskOwnCallsign(FilesContext s);
 
 // Whether the settings differ from the file last read or saved (a first run
 // without a file counts as changed). Time stamps in the own records do not.
@@ -77,7 +76,7 @@ void MarkSettingsSaved(FilesContext s);
 
 // SETUP "SAVE": asks for the extension, then writes the file. The outcome is
 // also left in s.cfg.lastProblem.
-ConfigProblem SaveConfig(Station& s);
+ConfigProblem SaveConfig(FilesContext s);
 
 // The 45 lines of the file as they would be saved now, with CR LF endings.
 std::string ConfigFileText(FilesContext s);

@@ -8,7 +8,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Writes the demo configuration into the station directory of `s` unless a
 // configuration file is already there (the operator's changes stay).

@@ -7,7 +7,7 @@
 
 namespace velk {
 
-void DosShell(Station& s) {
+void DosShell(FilesContext s) {
   const char* kNotice = "To return to VELK, be sure you are in VELK directory and type EXIT...";
   // The text screen of 25 rows while the shell runs.
   s.screen.SetTextRows(25);

@@ -2,10 +2,11 @@
 // and comes back with "exit"; the tables are untouched.
 #pragma once
 
+#include "files/FilesContext.h"
+
 namespace velk {
 
-struct Station;
 
-void DosShell(Station& s);
+void DosShell(FilesContext s);
 
 }  // namespace velk

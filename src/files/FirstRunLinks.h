@@ -9,6 +9,7 @@
 
 #include "files/FilesContext.h"
 #include "platform/Serial.h"
+#include "files/FilesContext.h"
 
 namespace velk {
 

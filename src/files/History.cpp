@@ -80,7 +80,7 @@ bool OnMap(FilesContext s, double lat, double lon) {
 }
 
 struct ReplayRun {
-  Station& s;
+  FilesContext s;
   std::string follow;  // the callsign followed, "" every record
   double delaySeconds = kMediumDelay;
   bool paused = false;
@@ -200,7 +200,7 @@ std::vector<std::string> ReplayRecords(FilesContext s, std::string_view contents
   return records;
 }
 
-void Replay(Station& s, ReplaySource from) {
+void Replay(FilesContext s, ReplaySource from) {
   std::vector<std::string> records;
   if (from == ReplaySource::File) {
     s.screen.Cls();

@@ -10,7 +10,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Where replayed records come from (the replay's `replaySource`).
 enum class ReplayKind {
@@ -35,6 +34,6 @@ std::vector<std::string> ReplayRecords(FilesContext s, std::string_view contents
 
 enum class ReplaySource { File, TrackHistory };
 // FILE "Replay" (asks for a file) and OPERATIONS "ReplayTrks" (the history in memory).
-void Replay(Station& s, ReplaySource from);
+void Replay(FilesContext s, ReplaySource from);
 
 }  // namespace velk

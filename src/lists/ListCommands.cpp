@@ -55,7 +55,7 @@ bool MapShown(ListsContext s) { return s.core.screenMode == ScreenMode::Map; }
 bool ValidPosit(const StationTables& t, int i) { return i >= 0 && i <= t.positCount && i < t.positSlots; }
 bool ValidBeacon(const StationTables& t, int i) { return i >= 0 && i <= t.beaconCount && i < t.beaconSlots; }
 
-void CentreOn(Station& s, int posit) {
+void CentreOn(ListsContext s, int posit) {
   s.core.cmdKey = "H";
   GoToStation(s, posit);
 }
@@ -91,7 +91,7 @@ int LastWithPrefix(const Table& table, int count, const std::string& prefix) {
   return found;
 }
 
-void FindGridSquare(Station& s, const std::string& answer) {
+void FindGridSquare(ListsContext s, const std::string& answer) {
   int q = 0;
   const GridResult grid = ReadGridSquare(answer, q, Call10("ABCD"), GridPlace::InfoField);
   if (grid.posText.empty()) {
@@ -115,7 +115,7 @@ void FindGridSquare(Station& s, const std::string& answer) {
 
 }  // namespace
 
-void PositsHookedMenu(Station& s) {
+void PositsHookedMenu(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (s.core.screenMode != ScreenMode::Positions) return;
@@ -159,7 +159,7 @@ void PositsHookedMenu(Station& s) {
     s.screen.Print(row, 10, Mid(PositsListLine(s, i), 10), Colour::White);
 }
 
-void BeaconHookedMenu(Station& s) {
+void BeaconHookedMenu(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (!IsBeaconList(s.core.screenMode)) return;
@@ -195,7 +195,7 @@ void BeaconHookedMenu(Station& s) {
   }
 }
 
-void ListEnter(Station& s) {
+void ListEnter(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const ScreenMode mode = s.core.screenMode;
@@ -244,7 +244,7 @@ void StepStation(ListsContext s, int step) {
   OffScreenCheck(s);
 }
 
-void ShowJust(Station& s) {
+void ShowJust(ListsContext s) {
   s.core.justOn = 0;
   const std::string key = MenuPrompt(s, "SHOW JUST:  Latest, Mobiles, WX or Symbol");
   std::string& filter = s.map.plot.justFilter;
@@ -320,7 +320,7 @@ void OrderLists(ListsContext s) {
   // The FILE menu shows the LATEST list after this command.
 }
 
-void FindStation(Station& s) {
+void FindStation(ListsContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const std::string answer = Upper(InputPrompt(s, "Enter CALLSIGN or [GridSquare"));
@@ -364,7 +364,7 @@ void FindStation(Station& s) {
   BeaconHookedMenu(s);
 }
 
-void QueryCommand(Station& s) {
+void QueryCommand(ListsContext s) {
   PromptLine(s, "", Colour::Black);
   const double radius = s.cfg.hfMode != 0 ? 4096 : 64;
   const std::string answer =
@@ -377,7 +377,7 @@ void QueryCommand(Station& s) {
   }
 }
 
-void GoToStation(Station& s, int posit) {
+void GoToStation(ListsContext s, int posit) {
   if (posit < 0 || posit >= static_cast<int>(s.tables.Posits.size())) return;
   s.tables.curPosit = posit;
   const DecodedPosit p = DecodePosit(s.tables.Posits[posit].record);

@@ -457,7 +457,7 @@ void ShowOwnBeaconLine(ListsContext s) {
   s.screen.Print(kFirstListRow, 1, Pad(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 80), 80), Colour::White);
 }
 
-void RewritePositsLine(Station& s, int index) {
+void RewritePositsLine(ListsContext s, int index) {
   StationTables& t = s.tables;
   if (index < 0 || index > t.positCount || index >= t.positSlots) return;
   if (s.core.screenMode != ScreenMode::Positions) {
@@ -480,7 +480,7 @@ void RewritePositsLine(Station& s, int index) {
 
 // The positions list shows the posted record on its row; any other screen
 // shows it on the prompt line. ShowStationLine finds the row through curPosit.
-void RewriteStationRow(Station& s, int index) {
+void RewriteStationRow(ListsContext s, int index) {
   if (index < 0 || index >= static_cast<int>(s.tables.Posits.size())) return;
   // The positions list knows its page and prints the line with its mark.
   if (s.core.screenMode == ScreenMode::Positions) return RewritePositsLine(s, index);

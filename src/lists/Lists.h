@@ -12,7 +12,6 @@
 
 namespace velk {
 
-struct Station;
 
 
 // --- Screens (ListScreens.cpp) ----------------------------------------------
@@ -29,16 +28,17 @@ void ShowPositions(ListsContext s);
 void ShowHeard(ListsContext s);
 // D: the raw header of each station's latest packet ("LSD").
 void ShowDigis(ListsContext s);
-// Alt-W: the weather list, every station whose last report carried weather
-// (WeatherList.cpp).
+// Alt-W: the weather list, every station whose last report carried weather,
+// with a position or without one (WeatherList.cpp).
 void ShowWeatherList(ListsContext s);
 // Its column heading, and the line of one station: call, time heard, wind,
 // gust, temperature, rain of the last hour, 24 hours and since midnight,
 // humidity and pressure, each blank when the report did not carry it.
 std::string WeatherListHeading();
-// The Posits index of the weather list line under the list cursor, -1 none.
+// The Posits index of the weather list line under the list cursor, -1 none
+// (also for a station that sent weather without a position and has none).
 int WeatherEntryUnderCursor(ListsContext s);
-std::string WeatherListLine(std::string_view record, const WeatherValues& weather);
+std::string WeatherListLine(const std::string& call, const std::string& heard, const WeatherValues& weather);
 // The POSITIONS list filtered by the SHOW JUST filter ("POSITS-J"), not paged.
 void ShowJustList(ListsContext s);
 // The names the key table uses for the P and L screens.
@@ -63,7 +63,7 @@ char PositsMark(ListsContext s, int index);
 void ShowOwnBeaconLine(ListsContext s);
 // A posted position: its POSITIONS line when the list shows it, otherwise
 // the prompt line (as every posted station line).
-void RewritePositsLine(Station& s, int index);
+void RewritePositsLine(ListsContext s, int index);
 
 // --- The list cursor ----------------------------------------------------------
 
@@ -83,25 +83,25 @@ void PlaceCursorOnEntry(ListsContext s, int index);
 
 // Enter: the hooked menu of the list line under the cursor, or on the map the
 // station nearest the cursor becomes hooked (or is released when it was).
-void ListEnter(Station& s);
-void PositsHookedMenu(Station& s);
-void BeaconHookedMenu(Station& s);
+void ListEnter(ListsContext s);
+void PositsHookedMenu(ListsContext s);
+void BeaconHookedMenu(ListsContext s);
 // J: the SHOW JUST menu.
-void ShowJust(Station& s);
+void ShowJust(ListsContext s);
 // + and -: the next or previous station in table order becomes hooked and shown.
 void StepStation(ListsContext s, int step);
 // FILE "OrderLsts": both tables sorted by receive time, oldest first.
 void OrderLists(ListsContext s);
 // OPERATIONS "Find": a callsign prefix or a "[" grid square.
-void FindStation(Station& s);
+void FindStation(ListsContext s);
 // OPERATIONS "Query": an area query around the map cursor or a directed
 // one, handed to the transmit service to be sent twice.
-void QueryCommand(Station& s);
+void QueryCommand(ListsContext s);
 
 // Rewrites the positions-list row of Posits[index].record, or shows the record on
 // the prompt line when another screen is up.
-void RewriteStationRow(Station& s, int index);
+void RewriteStationRow(ListsContext s, int index);
 // Centres the cursor (and, but for the G key, the map) on Posits[posit].record.
-void GoToStation(Station& s, int posit);
+void GoToStation(ListsContext s, int posit);
 
 }  // namespace velk

@@ -1,9 +1,11 @@
-// The weather list: every station whose last report carried weather values,
+// The weather list: every station whose last report carried weather values
+// (with a position, or a weather report without one),
 // one line each in the units an operator reads (wind and gust in mph, the
 // temperature in Fahrenheit and Celsius, rain in inches, humidity, pressure
 // in hPa), paged as the other lists are.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/Basic.h"
@@ -47,15 +49,54 @@ std::string Columns(const std::vector<std::string>& cells) {
   return Left(line, 80);
 }
 
-const WeatherValues& WeatherOf(const PositEntry& e) { return e.carried.weather; }
+// One line of the list: a station, when its weather was heard, and its
+// position entry (for Enter), -1 when it has none.
+struct WeatherRow {
+  std::string call;
+  std::string heard;  // DDHHMM
+  WeatherValues weather;
+  int entry = -1;
+};
 
-// The entries of the table that carry weather, in table order.
-std::vector<int> WeatherEntries(const StationTables& t) {
-  std::vector<int> entries;
-  for (int i = 0; i <= t.positCount && i < t.positSlots; ++i) {
-    if (WeatherOf(t.Posits[static_cast<std::size_t>(i)]).Any()) entries.push_back(i);
+// The weather of a station's text when that text is a weather report without
+// a position ("_" and an MDHM stamp, then the lettered fields); none otherwise.
+std::optional<WeatherValues> PositionlessWeather(std::string_view text) {
+  if (text.size() < 9 || text[0] != '_') return std::nullopt;
+  for (std::size_t i = 1; i <= 8; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
   }
-  return entries;
+  const WeatherValues w = ReadWeather(text.substr(9));
+  if (!w.Any()) return std::nullopt;
+  return w;
+}
+
+// The stations that sent weather: those whose position entry carries it, in
+// table order, then those whose last text is a weather report without a
+// position. A station with both is one line, with the later of the two.
+std::vector<WeatherRow> WeatherRows(const StationTables& t) {
+  std::vector<WeatherRow> rows;
+  std::vector<int> rowOfEntry(static_cast<std::size_t>(std::max(t.positSlots, 0)), -1);
+  for (int i = 0; i <= t.positCount && i < t.positSlots; ++i) {
+    const PositEntry& e = t.Posits[static_cast<std::size_t>(i)];
+    if (!e.carried.weather.Any()) continue;
+    rowOfEntry[static_cast<std::size_t>(i)] = static_cast<int>(rows.size());
+    rows.push_back({e.record.call10, Left(e.record.rxStamp, 6), e.carried.weather, i});
+  }
+  for (int b = 1; b <= t.beaconCount && b < t.beaconSlots && b < static_cast<int>(t.Beacons.size()); ++b) {
+    const BeaconRecord& record = t.Beacons[static_cast<std::size_t>(b)].record;
+    const std::optional<WeatherValues> w = PositionlessWeather(record.text);
+    if (!w) continue;
+    const std::string heard = Left(record.rxStamp, 6);
+    const std::optional<int> entry = FindPosit(t, record.call10);
+    const int row = entry && *entry < static_cast<int>(rowOfEntry.size()) ? rowOfEntry[static_cast<std::size_t>(*entry)] : -1;
+    if (row < 0) {
+      rows.push_back({record.call10, heard, *w, entry.value_or(-1)});
+    } else if (heard > rows[static_cast<std::size_t>(row)].heard) {
+      rows[static_cast<std::size_t>(row)].heard = heard;
+      rows[static_cast<std::size_t>(row)].weather = *w;
+    }
+  }
+  return rows;
 }
 
 }  // namespace
@@ -66,8 +107,8 @@ std::string WeatherListHeading() {
   return Columns(cells);
 }
 
-std::string WeatherListLine(std::string_view record, const WeatherValues& w) {
-  return Columns({FieldText(record, PositLayout::call), FieldText(record, PositLayout::rxTime), WindText(w),
+std::string WeatherListLine(const std::string& call, const std::string& heard, const WeatherValues& w) {
+  return Columns({call, heard, WindText(w),
                   GustText(w), TemperatureText(w), Rain(w.rainHour), Rain(w.rain24h), Rain(w.rainMidnight),
                   HumidityText(w), PressureText(w)});
 }
@@ -89,8 +130,8 @@ void ShowWeatherList(ListsContext s) {
   std::string dashes;
   for (const Column& c : kColumns) dashes += std::string(static_cast<std::size_t>(c.width - 1), '-') + " ";
   s.screen.Print(5, 1, Left(dashes, 80), kText);
-  const std::vector<int> entries = WeatherEntries(t);
-  const int count = static_cast<int>(entries.size());
+  const std::vector<WeatherRow> lines = WeatherRows(t);
+  const int count = static_cast<int>(lines.size());
   int& start = s.lists.weatherPageStart;
   if (start >= count || start < 0) start = 0;
   // A page shows 17 lines and the page keys step 16, as on the positions list.
@@ -101,11 +142,9 @@ void ShowWeatherList(ListsContext s) {
   }
   int row = kFirstListRow;
   for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
-    const PositEntry& e = t.Posits[static_cast<std::size_t>(entries[static_cast<std::size_t>(k)])];
-    // The row is cut from the record's text.
-    const std::string line = Pad(WeatherListLine(PositText(e.record).View(), WeatherOf(e)), 80);
-    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, e.record.call10) : line,
-                   kText);
+    const WeatherRow& r = lines[static_cast<std::size_t>(k)];
+    const std::string line = Pad(WeatherListLine(r.call, r.heard, r.weather), 80);
+    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, r.call) : line, kText);
   }
   if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText);
   s.lists.pageEnd = std::min(start + kPageStep, count);
@@ -118,9 +157,9 @@ void ShowWeatherList(ListsContext s) {
 int WeatherEntryUnderCursor(ListsContext s) {
   if (s.core.screenMode != ScreenMode::Weather) return -1;
   const int line = CursorEntry(s);
-  const std::vector<int> entries = WeatherEntries(s.tables);
-  if (line < 0 || line >= static_cast<int>(entries.size()) || line > s.lists.weatherPageStart + kPageStep) return -1;
-  return entries[static_cast<std::size_t>(line)];
+  const std::vector<WeatherRow> rows = WeatherRows(s.tables);
+  if (line < 0 || line >= static_cast<int>(rows.size()) || line > s.lists.weatherPageStart + kPageStep) return -1;
+  return rows[static_cast<std::size_t>(line)].entry;
 }
 
 }  // namespace velk

@@ -18,7 +18,7 @@ constexpr const char* kGateDestination = "APZVLK";
 
 // One third-party frame on the radio, from its own destination and path;
 // the TNC is put back to the station's own afterwards.
-void SendThirdParty(Station& s, const std::string& info) {
+void SendThirdParty(TrafficContext s, const std::string& info) {
   SendTnc(s, std::string(1, kCtrlC));
   Pause(s, 0.1);
   const std::string path = s.cfg.gatePath.empty() ? std::string() : " VIA " + s.cfg.gatePath;
@@ -34,7 +34,7 @@ void SendThirdParty(Station& s, const std::string& info) {
 
 }  // namespace
 
-void ServiceGateway(Station& s) {
+void ServiceGateway(TrafficContext s) {
   GateState& g = s.links.gate;
   if (!GateWanted(s)) return;
   if (!GateRunning(s)) {

@@ -5,11 +5,12 @@
 // cannot run (no feed, or a login the server did not verify).
 #pragma once
 
+#include "traffic/TrafficContext.h"
+
 namespace velk {
 
-struct Station;
 
 // Once per housekeeping pass.
-void ServiceGateway(Station& s);
+void ServiceGateway(TrafficContext s);
 
 }  // namespace velk

@@ -7,7 +7,6 @@
 
 namespace velk {
 
-struct Station;
 
 // An own bulletin line (addressee "BLN" + digit, ":" and the text) is kept on
 // the bulletin page too, as from `fromCall10`.

@@ -94,7 +94,7 @@ ReceivedId ReadReceivedId(std::string_view line) {
 // A line typed in place at (row, column): the keys typed until Enter, with
 // Backspace, at most `maxLength` characters. The field shows what is typed;
 // a hint (the default Enter takes) stands right of it while the operator types.
-std::string ReadField(Station& s, int row, int column, int maxLength, std::string_view hint = {}) {
+std::string ReadField(TrafficContext s, int row, int column, int maxLength, std::string_view hint = {}) {
   std::string answer;
   s.core.promptEscaped = false;
   if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour);
@@ -169,7 +169,7 @@ void CancelEntry(TrafficContext s) {
 
 }  // namespace
 
-void EnterMessage(Station& s) {
+void EnterMessage(TrafficContext s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   // Nine own lines leave room for one more only once an answered one goes.
@@ -274,7 +274,7 @@ bool EraseAckedLine(TrafficContext s) {
   return false;
 }
 
-void EraseOwnLine(Station& s) {
+void EraseOwnLine(TrafficContext s) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   if ((s.core.screenMode == ScreenMode::Messages || s.core.videoMode == DisplayAdapter::Cga) && !EraseAckedLine(s)) {
@@ -325,7 +325,7 @@ std::string ReceivedAddressee(std::string_view line, int colon) {
   return Upper(Mid(line, colon + 1, kAddresseeWidth));
 }
 
-void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_view sender) {
+void ReceiveMessage(TrafficContext s, std::string_view line, int colon, std::string_view sender) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const std::string addressee = ReceivedAddressee(line, colon);
@@ -415,7 +415,7 @@ std::string StoreIncoming(TrafficContext s, std::string_view line, std::string_v
   return answer;
 }
 
-void AckReceived(Station& s, std::string_view sender, char digit) {
+void AckReceived(TrafficContext s, std::string_view sender, char digit) {
   TrafficState& t = s.traffic;
   ClampMessageCounts(t);
   const std::string from = Pad(Left(sender, kAddresseeWidth), kAddresseeWidth);

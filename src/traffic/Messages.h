@@ -11,15 +11,14 @@
 
 namespace velk {
 
-struct Station;
 
 // Key S: the operator types an addressee (optionally "/" + a two-letter path
 // name) and a text; the new line goes out at once and then repeats.
-void EnterMessage(Station& s);
+void EnterMessage(TrafficContext s);
 
 // Key E: erases one own line, on the messages screen (or on CGA): the first
 // acknowledged one, else the first that is not a bulletin, else line 1.
-void EraseOwnLine(Station& s);
+void EraseOwnLine(TrafficContext s);
 // The first acknowledged own line only, to make room for a new one. True
 // when a line was erased.
 bool EraseAckedLine(TrafficContext s);
@@ -34,9 +33,9 @@ void KillOldest(TrafficContext s);
 
 // A received message or acknowledgement: `line` is the monitored line, the
 // header's ":" is at column `colon`, `sender` is the sender's call10.
-void ReceiveMessage(Station& s, std::string_view line, int colon, std::string_view sender);
+void ReceiveMessage(TrafficContext s, std::string_view line, int colon, std::string_view sender);
 // An acknowledgement from `sender` for the own line numbered `digit`.
-void AckReceived(Station& s, std::string_view sender, char digit);
+void AckReceived(TrafficContext s, std::string_view sender, char digit);
 // Stores message `m` (sender (9) + ":" + text) received in `line` unless it
 // is a repeat; returns the answer to send back after the sender's call:
 // ":ack" + digit, or ":rej" + digit when there is no room.

@@ -48,7 +48,7 @@ PositChange PostEdit(TrafficContext s, int i, PositRecord record) {
 // Only one own object is ever served (the transmitter sends the first one it
 // finds, uplinked or killed), so a second one is refused with a word
 // instead of being kept and never sent. Record `self` is the one asked for.
-bool RefuseSecondObject(Station& s, int self) {
+bool RefuseSecondObject(TrafficContext s, int self) {
   const StationTables& t = s.tables;
   for (int i = 1; i <= t.positCount && i < static_cast<int>(t.Posits.size()); ++i) {
     if (i == self) continue;
@@ -68,7 +68,7 @@ void StartTransmitting(TrafficContext s, int i, double period) {
 
 }  // namespace
 
-std::optional<PositChange> AddObject(Station& s) {
+std::optional<PositChange> AddObject(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   if (RefuseSecondObject(s, -1)) return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<PositChange> AddObject(Station& s) {
   return change;
 }
 
-std::optional<PositChange> MoveStation(Station& s) {
+std::optional<PositChange> MoveStation(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int i = t.curPosit;
@@ -119,7 +119,7 @@ std::optional<PositChange> MoveStation(Station& s) {
   return change;
 }
 
-void UplinkToggle(Station& s) {
+void UplinkToggle(TrafficContext s) {
   StationTables& t = s.tables;
   ClampCounts(t);
   const int i = t.curPosit;
@@ -135,7 +135,7 @@ void UplinkToggle(Station& s) {
   }
 }
 
-void SendKillBeforeDelete(Station& s, int i) {
+void SendKillBeforeDelete(TrafficContext s, int i) {
   StationTables& t = s.tables;
   if (i < 1 || !IsEntry(t, i)) return;
   const PositRecord& record = t.Posits[static_cast<std::size_t>(i)].record;

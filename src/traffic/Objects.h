@@ -12,7 +12,6 @@
 
 namespace velk {
 
-struct Station;
 
 // The object type marks of column 18.
 inline constexpr char kUplinking = '+';
@@ -28,18 +27,18 @@ inline constexpr double kUplinkPeriod = 8;
 // Refused while another own object is uplinking. Returns the post of the
 // object (nothing when the operator gave up or it was refused); the caller
 // shows it and then hooks the object (ShowHooked).
-std::optional<PositChange> AddObject(Station& s);
+std::optional<PositChange> AddObject(TrafficContext s);
 // Insert with a station hooked: Posits[curPosit].record moves to the map cursor;
 // any station but the own one becomes an own object being uplinked. Returns
 // the post as AddObject does; when it moved the own station (index 0) the
 // caller then calls OwnPositionPosted.
-std::optional<PositChange> MoveStation(Station& s);
+std::optional<PositChange> MoveStation(TrafficContext s);
 // U on a hooked station: starts its uplink ("+"), or stops it ("*").
-void UplinkToggle(Station& s);  // acts on curPosit
+void UplinkToggle(TrafficContext s);  // acts on curPosit
 // K on a hooked own uplinked object: it becomes "_" and its kill goes out.
 void KillObject(TrafficContext s);    // acts on curPosit
 // Before entry `i` is deleted: an own object being killed (K, then D before
 // the next transmit pass) has its kill sent now, so the others see it go.
-void SendKillBeforeDelete(Station& s, int i);
+void SendKillBeforeDelete(TrafficContext s, int i);
 
 }  // namespace velk

@@ -96,7 +96,7 @@ bool ValidDayTime(std::string_view answer) {
 
 bool Quitting(TrafficContext s) { return s.core.quit || (s.waiter != nullptr && s.waiter->QuitRequested()); }
 
-std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
+std::string ReadAnswerAt(TrafficContext s, std::string_view prompt, int column) {
   const int row = s.core.textRows;
   const int width = std::max(1, 80 - column);
   std::string answer;
@@ -128,7 +128,7 @@ std::string ReadAnswerAt(Station& s, std::string_view prompt, int column) {
   return answer;
 }
 
-std::optional<std::string> EnterLatLon(Station& s, std::string position) {
+std::optional<std::string> EnterLatLon(TrafficContext s, std::string position) {
   std::string lat = Mid(position, 1, 8);
   const char table = Col(position, 9);
   std::string lon = Mid(position, 10);
@@ -186,7 +186,7 @@ std::string CurrentSpeed(std::string_view record) {
 namespace {
 
 // The answer is refused and the field keeps what it had.
-void RefuseFormat(Station& s) {
+void RefuseFormat(TrafficContext s) {
   PromptLine(s, kBadFormat, kPromptColour);
   s.speaker.Bell();
   PausePrompt(s, kBadFormatPauseSeconds);
@@ -194,7 +194,7 @@ void RefuseFormat(Station& s) {
 
 }  // namespace
 
-void ApplyDayTime(Station& s, std::string& record, std::string_view answer) {
+void ApplyDayTime(TrafficContext s, std::string& record, std::string_view answer) {
   if (answer.empty()) {
     SetMid(record, 19, Mid(s.tables.ownStamp, 2, 7));
     return;
@@ -210,7 +210,7 @@ void ApplyDayTime(Station& s, std::string& record, std::string_view answer) {
   else SetMid(record, 19, Right(padded, 6));
 }
 
-Confirmed EditPosition(Station& s, std::string& record) {
+Confirmed EditPosition(TrafficContext s, std::string& record) {
   std::string r = Pad(record, kPositWidth);
   const std::string before = r;
   int c = CommentColumn(r);
@@ -303,7 +303,7 @@ Confirmed EditPosition(Station& s, std::string& record) {
   return Confirmed::No;
 }
 
-std::optional<PositChange> MyPosition(Station& s) {
+std::optional<PositChange> MyPosition(TrafficContext s) {
   StationTables& t = s.tables;
   const std::optional<std::string> position = EnterLatLon(s, s.map.cursorText);
   if (!position) return std::nullopt;

@@ -43,7 +43,7 @@ std::string FeedPacketLine(const TncState& tnc, const StationTables& tables, std
   return OwnCall(tables) + ">" + destination + ",TCPIP*:" + std::string(info);
 }
 
-bool SendLine(Station& s, const std::string& text, Route route) {
+bool SendLine(TrafficContext s, const std::string& text, Route route) {
   // Nothing goes on the air under a placeholder or a malformed call.
   if (!IsOwnCallsign(OwnCall(s.tables))) {
     StatusBox(s, kNoCallNotice, kLinkDownColour);
@@ -119,7 +119,7 @@ std::string TncBeaconCommand(std::string_view positPacket) {
   return RTrim("BT /" + Mid(positPacket, 2));
 }
 
-bool EditBeaconText(Station& s) {
+bool EditBeaconText(TrafficContext s) {
   BeaconRecord& beacon = OwnBeacon(s.tables);
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on

@@ -18,7 +18,6 @@
 
 namespace velk {
 
-struct Station;
 
 // Hands one packet to the TNC in converse mode: the text and a carriage
 // return, the short pause, " Sending to TNC " in the status box, a short
@@ -31,7 +30,7 @@ struct Station;
 // "OWNCALL>DEST,TCPIP*:text", when its login is verified; `route` sends it
 // to one link only (a message to a station heard on one link, an ack back
 // the way its message came). True when it went out on some link.
-bool SendLine(Station& s, const std::string& text, Route route = Route::Both);
+bool SendLine(TrafficContext s, const std::string& text, Route route = Route::Both);
 // The server line of an own packet.
 std::string FeedPacketLine(const TncState& tnc, const StationTables& tables, std::string_view info);
 // What the status box says when a packet is refused for want of a callsign.
@@ -51,7 +50,7 @@ std::string TncBeaconCommand(std::string_view positPacket);
 
 // Alt-B: the operator edits the own beacon text. True when the text changed
 // (the caller shows the new own line where a list shows it).
-bool EditBeaconText(Station& s);
+bool EditBeaconText(TrafficContext s);
 
 // An own object record as sent: name (9) + "*" while uplinked ("_" while
 // being killed) + the record from column 19.

@@ -20,7 +20,7 @@ constexpr Colour kNoticeColour = Colour::Yellow;
 
 }  // namespace
 
-void SetPath(Station& s, const std::string& wantedPath) {
+void SetPath(TrafficContext s, const std::string& wantedPath) {
   s.traffic.wantedPath = wantedPath;
   if (wantedPath != s.cfg.tncPath) {
     const double elapsed = (s.Mono() - s.traffic.lastSendTime);
@@ -45,7 +45,7 @@ void SetPath(Station& s, const std::string& wantedPath) {
   if (s.core.screenMode == ScreenMode::Map) StatusLine(s);
 }
 
-bool UseNamedPath(Station& s, std::string_view route) {
+bool UseNamedPath(TrafficContext s, std::string_view route) {
   const std::string name = Left(route, 2);
   for (const std::string& record : s.cfg.pathNames) {
     if (Left(record, 1) == "*") continue;  // an empty record
@@ -64,7 +64,7 @@ std::string PathFromUnprotoAnswer(std::string_view answer) {
   return "";
 }
 
-void ReadTncPath(Station& s) {
+void ReadTncPath(TrafficContext s) {
   DiscardTncInput(s);
   SendTnc(s, "UN \r");
   // Without a TNC, or without any answer from it, the configured path stays:
@@ -76,7 +76,7 @@ void ReadTncPath(Station& s) {
   s.cfg.unprotoPath = PathFromUnprotoAnswer(answer);
 }
 
-void EnterUnprotoPath(Station& s) {
+void EnterUnprotoPath(TrafficContext s) {
   SendTnc(s, std::string(1, kCtrlC));
   SettingsRow(s);
   ReadTncPath(s);

@@ -6,26 +6,26 @@
 
 #include <string>
 #include <string_view>
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
-struct Station;
 
 // Makes `wantedPath` the TNC's path (kept in s.traffic.wantedPath). Nothing
 // is sent when the TNC holds it already; otherwise it waits until 5 s have
 // passed since the last packet so the change cannot cut into it.
-void SetPath(Station& s, const std::string& wantedPath);
+void SetPath(TrafficContext s, const std::string& wantedPath);
 // Selects the named path whose two-letter name begins `route` (the first two
 // characters of an outgoing message line). False when no path has that
 // name: the packet then goes over whatever path the TNC holds.
-bool UseNamedPath(Station& s, std::string_view route);
+bool UseNamedPath(TrafficContext s, std::string_view route);
 // Asks the TNC for its UNPROTO setting and takes the path from the answer
 // into cfg.unprotoPath ("" when the TNC has none).
-void ReadTncPath(Station& s);
+void ReadTncPath(TrafficContext s);
 // Where a TNC answer to "UN" holds the path: the text from the blank before
 // "VIA", or "" when there is none where a path can stand.
 std::string PathFromUnprotoAnswer(std::string_view answer);
 // OPERATIONS "UnprotoVIA" and key U: the operator sets the default path.
-void EnterUnprotoPath(Station& s);
+void EnterUnprotoPath(TrafficContext s);
 
 }  // namespace velk

@@ -89,7 +89,7 @@ std::string ColourCode(std::string_view answer) {
 
 }  // namespace
 
-char SelectSymbol(Station& s, char current) {
+char SelectSymbol(TrafficContext s, char current) {
   char code = current;
   int menu = kTop;
   for (;;) {
@@ -109,7 +109,7 @@ int AreaExtent(double degrees) {
   return n >= kMaxAreaExtent ? kMaxAreaExtent : static_cast<int>(n);
 }
 
-bool AreaEntry(Station& s, std::string& record) {
+bool AreaEntry(TrafficContext s, std::string& record) {
   const MapView& v = s.map;
   const int latExtent = AreaExtent(v.cursorLat - v.mapCentreLat);
   const int lonExtent = AreaExtent(v.cursorLon - v.mapCentreLon);

@@ -5,10 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include "traffic/TrafficContext.h"
 
 namespace velk {
 
-struct Station;
 
 // The symbol code of an area object.
 inline constexpr char kAreaSymbol = 'l';
@@ -20,7 +20,7 @@ inline constexpr int kMaxAreaExtent = 99;
 // The menus, from "SYMBOLS:" down: returns the chosen symbol code. An empty
 // or unknown answer keeps the code the previous level chose; an empty first
 // answer keeps `current`.
-char SelectSymbol(Station& s, char current);
+char SelectSymbol(TrafficContext s, char current);
 
 // The extent code n of an area Delta degrees across: the integer part of the
 // square root of (Delta x 1500 + 1), at most 99.
@@ -30,6 +30,6 @@ int AreaExtent(double degrees);
 // colour, longitude extent) into columns 45-51 of the record. The extents
 // run from the map centre to the cursor. False when the operator gave no
 // shape; the record is then unchanged.
-bool AreaEntry(Station& s, std::string& record);
+bool AreaEntry(TrafficContext s, std::string& record);
 
 }  // namespace velk

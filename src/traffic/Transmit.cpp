@@ -46,11 +46,11 @@ int LastOutLine(const TrafficState& t) {
 int PixelRow(const CoreState& core, double rows) { return static_cast<int>(core.RowHeight() * rows); }
 
 // One line of the TNC's reply in command mode; nothing to wait for without a TNC.
-std::string ReadReply(Station& s) { return s.radio.port ? ReadTncReply(s) : std::string(); }
+std::string ReadReply(TrafficContext s) { return s.radio.port ? ReadTncReply(s) : std::string(); }
 
 }  // namespace
 
-void TransmitService(Station& s) {
+void TransmitService(TrafficContext s) {
   Settings& c = s.cfg;
   // Without a callsign nothing is sent, not even the command-mode set-up of
   // a beacon (it would load the placeholder into the TNC).
@@ -68,7 +68,7 @@ void TransmitService(Station& s) {
   s.core.cmdKey.clear();
 }
 
-void SendBeacon(Station& s) {
+void SendBeacon(TrafficContext s) {
   TrafficState& t = s.traffic;
   Settings& c = s.cfg;
   const bool forced = Forced(s);
@@ -123,7 +123,7 @@ void SendBeacon(Station& s) {
   }
 }
 
-void SendPosit(Station& s) {
+void SendPosit(TrafficContext s) {
   TrafficState& t = s.traffic;
   Settings& c = s.cfg;
   const bool forced = Forced(s);
@@ -152,7 +152,7 @@ void SendPosit(Station& s) {
   if (!forced) t.positNext = s.Mono() + c.positInterval;
 }
 
-void SendObjects(Station& s) {
+void SendObjects(TrafficContext s) {
   TrafficState& t = s.traffic;
   StationTables& tables = s.tables;
   const bool forced = Forced(s);
@@ -184,7 +184,7 @@ void SendObjects(Station& s) {
   }
 }
 
-void SendMessages(Station& s, std::string_view kind) {
+void SendMessages(TrafficContext s, std::string_view kind) {
   TrafficState& t = s.traffic;
   const bool forced = Forced(s);
   if (!forced && s.cfg.xmtEnabled == 0) return;
@@ -251,7 +251,7 @@ namespace {
 
 // A query goes out twice, so one lost frame does not lose it; this runs
 // whether or not periodic transmission is on.
-void SendQueryRepeat(Station& s) {
+void SendQueryRepeat(TrafficContext s) {
   TrafficState& t = s.traffic;
   if (t.queryRepeats <= 0) return;
   SetPath(s, s.cfg.unprotoPath);
@@ -270,7 +270,7 @@ std::string TimeToGo(MonoTime dueTime, MonoTime now) {
   return ">9";
 }
 
-void ShowTransmitStatus(Station& s) {
+void ShowTransmitStatus(TrafficContext s) {
   if (s.cfg.tncPortOn == 0) return;
   // An error notice on row 1 stays readable for its time.
   if (NoticeHeld(s, 1)) return;
@@ -330,7 +330,7 @@ void ChannelLoad(TrafficContext s) {
   s.tnc.packetCount = 0;
 }
 
-void XmtMenu(Station& s) {
+void XmtMenu(TrafficContext s) {
   TrafficState& t = s.traffic;
   const std::string key = MenuPrompt(s, "XMT WHICH PACKET:  Beacon, bUlletin,  Messages,  Posit,  Objects");
   const double gap = Int((s.Mono() - t.lastXmtMenuTime));
@@ -375,7 +375,7 @@ void XmtMenu(Station& s) {
   t.lastXmtMenuTime = s.Mono();
 }
 
-void SetPositPeriod(Station& s) {
+void SetPositPeriod(TrafficContext s) {
   Settings& c = s.cfg;
   PromptLine(s, "", Colour::Black);
   const std::string answer =

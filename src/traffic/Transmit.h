@@ -14,21 +14,20 @@
 
 namespace velk {
 
-struct Station;
 
 // The periodic pass: re-arms every due time after midnight, then runs the
 // four transmitters when transmitting is enabled or the XMT menu forces it.
-void TransmitService(Station& s);
+void TransmitService(TrafficContext s);
 
-void SendBeacon(Station& s);
-void SendPosit(Station& s);
-void SendObjects(Station& s);
+void SendBeacon(TrafficContext s);
+void SendPosit(TrafficContext s);
+void SendObjects(TrafficContext s);
 // kind "" serves every line, "M" messages only, "U" bulletins only.
-void SendMessages(Station& s, std::string_view kind);
+void SendMessages(TrafficContext s, std::string_view kind);
 
 // Row 1: "ToGo" and the time left until each own transmission, the time of
 // day, the auto-track notice; also sends a pending query repeat.
-void ShowTransmitStatus(Station& s);
+void ShowTransmitStatus(TrafficContext s);
 // The time left until a due time as the status line shows it, at most two
 // characters: seconds below a minute, "2m" below ten minutes, else ">9".
 std::string TimeToGo(MonoTime dueTime, MonoTime now);
@@ -38,9 +37,9 @@ std::string TimeToGo(MonoTime dueTime, MonoTime now);
 void ChannelLoad(TrafficContext s);
 
 // Key X: which packet to send now.
-void XmtMenu(Station& s);
+void XmtMenu(TrafficContext s);
 // SETUP POSrate: the fixed position period.
-void SetPositPeriod(Station& s);
+void SetPositPeriod(TrafficContext s);
 // The own record was edited: the new position goes out on the next pass.
 void RestartPosit(TrafficContext s);
 

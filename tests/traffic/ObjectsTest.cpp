@@ -219,7 +219,7 @@ TEST_F(ObjectTest, ATakenOverObjectIsSentWithoutItsOwnerTag) {
     std::vector<std::string> keys;
   };
   const std::vector<Row> rows = {
-      {"uplink", UplinkToggle, {}},
+      {"uplink", [](Station& s) { UplinkToggle(s); }, {}},
       {"move", MoveHookedStation, KeepAll("Y")},
   };
   for (const Row& row : rows) {
@@ -256,9 +256,9 @@ TEST_F(ObjectTest, ASecondOwnObjectIsRefusedWithAWord) {
     const char* notice;
   };
   const std::vector<Row> rows = {
-      {"uplink beside an uplinking one", '+', UplinkToggle, "One OBJ already UPLINKING"},
+      {"uplink beside an uplinking one", '+', [](Station& s) { UplinkToggle(s); }, "One OBJ already UPLINKING"},
       {"move beside an uplinking one", '+', MoveHookedStation, "One OBJ already UPLINKING"},
-      {"uplink beside a killed one", '_', UplinkToggle, "One OBJ still sent as KILLED"},
+      {"uplink beside a killed one", '_', [](Station& s) { UplinkToggle(s); }, "One OBJ still sent as KILLED"},
       {"add beside a killed one", '_', PlaceObject, "One OBJ still sent as KILLED"},
   };
   for (const Row& row : rows) {
