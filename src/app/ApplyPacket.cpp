@@ -20,12 +20,13 @@
 #include "traffic/Messages.h"
 #include "traffic/OwnEcho.h"
 #include "traffic/Transmit.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kGateFilterColour = 12;
+constexpr Colour kGateFilterColour = Colour::LightRed;
 constexpr double kPingQuietSeconds = 15;
 
 void AnswerPing(Station& s) {

@@ -32,14 +32,15 @@
 #include "map/SymbolChart.h"
 #include "platform/Keyboard.h"
 #include "platform/StationDir.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kTextColour = 15;
-constexpr int kPromptColour = 14;
-constexpr int kMissingColour = 12;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kPromptColour = Colour::Yellow;
+constexpr Colour kMissingColour = Colour::LightRed;
 constexpr int kPanelColumn = 41;   // the panel takes the right half of the screen
 constexpr int kPanelWidth = 40;
 constexpr int kPanelFirstRow = 3;  // below the readout and the status box
@@ -64,7 +65,7 @@ void ShowMissing(Station& s, std::string_view dosName) {
 // The bottom row of a viewer page, framed like every prompt that waits.
 void MorePrompt(Station& s, const std::string& text) {
   const int row = s.core.textRows;
-  s.screen.Print(row, 1, Pad(text, 80), kTextColour, 0);
+  s.screen.Print(row, 1, Pad(text, 80), kTextColour);
   const double rh = s.core.RowHeight();
   s.screen.Box(0, static_cast<int>(rh * (row - 1)), 639, static_cast<int>(rh * row) - 1, kPromptColour);
 }
@@ -81,7 +82,7 @@ void DrawPanel(Station& s, const std::vector<std::string>& lines) {
   for (int i = 0; i < rows; ++i) {
     const std::size_t index = static_cast<std::size_t>(s.core.helpTop + i);
     const std::string text = index < lines.size() ? lines[index] : std::string();
-    s.screen.Print(kPanelFirstRow + i, kPanelColumn, " " + Pad(text, kPanelWidth - 2) + " ", kTextColour, 1);
+    s.screen.Print(kPanelFirstRow + i, kPanelColumn, " " + Pad(text, kPanelWidth - 2) + " ", kTextColour, Colour::Blue);
   }
   const double rh = s.core.RowHeight();
   const int x1 = (kPanelColumn - 1) * 8;
@@ -148,7 +149,7 @@ ViewerEnd ViewText(Station& s, std::string_view title, std::string_view text) {
     s.screen.Cls();
     const int end = PageEnd(lines, top, pageRows);
     for (int i = top; i < end; ++i) {
-      s.screen.Print(1 + i - top, 1, lines[static_cast<std::size_t>(i)], kTextColour, 0);
+      s.screen.Print(1 + i - top, 1, lines[static_cast<std::size_t>(i)], kTextColour);
     }
     const bool lastPage = end >= count;
     const std::string name(title);

@@ -45,13 +45,14 @@
 #include "position/RangePlot.h"
 #include "stations/Tables.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
 constexpr std::string_view kBulletinNotice = " NEW BULLETIN! CK B-PAGE ";
-constexpr int kBulletinColour = 13;
+constexpr Colour kBulletinColour = Colour::LightMagenta;
 constexpr double kBulletinRepeatSeconds = 10;
 constexpr std::string_view kResumeNotice = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 constexpr double kGoToMaxRange = 32;
@@ -71,8 +72,8 @@ void MapCommands(Station& s) {
 
 void ResumeNotice(Station& s) {
   const int bottom = s.core.textRows;
-  s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
-  PromptLine(s, kResumeNotice, 14);
+  s.screen.Print(bottom, 1, std::string(80, ' '), Colour::White);
+  PromptLine(s, kResumeNotice, Colour::Yellow);
 }
 
 // Q: the quit screen asks first; only Q there ends the station.
@@ -100,10 +101,9 @@ void Quit(Station& s) {
     // ends the run with a failure status.
     const int rows = s.core.textRows;
     const int count = std::min(static_cast<int>(s.core.failedSaves.size()), 6);
-    s.screen.Print(rows - 3 - count, 1, Pad(" These saves failed:", 80), 12, 0);
+    s.screen.Print(rows - 3 - count, 1, Pad(" These saves failed:", 80), Colour::LightRed);
     for (int i = 0; i < count; ++i) {
-      s.screen.Print(rows - 2 - count + i, 1, Pad("   " + s.core.failedSaves[static_cast<std::size_t>(i)], 80), 12,
-                     0);
+      s.screen.Print(rows - 2 - count + i, 1, Pad("   " + s.core.failedSaves[static_cast<std::size_t>(i)], 80), Colour::LightRed);
     }
     if (!YesNoPrompt(s, "Saving failed. Quit anyway (Y/N) (N)? ", false)) {
       s.core.screenMode = ScreenMode::Quit;
@@ -119,7 +119,7 @@ void Quit(Station& s) {
   // A backup kept from being replaced is said where the run ends (and again
   // on the error output as the program ends).
   if (!s.core.keptBackupNotice.empty()) {
-    s.screen.Print(s.core.textRows - 3, 1, Pad(" " + s.core.keptBackupNotice, 80), 14, 0);
+    s.screen.Print(s.core.textRows - 3, 1, Pad(" " + s.core.keptBackupNotice, 80), Colour::Yellow);
   }
   s.core.quit = true;
 }
@@ -359,7 +359,7 @@ void BulletinNotice(Station& s) {
   if (c.newBulletin == 0) return;
   const MonoTime now = s.Mono();
   if ((now - c.lastBulletinNotice) <= kBulletinRepeatSeconds) return;
-  s.screen.Print(1, 18, kBulletinNotice, 15, 0);
+  s.screen.Print(1, 18, kBulletinNotice, Colour::White);
   const double rh = c.RowHeight();
   const int x1 = (18 - 1) * 8;
   const int x2 = x1 + static_cast<int>(kBulletinNotice.size()) * 8 - 1;

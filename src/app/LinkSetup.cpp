@@ -10,13 +10,14 @@
 #include "files/ConfigItems.h"
 #include "files/FirstRunLinks.h"
 #include "tnc/Ports.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kNoticeColour = 14;
-constexpr int kRefusedColour = 12;
+constexpr Colour kNoticeColour = Colour::Yellow;
+constexpr Colour kRefusedColour = Colour::LightRed;
 
 bool SetItem(Settings& c, std::string_view name, std::string_view value) {
   for (const ConfigItem& item : ConfigItems()) {
@@ -28,7 +29,7 @@ bool SetItem(Settings& c, std::string_view name, std::string_view value) {
 // The link now and the kinds a link can be, on the bottom row while the
 // prompt line above asks.
 void ShowKinds(Station& s, const std::string& text) {
-  s.screen.Print(s.core.textRows, 1, Pad(Left(text, 80), 80), 15, 0);
+  s.screen.Print(s.core.textRows, 1, Pad(Left(text, 80), 80), Colour::White);
 }
 
 void AskRadio(Station& s) {

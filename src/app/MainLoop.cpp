@@ -41,6 +41,7 @@
 #include "app/TableChanges.h"
 #include "app/TncInput.h"
 #include "traffic/Gateway.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -107,7 +108,7 @@ void Housekeeping(Station& s) {
     TextScreenPage(s);
     s.screen.Cls();
     c.screenMode = ScreenMode::ScreenSaver;
-    s.screen.Print(1, 1, "ScrnSaved...", 7, 0);
+    s.screen.Print(1, 1, "ScrnSaved...", Colour::LightGrey);
     c.screenSaved = true;
   }
   // Serial links that dropped try to come back. While the TNC link is down

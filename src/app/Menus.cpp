@@ -31,14 +31,15 @@
 #include "map/Plot.h"
 #include "stations/Tables.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kNoticeColour = 14;
+constexpr Colour kNoticeColour = Colour::Yellow;
 
-void BlankBottomRow(Station& s) { s.screen.Print(s.core.textRows, 1, std::string(80, ' '), 15, 0); }
+void BlankBottomRow(Station& s) { s.screen.Print(s.core.textRows, 1, std::string(80, ' '), Colour::White); }
 
 }  // namespace
 

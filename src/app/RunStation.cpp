@@ -40,6 +40,7 @@
 #include "stations/Tables.h"
 #include "tnc/Ports.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -169,7 +170,7 @@ void StartStation(Station& s, const std::string& dosCommandLine) {
   // A backup the start did not reload is pointed out, with the way to
   // reload it, where the first lines heard do not write over it at once.
   if (!backupNotice.empty()) {
-    PromptLine(s, backupNotice, 14);
+    PromptLine(s, backupNotice, Colour::Yellow);
     HoldNotice(s, s.core.textRows - 1, 20);
   }
   // The map drew over the first word of a damaged configuration: it is said

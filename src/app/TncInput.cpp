@@ -9,12 +9,13 @@
 #include "lists/StationLine.h"
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kPacketTextColour = 15;
+constexpr Colour kPacketTextColour = Colour::White;
 constexpr const char* kJunkNotice = "Embedded Ctrl-Chars.  Packet not displayed";
 
 bool HasControlCharacter(std::string_view text) {
@@ -67,11 +68,11 @@ void ShowPacketLine(Station& s, int column, std::string_view text) {
   if (column > 2) {
     // The row blanked and the text in it (short of the last column), as one row.
     s.screen.PrintRow(row, column, inRow ? text.substr(0, static_cast<std::size_t>(80 - column)) : std::string_view(),
-                      kPacketTextColour, 0);
+                      kPacketTextColour);
     return;
   }
   if (!inRow) return;
-  s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour, 0);
+  s.screen.Print(row, column, Left(text, 80 - column), kPacketTextColour);
 }
 
 void ProcessTncLine(Station& s, std::string line, LinkKind via) {

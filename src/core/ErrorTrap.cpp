@@ -6,12 +6,13 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kErrorColour = 12;
+constexpr Colour kErrorColour = Colour::LightRed;
 constexpr int kErrorColumn = 52;
 constexpr int kLongestError = 60;        // from column 21: the range readout keeps its place
 constexpr double kErrorHoldSeconds = 5;  // or until the next key
@@ -28,7 +29,7 @@ void ShowErrorText(ScreenContext s, const std::string& text, double seconds) {
   const std::string shown = Left(text, kLongestError);
   const int length = static_cast<int>(shown.size());
   const int column = std::min(kErrorColumn, 81 - length);
-  s.screen.Print(1, column, Pad(shown, 81 - column), kErrorColour, 0);
+  s.screen.Print(1, column, Pad(shown, 81 - column), kErrorColour);
   HoldNotice(s, 1, seconds);
 }
 
@@ -103,7 +104,7 @@ void EndAfterFatalError(CoreContext s, int number, TableCursors tables) {
   while (start < dump.size() && row <= s.core.textRows) {
     const std::size_t end = dump.find('\n', start);
     const std::string line = dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    s.screen.Print(row++, 1, line.substr(0, 80), 15, 0);
+    s.screen.Print(row++, 1, line.substr(0, 80), Colour::White);
     if (end == std::string::npos) break;
     start = end + 1;
   }

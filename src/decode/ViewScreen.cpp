@@ -4,13 +4,14 @@
 
 #include "core/Basic.h"
 #include "core/Prompts.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kViewTextColour = 15;
-constexpr int kBannerColour = 12;
+constexpr Colour kViewTextColour = Colour::White;
+constexpr Colour kBannerColour = Colour::LightRed;
 constexpr int kLeftFrameColumns = 5;
 constexpr const char* kBanner =
     " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.";
@@ -18,7 +19,7 @@ constexpr const char* kRingTitle = " *** LAST 12 packets in VIEW BUFFER:";
 
 int Y(ScreenContext s, double rows) { return static_cast<int>(s.core.RowHeight() * rows); }
 
-void FrameRow(ScreenContext s, int row, int colour, int lastColumn) {
+void FrameRow(ScreenContext s, int row, Colour colour, int lastColumn) {
   s.screen.Box(0, Y(s, row - 1), lastColumn * 8 - 1, Y(s, row) - 1, colour);
 }
 
@@ -31,12 +32,12 @@ int NewestRow(ScreenContext s) { return s.core.textRows - 2; }
 void ViewPrint(ScreenContext s, std::string_view text) {
   const int last = NewestRow(s);
   for (int row = 1; row < last; ++row) {
-    s.screen.Print(row, 1, Pad(s.screen.TextRow(row + 1), 80), kViewTextColour, 0);
+    s.screen.Print(row, 1, Pad(s.screen.TextRow(row + 1), 80), kViewTextColour);
   }
-  s.screen.Print(last, 1, Pad(Left(text, 80), 80), kViewTextColour, 0);
+  s.screen.Print(last, 1, Pad(Left(text, 80), 80), kViewTextColour);
 }
 
-void ViewFrame(ScreenContext s, int colour, ViewFrameWidth width) {
+void ViewFrame(ScreenContext s, Colour colour, ViewFrameWidth width) {
   FrameRow(s, NewestRow(s), colour, width == ViewFrameWidth::Row ? 80 : kLeftFrameColumns);
 }
 
@@ -50,7 +51,7 @@ void ShowView(ScreenContext s, const TncState& tnc, ViewEntry entry) {
     s.core.fastOrbits = 0;
   }
   const int bottom = s.core.textRows;
-  s.screen.Print(bottom, 1, Pad(kBanner, 80), kViewTextColour, 0);
+  s.screen.Print(bottom, 1, Pad(kBanner, 80), kViewTextColour);
   FrameRow(s, bottom, kBannerColour, 80);
   if (entry != ViewEntry::Enter) return;
   ViewPrint(s, kRingTitle);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/CoreContext.h"
+#include "platform/Colour.h"
 #include "tnc/TncState.h"
 
 namespace velk {
@@ -24,6 +25,6 @@ inline void ShowView(ScreenContext s, const TncState& tnc) { ShowView(s, tnc, Vi
 void ViewPrint(ScreenContext s, std::string_view text);
 // Frames the newest view row (the third-last row): across the row, or a
 // short box at its left end.
-void ViewFrame(ScreenContext s, int colour, ViewFrameWidth width);
+void ViewFrame(ScreenContext s, Colour colour, ViewFrameWidth width);
 
 }  // namespace velk

@@ -38,6 +38,7 @@
 #include "map/MapList.h"
 #include "map/Projection.h"
 #include "lists/Lists.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -59,10 +60,10 @@ constexpr int kHourNumbersPerLine = 25;
 constexpr int kReloadHourSlots = 22;
 constexpr double kHourLineEnd = 990;  // the ", 999" that closes an h line
 
-constexpr int kNoticeColour = 14;
-constexpr int kSavedColour = 14;
-constexpr int kGettingColour = 10;
-constexpr int kTextColour = 15;
+constexpr Colour kNoticeColour = Colour::Yellow;
+constexpr Colour kSavedColour = Colour::Yellow;
+constexpr Colour kGettingColour = Colour::LightGreen;
+constexpr Colour kTextColour = Colour::White;
 constexpr double kAnswerTimeoutSeconds = 30;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
@@ -618,10 +619,10 @@ bool WriteBackup(FilesContext s, const std::string& placedName) {
 bool SaveBackup(FilesContext s, const std::string& fileName) {
   const int rows = s.core.textRows;
   const std::string offered = fileName.empty() ? "BK" + s.tables.stampNow + ".TRK" : fileName;
-  s.screen.Print(rows, 1, std::string(80, ' '), kTextColour, 0);
-  s.screen.Print(rows - 2, 1, Pad(kSaveNote, 80), kNoticeColour, 0);
+  s.screen.Print(rows, 1, std::string(80, ' '), kTextColour);
+  s.screen.Print(rows - 2, 1, Pad(kSaveNote, 80), kNoticeColour);
   const std::string answer = AskLine(s, "Enter (N)ONE or filename if other than (" + offered + ")");
-  s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
+  s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour);
   const std::string placed = BackupSaveName(answer, offered);
   if (placed == kNoneName) {
     CloseNmeaLog(s);
@@ -640,9 +641,9 @@ bool SaveBackup(FilesContext s, const std::string& fileName) {
                    Pad(" " + Shown(placed) + " holds " + std::to_string(had) + " stations, this run " +
                            std::to_string(has) + ".",
                        80),
-                   kNoticeColour, 0);
+                   kNoticeColour);
     const bool replace = YesNoPrompt(s, "Replace it, keeping the old one as " + Shown(kept) + " (Y/N) (N)? ", false);
-    s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour, 0);
+    s.screen.Print(rows - 2, 1, std::string(80, ' '), kTextColour);
     if (replace) {
       const std::optional<std::string> old = s.dir.ReadFile(placed);
       if (!old || !s.dir.WriteFile(kept, *old)) {
@@ -672,7 +673,7 @@ void LoadBackup(FilesContext s, BackupLoad how) {
   const std::string answer = AskLine(s, "Enter file for reload (B for BACKUP or CR for none):");
   const std::string placed = BackupLoadName(answer, s.cfg.hfMode);
   if (placed.empty()) {
-    s.screen.Print(s.core.textRows, 1, std::string(80, ' '), kTextColour, 0);
+    s.screen.Print(s.core.textRows, 1, std::string(80, ' '), kTextColour);
     PromptLine(s, "VELK HAS RESUMED PROCESSING... Enter next VELK command...load aborted... ", kNoticeColour);
     return;
   }

@@ -22,15 +22,16 @@
 #include "files/FirstRunLinks.h"
 #include "platform/Serial.h"
 #include "platform/StationDir.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
 constexpr int kKeysDiscardedAtStart = 20;
-constexpr int kNoticeColour = 12;
-constexpr int kPromptColour = 14;
-constexpr int kTextColour = 15;
+constexpr Colour kNoticeColour = Colour::LightRed;
+constexpr Colour kPromptColour = Colour::Yellow;
+constexpr Colour kTextColour = Colour::White;
 constexpr std::string_view kSuspendNotice =
     " **| Packets heard behind YELLOW-boxed PROMPTS are listed now, drawn after |**";
 constexpr std::string_view kMaxIntervalText = ", Maximum time period between packets";
@@ -382,7 +383,7 @@ void LoadConfigDefaults(FilesContext s, std::string_view commandLine) {
   MakeStamps(s);
   const int row = s.core.textRows;
   const double h = s.core.RowHeight();
-  s.screen.Print(row, 1, Pad(kSuspendNotice, 80), kTextColour, 0);
+  s.screen.Print(row, 1, Pad(kSuspendNotice, 80), kTextColour);
   s.screen.Box(0, static_cast<int>(h * (row - 1)), 639, static_cast<int>(h * row) - 1, kNoticeColour);
 }
 
@@ -658,7 +659,7 @@ void NewUserSetup(FilesContext s) {
 namespace {
 // Until the next key: a day is longer than any operator stays away.
 constexpr double kSavedNoticeSeconds = 24 * 3600.0;
-constexpr int kSavedColour = 10;
+constexpr Colour kSavedColour = Colour::LightGreen;
 }  // namespace
 
 ConfigProblem SaveConfig(FilesContext s) {
@@ -671,10 +672,10 @@ ConfigProblem SaveConfig(FilesContext s) {
   // Above the prompt line, which the question below takes.
   s.screen.Print(rows - 3, 1,
                  Pad(" Every setting is saved to CFIGTK." + shownExt + " in the station directory. Another", 80),
-                 kTextColour, 0);
+                 kTextColour);
   s.screen.Print(rows - 2, 1,
                  Pad(" extension (say MIR) saves CFIGTK.MIR instead: start  velk /MIR  to use it.", 80),
-                 kTextColour, 0);
+                 kTextColour);
   s.screen.Box(0, static_cast<int>(h * (rows - 4)), 639, static_cast<int>(h * (rows - 2)) - 1, kPromptColour);
 
   std::optional<std::string> ext;
@@ -683,8 +684,8 @@ ConfigProblem SaveConfig(FilesContext s) {
         InputPrompt(s, "Enter an alternate CFIGfile extension (ie, MIR,STS, etc) (" + shownExt + ")");
     // Esc cancels the save: nothing is written.
     if (s.core.promptEscaped) {
-      s.screen.Print(rows - 2, 1, Pad(" Settings not saved.", 80), kTextColour, 0);
-      s.screen.Print(rows - 3, 1, std::string(80, ' '), kTextColour, 0);
+      s.screen.Print(rows - 2, 1, Pad(" Settings not saved.", 80), kTextColour);
+      s.screen.Print(rows - 3, 1, std::string(80, ' '), kTextColour);
       return {};
     }
     ext = RTrim(LTrim(answer)).empty() ? std::optional<std::string>(current) : CleanConfigExt(answer);
@@ -698,7 +699,7 @@ ConfigProblem SaveConfig(FilesContext s) {
   s.cfg.configExt = *ext;
   s.cfg.configFileName = base + *ext;
 
-  s.screen.Print(rows - 2, 1, Pad(" Saving Config to " + s.cfg.configFileName + "...", 80), kTextColour, 0);
+  s.screen.Print(rows - 2, 1, Pad(" Saving Config to " + s.cfg.configFileName + "...", 80), kTextColour);
 
   // A failed write goes to the error trap, which names the file at the top
   // of the screen (and tries a device glitch again); the old file stays.

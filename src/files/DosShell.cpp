@@ -2,6 +2,7 @@
 
 #include "prompts/Prompts.h"
 #include "traffic/Transmit.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -12,7 +13,7 @@ void DosShell(FilesContext s) {
   s.core.textRows = 25;
   s.screen.SetPages(0, 0);
   s.screen.Cls();
-  s.screen.Print(25, 1, kNotice, 15, 0);
+  s.screen.Print(25, 1, kNotice, Colour::White);
   const std::string problem = s.shell->Run(s.dir.Home(), kNotice);
   // Back to the screen the display test chose; the map is drawn afresh when
   // it is next shown.
@@ -20,7 +21,7 @@ void DosShell(FilesContext s) {
   s.screen.Cls();
   s.core.mapPageValid = false;
   ShowTransmitStatus(s);
-  if (!problem.empty()) PromptLine(s, " " + problem, 12);
+  if (!problem.empty()) PromptLine(s, " " + problem, Colour::LightRed);
 }
 
 }  // namespace velk

@@ -9,12 +9,13 @@
 #include "files/ConfigItems.h"
 #include "platform/Secrets.h"
 #include "prompts/Prompts.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kTextColour = 15;
+constexpr Colour kTextColour = Colour::White;
 constexpr int kNoteRows = 3;
 
 // Short, so a long link name has room on the prompt line; the kinds stand
@@ -38,11 +39,11 @@ std::string Trimmed(std::string_view text) { return RTrim(LTrim(text)); }
 
 void ShowNotes(FilesContext s, const std::string_view (&notes)[kNoteRows]) {
   const int rows = s.core.textRows;
-  for (int i = 0; i < kNoteRows; ++i) s.screen.Print(rows - 4 + i, 1, Pad(notes[i], 80), kTextColour, 0);
+  for (int i = 0; i < kNoteRows; ++i) s.screen.Print(rows - 4 + i, 1, Pad(notes[i], 80), kTextColour);
 }
 
 void ShowNote(FilesContext s, int index, std::string_view text) {
-  s.screen.Print(s.core.textRows - 4 + index, 1, Pad(Left(text, 80), 80), kTextColour, 0);
+  s.screen.Print(s.core.textRows - 4 + index, 1, Pad(Left(text, 80), 80), kTextColour);
 }
 
 // The typed answer, or `fallback` when it is empty.

@@ -34,14 +34,15 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "position/CapGrid.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kTextColour = 15;
-constexpr int kNoticeColour = 14;
-constexpr int kReplayBoxColour = 11;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kNoticeColour = Colour::Yellow;
+constexpr Colour kReplayBoxColour = Colour::LightCyan;
 constexpr double kFastDelay = 0.1;
 constexpr double kMediumDelay = 0.4;
 constexpr double kSlowDelay = 1.6;
@@ -66,7 +67,7 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 // The replay box at the top right: the running notice or the pause notice.
 void ReplayNotice(FilesContext s, std::string_view text) {
-  s.screen.Print(1, 51, text, kTextColour, 0);
+  s.screen.Print(1, 51, text, kTextColour);
   const double h = s.core.RowHeight();
   s.screen.Box(50 * 8 - 2, 0, static_cast<int>(50 * 8 + text.size() * 8) + 1, static_cast<int>(h), kReplayBoxColour);
 }
@@ -95,7 +96,7 @@ struct ReplayRun {
 
   void Show(const std::string& record) {
     const int rows = s.core.textRows;
-    s.screen.Print(rows, 1, Pad(record, 80), kTextColour, 0);
+    s.screen.Print(rows, 1, Pad(record, 80), kTextColour);
     const DecodedPosit at = DecodePosit(record);
     if (follow.size() > 1 && at.lat != 0 && at.lon != 0 && !OnMap(s, at.lat, at.lon)) {
       s.map.mapCentreLat = at.lat;
@@ -144,7 +145,7 @@ struct ReplayRun {
     std::string record;
     while (!done && (paused || next < records.size())) {
       if (s.core.quit || s.waiter->QuitRequested()) break;
-      if (mapMissing) s.screen.Print(rows - 10, 40, "MAP not FOUND!", 12, 0);
+      if (mapMissing) s.screen.Print(rows - 10, 40, "MAP not FOUND!", Colour::LightRed);
       if (paused) {
         ReplayNotice(s, " PAUSE!  Hit (P) to continue ");
       } else {
@@ -204,12 +205,12 @@ void Replay(FilesContext s, ReplaySource from) {
     s.screen.Cls();
     s.core.screenMode = ScreenMode::Other;
     int row = 1;
-    for (const char* line : kIntro) s.screen.Print(row++, 1, line, kTextColour, 0);
+    for (const char* line : kIntro) s.screen.Print(row++, 1, line, kTextColour);
     ListDosFiles(s, row + 1, "HSTS\\*.*");
     const ReplayFile file = ReplayFileName(AskLine(s, "Enter Filename[.hst] (or .BK will load from BAKS dir)"));
     const std::optional<std::string> contents = s.dir.ReadFile(file.placedName);
     if (!contents) {
-      PromptLine(s, "FILE ERROR!", 12);
+      PromptLine(s, "FILE ERROR!", Colour::LightRed);
       return;
     }
     records = ReplayRecords(s, *contents, file.kind);
@@ -226,8 +227,8 @@ void Replay(FilesContext s, ReplaySource from) {
   PromptLine(s, " REPLAY CMDS: PgUp/Dn, HOME, Dots, Calls, Grid, Fast, Med, Slow, Pause, Quit ", kNoticeColour);
   run.Run(records);
 
-  s.screen.Print(1, 51, std::string(30, ' '), kTextColour, 0);
-  StatusBox(s, "", 0);
+  s.screen.Print(1, 51, std::string(30, ' '), kTextColour);
+  StatusBox(s, "", Colour::Black);
   CursorToCentre(s);
   s.map.plot.deadReckoning = deadReckoning;
   s.map.plot.replayDots = false;

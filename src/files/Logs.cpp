@@ -8,12 +8,13 @@
 #include "core/Basic.h"
 #include "core/ErrorTrap.h"
 #include "files/Backup.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kNoticeColour = 14;
+constexpr Colour kNoticeColour = Colour::Yellow;
 // While saves fail, an automatic one is tried at most this often.
 constexpr double kFailedSaveRetrySeconds = 60;
 

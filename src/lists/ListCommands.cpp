@@ -38,6 +38,7 @@
 #include "stations/Tables.h"
 #include "traffic/Packets.h"
 #include "traffic/Transmit.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -68,7 +69,7 @@ void ReleaseAlarm(ListsContext s) {
 void RedrawKeepingCursor(ListsContext s) {
   const double y = s.lists.listCursorY;
   RedrawList(s);
-  s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, 4, 0);
+  s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, 4, Colour::Black);
   s.lists.listCursorY = y;
   ListCursorMove(s, -1);
 }
@@ -93,7 +94,7 @@ void FindGridSquare(ListsContext s, const std::string& answer) {
   int q = 0;
   const GridResult grid = ReadGridSquare(answer, q, Call10("ABCD"), GridPlace::InfoField);
   if (grid.posText.empty()) {
-    PromptLine(s, "STATION " + answer + " NOT FOUND!", 12);
+    PromptLine(s, "STATION " + answer + " NOT FOUND!", Colour::LightRed);
     s.speaker.Bell();
     return;
   }
@@ -150,11 +151,11 @@ void PositsHookedMenu(ListsContext s) {
     if (i > 0 && DeletePosit(s, i)) RedrawKeepingCursor(s);
   }
   if (s.core.screenMode != ScreenMode::Positions) return;
-  s.screen.Print(s.core.textRows, 1, std::string(80, ' '), 15, 0);
+  s.screen.Print(s.core.textRows, 1, std::string(80, ' '), Colour::White);
   // The line under the cursor shows its new mark at once.
   const int row = i - s.lists.positPageStart + 6;
   if (key != "D" && ValidPosit(t, i) && row >= kFirstListRow && row <= kLastListRow)
-    s.screen.Print(row, 10, Mid(PositsListLine(s, i), 10), 15, 0);
+    s.screen.Print(row, 10, Mid(PositsListLine(s, i), 10), Colour::White);
 }
 
 void BeaconHookedMenu(ListsContext s) {
@@ -298,13 +299,13 @@ void OrderLists(ListsContext s) {
   ClampCounts(t);
   TextScreenPage(s);
   s.screen.Cls();
-  s.screen.Print(1, 1, "Ordering LATEST list with latest last.", 15, 0);
+  s.screen.Print(1, 1, "Ordering LATEST list with latest last.", Colour::White);
   const int beacons = std::min(t.beaconCount, t.heardColumns - 1);
   // Each entry's header and heard counts move with it.
   const std::vector<int> beaconOrder = OrderByReceiveTime(t.Beacons, beacons);
   Permute(t.Beacons, beaconOrder);
   t.beaconIndex.MarkStale();
-  s.screen.Print(2, 1, "Now ordering POSITS list with latest last...", 15, 0);
+  s.screen.Print(2, 1, "Now ordering POSITS list with latest last...", Colour::White);
   const std::vector<int> positOrder = OrderByReceiveTime(t.Posits, t.positCount);
   Permute(t.Posits, positOrder);
   t.positIndex.MarkStale();
@@ -341,7 +342,7 @@ void FindStation(ListsContext s) {
       s.core.hookedLine = p;
       CentreOn(s, p);
     } else {
-      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record.call10, 9), 41), 15, 0);
+      s.screen.Print(s.core.textRows - 3, 1, Pad(" CALL:  " + Left(t.Beacons[static_cast<std::size_t>(b)].record.call10, 9), 41), Colour::White);
       ShowBeaconLines(s, b);
     }
     return;
@@ -363,7 +364,7 @@ void FindStation(ListsContext s) {
 }
 
 void QueryCommand(ListsContext s) {
-  PromptLine(s, "", 0);
+  PromptLine(s, "", Colour::Black);
   const double radius = s.cfg.hfMode != 0 ? 4096 : 64;
   const std::string answer =
       InputPrompt(s, "Enter Query radius in miles (" + PrintNum(radius) + ") or Callsign");

@@ -12,13 +12,14 @@
 #include "platform/Keyboard.h"
 #include "lists/Lists.h"
 #include "stations/Tables.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kText = 15;
-constexpr int kCursorColour = 14;
+constexpr Colour kText = Colour::White;
+constexpr Colour kCursorColour = Colour::Yellow;
 constexpr double kCursorRadius = 4;
 constexpr double kCursorHomeRows = 4.5;
 constexpr double kTitleBoxRows = 2.3;
@@ -35,15 +36,15 @@ int Px(double v) { return static_cast<int>(std::floor(v)); }
 double Rh(const CoreState& core) { return core.RowHeight(); }
 
 // The filled box behind a list's title rows.
-void TitleBox(ListsContext s, int colour) {
+void TitleBox(ListsContext s, Colour colour) {
   s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * Rh(s.core)), colour);
 }
 
-void TitleText(ListsContext s, int row, int column, std::string_view text, int boxColour) {
+void TitleText(ListsContext s, int row, int column, std::string_view text, Colour boxColour) {
   s.screen.Print(row, column, text, kText, boxColour);
 }
 
-void Line(ListsContext s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText, 0); }
+void Line(ListsContext s, int row, std::string_view text) { s.screen.Print(row, 1, text, kText); }
 
 // Clamps the start, sets pageEnd and prints the page counter when the list
 // needs more than one page. Returns the start to draw from.
@@ -55,7 +56,7 @@ int BeginPage(ListsContext s, int& start, int count) {
     // columns however many there are.
     const int pageCount = (count + kPageStep - 1) / kPageStep;
     const std::string pages = "Pg" + PrintNum(Int((start + 14) / 16.0) + 1) + "of" + PrintNum(pageCount);
-    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText, 0);
+    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText);
   }
   return start;
 }
@@ -65,7 +66,7 @@ void EndOfTable(ListsContext s, int row) {
   if (row <= kLastListRow) Line(s, row, std::string(80, ' '));
 }
 
-void DrawCursor(ListsContext s, int colour) {
+void DrawCursor(ListsContext s, Colour colour) {
   s.screen.Circle(s.lists.listCursorX, s.lists.listCursorY, kCursorRadius, colour);
 }
 
@@ -85,15 +86,15 @@ void PositionsTitle(ListsContext s, ScreenMode mode) {
   s.screen.Cls();
   s.core.screenMode = mode;
   const bool fine = s.tables.finePosFilter != 0;
-  const int colour = fine ? 1 : 3;
+  const Colour colour = fine ? Colour::Blue : Colour::Cyan;
   TitleBox(s, colour);
   TitleText(s, 2, 3, fine ? " P-Filter=30ft.  Any movement is saved. " : " POSITIONS  (80 yard Pos filter is on)  ",
             colour);
   if (s.cfg.gridMode != 0) {
     constexpr std::string_view kGrid = "  POSIT VIA GRIDSQUARE  (";
     const double rh = Rh(s.core);
-    s.screen.FillBox(8, Px(rh), 8 + static_cast<int>(kGrid.size()) * 8 - 1, Px(2 * rh) - 1, 12);
-    TitleText(s, 2, 2, kGrid, 12);
+    s.screen.FillBox(8, Px(rh), 8 + static_cast<int>(kGrid.size()) * 8 - 1, Px(2 * rh) - 1, Colour::LightRed);
+    TitleText(s, 2, 2, kGrid, Colour::LightRed);
   }
   TitleText(s, 2, 54, kHookHint, colour);
   Line(s, 4, s.feed.port ? "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments                 VIA"
@@ -105,11 +106,11 @@ void PositionsFoot(ListsContext s) {
   const int rows = s.core.textRows;
   const double rh = Rh(s.core);
   const std::string memory = "Track Memory is" + PrintNum(TrackMemoryPercent(s.tables)) + "% full.";
-  s.screen.Print(rows, 54, memory, kText, 0);
-  s.screen.Box(53 * 8, Px(rh * (rows - 1)), Px((53 + memory.size()) * 8.0) - 1, Px(rh * rows) - 1, 4);
+  s.screen.Print(rows, 54, memory, kText);
+  s.screen.Box(53 * 8, Px(rh * (rows - 1)), Px((53 + memory.size()) * 8.0) - 1, Px(rh * rows) - 1, Colour::Red);
   Line(s, rows - 2, " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");
   Line(s, rows - 1, " * objs(violet), +   Your UPLINKs(yel),  / TNC only    - Killed  |  A Alarm set");
-  s.screen.Box(0, Px(rh * (rows - 3)), 639, Px(rh * (rows - 1)) - 1, 11);
+  s.screen.Box(0, Px(rh * (rows - 3)), 639, Px(rh * (rows - 1)) - 1, Colour::LightCyan);
 }
 
 // The ALL header; the lines themselves follow from the caller.
@@ -117,27 +118,27 @@ void AllTitle(ListsContext s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::AllPackets;
-  TitleBox(s, 12);
+  TitleBox(s, Colour::LightRed);
   if (s.cfg.otherFilter != 0) {
-    TitleText(s, 2, 4, " ALL BEACONS  [Only BEACONS matching the VELK TOCALL filters]", 12);
+    TitleText(s, 2, 4, " ALL BEACONS  [Only BEACONS matching the VELK TOCALL filters]", Colour::LightRed);
   } else {
-    TitleText(s, 2, 4, " ALL NEW PACKETS, SHOWN AT TIME OF FIRST RECEIPT ", 12);
+    TitleText(s, 2, 4, " ALL NEW PACKETS, SHOWN AT TIME OF FIRST RECEIPT ", Colour::LightRed);
   }
   Line(s, 4, "STATION   RECVED BEACON TEXT      (these frames are saved in the LOGS directory)");
   Line(s, 5, kDashes);
-  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s.core)), 12);
+  if (s.core.textRows == 43) s.screen.Box(0, 0, 639, Px(22.5 * Rh(s.core)), Colour::LightRed);
 }
 
 void OnlyFrom(ListsContext s, std::string_view record) {
   StationTables& t = s.tables;
   const double rh = Rh(s.core);
-  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), 10);
+  s.screen.FillBox(0, 0, 639, Px(kTitleBoxRows * rh), Colour::LightGreen);
   const std::string title = t.curBeacon >= 0 && t.curBeacon <= t.beaconCount
                                 ? Left(t.Beacons[static_cast<std::size_t>(t.curBeacon)].record.call10, 9)
                                 : Left(record, 9);
   // The box replaces the ALL title, so its text goes too.
-  TitleText(s, 2, 1, std::string(80, ' '), 10);
-  TitleText(s, 2, 18, "ONLY FROM THE STATION " + title, 10);
+  TitleText(s, 2, 1, std::string(80, ' '), Colour::LightGreen);
+  TitleText(s, 2, 18, "ONLY FROM THE STATION " + title, Colour::LightGreen);
   const std::string call9 = Pad(Left(record, 9), 9);
   int row = kFirstListRow;
   for (int i = 1; i <= t.allCount && row <= kLastListRow; ++i) {
@@ -182,7 +183,7 @@ void ResetListCursor(ListsContext s) {
 
 void PlaceCursorOnEntry(ListsContext s, int index) {
   const double rh = Rh(s.core);
-  if (s.lists.listCursorDrawn) DrawCursor(s, 0);
+  if (s.lists.listCursorDrawn) DrawCursor(s, Colour::Black);
   const int row = std::clamp(index - CurrentPageStart(s) + 5, 4, 24);
   s.lists.listCursorY = (row + 0.5) * rh;
   DrawCursor(s, kCursorColour);
@@ -193,7 +194,7 @@ void PlaceCursorOnEntry(ListsContext s, int index) {
 void ListCursorMove(ListsContext s, int step) {
   if (!ListShown(s)) return;
   const double rh = Rh(s.core);
-  if (s.lists.listCursorDrawn) DrawCursor(s, 0);
+  if (s.lists.listCursorDrawn) DrawCursor(s, Colour::Black);
   s.lists.listCursorY += step * rh;
   if (s.lists.listCursorY > kLastListRow * rh) {
     PageKey(s, ExtendedKey(scan::PgDn));
@@ -244,9 +245,9 @@ void ShowLatest(ListsContext s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::LatestBeacons;
-  TitleBox(s, 2);
-  TitleText(s, 2, 5, " LATEST BCNS time of latest receipt ", 2);
-  TitleText(s, 2, 54, kHookHint, 2);
+  TitleBox(s, Colour::Green);
+  TitleText(s, 2, 5, " LATEST BCNS time of latest receipt ", Colour::Green);
+  TitleText(s, 2, 54, kHookHint, Colour::Green);
   // While a feed runs beside the radio the last three columns say where
   // each station was last heard (not on the full length lines).
   const bool via = s.feed.port && !full;
@@ -343,9 +344,9 @@ void ShowHeard(ListsContext s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::HeardLog;
-  TitleBox(s, 4);
-  TitleText(s, 2, 5, " HEARD LOG (per hour for last 24 hrs) ", 4);
-  TitleText(s, 2, 60, " Use F1 for HELP ", 4);
+  TitleBox(s, Colour::Red);
+  TitleText(s, 2, 5, " HEARD LOG (per hour for last 24 hrs) ", Colour::Red);
+  TitleText(s, 2, 60, " Use F1 for HELP ", Colour::Red);
   Line(s, 5, "--------- ----------------------------------------------------------------------");
   int& start = t.beaconPageStart;
   BeginPage(s, start, t.beaconCount);
@@ -374,8 +375,8 @@ void ShowDigis(ListsContext s) {
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::Digipeaters;
-  TitleBox(s, 6);
-  TitleText(s, 2, 5, " DIGIPEATERS USED (raw packet headers) ", 6);
+  TitleBox(s, Colour::Brown);
+  TitleText(s, 2, 5, " DIGIPEATERS USED (raw packet headers) ", Colour::Brown);
   Line(s, 4, "*FROM     >TO..,DIGI*:  [VELK ignores terrestrial POSITS via multiple digis]");
   Line(s, 5, std::string(80, '-'));
   int& start = t.beaconPageStart;
@@ -387,7 +388,7 @@ void ShowDigis(ListsContext s) {
     const int gt = Instr(header, ">");
     if (gt == 0) continue;
     Line(s, row, Pad(Left(header, gt - 1), 10) + RTrim(Mid(header, gt, 49)));
-    if (Col(header, 1) == '.') s.screen.Print(row, 51, "[path too long for satellite]", kText, 0);
+    if (Col(header, 1) == '.') s.screen.Print(row, 51, "[path too long for satellite]", kText);
   }
   s.lists.listCursorX = kPositsCursorX;
   ResetListCursor(s);
@@ -411,7 +412,7 @@ void ShowJustList(ListsContext s) {
     if (!SymbolShown(t.Posits[static_cast<std::size_t>(i)].record.symbolCode, filter)) continue;
     Line(s, row++, PositsListLine(s, i));
   }
-  PromptLine(s, " Just the selected station or object types are shown...", 14);
+  PromptLine(s, " Just the selected station or object types are shown...", Colour::Yellow);
   s.lists.listCursorX = kPositsCursorX;
   ResetListCursor(s);
 }
@@ -452,7 +453,7 @@ void ShowOwnBeaconLine(ListsContext s) {
   // The own entry is the first row of the first page of the LATEST list;
   // on any other page or screen there is nothing to rewrite.
   if (s.core.screenMode != ScreenMode::LatestBeacons || s.tables.beaconPageStart != 0) return;
-  s.screen.Print(kFirstListRow, 1, Pad(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 80), 80), 15, 0);
+  s.screen.Print(kFirstListRow, 1, Pad(Left(WriteBeaconRecord(s.tables.Beacons[0].record), 80), 80), Colour::White);
 }
 
 void RewritePositsLine(ListsContext s, int index) {

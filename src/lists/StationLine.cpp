@@ -5,20 +5,21 @@
 #include "core/Basic.h"
 #include "core/Prompts.h"
 #include "decode/ViewScreen.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kBeaconColour = 10;
-constexpr int kPositColour = 11;
+constexpr Colour kBeaconColour = Colour::LightGreen;
+constexpr Colour kPositColour = Colour::LightCyan;
 
 }  // namespace
 
 void ShowStationLine(ListsContext s, std::string_view record, StationLineKind kind) {
   const bool beacon = kind == StationLineKind::Beacon;
   const std::string_view label = beacon ? " Bcn" : " Pos";
-  const int colour = beacon ? kBeaconColour : kPositColour;
+  const Colour colour = beacon ? kBeaconColour : kPositColour;
   const ScreenMode mode = s.core.screenMode;
   // The screen saver's screen stays blank; the packets go on into the tables.
   if (mode == ScreenMode::ScreenSaver) return;
@@ -32,8 +33,7 @@ void ShowStationLine(ListsContext s, std::string_view record, StationLineKind ki
       // While a feed runs, the list's last three columns say where the
       // station was last heard; its row keeps them.
       const std::string line = Left(record, 80);
-      s.screen.Print(row, 1, s.feed.port && index > 0 ? WithHeardOnMark(s.links.heard, line, Left(record, 9)) : line,
-                     15, 0);
+      s.screen.Print(row, 1, s.feed.port && index > 0 ? WithHeardOnMark(s.links.heard, line, Left(record, 9)) : line, Colour::White);
     }
     return;
   }

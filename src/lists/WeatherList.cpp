@@ -13,13 +13,14 @@
 #include "core/ValueText.h"
 #include "lists/Lists.h"
 #include "stations/Tables.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kText = 15;
-constexpr int kTitleColour = 9;
+constexpr Colour kText = Colour::White;
+constexpr Colour kTitleColour = Colour::LightBlue;
 constexpr double kTitleBoxRows = 2.3;
 constexpr double kCursorX = 131;
 
@@ -124,10 +125,10 @@ void ShowWeatherList(ListsContext s) {
   // While a feed runs beside the radio the last three columns say where each
   // station was last heard, as on the other lists of stations.
   const bool via = s.feed.port != nullptr;
-  s.screen.Print(4, 1, via ? Pad(WeatherListHeading(), 77) + "VIA" : WeatherListHeading(), kText, 0);
+  s.screen.Print(4, 1, via ? Pad(WeatherListHeading(), 77) + "VIA" : WeatherListHeading(), kText);
   std::string dashes;
   for (const Column& c : kColumns) dashes += std::string(static_cast<std::size_t>(c.width - 1), '-') + " ";
-  s.screen.Print(5, 1, Left(dashes, 80), kText, 0);
+  s.screen.Print(5, 1, Left(dashes, 80), kText);
   const std::vector<WeatherRow> lines = WeatherRows(t);
   const int count = static_cast<int>(lines.size());
   int& start = s.lists.weatherPageStart;
@@ -136,18 +137,18 @@ void ShowWeatherList(ListsContext s) {
   if (count > kPageStep + 1) {
     const std::string pages =
         "Pg" + PrintNum(start / kPageStep + 1) + "of" + PrintNum((count - 1 + kPageStep - 1) / kPageStep);
-    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText, 0);
+    s.screen.Print(5, std::min(71, 81 - static_cast<int>(pages.size())), pages, kText);
   }
   int row = kFirstListRow;
   for (int k = start; k < count && row <= kLastListRow; ++k, ++row) {
     const WeatherRow& r = lines[static_cast<std::size_t>(k)];
     const std::string line = Pad(WeatherListLine(r.call, r.heard, r.weather), 80);
-    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, r.call) : line, kText, 0);
+    s.screen.Print(row, 1, via ? WithHeardOnMark(s.links.heard, line, r.call) : line, kText);
   }
-  if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText, 0);
+  if (count == 0) s.screen.Print(kFirstListRow, 1, "No station has sent weather yet.", kText);
   s.lists.pageEnd = std::min(start + kPageStep, count);
   const int rows = s.core.textRows;
-  s.screen.Print(rows - 1, 1, " Enter: the station on the map, hooked    PgUp PgDn: pages    Space: the map", kText, 0);
+  s.screen.Print(rows - 1, 1, " Enter: the station on the map, hooked    PgUp PgDn: pages    Space: the map", kText);
   s.lists.listCursorX = kCursorX;
   ResetListCursor(s);
 }

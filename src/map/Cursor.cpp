@@ -11,6 +11,7 @@
 #include "map/MapList.h"
 #include "map/Projection.h"
 #include "platform/Keyboard.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -33,10 +34,10 @@ void BuildCursorSprite(MapContext s) {
   MapPageScope page(s.screen, s.core);
   // The corner block is saved and put back so the capture leaves no mark.
   const Sprite under = fb.Get(0, 0, 8, 6);
-  fb.FillBox(0, 0, 8, 6, 0);
-  fb.Circle(4, 3, 4, 14);
+  fb.FillBox(0, 0, 8, 6, Colour::Black);
+  fb.Circle(4, 3, 4, Colour::Yellow);
   s.map.cursorSprite = fb.Get(0, 0, 8, 6);
-  fb.FillBox(0, 0, 8, 6, 0);
+  fb.FillBox(0, 0, 8, 6, Colour::Black);
   fb.PutXor(0, 0, under);
 }
 
@@ -97,7 +98,7 @@ void DrawReadout(MapContext s) {
   fb.Print(1, 1, " Rng" + Right("  " + Str(d), 4) + (v.metricUnits ? " Kmetrs " : " Nmiles "), fg, bg);
   fb.Print(2, 1, " Lat  " + Left(latText, 2) + " " + Right(latText, 6), fg, bg);
   fb.Print(3, 1, " Lon " + Left(lonText, 3) + " " + Right(lonText, 6), fg, bg);
-  fb.Box(0, 0, 123, ToPixel(3 * s.core.RowHeight()), 12);
+  fb.Box(0, 0, 123, ToPixel(3 * s.core.RowHeight()), Colour::LightRed);
 }
 
 void StepCursor(MapContext s, double dx, double dy) {
@@ -255,7 +256,7 @@ void ReadPointer(MapContext s) {
       } else if (!v.zoomBarShown) {
         v.zoomBarShown = true;
         MapPageScope page(s.screen, s.core);
-        s.screen.Print(s.core.textRows / 2, 27, kZoomBarText, 14, v.background);
+        s.screen.Print(s.core.textRows / 2, 27, kZoomBarText, Colour::Yellow, ColourFromNumber(v.background));
         ZoomBarBox(s, 14);
         v.zoomSavedLat = v.cursorLat;
         v.zoomSavedLon = v.cursorLon;

@@ -12,6 +12,7 @@
 #include "map/Plot.h"
 #include "map/Projection.h"
 #include "map/Symbols.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -198,7 +199,7 @@ void DrawMapLines(MapContext s) {
   ShowBorders(s);
   TrackMemoryLine(s);
   if (v.lockedSlot >= 0)
-    fb.Box(1, 1, 639, ToPixel(s.core.RowHeight() * (s.core.textRows - 1)), 15);
+    fb.Box(1, 1, 639, ToPixel(s.core.RowHeight() * (s.core.textRows - 1)), Colour::White);
 }
 
 void DrawMapLabels(MapContext s) {
@@ -331,7 +332,7 @@ void ShowBorders(MapContext s) {
                  Pad(" Use SPACE BAR to cancel.  Use F3 to see smaller maps and F4 to see larger maps.", 80),
                  v.foreground, v.background);
   const double rh = s.core.RowHeight();
-  s.screen.Box(0, ToPixel(rh * (rows - 2)), 639, ToPixel(rh * rows - 1), 14);
+  s.screen.Box(0, ToPixel(rh * (rows - 2)), 639, ToPixel(rh * rows - 1), Colour::Yellow);
 }
 
 std::string FormatThousands(double value) {
@@ -353,18 +354,18 @@ void AltitudeBar(MapContext s) {
   MapView& v = s.map;
   Framebuffer& fb = s.screen;
   MapPageScope page(s.screen, s.core);
-  fb.FillBox(568, 14, 640, 340, 8);
-  fb.Print(3, 74, "ALT(ft)", 15, 8);
-  fb.Print(21, 72, "     000", 15, 8);
-  fb.Print(23, 73, "F3/F4 to", 15, 8);
-  fb.Print(24, 73, " change ", 15, 8);
+  fb.FillBox(568, 14, 640, 340, Colour::DarkGrey);
+  fb.Print(3, 74, "ALT(ft)", Colour::White, Colour::DarkGrey);
+  fb.Print(21, 72, "     000", Colour::White, Colour::DarkGrey);
+  fb.Print(23, 73, "F3/F4 to", Colour::White, Colour::DarkGrey);
+  fb.Print(24, 73, " change ", Colour::White, Colour::DarkGrey);
   const double rh = s.core.RowHeight();
   for (int i = 0; i <= 4; ++i) {
     const double value = i * v.altScale * 1000;
     if (!(value < 9999999)) continue;
     const long row = Cint(294 / rh - i * 56 / rh);
     if (row < 1) continue;
-    fb.Print(static_cast<int>(row), 72, FormatThousands(value), 15, 8);
+    fb.Print(static_cast<int>(row), 72, FormatThousands(value), Colour::White, Colour::DarkGrey);
   }
 }
 
@@ -383,7 +384,7 @@ void ScaleBar(MapContext s) {
   s.screen.Print(row, 16, text, v.foreground, v.background);
   s.screen.Print(row, 40, "|", v.foreground, v.background);
   const double vf = s.core.vertFactor;
-  s.screen.Box(120, ToPixel(348 * vf), 320, ToPixel(349 * vf), 14);
+  s.screen.Box(120, ToPixel(348 * vf), 320, ToPixel(349 * vf), Colour::Yellow);
 }
 
 void FeaturesOffLine(MapContext s) {
@@ -398,7 +399,7 @@ void FeaturesOffLine(MapContext s) {
   if (f.water == 0) letters += "W ";
   if (letters.empty()) return;
   s.screen.Print(1, 18, " Features OFF = " + letters, s.map.foreground, s.map.background);
-  s.screen.Box(136, 0, 384, ToPixel(s.core.RowHeight() - 1), 14);
+  s.screen.Box(136, 0, 384, ToPixel(s.core.RowHeight() - 1), Colour::Yellow);
 }
 
 void TrackMemoryLine(MapContext s) {

@@ -17,6 +17,7 @@
 #include "map/Projection.h"
 #include "map/SymbolChart.h"
 #include "stations/Tables.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -351,7 +352,7 @@ void ChangeMapList(MapContext s) {
     const std::string name = "MAPLIST." + Pad(Upper(answer), 3);
     // A list that is not there would end the run; the one in use stays.
     if (!s.dir.Exists(RTrim(name))) {
-      PromptLine(s, RTrim(name) + " not found: still using " + RTrim(v.mapListName) + ".", 12);
+      PromptLine(s, RTrim(name) + " not found: still using " + RTrim(v.mapListName) + ".", Colour::LightRed);
       ReadKeyWithin(s, 3);
       return;
     }

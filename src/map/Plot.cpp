@@ -16,6 +16,7 @@
 #include "map/SymbolChart.h"
 #include "map/Symbols.h"
 #include "core/PhgFields.h"
+#include "platform/Colour.h"
 
 namespace velk {
 namespace {
@@ -212,8 +213,8 @@ void DeadReckon(MapContext s, std::string_view record, char symbol, PlotPoint& p
   const double drX = Xval(s.map, pt.lon - o.dlon);
   const double drY = Yval(s.map, s.core, pt.lat + o.dlat);
   if (!s.map.view3D) {
-    s.screen.Circle(pt.x, pt.y, 3, 15);
-    s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(drX), ToPixel(drY), 7);
+    s.screen.Circle(pt.x, pt.y, 3, Colour::White);
+    s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(drX), ToPixel(drY), Colour::LightGrey);
   }
   pt.x = drX;
   pt.y = drY;
@@ -235,8 +236,8 @@ bool TiltToView(MapContext s, std::string_view record, PlotPoint& pt) {
     const double a = std::max(0.0, Val(Mid(record, at + 3, 6)) - s.cfg.groundLevel);
     const double h = a / (10000 * s.map.altScale) * 292 * vf * 2;
     const double top = 292 * vf - h;
-    s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(pt.x), ToPixel(top), 7);
-    s.screen.Circle(pt.x, pt.y, 3, 15);
+    s.screen.Line(ToPixel(pt.x), ToPixel(pt.y), ToPixel(pt.x), ToPixel(top), Colour::LightGrey);
+    s.screen.Circle(pt.x, pt.y, 3, Colour::White);
     pt.y = top;
     return true;
   }
@@ -256,8 +257,8 @@ void DrawStormRadii(MapContext s, std::string_view record, PlotPoint& pt) {
   if (const int out = Instr(56, record, "out"); out > 0) outer = Val(Mid(record, out + 3, 2));
   const double scale = s.map.pxPerDegLat / 51;
   const double outerPx = outer * scale, innerPx = inner * scale;
-  if (outerPx > 0 && outerPx < 6000) s.screen.Circle(pt.x, pt.y, outerPx, 12);
-  if (innerPx > 0 && innerPx < 6000) s.screen.Circle(pt.x, pt.y, innerPx, 14);
+  if (outerPx > 0 && outerPx < 6000) s.screen.Circle(pt.x, pt.y, outerPx, Colour::LightRed);
+  if (innerPx > 0 && innerPx < 6000) s.screen.Circle(pt.x, pt.y, innerPx, Colour::Yellow);
 }
 
 // The course leader, kept in the plot state so a highlight can take it back.
@@ -332,7 +333,7 @@ void PlotStation(MapContext s, double& highlight, std::string_view recordIn, boo
   if (highlight != 0) {
     pt.colour = 11;
     fb.Line(ToPixel(plot.leaderX1), ToPixel(plot.leaderY1), ToPixel(plot.leaderX2),
-            ToPixel(plot.leaderY2), 0);
+            ToPixel(plot.leaderY2), Colour::Black);
   }
 
   const PrecisePoint at = WithPrecision(pos.lat, pos.lon, carried.dao);
@@ -412,8 +413,8 @@ void OffScreenCheck(MapContext s) {
   if (!OffMap(s, pos.lat, pos.lon)) return;
   const int rows = s.core.textRows;
   const double rh = s.core.RowHeight();
-  s.screen.Print(rows, 1, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 14);
-  s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), 14);
+  s.screen.Print(rows, 1, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", Colour::Yellow);
+  s.screen.Box(0, ToPixel(rh * (rows - 1)), 639, ToPixel(rh * rows - 1), Colour::Yellow);
 }
 
 void StepHookedStation(MapContext s, int step) {

@@ -8,6 +8,7 @@
 #include "map/Projection.h"
 #include "map/SymbolTable.h"
 #include "map/Symbols.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -42,15 +43,15 @@ void JustBanner(MapContext s) {
     int colour = 15;
     DrawSymbol(s, filter[0], 0, 0, 276, 8, colour);
   }
-  fb.Box(132, 0, 356, ToPixel(s.core.RowHeight()), 14);
+  fb.Box(132, 0, 356, ToPixel(s.core.RowHeight()), Colour::Yellow);
 }
 
 void SymbolChart(MapContext s) {
   Framebuffer& fb = s.screen;
   TextScreenPage(s);
   fb.Cls();
-  fb.Print(1, 1, "ASCII ORDER OF ", 15);
-  fb.Print(2, 1, "VELK  SYMBOLS: ", 15);
+  fb.Print(1, 1, "ASCII ORDER OF ", Colour::White);
+  fb.Print(2, 1, "VELK  SYMBOLS: ", Colour::White);
   const double vf = s.core.vertFactor;
   for (int c = 33; c <= 125; ++c) {
     const double x = ((50 * c - 1500) % 600) + 35;
@@ -62,7 +63,7 @@ void SymbolChart(MapContext s) {
     const double speed = c == 'l' ? x + 8 : 0;
     DrawSymbol(s, static_cast<char>(c), course, speed, x, y, colour);
   }
-  fb.Box(0, 0, 639, ToPixel(334 * vf), 15);
+  fb.Box(0, 0, 639, ToPixel(334 * vf), Colour::White);
 }
 
 }  // namespace velk

@@ -6,12 +6,13 @@
 #include "position/Nmea.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kParsingColour = 11;
+constexpr Colour kParsingColour = Colour::LightCyan;
 constexpr double kSettleSeconds = 0.2;
 constexpr double kBurstEndSeconds = 0.3;
 // A burst goes on while this many characters wait.

@@ -11,12 +11,13 @@
 #include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "platform/StationDir.h"
+#include "platform/Colour.h"
 
 namespace velk {
 namespace {
 
-constexpr int kLineColour = 13;
-constexpr int kChartColour = 14;
+constexpr Colour kLineColour = Colour::LightMagenta;
+constexpr Colour kChartColour = Colour::Yellow;
 constexpr double kLineStep = 0.125;  // eighth-degree lines, every other one a cell edge
 constexpr double kLinesRange = 64;   // the lines and numbers are drawn at this range and below
 constexpr double kDottedRange = 16;  // the eighth-degree lines appear at this range and below

@@ -14,13 +14,14 @@
 #include "position/DfPhg.h"
 #include "position/NmeaSetup.h"
 #include "prompts/Prompts.h"
+#include "platform/Colour.h"
 
 namespace velk {
 namespace {
 
 constexpr int kRecordWidth = 80;
-constexpr int kNoFrame = 0;
-constexpr int kPromptColour = 14;
+constexpr Colour kNoFrame = Colour::Black;
+constexpr Colour kPromptColour = Colour::Yellow;
 
 int Digit(double value) {
   if (!std::isfinite(value)) return 0;

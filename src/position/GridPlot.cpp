@@ -8,12 +8,13 @@
 #include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "decode/GridSquare.h"
+#include "platform/Colour.h"
 
 namespace velk {
 namespace {
 
-constexpr int kGridColour = 1;
-constexpr int kLocatorBoxColour = 10;
+constexpr Colour kGridColour = Colour::Blue;
+constexpr Colour kLocatorBoxColour = Colour::LightGreen;
 constexpr double kFar = 9999;  // lines are drawn out to this many pixels
 
 }  // namespace

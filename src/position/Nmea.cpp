@@ -14,17 +14,18 @@
 #include "stations/Tables.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kTextColour = 15;
-constexpr int kBadPositionColour = 12;
-constexpr int kGoodFixColour = 10;
-constexpr int kGgaDataColour = 15;
-constexpr int kLogNoticeColour = 14;
-constexpr int kViewNmeaColour = 3;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kBadPositionColour = Colour::LightRed;
+constexpr Colour kGoodFixColour = Colour::LightGreen;
+constexpr Colour kGgaDataColour = Colour::White;
+constexpr Colour kLogNoticeColour = Colour::Yellow;
+constexpr Colour kViewNmeaColour = Colour::Cyan;
 constexpr double kFixSettleSeconds = 0.2;
 
 // Widths of the fields as they are cut into the record.
@@ -116,7 +117,7 @@ void LockClock(PositionContext s, std::string_view line, int pos) {
   // The fraction of the second the clock is in stays; the fix gives whole seconds.
   const double wall = s.clock.Wall();
   s.clock.SetWall(local + (wall - std::floor(wall)));
-  s.screen.Print(1, 17, " * PC now locked to GPS time *", kTextColour, 0);
+  s.screen.Print(1, 17, " * PC now locked to GPS time *", kTextColour);
   s.speaker.Bell();
 }
 
@@ -131,7 +132,7 @@ void WriteLogLine(PositionContext s, std::string_view call10, std::string_view l
 
 void ShowGgaData(PositionContext s, std::string_view line, int pos) {
   const int row = s.core.textRows - 2;
-  s.screen.Print(row, 1, Left(" GGA DATA:  " + Mid(line, pos + 1) + std::string(70, ' '), 80), kTextColour, 0);
+  s.screen.Print(row, 1, Left(" GGA DATA:  " + Mid(line, pos + 1) + std::string(70, ' '), 80), kTextColour);
   s.screen.Box(0, Y(s, row - 1), 639, Y(s, row) - 1, kGgaDataColour);
 }
 
@@ -223,7 +224,7 @@ void NextField(PositionContext s, std::string_view line, NmeaCursor& at) {
     return;
   }
   at.err = true;
-  s.screen.Print(s.core.textRows - 1, 1, " Can't find comma ", kTextColour, 0);
+  s.screen.Print(s.core.textRows - 1, 1, " Can't find comma ", kTextColour);
   at.pos = 1;
 }
 
@@ -260,7 +261,7 @@ std::string NmeaLatLon(PositionContext s, std::string_view line, NmeaCursor& at)
   NextField(s, line, at);
   latlon += FieldAt(line, at.pos, 1);
   if (at.err && s.tables.curPosit == 0) {
-    s.screen.Print(1, 17, " BAD NMEA L/L: " + Left(latlon, 19) + "    ", kTextColour, 0);
+    s.screen.Print(1, 17, " BAD NMEA L/L: " + Left(latlon, 19) + "    ", kTextColour);
     s.screen.Box(128, 0, 128 + 8 * 38, Y(s, 1), kBadPositionColour);
   }
   return latlon;
@@ -516,13 +517,13 @@ void ToggleNmeaLog(PositionContext s) {
   std::string notice;
   if (p.nmeaLogOn != 0) {
     notice = " CLOSING FILE " + p.nmeaLogName;
-    s.screen.Print(1, 17, notice, kTextColour, 0);
+    s.screen.Print(1, 17, notice, kTextColour);
     s.speaker.Bell();
     CloseNmeaLog(s);
   } else {
     const std::string& stamp = s.tables.stampNow;
     notice = "OPENING NMEA FILE: logs\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
-    s.screen.Print(1, 17, notice, kTextColour, 0);
+    s.screen.Print(1, 17, notice, kTextColour);
     s.speaker.Bell();
     OpenNmeaLog(s);
   }

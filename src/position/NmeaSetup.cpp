@@ -11,6 +11,7 @@
 #include "position/GridPlot.h"
 #include "position/Nmea.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -21,8 +22,8 @@ constexpr std::string_view kModesPrompt = "MODES:  Altnet, GdSq-in-BCN, Ignore, 
 constexpr std::string_view kOtherPrompt =
     "OTHER SETUP:  Avg-gnd-lvl, Beeps, EGA, Forms, Num-stns, ScrnSavr, Zone";
 constexpr std::string_view kWaitingForTime = " WAITING FOR NEXT GPS TIME... ";
-constexpr int kTextColour = 15;
-constexpr int kIndicatorColour = 14;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kIndicatorColour = Colour::Yellow;
 
 int Toggle(int flag) { return ~flag; }
 
@@ -41,7 +42,7 @@ void ChangeDisplayMode(PositionContext s) {
   for (const DisplayChoice& choice : kDisplayChoices) {
     if (choice.number != number) continue;
     if (!s.screen.SetMode(choice.mode)) {
-      PromptLine(s, "That display mode is not available here.", 12);
+      PromptLine(s, "That display mode is not available here.", Colour::LightRed);
       return;
     }
     CoreState& c = s.core;
@@ -54,7 +55,7 @@ void ChangeDisplayMode(PositionContext s) {
     SelectAndDraw(s);
     return;
   }
-  PromptLine(s, "Display mode must be 2, 8 or 9.", 12);
+  PromptLine(s, "Display mode must be 2, 8 or 9.", Colour::LightRed);
 }
 
 // A number typed on the prompt line; an empty answer keeps the old value.
@@ -100,7 +101,7 @@ void GpsOptionsMenu(PositionContext s) {
     ToggleNmeaLog(s);
   } else if (answer == "T") {
     p.timeLockArmed = -1;
-    s.screen.Print(1, 17, kWaitingForTime, kTextColour, 0);
+    s.screen.Print(1, 17, kWaitingForTime, kTextColour);
   }
 }
 
@@ -131,7 +132,7 @@ std::string ModesMenu(PositionContext s) {
   }
   // The TNC's unproto destination follows the modes.
   InitTnc(s, {s.map.mapCentreLat, s.map.mapCentreLon});
-  s.screen.Print(2, 54, std::string(25, ' '), kTextColour, 0);
+  s.screen.Print(2, 54, std::string(25, ' '), kTextColour);
   return result;
 }
 
@@ -177,7 +178,7 @@ std::string ModeWord(PositionContext s) {
 void ShowModeIndicator(PositionContext s) {
   const std::string word = ModeWord(s);
   if (word.empty()) return;
-  s.screen.Print(2, 54, " Mode is set to  " + word, kTextColour, 0);
+  s.screen.Print(2, 54, " Mode is set to  " + word, kTextColour);
   const double h = s.core.RowHeight();
   s.screen.Box(424, static_cast<int>(h), 622, static_cast<int>(2 * h) - 1, kIndicatorColour);
 }

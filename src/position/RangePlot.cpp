@@ -16,6 +16,7 @@
 #include "position/CapGrid.h"
 #include "position/DfPhg.h"
 #include "position/GridPlot.h"
+#include "platform/Colour.h"
 
 namespace velk {
 namespace {
@@ -23,17 +24,18 @@ namespace {
 constexpr double kRad = 57.29582595825195;
 constexpr double kStatuteMiles = 1.1508;
 constexpr double kKilometres = 1.609;
-constexpr int kReadoutBoxColour = 9;
-constexpr int kCursorLineColour = 7;
+constexpr Colour kReadoutBoxColour = Colour::LightBlue;
+constexpr Colour kCursorLineColour = Colour::LightGrey;
 constexpr std::uint16_t kCursorLineStyle = 255;
-constexpr int kBearingLineColour = 14;
+constexpr Colour kBearingLineColour = Colour::Yellow;
 constexpr double kBearingLineRange = 1024;
 
 struct Ring {
   double divisor;
-  int colour;
+  Colour colour;
 };
-constexpr Ring kRings[] = {{51, 15}, {68, 8}, {102, 7}, {204, 8}};
+constexpr Ring kRings[] = {
+    {51, Colour::White}, {68, Colour::DarkGrey}, {102, Colour::LightGrey}, {204, Colour::DarkGrey}};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "map/MapDraw.h"
 #include "map/Projection.h"
 #include "map/Symbols.h"
+#include "platform/Colour.h"
 #include "platform/Keyboard.h"
 #include "stations/Tables.h"
 #include "satellite/Elements.h"
@@ -25,12 +26,12 @@ namespace {
 
 constexpr std::string_view kOwnFile = "VLK.ORB";
 constexpr double kFastStepDays = 6.6E-05;
-constexpr int kTextColour = 15;
+constexpr Colour kTextColour = Colour::White;
 // The first column right of the readout box (which ends at x = 123).
 constexpr int kAzElColumn = 17;
-constexpr int kSatColour = 4;
-constexpr int kNoticeColour = 12;
-constexpr int kMapSymbolColour = 15;
+constexpr Colour kSatColour = Colour::Red;
+constexpr Colour kNoticeColour = Colour::LightRed;
+constexpr Colour kMapSymbolColour = Colour::White;
 constexpr int kFirstOutputRow = 4;
 
 constexpr std::string_view kMenuText[] = {
@@ -66,14 +67,14 @@ void Say(SatelliteContext s, std::string_view text) {
   Framebuffer& fb = s.screen;
   const int last = std::max(kFirstOutputRow, s.core.textRows - 3);
   if (sat.printRow < kFirstOutputRow) {
-    for (int r = kFirstOutputRow; r <= last; ++r) fb.Print(r, 1, std::string(80, ' '), kTextColour, 0);
+    for (int r = kFirstOutputRow; r <= last; ++r) fb.Print(r, 1, std::string(80, ' '), kTextColour);
     sat.printRow = kFirstOutputRow;
   }
   if (sat.printRow > last) {
-    for (int r = kFirstOutputRow; r < last; ++r) fb.Print(r, 1, fb.TextRow(r + 1), kTextColour, 0);
+    for (int r = kFirstOutputRow; r < last; ++r) fb.Print(r, 1, fb.TextRow(r + 1), kTextColour);
     sat.printRow = last;
   }
-  fb.Print(sat.printRow, 1, Pad(text, 80), kTextColour, 0);
+  fb.Print(sat.printRow, 1, Pad(text, 80), kTextColour);
   ++sat.printRow;
 }
 
@@ -82,10 +83,10 @@ void ShowMenu(SatelliteContext s) {
   s.core.screenMode = ScreenMode::ElementSets;
   TakeTextPage(s);
   fb.Cls();
-  fb.Box(0, 0, 639, ToPixel(2.3 * s.core.RowHeight()), 7);
-  fb.Print(2, 5, " SATELLITE KEPLERIAN ELEMENTS ", kTextColour, 0);
+  fb.Box(0, 0, 639, ToPixel(2.3 * s.core.RowHeight()), Colour::LightGrey);
+  fb.Print(2, 5, " SATELLITE KEPLERIAN ELEMENTS ", kTextColour);
   int row = 4;
-  for (std::string_view line : kMenuText) fb.Print(row++, 1, line, kTextColour, 0);
+  for (std::string_view line : kMenuText) fb.Print(row++, 1, line, kTextColour);
   s.sat.printRow = 0;
 }
 
@@ -355,19 +356,19 @@ void DrawOnAzElPage(SatelliteContext s, int k, const SatFix& f) {
   // The azimuth stands above the elevation, both by their first 3
   // characters, right of the cursor's readout box (they were once printed
   // into it, over its latitude and longitude).
-  fb.Print(2, kAzElColumn, "Az " + Left(WriteNum(Cint(f.azimuthDeg * 100) / 100.0), 3), kTextColour, 0);
-  fb.Print(3, kAzElColumn, "El " + Left(Str(Cint(f.elevationDeg * 100) / 100.0), 3), kTextColour, 0);
+  fb.Print(2, kAzElColumn, "Az " + Left(WriteNum(Cint(f.azimuthDeg * 100) / 100.0), 3), kTextColour);
+  fb.Print(3, kAzElColumn, "El " + Left(Str(Cint(f.elevationDeg * 100) / 100.0), 3), kTextColour);
   if (sat.satLabels) {
     const std::string& name = sat.elements[static_cast<std::size_t>(k)].name;
     fb.Print(static_cast<int>(row), static_cast<int>(column) + 2,
-             Left(name, static_cast<int>(80 - column - 2)), kTextColour, 3);
+             Left(name, static_cast<int>(80 - column - 2)), kTextColour, Colour::Cyan);
   }
 }
 
 void DrawOnMap(SatelliteContext s, int k, const SatFix& f) {
   MapPageScope page(s.screen, s.core);
   const ScreenPoint p = ProjectPoint(s.map, s.core, f.subLat, f.subLon);
-  int colour = kMapSymbolColour;
+  int colour = ColourNumber(kMapSymbolColour);  // the symbol's drawing string may change it
   DrawSymbol(s, static_cast<char>('0' + k), 0, 0, p.x, p.y, colour);
   if (s.sat.satLabels) WriteLabel(s, p.x, p.y, s.sat.elements[static_cast<std::size_t>(k)].name, 0);
 }
@@ -392,7 +393,7 @@ void SatellitePass(SatelliteContext s) {
   if (sat.satsLoaded < 1) {
     // Once as the page is drawn, not on every pass.
     if (sat.satLabels) s.speaker.Bell();
-    s.screen.Print(22, 30, "NO SATELLITES LOADED", kTextColour, 0);
+    s.screen.Print(22, 30, "NO SATELLITES LOADED", kTextColour);
   }
   const std::string date = s.clock.DateText();
   const double utc = TrackerUtcSeconds(s);
@@ -440,7 +441,7 @@ void AzElDisplay(SatelliteContext s, bool labels) {
   const int y0 = Y(0);
   // The sky, then the horizon: the surveyed one when it belongs to this
   // place, else a made-up skyline.
-  fb.FillBox(0, 5, 634, y0, 3);
+  fb.FillBox(0, 5, 634, y0, Colour::Cyan);
   const DecodedPosit own = DecodePosit(s.tables.Posits[0].record);
   const bool ownHorizon = c.horizonCount > 3 && Int(own.lat) == Int(s.map.mapCentreLat) &&
                           Int(own.lon) == Int(s.map.mapCentreLon);
@@ -450,41 +451,41 @@ void AzElDisplay(SatelliteContext s, bool labels) {
       const auto k = static_cast<std::size_t>(i);
       const double az = c.horizon[0][k], el = c.horizon[1][k], width = c.horizon[2][k];
       // The colour comes from a file: pinned to a whole number, then one of the 16.
-      fb.FillBox(X(az), Y(el), X(az + width / 6), 349, ToPixel(c.horizon[3][k]) & 15);
+      fb.FillBox(X(az), Y(el), X(az + width / 6), 349, ColourFromNumber(ToPixel(c.horizon[3][k])));
     }
   } else {
     const double step = 360 / sc;
     double lastX = 0, lastY = y0;
     for (double x = step; lastX < 1640; x += step) {
       const double y = y0 - 2 - Rnd(c.random) * 300 / sc;
-      fb.Line(ToPixel(lastX), ToPixel(lastY), ToPixel(x), ToPixel(y), 8);
+      fb.Line(ToPixel(lastX), ToPixel(lastY), ToPixel(x), ToPixel(y), Colour::DarkGrey);
       // The ground under this stretch of skyline, column by column, so no
       // fill can run out into the sky.
       for (int px = std::max(0, ToPixel(lastX)); px <= std::min(639, ToPixel(x)); ++px) {
         const double top = lastY + (y - lastY) * (px - lastX) / (x - lastX);
-        fb.Line(px, ToPixel(top), px, 349, 8);
+        fb.Line(px, ToPixel(top), px, 349, Colour::DarkGrey);
       }
       lastX = x;
       lastY = y;
     }
   }
   // Ground band, horizon line and the two grey scales.
-  fb.FillBox(0, Y(-8), 634, 349, 10);
-  fb.Line(0, y0, 640, y0, 0);
-  fb.FillBox(0, 0, 32, 308, 7);
-  fb.FillBox(0, 290, 639, 308, 7);
+  fb.FillBox(0, Y(-8), 634, 349, Colour::LightGreen);
+  fb.Line(0, y0, 640, y0, Colour::Black);
+  fb.FillBox(0, 0, 32, 308, Colour::LightGrey);
+  fb.FillBox(0, 290, 639, 308, Colour::LightGrey);
   for (int i = 0; i <= 6; ++i) {
     const double v = i * sc + w.elMin;
     if (v < 100 && v == Int(v)) {
       const std::string t = WriteNum(v);
-      fb.Print(22 - 3 * i, 1, t.size() < 3 ? std::string(3 - t.size(), ' ') + t : t, 0, 7);
+      fb.Print(22 - 3 * i, 1, t.size() < 3 ? std::string(3 - t.size(), ' ') + t : t, Colour::Black, Colour::LightGrey);
     }
-    fb.Line(32, 56 + 42 * i, 630, 56 + 42 * i, 8);
+    fb.Line(32, 56 + 42 * i, 630, 56 + 42 * i, Colour::DarkGrey);
   }
   for (int i = 0; i <= 9; ++i) {
     const double v = i * sc + w.azMin;
-    if (v < 375 && v == Int(v)) fb.Print(22, 8 * i + 6, WriteNum(v), 0, 7);
-    fb.Line(54 + 64 * i, 18, 54 + 64 * i, 308, 8);
+    if (v < 375 && v == Int(v)) fb.Print(22, 8 * i + 6, WriteNum(v), Colour::Black, Colour::LightGrey);
+    fb.Line(54 + 64 * i, 18, 54 + 64 * i, 308, Colour::DarkGrey);
   }
   // The map cursor's readout goes on this page, not the map's.
   const int pages = c.twoPages;
@@ -496,10 +497,10 @@ void AzElDisplay(SatelliteContext s, bool labels) {
   SatTracker(s, false);
   // The antenna beam: its two beamwidths and the heading's cross.
   const int bx = X(s.cfg.beamAz), by = Y(s.cfg.beamEl);
-  fb.Circle(bx, by, s.cfg.vhfBeamwidth, 1);
-  fb.Circle(bx, by, s.cfg.uhfBeamwidth, 1);
-  fb.Line(bx - 3, by, bx + 3, by, 1);
-  fb.Line(bx, by - 2, bx, by + 2, 1);
+  fb.Circle(bx, by, s.cfg.vhfBeamwidth, Colour::Blue);
+  fb.Circle(bx, by, s.cfg.uhfBeamwidth, Colour::Blue);
+  fb.Line(bx - 3, by, bx + 3, by, Colour::Blue);
+  fb.Line(bx, by - 2, bx, by + 2, Colour::Blue);
 }
 
 void ResetAzElWindow(SatelliteContext s) {

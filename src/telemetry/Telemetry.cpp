@@ -11,6 +11,7 @@
 #include "core/Prompts.h"
 #include "core/Basic.h"
 #include "decode/Report.h"
+#include "platform/Colour.h"
 #include "stations/Tables.h"
 
 namespace velk {
@@ -63,11 +64,11 @@ constexpr std::string_view kRule =
     "--- ---- -------- -------- ------ ------ ------ ------ ------ ------ ---- ----";
 constexpr std::string_view kBitOff = "...    ";
 
-constexpr int kBannerColour = 5;
-constexpr int kInnerBannerColour = 14;
-constexpr int kTitleColour = 1;
-constexpr int kHeadingColour = 14;
-constexpr int kRowColour = 15;
+constexpr Colour kBannerColour = Colour::Magenta;
+constexpr Colour kInnerBannerColour = Colour::Yellow;
+constexpr Colour kTitleColour = Colour::Blue;
+constexpr Colour kHeadingColour = Colour::Yellow;
+constexpr Colour kRowColour = Colour::White;
 constexpr int kBannerInsetPixels = 5;
 
 // Columns of a telemetry packet in an AllLog record.
@@ -214,8 +215,8 @@ std::string SpreRow(TelemetryContext s, std::string_view record) {
   return row + BitCells(t, bits);
 }
 
-void PrintRow(TelemetryContext s, int row, std::string_view text, int colour) {
-  if (row >= 1 && row <= s.screen.TextRows()) s.screen.Print(row, 1, Pad(text, 80), colour, 0);
+void PrintRow(TelemetryContext s, int row, std::string_view text, Colour colour) {
+  if (row >= 1 && row <= s.screen.TextRows()) s.screen.Print(row, 1, Pad(text, 80), colour);
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include "core/Prompts.h"
 #include "platform/Keyboard.h"
 #include "platform/StationDir.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kStatusColour = 14;
+constexpr Colour kStatusColour = Colour::Yellow;
 constexpr double kInitBreakSeconds = 1.2;  // the TNC needs a moment after the three Ctrl-Cs
 constexpr char kEsc = '\x1b';
 constexpr char kBackspace = '\b';
@@ -275,11 +276,11 @@ void ShowResumeNotice(TncContext s) {
 bool ConfirmQuit(TncContext s, std::string_view note) {
   s.screen.Cls();
   int row = 3;
-  for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, 15, 0);
+  for (std::string_view line : kQuitScreen) s.screen.Print(row++, 1, line, Colour::White);
   // The notes, one a line.
   for (std::size_t start = 0; start < note.size();) {
     const std::size_t end = std::min(note.find('\n', start), note.size());
-    s.screen.Print(++row, 1, note.substr(start, end - start), 14, 0);
+    s.screen.Print(++row, 1, note.substr(start, end - start), Colour::Yellow);
     start = end + 1;
   }
   // The window's close button pressed while this question is up is the
@@ -301,7 +302,7 @@ void RestoreTnc(TncContext s) {
   const std::optional<std::vector<std::string>> restore = ReadCommandFile(s, kRestoreFile);
   s.screen.Cls();
   int row = 3;
-  if (!restore) s.screen.Print(row, 1, "File " + std::string(kRestoreFile) + " not found!...", 12, 0);
+  if (!restore) s.screen.Print(row, 1, "File " + std::string(kRestoreFile) + " not found!...", Colour::LightRed);
   row += 2;
 
   // The TNC beacons the position the station last loaded into it; a station
@@ -318,7 +319,7 @@ void RestoreTnc(TncContext s) {
   if (s.cfg.tncPortOn != 0 && s.radio.port && enableBeacon) {
     SendTnc(s, std::string(1, kCtrlC));
     s.speaker.Bell();
-    s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", 14, 0);
+    s.screen.Print(row, 1, "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)", Colour::Yellow);
     // The prompt's trailing blanks are room for the answer on the prompt line.
     std::string value = RTrim(LTrim(ModalInputPrompt(
         s, RTrim("To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ") + " ")));
@@ -329,8 +330,8 @@ void RestoreTnc(TncContext s) {
   if (Instr(s.cfg.unprotoPath, "GATE") > 0) SendTnc(s, "UN VELK VIA RELAY\r");
 
   row += 2;
-  for (std::string_view line : kParameterNotes) s.screen.Print(row++, 1, line, 15, 0);
-  s.screen.Print(row, 1, kAeaNote, 15, 0);
+  for (std::string_view line : kParameterNotes) s.screen.Print(row++, 1, line, Colour::White);
+  s.screen.Print(row, 1, kAeaNote, Colour::White);
 
   // The first line of the restore file is its title.
   if (restore) {

@@ -5,13 +5,14 @@
 #include "core/Prompts.h"
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kNoticeColour = 14;
-constexpr int kGatedColour = 10;
+constexpr Colour kNoticeColour = Colour::Yellow;
+constexpr Colour kGatedColour = Colour::LightGreen;
 constexpr const char* kGateDestination = "APZVLK";
 
 // One third-party frame on the radio, from its own destination and path;

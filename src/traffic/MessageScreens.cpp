@@ -8,15 +8,16 @@
 #include "stations/Tables.h"
 #include "traffic/MessageState.h"
 #include "traffic/Messages.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kTextColour = 15;
-constexpr int kBannerColour = 5;
-constexpr int kInnerBannerColour = 2;
-constexpr int kFrameColour = 13;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kBannerColour = Colour::Magenta;
+constexpr Colour kInnerBannerColour = Colour::Green;
+constexpr Colour kFrameColour = Colour::LightMagenta;
 constexpr int kMailRow = 24;  // a new traffic line comes in at this row
 
 const std::string kMailBanner = "          READING THE MAIL ...    (VELK processing continues)";
@@ -27,8 +28,8 @@ int Bottom(const CoreState& core, int row) { return PixelRow(core, row) - 1; }
 
 // Prints a text row when it lies on the screen; rows pushed above the top
 // by a full buffer are not shown.
-void Row(TrafficContext s, int row, std::string_view text, int colour = kTextColour) {
-  if (row >= 1 && row <= s.core.textRows) s.screen.Print(row, 1, text, colour, 0);
+void Row(TrafficContext s, int row, std::string_view text, Colour colour = kTextColour) {
+  if (row >= 1 && row <= s.core.textRows) s.screen.Print(row, 1, text, colour);
 }
 
 // A message line as shown: without the "{" + digit of its number, or the
@@ -110,7 +111,7 @@ void ShowMessages(TrafficContext s) {
     // above them, text and frames, goes.
     const int clearFrom = 7;  // below the three notice rows
     if (clearFrom <= rows - 2) {
-      s.screen.FillBox(0, Top(s.core, clearFrom), 639, Bottom(s.core, rows - 2), 0);
+      s.screen.FillBox(0, Top(s.core, clearFrom), 639, Bottom(s.core, rows - 2), Colour::Black);
       for (int r = clearFrom; r <= rows - 2; ++r) Row(s, r, std::string(80, ' '));
     }
   }
@@ -171,7 +172,7 @@ void ShowBulletins(TrafficContext s) {
   const bool separators = m.groupBlankLines + count <= kBulletinTop - 1 || s.core.textRows == 43;
   if (separators) m.groupBlankLines = 0;
 
-  s.screen.Print(1, 18, std::string(25, ' '), kTextColour, 0);
+  s.screen.Print(1, 18, std::string(25, ' '), kTextColour);
   TextScreenPage(s);
   s.screen.Cls();
   s.core.screenMode = ScreenMode::Bulletins;

@@ -11,6 +11,7 @@
 #include "traffic/MessageScreens.h"
 #include "traffic/Packets.h"
 #include "traffic/Transmit.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -20,10 +21,10 @@ constexpr int kAddresseeWidth = 9;
 constexpr int kMaxTextLength = 67;
 constexpr int kShortText = 6;              // shorter texts get 4 blanks so they read on small screens
 constexpr double kFirstPeriodSeconds = 8;  // a new line repeats after 8 s, then ever more rarely
-constexpr int kEntryColour = 14;
-constexpr int kFullColour = 12;
-constexpr int kTextColour = 15;
-constexpr int kViewMailColour = 5;
+constexpr Colour kEntryColour = Colour::Yellow;
+constexpr Colour kFullColour = Colour::LightRed;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kViewMailColour = Colour::Magenta;
 constexpr int kLastInLine = kMsgLinesTotal;  // incoming lines 1..22
 constexpr std::size_t kRecentIds = 64;        // numbered messages remembered against retries
 
@@ -95,9 +96,9 @@ ReceivedId ReadReceivedId(std::string_view line) {
 std::string ReadField(TrafficContext s, int row, int column, int maxLength, std::string_view hint = {}) {
   std::string answer;
   s.core.promptEscaped = false;
-  if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour, 0);
+  if (!hint.empty()) s.screen.Print(row, column + maxLength + 2, hint, kTextColour);
   auto show = [&](bool cursor) {
-    s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour, 0);
+    s.screen.Print(row, column, Pad(answer + (cursor ? "_" : ""), maxLength + 1), kTextColour);
   };
   show(true);
   for (;;) {
@@ -185,7 +186,7 @@ void EnterMessage(TrafficContext s) {
   const int row = std::max(1, rows - 2 - t.inCount);  // the new own line's row
 
   std::string addressee = DefaultAddressee(s);
-  s.screen.Print(row, 1, Pad("To:", 80), kTextColour, 0);
+  s.screen.Print(row, 1, Pad("To:", 80), kTextColour);
   FrameEntry(s, firstRow, row);
   const std::string shownDefault = RTrim(addressee);
   std::string answer = ReadField(s, row, 4, 20, shownDefault.empty() ? "" : "(Enter: " + shownDefault + ")");
@@ -201,8 +202,8 @@ void EnterMessage(TrafficContext s) {
   const std::string typed = RTrim(slash > 0 ? Left(answer, slash - 1) : answer);
   if (!typed.empty()) addressee = Pad(Upper(typed), kAddresseeWidth);
 
-  s.screen.Print(row, 1, Pad(route + addressee + ":", 80), kTextColour, 0);
-  s.screen.Print(row, 1, "Entr MsgText:", kTextColour, 0);
+  s.screen.Print(row, 1, Pad(route + addressee + ":", 80), kTextColour);
+  s.screen.Print(row, 1, "Entr MsgText:", kTextColour);
   FrameEntry(s, firstRow, row);
   std::string text = ReadField(s, row, 14, kMaxTextLength);
 

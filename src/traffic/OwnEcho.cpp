@@ -1,5 +1,6 @@
 #include "traffic/OwnEcho.h"
 
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -7,8 +8,8 @@ namespace {
 
 constexpr const char* kCongrats =
     " CONGRATS!!!   YOUR PACKET WAS DIGIPEATED!!   EVERYONE ELSE SHOULD SEE YOU TOO! ";
-constexpr int kCongratsColour = 13;
-constexpr int kCongratsTextColour = 15;
+constexpr Colour kCongratsColour = Colour::LightMagenta;
+constexpr Colour kCongratsTextColour = Colour::White;
 
 }  // namespace
 
@@ -19,7 +20,7 @@ void OwnEchoHeard(TrafficContext s) {
   s.decode.successMark = -1;
   s.decode.successTime = now;
   const int row = s.core.textRows - 2;
-  s.screen.Print(row, 1, kCongrats, kCongratsTextColour, 0);
+  s.screen.Print(row, 1, kCongrats, kCongratsTextColour);
   const int top = static_cast<int>(s.core.RowHeight() * (row - 1));
   const int bottom = static_cast<int>(s.core.RowHeight() * row) - 1;
   s.screen.Box(0, top, 639, bottom, kCongratsColour);

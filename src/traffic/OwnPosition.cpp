@@ -9,14 +9,15 @@
 #include "stations/Tables.h"
 #include "traffic/SymbolSelect.h"
 #include "traffic/Transmit.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kPromptColour = 14;
-constexpr int kTextColour = 15;
-constexpr int kRecordFrameColour = 11;
+constexpr Colour kPromptColour = Colour::Yellow;
+constexpr Colour kTextColour = Colour::White;
+constexpr Colour kRecordFrameColour = Colour::LightCyan;
 constexpr int kMaxConfirmTries = 99;
 constexpr double kBadFormatPauseSeconds = 2;
 
@@ -99,8 +100,8 @@ std::string ReadAnswerAt(TrafficContext s, std::string_view prompt, int column) 
   const int width = std::max(1, 80 - column);
   std::string answer;
   auto show = [&](std::string_view tail) {
-    s.screen.Print(row, 1, Pad(prompt, 80), kTextColour, 0);
-    s.screen.Print(row, column, Left(answer + std::string(tail), 81 - column), kTextColour, 0);
+    s.screen.Print(row, 1, Pad(prompt, 80), kTextColour);
+    s.screen.Print(row, column, Left(answer + std::string(tail), 81 - column), kTextColour);
     s.screen.Box(0, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, kPromptColour);
   };
   show("_");

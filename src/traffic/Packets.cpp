@@ -7,13 +7,14 @@
 #include "tnc/Links.h"
 #include "tnc/TncControl.h"
 #include "traffic/Handoffs.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
-constexpr int kSendingColour = 14;
-constexpr int kLinkDownColour = 12;
+constexpr Colour kSendingColour = Colour::Yellow;
+constexpr Colour kLinkDownColour = Colour::LightRed;
 constexpr int kOwnerTagColumn = 77;  // "<" + the last three characters of a heard object's sender
 constexpr double kSendToneHz = 3000;
 constexpr int kBeaconTextWidth = 125;  // Beacons[0].record columns 26-150
@@ -122,12 +123,12 @@ bool EditBeaconText(TrafficContext s) {
   const int rows = s.core.textRows;
   // The answer is typed on the prompt line, so the current text stands on
   // the row above it and on the bottom row.
-  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon.text, 1, 63), 80), 15, 0);
-  s.screen.Print(rows, 1, Pad(Mid(beacon.text, 64, 46), 80), 15, 0);
+  s.screen.Print(rows - 2, 1, Pad(" Beacon Text is: " + Mid(beacon.text, 1, 63), 80), Colour::White);
+  s.screen.Print(rows, 1, Pad(Mid(beacon.text, 64, 46), 80), Colour::White);
 
   std::string text = InputPrompt(s, "Enter BText (or NONE) ? ");
-  s.screen.Print(rows - 2, 1, std::string(80, ' '), 15, 0);
-  s.screen.Print(rows, 1, std::string(80, ' '), 15, 0);
+  s.screen.Print(rows - 2, 1, std::string(80, ' '), Colour::White);
+  s.screen.Print(rows, 1, std::string(80, ' '), Colour::White);
   if (text.empty()) return false;
   if (Upper(RTrim(LTrim(text))) == "NONE") text.clear();
   text = Left(text, kBeaconTextWidth);

@@ -6,15 +6,16 @@
 #include "map/MapDraw.h"
 #include "tnc/LineReader.h"
 #include "tnc/TncControl.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
 namespace {
 
 constexpr double kPathChangeGapSeconds = 5;  // a packet still being sent is not cut into
-constexpr int kPathChangeColour = 9;
-constexpr int kClearedColour = 12;
-constexpr int kNoticeColour = 14;
+constexpr Colour kPathChangeColour = Colour::LightBlue;
+constexpr Colour kClearedColour = Colour::LightRed;
+constexpr Colour kNoticeColour = Colour::Yellow;
 
 }  // namespace
 
@@ -82,11 +83,11 @@ void EnterUnprotoPath(TrafficContext s) {
   // bottom row while it is asked.
   const int bottom = s.core.textRows;
   const double rh = s.core.RowHeight();
-  s.screen.Print(bottom, 1, Pad(" Current digipeater path is" + s.cfg.unprotoPath, 80), 15, 0);
+  s.screen.Print(bottom, 1, Pad(" Current digipeater path is" + s.cfg.unprotoPath, 80), Colour::White);
   s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, kNoticeColour);
   const std::string answer = RTrim(LTrim(InputPrompt(s, "Enter a new path, or NONE? ")));
-  s.screen.Print(bottom, 1, std::string(80, ' '), 15, 0);
-  s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, 0);
+  s.screen.Print(bottom, 1, std::string(80, ' '), Colour::White);
+  s.screen.Box(0, static_cast<int>(rh * (bottom - 1)), 639, static_cast<int>(rh * bottom) - 1, Colour::Black);
   if (!answer.empty()) {
     s.cfg.newUserPath = false;  // the operator's own choice from now on
     if (Upper(answer) == "NONE") {

@@ -7,6 +7,7 @@
 #include "core/Basic.h"
 #include "prompts/Prompts.h"
 #include "traffic/OwnPosition.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -55,7 +56,7 @@ constexpr bool MenusConsistent() {
 }
 static_assert(MenusConsistent());
 
-constexpr int kWarningColour = 14;
+constexpr Colour kWarningColour = Colour::Yellow;
 constexpr double kExtentPerDegree = 1500;
 
 const std::string_view kAreaTypePrompt = "Type of AREA:  Box, Circle, Line, or Triangle";
@@ -113,7 +114,7 @@ bool AreaEntry(TrafficContext s, std::string& record) {
   const int lonExtent = AreaExtent(v.cursorLon - v.mapCentreLon);
   if (latExtent >= kMaxAreaExtent || lonExtent >= kMaxAreaExtent) {
     PromptLine(s, "", kWarningColour);
-    s.screen.Print(s.core.textRows - 1, 1, kSizeWarning, kWarningColour, 0);
+    s.screen.Print(s.core.textRows - 1, 1, kSizeWarning, kWarningColour);
     s.speaker.Bell();
   }
 

@@ -15,6 +15,7 @@
 #include "traffic/Handoffs.h"
 #include "traffic/Packets.h"
 #include "traffic/Paths.h"
+#include "platform/Colour.h"
 
 namespace velk {
 
@@ -27,9 +28,9 @@ constexpr double kEditedPositSeconds = 5;
 constexpr double kXmtMenuGapSeconds = 8;
 constexpr double kMinPositPeriod = 10;
 constexpr double kChannelLoadWindow = 600;
-constexpr int kNotRespondingColour = 12;
-constexpr int kNoticeColour = 14;
-constexpr int kTextColour = 15;
+constexpr Colour kNotRespondingColour = Colour::LightRed;
+constexpr Colour kNoticeColour = Colour::Yellow;
+constexpr Colour kTextColour = Colour::White;
 
 bool Forced(TrafficContext s) { return s.core.cmdKey == "X"; }
 
@@ -286,16 +287,16 @@ void ShowTransmitStatus(TrafficContext s) {
   const bool radioSends = s.radio.port && s.radio.port->CanTransmit();
   const bool receiveOnly = s.feed.port ? !radioSends && !s.feed.CanTransmit() : s.radio.port && !radioSends;
   const bool xmt = s.cfg.xmtEnabled != 0 && !receiveOnly;
-  s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour, 0);
+  s.screen.Print(1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '), kTextColour);
   s.screen.Box(404, 0, 639, PixelRow(s.core, 1), xmt ? 12 : 13);
   std::string times = "B" + TimeToGo(t.beaconNext, now) + " P" + TimeToGo(t.positNext, now);
   times += t.objectActive != 0 ? " O" + TimeToGo(t.objectNextAny, now) : "    ";
   times += t.outCount > 0 && t.msgPending != 0 ? " M" + TimeToGo(t.msgNextAny, now) : "    ";
-  s.screen.Print(1, 66, Left(times, 15), kTextColour, 0);
-  s.screen.Print(1, 52, "At " + Mid(s.tables.stampNow, 3, 4) + (s.cfg.pcClockZulu != 0 ? "z" : " "), kTextColour, 0);
+  s.screen.Print(1, 66, Left(times, 15), kTextColour);
+  s.screen.Print(1, 52, "At " + Mid(s.tables.stampNow, 3, 4) + (s.cfg.pcClockZulu != 0 ? "z" : " "), kTextColour);
 
   if (s.tables.trackPosit >= 0) {
-    s.screen.Print(1, 23, " AUTO-TRACK MODE IS ON ", kTextColour, 0);
+    s.screen.Print(1, 23, " AUTO-TRACK MODE IS ON ", kTextColour);
     s.screen.Box(22 * 8, 0, 45 * 8 - 1, PixelRow(s.core, 1), kNoticeColour);
   }
 
@@ -320,7 +321,7 @@ void ChannelLoad(TrafficContext s) {
     const bool free = under.empty() || under.rfind(" Channel Load is at", 0) == 0;
     if (load > 30 && free) {
       const int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
-      s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour, 0);
+      s.screen.Print(row, 56, Pad(Left(" Channel Load is at" + Str(load) + "%", 25), 25), kTextColour);
       s.screen.Box(440, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, colour);
     }
   }
@@ -365,7 +366,7 @@ void XmtMenu(TrafficContext s) {
   if (!key.empty()) {
     PromptLine(s, " Transmitting...", kNoticeColour);
     Wait(s, 1);
-    PromptLine(s, "", 0);
+    PromptLine(s, "", Colour::Black);
   }
   // The force lasts for this command only; left set, the next housekeeping
   // pass would force every kind out.
@@ -375,12 +376,12 @@ void XmtMenu(TrafficContext s) {
 
 void SetPositPeriod(TrafficContext s) {
   Settings& c = s.cfg;
-  PromptLine(s, "", 0);
+  PromptLine(s, "", Colour::Black);
   const std::string answer =
       RTrim(LTrim(InputPrompt(s, "Enter transmit period for your POSIT packet in secs (" + PrintNum(c.positPeriod) + ") ")));
   if (!answer.empty()) {
     if (answer.find_first_of("0123456789") == std::string::npos) {
-      PromptLine(s, " Not a number of seconds: " + answer + "   (period unchanged)", 12);
+      PromptLine(s, " Not a number of seconds: " + answer + "   (period unchanged)", Colour::LightRed);
       return;
     }
     c.positPeriod = Val(answer);
@@ -430,7 +431,7 @@ void AnswerQuery(TrafficContext s, QuerySpread spread, std::string_view line, in
   }
   if (s.core.screenMode == ScreenMode::View) {
     const int row = s.core.textRows;
-    s.screen.Box(0, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, 4);
+    s.screen.Box(0, PixelRow(s.core, row - 1), 639, PixelRow(s.core, row) - 1, Colour::Red);
   }
 }
 
