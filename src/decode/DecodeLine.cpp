@@ -180,7 +180,7 @@ std::string TodaysObjectReport(const DecodedReport& object, std::string_view sta
 // How the station's clock marks its own stamps: "z" UTC, "/" local.
 char ClockZone(const DecodeContext& ctx) { return ctx.ownStamp.empty() ? '/' : ctx.ownStamp.back(); }
 
-// An object of the specified layout ("NAME_____*stamp..." after the header)
+// An object of the older layout ("NAME_____*stamp..." after the header)
 // is filed under its name when drawn from the primary table; one on the
 // alternate table stays the sender's text.
 void RelabelObject(Work& w) {

@@ -131,7 +131,7 @@ PositionPost NewerPosition(const ReportSource& in, const DecodeContext& ctx, Dec
   record.call10 = std::string(in.call10);
   record.rxStamp = ctx.rxStamp;
   const bool stamped = record.packetTime != "******";
-  // As in the specified time-stamped form, the text compared with the
+  // As in the older time-stamped form, the text compared with the
   // station's starts after the course and speed.
   const bool courseSpeed = record.courseText.size() == 7 && record.courseText[3] == '/';
   PositionPost post = Post(WritePositRecord(record), stamped ? Mid(infoText, 1, 7) + "/" : "",
@@ -141,8 +141,8 @@ PositionPost NewerPosition(const ReportSource& in, const DecodeContext& ctx, Dec
   return post;
 }
 
-// Where the position of a report of the specified forms stands in the line.
-struct SpecifiedPosition {
+// Where the position of a report of the older forms stands in the line.
+struct OlderFormPosition {
   std::string type;   // columns 18-25 start: "@", "/", "z", ..., or "!******/" untimed
   int base = 0;       // the column before the type character
   int bang = 0;       // the "!" of the untimed form, 0 none
@@ -150,8 +150,8 @@ struct SpecifiedPosition {
   bool bad = false;   // in place, but no position (beyond the poles, 60 minutes, ...)
 };
 
-SpecifiedPosition LocateSpecifiedPosition(std::string_view line, int headerEnd) {
-  SpecifiedPosition p;
+OlderFormPosition LocateOlderFormPosition(std::string_view line, int headerEnd) {
+  OlderFormPosition p;
   p.type = std::string(1, Col(line, headerEnd + 1));
   p.base = headerEnd;
   // Untimed form: "!" and a latitude, anywhere from column 7 on; but in a
@@ -179,8 +179,8 @@ SpecifiedPosition LocateSpecifiedPosition(std::string_view line, int headerEnd) 
   return p;
 }
 
-std::optional<PositionPost> SpecifiedPositionPost(const ReportSource& in, const DecodeContext& ctx,
-                                                  const std::string& infoText, const SpecifiedPosition& p) {
+std::optional<PositionPost> OlderFormPositionPost(const ReportSource& in, const DecodeContext& ctx,
+                                                  const std::string& infoText, const OlderFormPosition& p) {
   static constexpr std::string_view kTypes[] = {"@", "z", "Z", "*", "-", "/", "!******/"};
   bool known = false;
   for (std::string_view type : kTypes) known = known || p.type == type;
@@ -263,10 +263,10 @@ Report DecodeReport(const ReportSource& in, const DecodeContext& ctx) {
     if (newer.form == ReportForm::Position && !in.skipPath) out.position = NewerPosition(in, ctx, newer, out.text);
     return out;
   }
-  const SpecifiedPosition p = LocateSpecifiedPosition(in.line, in.headerEnd);
+  const OlderFormPosition p = LocateOlderFormPosition(in.line, in.headerEnd);
   if (!in.skipPath && !p.bad) {
     if (p.valid) {
-      out.position = SpecifiedPositionPost(in, ctx, out.text, p);
+      out.position = OlderFormPositionPost(in, ctx, out.text, p);
     } else if (p.type == "[" || p.type == "@" || ctx.filters.gridInTo) {
       out.position = GridReportPost(in, ctx, out.text, p.type);
     }

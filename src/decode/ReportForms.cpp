@@ -186,7 +186,7 @@ std::optional<PositRecord> DecodeCompressedBody(std::string_view body) {
 std::optional<PositRecord> DecodePositionBody(std::string_view body) {
   if (!body.empty() && !IsDigit(body[0]) && body[0] != ' ') return DecodeCompressedBody(body);
   // A report that ends at the longitude has no symbol code: the station is
-  // placed without one, as the specified forms always placed it.
+  // placed without one, as the older forms always placed it.
   if (body.size() < 18) return std::nullopt;
   PositRecord r;
   r.latText = std::string(body.substr(0, 8));

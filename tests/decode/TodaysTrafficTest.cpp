@@ -70,7 +70,7 @@ TEST_F(TodaysTrafficTest, OverlaysOnEveryPositionForm) {
     EXPECT_NEAR(read.lat, 49 + 3.5 * kMinute, 1e-6) << row.name;
     EXPECT_NEAR(read.lon, 72 + 1.75 * kMinute, 1e-6) << row.name;
   }
-  // The specified forms keep their record byte for byte.
+  // The older forms keep their record byte for byte.
   Feed(s, "N0OLD>APRS:/092345z4903.50N/07201.75W>090/036Moving");
   EXPECT_EQ(PositOf(s, "N0OLD"), Pad("N0OLD     221107 /092345z4903.50N/07201.75W>090/036Moving", 80));
   Feed(s, "N0OLE>APRS:!4903.50N\\07201.75W-Home");
@@ -282,7 +282,7 @@ TEST_F(TodaysTrafficTest, ObjectsOnEveryTable) {
     EXPECT_EQ(ReadPositRecord(record).symbolTable, row.table) << row.name;
     EXPECT_TRUE(PositOf(t, "N0OBJ").empty()) << row.name;
   }
-  // The specified object form (no ";") on the alternate table is still not relabelled.
+  // The older object form (no ";") on the alternate table is still not relabelled.
   Feed(s, "N0OBJ>VELK:LEADER   *092345z4903.50N\\07201.75W>");
   EXPECT_TRUE(PositOf(s, "LEADER").empty());
 }

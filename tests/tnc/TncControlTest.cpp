@@ -30,7 +30,7 @@ class TncControlTest : public ::testing::Test {
     s.dir.SetHome(home_);
     s.manualClock.Set(1000000);
     s.cfg.tncPortOn = -1;
-    // The specified on-air texts; today's destination has rows of its own.
+    // The older on-air texts; today's destination has rows of its own.
     s.cfg.todaysForms = false;
     s.tables.Posits[0].record = ReadPositRecord(Pad("N0CALL", 80));
     auto sim = std::make_unique<SimTnc>(&s.manualClock, std::vector<CaptureLine>{});
