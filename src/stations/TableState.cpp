@@ -223,6 +223,15 @@ DecodedPosit DecodePosit(const PositRecord& r) {
   return d;
 }
 
+namespace {
+
+// Writes `text` over the start of a fixed-width field, keeping the rest of it.
+void OverwriteStart(std::string& field, std::string_view text) {
+  field = std::string(text) + field.substr(std::min(text.size(), field.size()));
+}
+
+}  // namespace
+
 void SetNoPosition(PositRecord& r) {
   r.latText = std::string(kNoPositionText.substr(0, 8));
   r.symbolTable = kNoPositionText[8];
@@ -232,24 +241,24 @@ void SetNoPosition(PositRecord& r) {
 
 void SetReceivedTime(PositRecord& r, std::string_view ddhhmm) {
   const std::string_view time = ddhhmm.substr(0, std::min<std::size_t>(6, ddhhmm.size()));
-  r.rxStamp = std::string(time) + r.rxStamp.substr(std::min(time.size(), r.rxStamp.size()));
+  OverwriteStart(r.rxStamp, time);
 }
 
 void SetOwnStamp(PositRecord& r, std::string_view stamp) {
   if (stamp.size() >= 1) r.type = stamp[0];
   if (stamp.size() >= 2) {
     const std::string_view time = stamp.substr(1, 6);
-    r.packetTime = std::string(time) + r.packetTime.substr(std::min(time.size(), r.packetTime.size()));
+    OverwriteStart(r.packetTime, time);
   }
   if (stamp.size() >= 8) r.packetZone = stamp[7];
 }
 
 void SetCourseAndComment(PositRecord& r, std::string_view text) {
   const std::string_view course = text.substr(0, std::min<std::size_t>(7, text.size()));
-  r.courseText = std::string(course) + r.courseText.substr(std::min(course.size(), r.courseText.size()));
+  OverwriteStart(r.courseText, course);
   if (text.size() > 7) {
     const std::string_view comment = text.substr(7, 29);
-    r.comment = std::string(comment) + r.comment.substr(std::min(comment.size(), r.comment.size()));
+    OverwriteStart(r.comment, comment);
   }
   RereadPositRecord(r);
 }
